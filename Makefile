@@ -1,0 +1,39 @@
+# Merge Legion — the commands a developer and CI use. See README.md.
+BUILD     ?= build
+JOBS      ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps build play test bench test-asan fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_WERROR=ON $(CMAKE_ARGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/merge-legion $(ARGS)
+
+test: build
+	scripts/run-tests $(BUILD)
+
+bench: build
+	$(BUILD)/ml-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true $(ARGS)
+
+test-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DML_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	scripts/run-tests build-asan
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	scripts/run-fuzz build-fuzz $${FUZZ_SECONDS:-300}
+
+clean:
+	rm -rf build build-asan build-fuzz
