@@ -1,0 +1,103 @@
+#pragma once
+// A node of a scene: a name, an active flag, a Transform, components it owns and children it
+// owns. Objects are made with GameObject::Create (into the scene being built or the active scene)
+// and removed with Destroy, which takes effect at the end of the frame so that everything still
+// running this frame sees a whole object.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    std::string name;
+    int layer = 0;  // physics layer
+
+    // A new active object, child of `parent`, or a root of the scene being built (else the active
+    // scene) when parent is null.
+    static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+    static void DestroyImmediate(GameObject* object);
+    // Runs the destructions queued this frame (the frame loop calls it).
+    static void FlushDestroyed();
+
+    ~GameObject() override;
+
+    Transform& transform() const { return *transform_; }
+    GameObject* parent() const { return parent_; }
+    Scene* scene() const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // The child at a path of names ("Panel/Button"), or nullptr.
+    GameObject* Find(std::string_view path) const;
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    bool IsDestroyed() const { return destroyQueued_; }
+    // Moves this root object (and its children) to another scene.
+    void MoveToScene(Scene& scene);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool parentActive);
+    void RunOnDestroy();
+
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // roots only; children ask their root
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+};
+
+}  // namespace engine

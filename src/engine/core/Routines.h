@@ -1,0 +1,39 @@
+#pragma once
+// The scheduler of every running routine: started on a component, advanced once per frame after
+// Update, stopped with its component. Stopping a routine from inside a running routine is safe:
+// the coroutine frame is released after the frame's pass.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+
+class Routines {
+public:
+    static RoutineHandle Start(Component& owner, Routine routine);
+    static void Stop(RoutineHandle handle);
+    static void StopAll(const Component& owner);
+    static bool IsRunning(RoutineHandle handle);
+    // One pass over every routine; called by the frame loop after Update.
+    static void Tick();
+    static size_t Count();
+    static void Clear();
+
+private:
+    struct Entry {
+        uint64_t id;
+        Ref<Component> owner;
+        Routine routine;
+        bool stopped = false;
+    };
+    static void Sweep();
+    static inline std::vector<std::unique_ptr<Entry>> entries_;
+    static inline uint64_t nextId_ = 1;
+    static inline int ticking_ = 0;
+};
+
+}  // namespace engine

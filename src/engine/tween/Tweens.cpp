@@ -1,0 +1,166 @@
+#include "engine/tween/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Tweens::Data* Tweens::FindData(uint64_t id) {
+    for (auto& d : list_)
+        if (d->id == id && !d->dead) return d.get();
+    return nullptr;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (auto* d = Tweens::FindData(id_)) d->ease = ease;
+    return *this;
+}
+Tween& Tween::Unscaled(bool unscaled) {
+    if (auto* d = Tweens::FindData(id_)) d->unscaled = unscaled;
+    return *this;
+}
+Tween& Tween::Delay(float seconds) {
+    if (auto* d = Tweens::FindData(id_)) d->delay = seconds;
+    return *this;
+}
+Tween& Tween::Loops(int count) {
+    if (auto* d = Tweens::FindData(id_)) d->loops = count;
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (auto* d = Tweens::FindData(id_)) d->onComplete = std::move(callback);
+    return *this;
+}
+Tween& Tween::Link(const Object* object) {
+    if (auto* d = Tweens::FindData(id_); d && object) {
+        d->linked = true;
+        d->linkSlot = object->slot();
+        d->linkGeneration = object->generation();
+    }
+    return *this;
+}
+void Tween::Kill(bool complete) {
+    Tweens::Data* d = Tweens::FindData(id_);
+    if (!d) return;
+    if (complete) {
+        Tweens::Finish(*d);
+    } else {
+        d->dead = true;
+    }
+}
+bool Tween::IsActive() const { return Tweens::FindData(id_) != nullptr; }
+
+Tween Tweens::Add(float from, float to, float duration, std::function<void(float)> setter) {
+    auto d = std::make_unique<Data>();
+    d->id = nextId_++;
+    d->from = from;
+    d->to = to;
+    d->duration = std::max(0.f, duration);
+    d->setter = std::move(setter);
+    const uint64_t id = d->id;
+    list_.push_back(std::move(d));
+    return Tween(id);
+}
+
+Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> setter) {
+    return Add(from, to, duration, std::move(setter));
+}
+
+Tween Tweens::Move(Transform& transform, Vec3 to, float duration) {
+    const Vec3 from = transform.position();
+    Ref<Transform> t(&transform);
+    return Add(0, 1, duration, [t, from, to](float k) {
+               if (auto* tr = t.get()) tr->SetPosition(Vec3::Lerp(from, to, k));
+           }).Link(&transform);
+}
+
+Tween Tweens::MoveLocal(Transform& transform, Vec3 to, float duration) {
+    const Vec3 from = transform.localPosition;
+    Ref<Transform> t(&transform);
+    return Add(0, 1, duration, [t, from, to](float k) {
+               if (auto* tr = t.get()) tr->localPosition = Vec3::Lerp(from, to, k);
+           }).Link(&transform);
+}
+
+Tween Tweens::Scale(Transform& transform, Vec3 to, float duration) {
+    const Vec3 from = transform.localScale;
+    Ref<Transform> t(&transform);
+    return Add(0, 1, duration, [t, from, to](float k) {
+               if (auto* tr = t.get()) tr->localScale = Vec3::Lerp(from, to, k);
+           }).Link(&transform);
+}
+
+Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
+    return Add(0, 0, seconds, nullptr).OnComplete(std::move(callback));
+}
+
+void Tweens::Finish(Data& d) {
+    if (d.dead) return;
+    d.dead = true;
+    if (d.setter) d.setter(Evaluate(d.ease, 1.f) * (d.to - d.from) + d.from);
+    if (d.onComplete) {
+        auto callback = std::move(d.onComplete);
+        callback();
+    }
+}
+
+void Tweens::Tick() {
+    ++ticking_;
+    const size_t count = list_.size();  // tweens made by callbacks start next frame
+    for (size_t i = 0; i < count; ++i) {
+        Data& d = *list_[i];
+        if (d.dead) continue;
+        if (d.linked && !Object::Find(d.linkSlot, d.linkGeneration)) {
+            d.dead = true;
+            continue;
+        }
+        const float dt = d.unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+        if (d.delay > 0) {
+            d.delay -= dt;
+            if (d.delay > 0) continue;
+            d.elapsed = -d.delay;
+            d.delay = 0;
+        } else {
+            d.elapsed += dt;
+        }
+        try {
+            if (d.elapsed >= d.duration) {
+                if (d.loops > 1 || d.loops < 0) {
+                    if (d.loops > 1) --d.loops;
+                    d.elapsed = d.duration > 0 ? std::fmod(d.elapsed, d.duration) : 0;
+                    if (d.setter) d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
+                } else {
+                    Finish(*list_[i]);
+                }
+            } else if (d.setter) {
+                d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("tween failed: ") + e.what());
+            list_[i]->dead = true;
+        }
+    }
+    --ticking_;
+    if (ticking_ == 0 && std::any_of(list_.begin(), list_.end(), [](const auto& d) { return d->dead; }))
+        std::erase_if(list_, [](const auto& d) { return d->dead; });
+}
+
+void Tweens::KillLinked(const Object* object) {
+    for (auto& d : list_)
+        if (d->linked && d->linkSlot == object->slot() && d->linkGeneration == object->generation()) d->dead = true;
+}
+
+void Tweens::KillAll() {
+    for (auto& d : list_) d->dead = true;
+    if (ticking_ == 0) list_.clear();
+}
+
+size_t Tweens::Count() {
+    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](const auto& d) { return !d->dead; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+    std::string tag;
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+struct Fixture : ::testing::Test {
+    void SetUp() override {
+        calls.clear();
+        Time::Reset();
+        SceneManager::Register("Empty", [](Scene&) {});
+        SceneManager::LoadSceneNow("Empty");
+    }
+    void TearDown() override { SceneManager::UnloadAll(); }
+};
+}  // namespace
+
+TEST_F(Fixture, LifeCycleOrder) {
+    auto& go = GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Frame::Step(1 / 60.f);
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    calls.clear();
+    GameObject::Destroy(&go);
+    EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(Fixture, InactiveParentKeepsChildAsleepUntilActivated) {
+    auto& parent = GameObject::Create("P");
+    parent.SetActive(false);
+    auto& child = GameObject::Create("C", &parent);
+    child.AddComponent<Recorder>();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(calls.back(), "r.OnDisable");
+}
+
+TEST_F(Fixture, RefReadsNoneAfterDestroyAndSlotReuse) {
+    auto& a = GameObject::Create("A");
+    Ref<GameObject> ref(&a);
+    GameObject::DestroyImmediate(&a);
+    EXPECT_FALSE(ref);
+    auto& b = GameObject::Create("B");  // likely reuses the slot
+    EXPECT_FALSE(ref) << "a newer object in the same slot must not answer an old handle";
+    EXPECT_EQ(Ref<GameObject>(&b).get(), &b);
+}
+
+TEST_F(Fixture, TransformHierarchy) {
+    auto& parent = GameObject::Create("P");
+    parent.transform().localPosition = {10, 0};
+    parent.transform().localScale = {2, 2, 1};
+    parent.transform().localRotation = 90;
+    auto& child = GameObject::Create("C", &parent);
+    child.transform().localPosition = {1, 0};
+    const Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    child.transform().SetPosition({0, 0});
+    EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 0, 1e-4);
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
+}
+
+TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {
+    auto& kept = GameObject::Create("Kept");
+    kept.AddComponent<Recorder>("kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    auto& gone = GameObject::Create("Gone");
+    gone.AddComponent<Recorder>("gone");
+    calls.clear();
+    auto op = SceneManager::LoadSceneAsync("Empty");
+    Frame::Step(1 / 60.f);
+    EXPECT_FALSE(op->isDone) << "an asynchronous load completes on a later frame";
+    Frame::Step(1 / 60.f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "gone.OnDestroy"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDisable"), calls.end());
+    EXPECT_NE(SceneManager::FindObjectOfType<Recorder>(), nullptr);
+}

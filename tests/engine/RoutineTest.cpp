@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routines.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+struct Host : Component {};
+
+struct RoutineFixture : ::testing::Test {
+    Host* host = nullptr;
+    void SetUp() override {
+        Time::Reset();
+        SceneManager::Register("Empty", [](Scene&) {});
+        SceneManager::LoadSceneNow("Empty");
+        host = &GameObject::Create("Host").AddComponent<Host>();
+    }
+    void TearDown() override {
+        SceneManager::UnloadAll();
+        Routines::Clear();
+        Time::Reset();
+    }
+    // Steps frames of 1/60 s until `done` or `limit` frames; returns the frames stepped.
+    int StepUntil(const bool& done, int limit = 1000) {
+        int frames = 0;
+        while (!done && frames < limit) {
+            Frame::Step(1 / 60.f);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+Routine WaitThenSet(WaitSeconds wait, bool& flag, float& at) {
+    co_await wait;
+    at = Time::unscaledTime();
+    flag = true;
+}
+}  // namespace
+
+TEST_F(RoutineFixture, WaitLastsUntilItsTimeHasPassed) {
+    bool done = false;
+    float at = 0;
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.5f), done, at));
+    StepUntil(done);
+    EXPECT_GE(at, 0.5f - 1e-4f);
+    EXPECT_LT(at, 0.5f + 1 / 60.f + 1e-4f);
+}
+
+TEST_F(RoutineFixture, TimeScaleZeroStopsScaledWaitsButNotRealOnes) {
+    bool scaled = false, real = false;
+    float at = 0, atReal = 0;
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.2f), scaled, at));
+    host->StartCoroutine(WaitThenSet(Wait::RealSeconds(0.2f), real, atReal));
+    Time::timeScale = 0;
+    for (int i = 0; i < 60; ++i) Frame::Step(1 / 60.f);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(scaled);
+    Time::timeScale = 1;
+    StepUntil(scaled);
+    EXPECT_TRUE(scaled);
+}
+
+TEST_F(RoutineFixture, StoppedWithItsComponent) {
+    bool done = false;
+    float at = 0;
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.1f), done, at));
+    EXPECT_EQ(Routines::Count(), 1u);
+    host->SetEnabled(false);
+    host->SetEnabled(true);
+    for (int i = 0; i < 30; ++i) Frame::Step(1 / 60.f);
+    EXPECT_FALSE(done) << "disabling the component stops its routines for good";
+    EXPECT_EQ(Routines::Count(), 0u);
+
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.1f), done, at));
+    GameObject::Destroy(&host->gameObject());
+    for (int i = 0; i < 30; ++i) Frame::Step(1 / 60.f);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+namespace {
+Routine Inner(std::vector<int>& log) {
+    log.push_back(1);
+    co_await Wait::NextFrame();
+    log.push_back(2);
+}
+Routine Outer(std::vector<int>& log, Host& host, RoutineHandle& self) {
+    log.push_back(0);
+    co_await Inner(log);
+    log.push_back(3);
+    co_await Wait::NextFrame();
+    host.StopCoroutine(self);  // stopping itself is safe
+    co_await Wait::NextFrame();
+    log.push_back(99);
+}
+}  // namespace
+
+TEST_F(RoutineFixture, NestedRoutinesAndSelfStop) {
+    std::vector<int> log;
+    RoutineHandle self;
+    self = host->StartCoroutine(Outer(log, *host, self));
+    EXPECT_EQ(log, (std::vector<int>{0, 1})) << "a routine runs at once to its first wait";
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3})) << "the outer goes on in the frame its child ends";
+    for (int i = 0; i < 5; ++i) Frame::Step(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineFixture, NeverAdvancesTwiceInOneFrame) {
+    int steps = 0;
+    auto counter = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await Wait::Seconds(0);
+        }
+    };
+    host->StartCoroutine(counter(steps));
+    for (int i = 0; i < 10; ++i) Frame::Step(1 / 60.f);
+    EXPECT_EQ(steps, 11);
+}
