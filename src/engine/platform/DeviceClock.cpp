@@ -15,10 +15,12 @@ std::optional<seconds> fakeOffset;
 
 constexpr sys_days kTickEpoch = sys_days{year{1} / January / 1};
 
-DeviceClock::DateTime Civil(sys_time<nanoseconds> moment, std::int64_t offsetSeconds) {
+// Whole seconds and the nanoseconds within them are kept apart: a nanosecond count cannot reach back
+// to year 1, where the stored tick counts start.
+DeviceClock::DateTime Civil(sys_seconds moment, int nanosecond, std::int64_t offsetSeconds) {
     const auto dayStart = floor<days>(moment);
     const year_month_day ymd{dayStart};
-    const hh_mm_ss<nanoseconds> time{moment - dayStart};
+    const hh_mm_ss<seconds> time{moment - dayStart};
     DeviceClock::DateTime dt;
     dt.year = static_cast<int>(ymd.year());
     dt.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
@@ -26,15 +28,17 @@ DeviceClock::DateTime Civil(sys_time<nanoseconds> moment, std::int64_t offsetSec
     dt.hour = static_cast<int>(time.hours().count());
     dt.minute = static_cast<int>(time.minutes().count());
     dt.second = static_cast<int>(time.seconds().count());
-    dt.nanosecond = static_cast<int>(time.subseconds().count());
+    dt.nanosecond = nanosecond;
     dt.dayOfYear = static_cast<int>((dayStart - sys_days{ymd.year() / January / 1}).count()) + 1;
     dt.weekday = static_cast<int>(weekday{dayStart}.c_encoding());
     dt.utcOffsetSeconds = offsetSeconds;
     return dt;
 }
 
-sys_time<nanoseconds> AsNanoseconds(DeviceClock::Clock::time_point moment) {
-    return time_point_cast<nanoseconds>(moment);
+DeviceClock::DateTime Civil(DeviceClock::Clock::time_point moment, seconds offset) {
+    const auto whole = floor<seconds>(moment);
+    const auto nanosecond = static_cast<int>(duration_cast<nanoseconds>(moment - whole).count());
+    return Civil(whole + offset, nanosecond, offset.count());
 }
 }  // namespace
 
@@ -58,7 +62,7 @@ DeviceClock::Clock::time_point DeviceClock::Now() {
     return Clock::now();
 }
 
-DeviceClock::DateTime DeviceClock::ToUtc(Clock::time_point moment) { return Civil(AsNanoseconds(moment), 0); }
+DeviceClock::DateTime DeviceClock::ToUtc(Clock::time_point moment) { return Civil(moment, seconds{0}); }
 
 DeviceClock::DateTime DeviceClock::ToLocal(Clock::time_point moment) {
     std::optional<seconds> offset;
@@ -72,13 +76,12 @@ DeviceClock::DateTime DeviceClock::ToLocal(Clock::time_point moment) {
         // Without a zone database the device's local time is taken to be UTC.
         offset = seconds{localtime_r(&whole, &local) ? local.tm_gmtoff : 0};
     }
-    return Civil(AsNanoseconds(moment) + *offset, offset->count());
+    return Civil(moment, *offset);
 }
 
 DeviceClock::DateTime DeviceClock::FromTicks(std::int64_t ticks) {
-    const auto wholeSeconds = ticks / kTicksPerSecond;
-    const auto rest = ticks % kTicksPerSecond;
-    return Civil(sys_time<nanoseconds>{kTickEpoch} + seconds{wholeSeconds} + nanoseconds{rest * 100}, 0);
+    const auto rest = static_cast<int>(ticks % kTicksPerSecond);
+    return Civil(sys_seconds{kTickEpoch} + seconds{ticks / kTicksPerSecond}, rest * 100, 0);
 }
 
 void DeviceClock::SetFake(Clock::time_point now, std::optional<seconds> utcOffset) {
