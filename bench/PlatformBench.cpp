@@ -4,10 +4,10 @@
 // Files go to $ML_BENCH_DIR, else the system's temporary folder: a tmpfs there makes fsync free.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Prefs.h"
@@ -33,6 +33,12 @@ private:
     fs::path path_;
 };
 
+// Median of 5 repetitions (with mean and spread), fsync on and off.
+void WithAndWithoutSync(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("fsync")->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
 void AtomicWrite4KiB(benchmark::State& state) {
     const BenchFolder folder;
     const auto target = folder.Path() / "UserDataPath";
@@ -44,8 +50,7 @@ void AtomicWrite4KiB(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(AtomicWrite4KiB)->ArgName("fsync")->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(AtomicWrite4KiB)->Apply(WithAndWithoutSync);
 
 void PrefsSetInt(benchmark::State& state) {
     const BenchFolder folder;
@@ -60,7 +65,6 @@ void PrefsSetInt(benchmark::State& state) {
     }
     engine::AtomicFile::SetSyncEnabled(true);
 }
-BENCHMARK(PrefsSetInt)->ArgName("fsync")->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrefsSetInt)->Apply(WithAndWithoutSync);
 
 }  // namespace

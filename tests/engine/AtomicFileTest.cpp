@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/DeviceClock.h"
@@ -27,8 +27,10 @@ std::string Pattern(size_t size) {
 }
 
 TEST(AtomicFile, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""}, {"one byte", "x"}, {"4 KiB with zero bytes", Pattern(4096)}, {"1 MiB", Pattern(1 << 20)}};
+    const std::pair<const char*, std::string> cases[] = {{"empty", ""},
+                                                         {"one byte", "x"},
+                                                         {"4 KiB with zero bytes", Pattern(4096)},
+                                                         {"1 MiB", Pattern(1 << 20)}};
     for (const auto& [name, bytes] : cases) {
         TempFolder folder;
         const auto target = folder / "UserDataPath";
@@ -121,8 +123,8 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFile) {
              return test::DropPrivileges();
          },
          std::strerror(EACCES)},
-        {"full file system", 1 << 20, [](const TempFolder& f) { return test::MountTinyTmpfs(f.Path(), 64 << 10); },
-         std::strerror(ENOSPC)},
+        {"full file system", 1 << 20,
+         [](const TempFolder& f) { return test::MountTinyTmpfs(f.Path(), 64 << 10); }, std::strerror(ENOSPC)},
         {"file size limit", 1 << 20,
          [](const TempFolder&) {
              std::signal(SIGXFSZ, SIG_IGN);
@@ -143,8 +145,10 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFile) {
             if (ReadFile(target) != "previous good copy") return "could not set up the old copy";
             const auto result = AtomicFile::Write(target, Pattern(c.size), {.keepBackup = true});
             if (result) return "the write succeeded";
-            if (result.error.find(target.string()) == std::string::npos) return "error without the file: " + result.error;
-            if (result.error.find(c.reason) == std::string::npos) return "error without the reason: " + result.error;
+            if (result.error.find(target.string()) == std::string::npos)
+                return "error without the file: " + result.error;
+            if (result.error.find(c.reason) == std::string::npos)
+                return "error without the reason: " + result.error;
             if (ReadFile(target) != "previous good copy") return "the old copy was damaged";
             if (folder.List() != Names{"UserDataPath"}) return "stray files left behind";
             return "";
@@ -163,7 +167,8 @@ TEST(AtomicFile, MoveAsideNamesTheFileAfterTheUtcTime) {
     TempFolder folder;
     const auto file = folder / "UserDataPath";
     // 2024-03-05 06:07:08 UTC, and a local zone far from it so that a local-time name would differ.
-    DeviceClock::SetFake(DeviceClock::Clock::time_point{std::chrono::seconds{1709618828}}, std::chrono::hours{10});
+    DeviceClock::SetFake(DeviceClock::Clock::time_point{std::chrono::seconds{1709618828}},
+                         std::chrono::hours{10});
     WriteFile(file, "first");
     const auto first = AtomicFile::MoveAside(file);
     WriteFile(file, "second");

@@ -70,8 +70,8 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
         {"default cap of 1 MiB", Get(server.Url("/huge")), 200, "", "larger than 1048576 bytes"},
         {"redirect within http", Get(server.Url("/to-ok")), 200, "hello", ""},
         {"redirect to another scheme", Get(server.Url("/to-file")), 302, "", "file"},
-        {"refused connection", Get("http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/ok"), 0,
-         "", "127.0.0.1"},
+        {"refused connection",
+         Get("http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/ok"), 0, "", "127.0.0.1"},
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
@@ -83,7 +83,8 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
             EXPECT_EQ(response.Body(), c.body) << c.name;
         } else {
             EXPECT_FALSE(response.Ok()) << c.name;
-            EXPECT_NE(response.Error().find(c.error), std::string::npos) << c.name << ": " << response.Error();
+            EXPECT_NE(response.Error().find(c.error), std::string::npos)
+                << c.name << ": " << response.Error();
             EXPECT_EQ(response.Body().substr(0, 100), c.body.substr(0, 100)) << c.name;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms) << c.name;
@@ -92,8 +93,16 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsLeaveTheGame) {
     const char* refused[] = {
-        "file:///etc/passwd", "ftp://127.0.0.1/ok", "gopher://127.0.0.1/", "dict://127.0.0.1/", "javascript:alert(1)",
-        "127.0.0.1/ok", "", "http://", "http://127.0.0.1/a b", "http://127.0.0.1/ok\r\nX-Injected: 1",
+        "file:///etc/passwd",
+        "ftp://127.0.0.1/ok",
+        "gopher://127.0.0.1/",
+        "dict://127.0.0.1/",
+        "javascript:alert(1)",
+        "127.0.0.1/ok",
+        "",
+        "http://",
+        "http://127.0.0.1/a b",
+        "http://127.0.0.1/ok\r\nX-Injected: 1",
     };
     std::vector<std::string> called;
     for (const char* url : refused) {
@@ -136,7 +145,8 @@ TEST_F(HttpClientTest, CallbacksRunOnThePumpingThreadOnce) {
     EXPECT_EQ(calledOn, std::this_thread::get_id());
     EXPECT_EQ(body, "score=12");
     EXPECT_NE(server.LastRequestHead().find("POST /echo"), std::string::npos);
-    EXPECT_NE(server.LastRequestHead().find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
+    EXPECT_NE(server.LastRequestHead().find("Content-Type: application/x-www-form-urlencoded"),
+              std::string::npos);
 }
 
 TEST_F(HttpClientTest, CancelledRequestNeverCallsBack) {

@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <stdexcept>
 
 namespace engine::test {
 namespace {
@@ -33,10 +33,14 @@ bool SendAll(int socket, std::string_view bytes) {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 }  // namespace
@@ -46,7 +50,8 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : routes_(st
     auto address = Loopback(0);
     socklen_t length = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("cannot listen on 127.0.0.1");
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Run(); });
@@ -106,7 +111,8 @@ void HttpTestServer::Serve(int connection) {
         if (request.size() > kHeadLimit + (1 << 20)) return;
         if (headEnd == std::string::npos && (headEnd = request.find("\r\n\r\n")) != std::string::npos) {
             const auto field = request.find("Content-Length: ");
-            if (field != std::string::npos && field < headEnd) bodyLength = std::stoul(request.substr(field + 16));
+            if (field != std::string::npos && field < headEnd)
+                bodyLength = std::stoul(request.substr(field + 16));
         }
     }
     if (headEnd == std::string::npos) return;
@@ -120,7 +126,8 @@ void HttpTestServer::Serve(int connection) {
     const auto firstSpace = head.find(' ');
     const auto path = head.substr(firstSpace + 1, head.find(' ', firstSpace + 1) - firstSpace - 1);
     const auto route = routes_.find(path);
-    const Reply reply = route != routes_.end() ? route->second : Reply{404, "no such route", {}, true, {}, false};
+    const Reply reply =
+        route != routes_.end() ? route->second : Reply{404, "no such route", {}, true, {}, false};
     const std::string& content = reply.echo ? body : reply.body;
 
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";

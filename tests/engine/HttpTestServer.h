@@ -18,10 +18,10 @@ public:
     struct Reply {
         int status = 200;
         std::string body{};
-        std::vector<std::string> headers{};         // extra "Name: value" lines
-        bool sendLength = true;                     // false: the body ends when the connection closes
+        std::vector<std::string> headers{};            // extra "Name: value" lines
+        bool sendLength = true;                        // false: the body ends when the connection closes
         std::chrono::milliseconds stallBeforeBody{0};  // the headers go out, then nothing for this long
-        bool echo = false;                          // answer with the request's body
+        bool echo = false;                             // answer with the request's body
     };
 
     explicit HttpTestServer(std::map<std::string, Reply> routes);

@@ -23,20 +23,23 @@ Fields Of(const DeviceClock::DateTime& t) {
 }
 
 bool operator==(const Fields& a, const Fields& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second && a.dayOfYear == b.dayOfYear && a.weekday == b.weekday;
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second && a.dayOfYear == b.dayOfYear &&
+           a.weekday == b.weekday;
 }
 
 std::ostream& operator<<(std::ostream& out, const Fields& f) {
-    return out << f.year << "-" << f.month << "-" << f.day << " " << f.hour << ":" << f.minute << ":" << f.second
-               << " day " << f.dayOfYear << " weekday " << f.weekday;
+    return out << f.year << "-" << f.month << "-" << f.day << " " << f.hour << ":" << f.minute << ":"
+               << f.second << " day " << f.dayOfYear << " weekday " << f.weekday;
 }
 
 TEST(DeviceClock, CalendarFieldsInUtc) {
     const std::pair<Clock::time_point, Fields> cases[] = {
         {At(sys_days{1970y / 1 / 1}), {1970, 1, 1, 0, 0, 0, 1, 4}},
-        {At(sys_days{2024y / 2 / 29}, hours{13} + minutes{14} + seconds{15}), {2024, 2, 29, 13, 14, 15, 60, 4}},
-        {At(sys_days{2024y / 12 / 31}, hours{23} + minutes{59} + seconds{59}), {2024, 12, 31, 23, 59, 59, 366, 2}},
+        {At(sys_days{2024y / 2 / 29}, hours{13} + minutes{14} + seconds{15}),
+         {2024, 2, 29, 13, 14, 15, 60, 4}},
+        {At(sys_days{2024y / 12 / 31}, hours{23} + minutes{59} + seconds{59}),
+         {2024, 12, 31, 23, 59, 59, 366, 2}},
         {At(sys_days{2023y / 12 / 31}), {2023, 12, 31, 0, 0, 0, 365, 0}},
         {At(sys_days{2000y / 3 / 1}), {2000, 3, 1, 0, 0, 0, 61, 3}},
         {At(sys_days{1969y / 12 / 31}, hours{23}), {1969, 12, 31, 23, 0, 0, 365, 3}},
@@ -91,8 +94,10 @@ TEST(DeviceClock, WithoutAFakeOffsetLocalTimeFollowsTheDeviceZone) {
     setenv("TZ", "XYZ-3", 1);  // POSIX spelling of UTC+3
     tzset();
     const auto local = DeviceClock::ToLocal(At(sys_days{2024y / 12 / 31}, hours{22}));
-    if (saved) setenv("TZ", previous.c_str(), 1);
-    else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     EXPECT_EQ(Of(local), (Fields{2025, 1, 1, 1, 0, 0, 1, 3}));
     EXPECT_EQ(local.utcOffsetSeconds, 3 * 3600);

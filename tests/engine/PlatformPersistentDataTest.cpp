@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "PlatformTestSupport.h"
 
@@ -20,12 +20,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -115,7 +119,8 @@ TEST_F(PersistentDataTest, NoFolderAtAllRefusesToUseTheWorkingFolder) {
             return "a path was given";
         } catch (const std::runtime_error&) {
         }
-        if (PersistentData::Prepare().find("--data-dir") == std::string::npos) return "the error gives no way out";
+        if (PersistentData::Prepare().find("--data-dir") == std::string::npos)
+            return "the error gives no way out";
         return "";
     });
     if (outcome.rfind("skip: ", 0) == 0) GTEST_SKIP() << outcome;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <sys/stat.h>
+#include <climits>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/AtomicFile.h"
@@ -38,7 +38,10 @@ TEST(Prefs, AnyKeySurvivesTheFile) {
         "12:fake 5\n",
         "-",
         std::string("zero\0byte", 9),
-        "\xc3\xbc" "n\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9 \xe9\xbe\x8d \xf0\x9f\x90\x89",
+        "\xc3\xbc"
+        "n\xc3\xaf"
+        "c\xc3\xb8"
+        "d\xc3\xa9 \xe9\xbe\x8d \xf0\x9f\x90\x89",
         std::string(5000, 'k'),
     };
     TempFolder folder;
@@ -123,7 +126,8 @@ TEST(Prefs, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST(Prefs, NoProperPrefixOfAFileDecodes) {
     // An interrupted copy or a truncating tool must never pass for a smaller set of preferences.
-    const std::string file = Prefs::Encode({{"", 0}, {"BossLevel12", -7}, {"Level Show Popup4", 1}, {"x\ny", 3}});
+    const std::string file =
+        Prefs::Encode({{"", 0}, {"BossLevel12", -7}, {"Level Show Popup4", 1}, {"x\ny", 3}});
     ASSERT_TRUE(Prefs::Decode(file));
     for (size_t length = 0; length < file.size(); ++length)
         EXPECT_FALSE(Prefs::Decode(std::string_view(file).substr(0, length))) << length;

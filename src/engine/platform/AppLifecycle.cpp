@@ -10,18 +10,18 @@ AppLifecycle& AppLifecycle::Main() {
 }
 
 void AppLifecycle::ClearListeners() {
-    focus_.Clear();
-    pause_.Clear();
+    focusChanged_.Clear();
+    pauseChanged_.Clear();
 }
 
 void AppLifecycle::RaiseFocusChanged(bool hasFocus) {
     hasFocus_ = hasFocus;
-    focus_.Raise(hasFocus);
+    focusChanged_.Invoke(hasFocus);
 }
 
 void AppLifecycle::RaisePauseChanged(bool paused) {
     paused_ = paused;
-    pause_.Raise(paused);
+    pauseChanged_.Invoke(paused);
 }
 
 bool AppLifecycle::OnSdlEvent(const SDL_Event& event) {

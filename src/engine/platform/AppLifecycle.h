@@ -4,10 +4,8 @@
 // the timers and the ads. Main thread only.
 //   focus: the window gained or lost input focus;
 //   pause: the app went to the background (minimised on a desktop) or came back.
-#include <cstdint>
-#include <functional>
-
-#include "engine/platform/ListenerList.h"
+// Listeners are engine Events: add a callable (removed by its token) or an owner's method.
+#include "engine/core/Event.h"
 
 union SDL_Event;
 
@@ -15,14 +13,10 @@ namespace engine {
 
 class AppLifecycle {
 public:
-    using Token = ListenerList<bool>::Token;
-
     static AppLifecycle& Main();
 
-    Token AddFocusListener(std::function<void(bool hasFocus)> listener) { return focus_.Add(std::move(listener)); }
-    Token AddPauseListener(std::function<void(bool paused)> listener) { return pause_.Add(std::move(listener)); }
-    // Tokens are unique across both lists.
-    bool Remove(Token token) { return focus_.Remove(token) || pause_.Remove(token); }
+    Event<bool>& FocusChanged() { return focusChanged_; }  // argument: has focus
+    Event<bool>& PauseChanged() { return pauseChanged_; }  // argument: paused
     void ClearListeners();
 
     // Every call notifies, even when the state does not change: the listeners count each write.
@@ -37,8 +31,8 @@ public:
     bool OnSdlEvent(const SDL_Event& event);
 
 private:
-    ListenerList<bool> focus_;
-    ListenerList<bool> pause_;
+    Event<bool> focusChanged_;
+    Event<bool> pauseChanged_;
     bool hasFocus_ = true;
     bool paused_ = false;
 };

@@ -1,12 +1,12 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/platform/DeviceClock.h"
@@ -80,7 +80,7 @@ AtomicFile::Result WriteTemporary(const fs::path& target, std::string_view bytes
 // copy: a hard link to the old file takes the backup's name by rename.
 AtomicFile::Result KeepBackup(const fs::path& target, bool sync) {
     const auto backup = AtomicFile::BackupPath(target);
-    struct stat info{};
+    struct stat info {};
     if (lstat(target.c_str(), &info) != 0) {
         if (errno == ENOENT) return {"", backup};
         return {Failure("Cannot keep a backup of", target, errno), {}};
@@ -141,14 +141,15 @@ AtomicFile::ReadResult AtomicFile::Read(const fs::path& file, std::size_t limit)
         result.error = Failure("Cannot read", file, errno);
         return result;
     }
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         result.error = "Cannot read " + file.string() + ": not a regular file";
         close(fd);
         return result;
     }
     // The size is only a hint (the file may change); the limit is what bounds the allocation.
-    if (static_cast<std::size_t>(info.st_size) <= limit) result.bytes.reserve(static_cast<size_t>(info.st_size));
+    if (static_cast<std::size_t>(info.st_size) <= limit)
+        result.bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
@@ -159,7 +160,8 @@ AtomicFile::ReadResult AtomicFile::Read(const fs::path& file, std::size_t limit)
         }
         if (got == 0) break;
         if (result.bytes.size() + static_cast<size_t>(got) > limit) {
-            result.error = "Cannot read " + file.string() + ": larger than " + std::to_string(limit) + " bytes";
+            result.error =
+                "Cannot read " + file.string() + ": larger than " + std::to_string(limit) + " bytes";
             break;
         }
         result.bytes.append(chunk, static_cast<size_t>(got));

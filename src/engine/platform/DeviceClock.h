@@ -18,8 +18,8 @@ public:
     // A moment broken down into calendar fields, in UTC or in the device's local time.
     struct DateTime {
         int year = 1970;
-        int month = 1;   // 1..12
-        int day = 1;     // 1..31
+        int month = 1;  // 1..12
+        int day = 1;    // 1..31
         int hour = 0;
         int minute = 0;
         int second = 0;

@@ -1,9 +1,9 @@
 #include "engine/platform/HttpClient.h"
 
+#include <curl/curl.h>
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
-#include <curl/curl.h>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -24,9 +24,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-const char* MethodName(HttpRequest::Method method) { return method == HttpRequest::Method::Post ? "POST" : "GET"; }
+const char* MethodName(HttpRequest::Method method) {
+    return method == HttpRequest::Method::Post ? "POST" : "GET";
+}
 
-bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 // The scheme of an acceptable URL ("http" or "https"), or empty.
 std::string SchemeOf(std::string_view url) {
@@ -102,7 +106,8 @@ struct HttpClient::Core {
     }
 
     static std::string Describe(const Transfer& t, std::string_view reason) {
-        return std::string(MethodName(t.request.method)) + " " + RedactUrl(t.request.url) + ": " + std::string(reason);
+        return std::string(MethodName(t.request.method)) + " " + RedactUrl(t.request.url) + ": " +
+               std::string(reason);
     }
 
     static size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -157,7 +162,8 @@ struct HttpClient::Core {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         if (t.oversized || code == CURLE_FILESIZE_EXCEEDED) {
-            error = Describe(t, "answer larger than " + std::to_string(t.request.maxResponseBytes) + " bytes");
+            error =
+                Describe(t, "answer larger than " + std::to_string(t.request.maxResponseBytes) + " bytes");
             t.body.clear();
         } else if (code != CURLE_OK) {
             error = Describe(t, t.errorText[0] ? t.errorText : curl_easy_strerror(code));
@@ -245,7 +251,8 @@ std::string HttpClient::RedactUrl(std::string_view url) {
     const auto authority = out.find("://");
     const auto start = authority == std::string::npos ? 0 : authority + 3;
     const auto end = std::min(out.find('/', start), out.size());
-    if (const auto at = out.rfind('@', end); at != std::string::npos && at >= start) out.erase(start, at + 1 - start);
+    if (const auto at = out.rfind('@', end); at != std::string::npos && at >= start)
+        out.erase(start, at + 1 - start);
     // Control bytes would let a URL forge log lines.
     for (auto& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';

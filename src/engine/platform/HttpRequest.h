@@ -13,10 +13,10 @@ struct HttpRequest {
     enum class Method { Get, Post };
 
     Method method = Method::Get;
-    std::string url;  // http:// or https:// only
-    std::string body;  // POST only
+    std::string url;                                       // http:// or https:// only
+    std::string body;                                      // POST only
     std::string contentType = "application/octet-stream";  // POST only
-    std::vector<std::string> headers;  // "Name: value", no line breaks
+    std::vector<std::string> headers;                      // "Name: value", no line breaks
     // Zero or less means the default: no request may wait for ever.
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};

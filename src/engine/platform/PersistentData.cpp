@@ -1,14 +1,14 @@
 #include "engine/platform/PersistentData.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -45,7 +45,8 @@ fs::path CurrentFolder() {
 
 std::string CreateFolder(const fs::path& folder) {
     if (folder.empty())
-        return "Cannot find the persistent-data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)";
+        return "Cannot find the persistent-data folder: neither XDG_DATA_HOME nor HOME is set (use "
+               "--data-dir)";
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return "Cannot create the persistent-data folder " + folder.string() + ": " + error.message();
@@ -102,7 +103,8 @@ fs::path PersistentData::PathOf(std::string_view fileName) {
     const bool plain = !fileName.empty() && fileName != "." && fileName != ".." &&
                        fileName.find('/') == std::string_view::npos &&
                        fileName.find('\0') == std::string_view::npos;
-    if (!plain) throw std::invalid_argument("Not a plain stored-file name: \"" + std::string(fileName) + "\"");
+    if (!plain)
+        throw std::invalid_argument("Not a plain stored-file name: \"" + std::string(fileName) + "\"");
     auto folder = Folder();
     // An empty folder would put the game's files in whatever the working folder happens to be.
     if (folder.empty()) throw std::runtime_error(CreateFolder(folder));

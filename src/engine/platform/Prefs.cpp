@@ -47,8 +47,9 @@ Prefs& Prefs::Main() {
         try {
             file = PersistentData::PathOf(kFileName);
         } catch (const std::exception& e) {
-            Log::Error(std::string("Prefs: no persistent-data folder, preferences are kept in memory only: ") +
-                       e.what());
+            Log::Error(
+                std::string("Prefs: no persistent-data folder, preferences are kept in memory only: ") +
+                e.what());
         }
         store = std::make_unique<Prefs>(file);
     }
