@@ -1,0 +1,31 @@
+#pragma once
+// The program's command line:
+//   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
+//                [--screenshot FILE] [--input-script FILE] [--data-dir DIR] [--window WxH]
+//                [--theme normal|noel] [--assets DIR]
+// An unknown option or a bad value is a usage error (exit 2).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/SceneState.h"
+#include "engine/core/App.h"
+
+struct CommandLine {
+    engine::AppOptions::Mode mode = engine::AppOptions::Mode::Window;
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::filesystem::path screenshot;
+    std::filesystem::path inputScript;
+    std::filesystem::path dataDir;
+    std::filesystem::path assets;
+    int width = 540, height = 960;
+    Korvel::Core::Theme theme = Korvel::Core::Theme::Normal;
+
+    // Parses argv; on --help or a usage error returns the exit code to leave with (having printed
+    // the usage), otherwise nothing.
+    static std::optional<int> Parse(int argc, const char* const* argv, CommandLine& out);
+    static std::string Usage();
+};

@@ -1,0 +1,80 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/SplashScene.h"
+#include "battle/GameScene.h"
+#include "core/SoundManager.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PersistentData.h"
+
+void Game::RegisterScenes() {
+    engine::SceneManager::Register("SplashScene", SplashScene::Build);
+    engine::SceneManager::Register("GameScene", GameScene::Build);
+}
+
+int Game::Main(int argc, const char* const* argv) {
+    CommandLine options;
+    if (auto exit = CommandLine::Parse(argc, argv, options)) return *exit;
+    return Run(options, argc > 0 ? argv[0] : "merge-legion");
+}
+
+int Game::Run(const CommandLine& options, const char* programPath, const std::function<bool()>& each) {
+    namespace fs = std::filesystem;
+    const fs::path assets = options.assets.empty() ? engine::Assets::FindDefaultRoot(programPath) : options.assets;
+    std::error_code ec;
+    if (assets.empty() || !fs::is_directory(assets / "data", ec)) {
+        std::cerr << "merge-legion: content folder not found: "
+                  << (assets.empty() ? fs::path("assets") : assets).string() << " (give it with --assets DIR)\n";
+        return 1;
+    }
+    engine::Assets::SetRoot(assets);
+
+    if (!options.dataDir.empty()) engine::PersistentData::SetFolder(options.dataDir);
+    if (const std::string error = engine::PersistentData::Prepare(); !error.empty()) {
+        std::cerr << "merge-legion: " << error << "\n";
+        return 1;
+    }
+
+    engine::Random::Seed(options.seed ? *options.seed
+                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    // Headless and no-render runs play into a silent device rather than the machine's speakers.
+    if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    engine::AppOptions appOptions;
+    appOptions.mode = options.mode;
+    appOptions.width = options.width;
+    appOptions.height = options.height;
+    appOptions.frames = options.frames;
+    appOptions.seconds = options.seconds;
+    appOptions.screenshot = options.screenshot;
+    if (!options.inputScript.empty()) {
+        try {
+            appOptions.inputScript = engine::InputScript::Load(options.inputScript);
+        } catch (const std::exception& e) {
+            std::cerr << "merge-legion: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    engine::App app;
+    std::string error;
+    if (!app.Open(appOptions, error)) {
+        std::cerr << "merge-legion: " << error << "\n";
+        return 1;
+    }
+    SoundManager sound;
+    RegisterScenes();
+    SplashScene::editorTheme = options.theme;
+    engine::SceneManager::LoadSceneNow("SplashScene");
+    int code = 0;
+    while (app.StepFrame()) {
+        if (each && !each()) break;
+    }
+    return code;
+}

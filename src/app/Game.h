@@ -1,0 +1,14 @@
+#pragma once
+// The program: reads the command line, finds the content and the save folder, opens the app in
+// the asked mode, registers the scenes and runs from the splash scene.
+#include <functional>
+
+#include "app/CommandLine.h"
+
+class Game {
+public:
+    static int Main(int argc, const char* const* argv);
+    // Runs with parsed options; `each` (tests, measurements) is called after every frame.
+    static int Run(const CommandLine& options, const char* programPath, const std::function<bool()>& each = {});
+    static void RegisterScenes();
+};

@@ -1,0 +1,104 @@
+#include "app/SplashScene.h"
+
+#include "battle/DontDestroy.h"
+#include "battle/Loader.h"
+#include "core/SoundManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "profile/CollectionManager.h"
+#include "profile/ShopManager.h"
+#include "profile/TimeSchedule.h"
+#include "profile/User.h"
+#include "profile/VibrateManager.h"
+#include "services/AdsManager.h"
+#include "services/FirebaseRemote.h"
+
+using Korvel::Core::Loader;
+using Korvel::Core::SceneName;
+using engine::Wait::NextFrame;
+
+void SplashScene::Build(engine::Scene&) {
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor = engine::Color::Hex(0x2A1B3D);
+
+    // The objects that live for the whole process.
+    if (!Loader::HasInstance()) Loader::Create();
+    if (!MyGame::AdsManager::HasInstance()) {
+        engine::GameObject& managers = engine::GameObject::Create("Managers");
+        managers.AddComponent<DontDestroy>();
+        managers.AddComponent<MyGame::AdsManager>();
+        managers.AddComponent<CollectionManager>();
+        managers.AddComponent<TimeSchedule>();
+        managers.AddComponent<ShopManager>();
+        managers.AddComponent<VibrateManager>();
+    }
+
+    engine::GameObject& sceneObject = engine::GameObject::Create("SplashScene");
+    auto& splash = sceneObject.AddComponent<SplashScene>();
+    splash._theme = editorTheme;
+    splash.UICamera = &camera;
+    splash.GameCamera = &camera;
+}
+
+void SplashScene::Start() { StartCoroutine(StartUp()); }
+
+void SplashScene::UpdateDailyCounters(int today) {
+    User& user = User::Instance();
+    if (user[ItemID::day_of_year] == 0) {
+        user.Set(ItemID::day_of_year, today);
+        user.Set(ItemID::days_playing, 0);
+    } else if (user[ItemID::day_of_year] != today) {
+        user.Set(ItemID::day_of_year, today);
+        user.Set(ItemID::days_playing, user[ItemID::days_playing] + 1);
+    }
+}
+
+engine::Routine SplashScene::StartUp() {
+    theme = _theme;
+    currentSceneName = sceneName;
+    Loader::Instance()->FakeLoading();
+    engine::Screen::SetNeverSleep();
+    User::Instance().Init();
+    co_await NextFrame();
+
+    if (SoundManager* sound = SoundManager::main()) {
+        sound->Init();
+        sound->PlayMusic("Menu");
+    }
+    co_await NextFrame();
+
+    VibrateManager::Instance()->Init();
+    co_await NextFrame();
+
+    User& user = User::Instance();
+    user.SetSessionCount(user.SessionCount() + 1);
+    co_await NextFrame();
+
+    MyGame::AdsManager::Instance()->Init();
+    co_await NextFrame();
+    CollectionManager::Instance()->Init();
+    co_await NextFrame();
+    TimeSchedule::Instance()->Init();
+    co_await NextFrame();
+    ShopManager::Instance()->Init();
+    co_await NextFrame();
+
+    // Time for an app-open ad to show over the splash; a player without ads goes on at once.
+    if (MyGame::AdsManager::IsSpamAds())
+        co_await engine::Wait::Seconds(static_cast<float>(FirebaseRemote::GetInt(KeyRemote::WaitAoa, ValueRemote::WaitAoa)));
+
+    if (user.SessionCount() >= 1) {
+        user.SetCompletedTutID(TutID::Level1);
+        user.SetCompletedTutID(TutID::Level2);
+    }
+    co_await NextFrame();
+
+    UpdateDailyCounters(engine::DeviceClock::DayOfYear());
+    co_await NextFrame();
+
+    Loader::Instance()->LoadScene(Korvel::Core::ToString(SceneName::GameScene));
+    finished_ = true;
+}

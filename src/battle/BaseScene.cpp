@@ -1,0 +1,38 @@
+#include "battle/BaseScene.h"
+
+#include "core/GameEvent.h"
+#include "core/ILiveContentPoolable.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Korvel::Core {
+
+void BaseScene::Start() { CommonStart(); }
+
+void BaseScene::CommonStart() {
+    engine::Time::targetFrameRate = 60;
+    if (handUICamera) handUICamera(UICamera.get());
+    currentSceneName = sceneName;
+    engine::Time::timeScale = 1;
+    if (sceneName != SceneName::SplashScene && initTutorial) initTutorial();
+}
+
+void BaseScene::RunReset() {
+    for (auto& callback : Reset)
+        if (callback) callback();
+}
+
+void BaseScene::CleanUp() {
+    RunReset();
+    ILiveContentPoolable::KillEverything();
+    engine::Log::Info("Clean up scene");
+}
+
+void BaseScene::OnDisable() {
+    GameEvent::ClearDelegates();
+    RunReset();
+    ILiveContentPoolable::KillEverything();
+    if (disableAllPopups) disableAllPopups();
+}
+
+}  // namespace Korvel::Core

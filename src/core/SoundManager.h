@@ -1,0 +1,31 @@
+#pragma once
+// The game's sound player: music tracks and sounds by name, with the music and sound volumes the
+// settings control. One per process, reached through Assistant<SoundManager>::main().
+#include <memory>
+#include <string_view>
+
+#include "core/Singleton.h"
+
+namespace engine {
+class SoundPlayer;
+}
+
+class SoundManager : public Assistant<SoundManager> {
+public:
+    SoundManager();
+    ~SoundManager();
+
+    void Init();
+    void PlayMusic(std::string_view name);
+    void PlaySound(std::string_view name);
+    void StopMusic();
+    void SetMusicVolume(float volume);
+    void SetSoundVolume(float volume);
+    engine::SoundPlayer& player() { return *player_; }
+
+    // Plays a sound through the current sound manager, if there is one.
+    static void Play(std::string_view name);
+
+private:
+    std::unique_ptr<engine::SoundPlayer> player_;
+};

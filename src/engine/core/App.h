@@ -1,0 +1,66 @@
+#pragma once
+// The game loop. Opens a window, or the off-screen software renderer (headless), or no renderer at
+// all; then, once per frame: feed pointer input (SDL events or an input script), route it to the
+// interface, run the frame (Update, routines, LateUpdate, tweens, destruction, scene loads), draw
+// the world and the interface, present. Headless and no-render runs step a fixed 1/60 s as fast as
+// possible, so a seed and a script repeat exactly. The run ends on quit, after a number of frames
+// or seconds, writing a screenshot of the last frame when asked.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct AppOptions {
+    enum class Mode { Window, Headless, NoRender };
+    Mode mode = Mode::Window;
+    int width = 540, height = 960;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::filesystem::path screenshot;
+    std::optional<InputScript> inputScript;
+    std::string title = "Merge Legion";
+};
+
+class App {
+public:
+    App() = default;
+    ~App();
+
+    // False with a one-line reason when the window or renderer cannot be made.
+    bool Open(const AppOptions& options, std::string& error);
+    // Runs frames until Quit or the frame / time limit; returns the exit code.
+    int Run();
+    // One frame; false once the run should end.
+    bool StepFrame();
+    void Quit(int exitCode = 0);
+
+    Renderer& renderer() { return *renderer_; }
+    const AppOptions& options() const { return options_; }
+    int64_t framesRun() const { return frames_; }
+    // Called after the first frame has been drawn (measurements).
+    std::function<void()> onFirstFrame;
+    static App* Current() { return current_; }
+
+private:
+    void PumpEvents();
+    void Draw(bool last);
+
+    AppOptions options_;
+    std::unique_ptr<Renderer> renderer_;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    int64_t frames_ = 0;
+    double elapsed_ = 0;
+    uint64_t lastCounter_ = 0;
+    bool sdlStarted_ = false;
+    static inline App* current_ = nullptr;
+};
+
+}  // namespace engine

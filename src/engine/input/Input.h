@@ -1,0 +1,32 @@
+#pragma once
+// The primary pointer (mouse or first touch, as one) and the back key, as the game reads them each
+// frame: pressed this frame, held, released this frame, position in screen pixels (y down). The
+// App feeds it from SDL events or from an input script; tests feed it directly.
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class Input {
+public:
+    static bool GetMouseButtonDown() { return down_; }
+    static bool GetMouseButton() { return held_; }
+    static bool GetMouseButtonUp() { return up_; }
+    static Vec2 mousePosition() { return position_; }
+    static bool BackPressed() { return back_; }
+    // Frames in which the pointer moved while held.
+    static bool moved() { return moved_; }
+
+    // Clears the per-frame flags; called at the start of every frame before events are fed.
+    static void BeginFrame();
+    static void PointerDown(Vec2 at);
+    static void PointerMove(Vec2 at);
+    static void PointerUp(Vec2 at);
+    static void Back();
+    static void Reset();
+
+private:
+    static inline bool down_ = false, held_ = false, up_ = false, back_ = false, moved_ = false;
+    static inline Vec2 position_;
+};
+
+}  // namespace engine

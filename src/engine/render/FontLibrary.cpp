@@ -1,0 +1,105 @@
+#include "engine/render/FontLibrary.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::string Match(const char* pattern) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return {};
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+    return file;
+}
+
+// Decodes one UTF-8 code point; invalid bytes read as U+FFFD and advance one byte.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size()) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+}  // namespace
+
+bool FontLibrary::Init() {
+    if (ready_) return true;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error(std::string("cannot start font rendering: ") + TTF_GetError());
+        return false;
+    }
+    FcInit();
+    main_ = Match("DejaVu Sans:style=Bold");
+    bold_ = main_;
+    fallback_ = Match("WenQuanYi Micro Hei");
+    if (fallback_.empty()) fallback_ = Match("sans-serif:lang=zh-cn");
+    if (main_.empty()) main_ = fallback_;
+    if (main_.empty()) {
+        Log::Error("no font found through fontconfig (install fonts-dejavu-core)");
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+const std::string& FontLibrary::MainFontPath() { return main_; }
+const std::string& FontLibrary::FallbackFontPath() { return fallback_; }
+
+bool FontLibrary::NeedsFallback(TTF_Font* main, std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = NextCodePoint(utf8, i);
+        if (cp >= 0x80 && !TTF_GlyphIsProvided32(main, cp)) return true;
+    }
+    return false;
+}
+
+TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, int outline) {
+    if (!Init()) return nullptr;
+    auto open = [&](const std::string& file) -> TTF_Font* {
+        const auto key = std::make_tuple(file, pixelSize, outline);
+        if (auto it = open_.find(key); it != open_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f) {
+            Log::Error(file + ": cannot open font: " + TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontOutline(f, outline);
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        open_[key] = f;
+        return f;
+    };
+    TTF_Font* main = open(bold ? bold_ : main_);
+    if (main && !fallback_.empty() && NeedsFallback(main, utf8)) {
+        if (TTF_Font* cjk = open(fallback_)) return cjk;
+    }
+    return main;
+}
+
+void FontLibrary::Shutdown() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
+    ready_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Fonts for the game's labels: a bold Latin face and a CJK fallback, found through fontconfig and
+// opened at the pixel sizes asked for. A label with a character the main face lacks is drawn with
+// the fallback face, so Chinese labels never show as boxes.
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontLibrary {
+public:
+    // Opens the fonts on first use; false (and a logged reason) when no usable font exists.
+    static bool Init();
+    static TTF_Font* FontFor(std::string_view utf8, int pixelSize, bool bold, int outline);
+    static const std::string& MainFontPath();
+    static const std::string& FallbackFontPath();
+    static void Shutdown();
+
+private:
+    static bool NeedsFallback(TTF_Font* main, std::string_view utf8);
+    static inline std::string main_, bold_, fallback_;
+    static inline bool ready_ = false;
+    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+};
+
+}  // namespace engine

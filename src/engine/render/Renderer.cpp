@@ -1,0 +1,30 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+bool Renderer::SavePng(const std::filesystem::path& path, std::string& error) {
+    Image32 frame;
+    if (!ReadPixels(frame)) {
+        error = path.string() + ": this renderer draws no pixels (a screenshot needs a window or --headless)";
+        return false;
+    }
+    return WritePng(path, frame, error);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title, int width, int height,
+                                                 std::string& error) {
+    return SdlRenderer::Open(false, title, width, height, error);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::string& error) {
+    return SdlRenderer::Open(true, "", width, height, error);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateNone(int width, int height) {
+    return std::make_unique<NullRenderer>(width, height);
+}
+
+}  // namespace engine

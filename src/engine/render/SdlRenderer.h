@@ -1,0 +1,49 @@
+#pragma once
+// The SDL2 drawing back end: an accelerated renderer in a window, or SDL's software renderer on an
+// off-screen surface for headless runs (the same drawing code, real pixels, no display needed).
+#include <unordered_map>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    ~SdlRenderer() override;
+    static std::unique_ptr<SdlRenderer> Open(bool headless, const std::string& title, int width, int height,
+                                             std::string& error);
+
+    Kind kind() const override { return headless_ ? Kind::Headless : Kind::Window; }
+    int width() const override;
+    int height() const override;
+    TextureId CreateTexture(const Image32& image) override;
+    void DestroyTexture(TextureId texture) override;
+    void Clear(Color color) override;
+    void DrawQuad(TextureId texture, const Rect& source, const Vec2 corners[4], Color tint) override;
+    void FillRect(const Rect& screen, Color color) override;
+    void SetClip(const Rect& screen) override;
+    void Present() override;
+    bool ReadPixels(Image32& out) override;
+
+    SDL_Window* window() const { return window_; }
+
+private:
+    SdlRenderer() = default;
+    bool headless_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    struct TextureEntry {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::unordered_map<TextureId, TextureEntry> textures_;
+    TextureId nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Textures.h"
+
+namespace engine {
+
+Vec2 SpriteRenderer::DrawSize() const {
+    if (size.y != 0 || picture.empty()) return size;
+    const Vec2 natural = Textures::SvgSize(picture);
+    return {size.x, natural.x > 0 ? size.x * natural.y / natural.x : size.x};
+}
+
+void SpriteRenderer::Draw(const Camera& camera, Renderer& renderer) {
+    if (color.a <= 0) return;
+    const Vec2 s = DrawSize();
+    const Affine2D m = transform().WorldMatrix();
+    const float x0 = -pivot.x * s.x, x1 = (1 - pivot.x) * s.x;
+    const float y0 = -pivot.y * s.y, y1 = (1 - pivot.y) * s.y;
+    const float left = flipX ? x1 : x0, right = flipX ? x0 : x1;
+    const float bottom = flipY ? y1 : y0, top = flipY ? y0 : y1;
+    Vec2 corners[4] = {camera.WorldToScreen(m.Apply({left, top})), camera.WorldToScreen(m.Apply({right, top})),
+                       camera.WorldToScreen(m.Apply({right, bottom})), camera.WorldToScreen(m.Apply({left, bottom}))};
+    const Sprite* sprite;
+    if (picture.empty()) {
+        sprite = &Textures::White();
+    } else {
+        const float pw = Vec2::Distance(corners[0], corners[1]), ph = Vec2::Distance(corners[1], corners[2]);
+        sprite = &Textures::Svg(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
+    }
+    if (sprite->valid()) renderer.DrawQuad(sprite->texture, sprite->source, corners, color);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/render/SvgRasterizer.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace engine {
+namespace {
+struct HandleDeleter {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+Handle Parse(std::string_view svg, std::string& error) {
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
+    if (!h) {
+        error = err ? err->message : "not an SVG picture";
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    return Handle(h);
+}
+
+Vec2 SizeOf(RsvgHandle* h) {
+    gdouble w = 0, hh = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh) && w > 0 && hh > 0)
+        return {static_cast<float>(w), static_cast<float>(hh)};
+    RsvgRectangle ink{}, logical{};
+    if (rsvg_handle_get_geometry_for_layer(h, nullptr, nullptr, &ink, &logical, nullptr))
+        return {static_cast<float>(logical.width), static_cast<float>(logical.height)};
+    return {100, 100};
+}
+}  // namespace
+
+bool SvgRasterizer::IntrinsicSize(std::string_view svg, Vec2& size, std::string& error) {
+    Handle h = Parse(svg, error);
+    if (!h) return false;
+    size = SizeOf(h.get());
+    return true;
+}
+
+bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error) {
+    Handle h = Parse(svg, error);
+    if (!h) return false;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    GError* err = nullptr;
+    const bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &err);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        error = err ? err->message : "cannot render";
+        if (err) g_error_free(err);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    // Cairo keeps premultiplied native-endian ARGB; textures take straight RGBA bytes.
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a > 0 && a < 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            dst[x * 4 + 0] = static_cast<uint8_t>(r);
+            dst[x * 4 + 1] = static_cast<uint8_t>(g);
+            dst[x * 4 + 2] = static_cast<uint8_t>(b);
+            dst[x * 4 + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+}  // namespace engine

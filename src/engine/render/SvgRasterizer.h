@@ -1,0 +1,21 @@
+#pragma once
+// Turns SVG pictures into RGBA pixels at the size they will be drawn, so art stays sharp on any
+// screen. Used by the texture cache at load; no caller keeps librsvg types.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Vec2.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SvgRasterizer {
+public:
+    // The picture's own size in pixels (its width and height or view box); false when it does
+    // not parse.
+    static bool IntrinsicSize(std::string_view svg, Vec2& size, std::string& error);
+    // Renders the picture scaled to fit width x height (keeping its aspect, centred).
+    static bool Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/Textures.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SvgRasterizer.h"
+
+namespace engine {
+namespace {
+constexpr size_t kTextCacheLimit = 512;
+const Sprite kNone{};
+
+// Sizes go up in steps of 1/8 of a power of two so a picture drawn at slowly changing sizes (a
+// pulse, a scale tween) reuses a handful of textures.
+int RoundUpSize(int px) {
+    px = std::max(1, px);
+    if (px <= 16) return px;
+    const int step = 1 << std::max(0, static_cast<int>(std::floor(std::log2(px))) - 3);
+    return (px + step - 1) / step * step;
+}
+
+std::string TextKey(std::string_view text, const TextStyle& s) {
+    std::string key(text);
+    key += '\x1f' + std::to_string(s.pixelSize) + ',' + std::to_string(s.bold) + ',' + std::to_string(s.outline) +
+           ',' + std::to_string(static_cast<int>(s.outlineColor.r * 255)) + ',' +
+           std::to_string(static_cast<int>(s.outlineColor.g * 255)) + ',' +
+           std::to_string(static_cast<int>(s.outlineColor.b * 255));
+    return key;
+}
+
+bool SurfaceToImage(SDL_Surface* surface, Image32& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * out.width * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, out.width * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+}  // namespace
+
+const Textures::SvgSource& Textures::Source(std::string_view path) {
+    auto it = sources_.find(std::string(path));
+    if (it != sources_.end()) return it->second;
+    SvgSource src;
+    try {
+        src.text = Assets::ReadText(path);
+        std::string error;
+        src.ok = SvgRasterizer::IntrinsicSize(src.text, src.size, error);
+        if (!src.ok) Log::Error(Assets::Resolve(path).string() + ": " + error);
+    } catch (const AssetError& e) {
+        Log::Error(e.what());
+    }
+    return sources_.emplace(std::string(path), std::move(src)).first->second;
+}
+
+Vec2 Textures::SvgSize(std::string_view path) {
+    const SvgSource& src = Source(path);
+    return src.ok ? src.size : Vec2{};
+}
+
+const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeight) {
+    Renderer* renderer = Graphics::renderer();
+    if (!renderer) return kNone;
+    const int w = RoundUpSize(pixelWidth), h = RoundUpSize(pixelHeight);
+    std::string key(path);
+    key += '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (auto it = svgs_.find(key); it != svgs_.end()) return it->second;
+    const SvgSource& src = Source(path);
+    Sprite sprite;
+    if (src.ok) {
+        sprite.naturalSize = src.size;
+        sprite.pixelSize = {static_cast<float>(w), static_cast<float>(h)};
+        sprite.source = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        if (!renderer->drawsPixels()) {
+            sprite.texture = renderer->CreateTexture({});
+        } else {
+            Image32 image;
+            std::string error;
+            if (SvgRasterizer::Rasterize(src.text, w, h, image, error))
+                sprite.texture = renderer->CreateTexture(image);
+            else
+                Log::Error(Assets::Resolve(path).string() + ": " + error);
+        }
+    }
+    return svgs_.emplace(std::move(key), sprite).first->second;
+}
+
+Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
+    TTF_Font* font = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, 0);
+    int w = 0, h = 0;
+    if (font) {
+        const std::string s(utf8);
+        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    }
+    return {static_cast<float>(w + 2 * style.outline), static_cast<float>(h + 2 * style.outline)};
+}
+
+const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
+    Renderer* renderer = Graphics::renderer();
+    if (!renderer || utf8.empty()) return kNone;
+    const std::string key = TextKey(utf8, style);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        return it->second->second;
+    }
+    Sprite sprite;
+    if (!renderer->drawsPixels()) {
+        sprite.texture = renderer->CreateTexture({});
+        sprite.pixelSize = sprite.naturalSize = {static_cast<float>(utf8.size() * style.pixelSize / 2),
+                                                 static_cast<float>(style.pixelSize)};
+    } else if (TTF_Font* fill = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, 0)) {
+        const std::string s(utf8);
+        SDL_Surface* body = TTF_RenderUTF8_Blended(fill, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* result = body;
+        if (body && style.outline > 0) {
+            if (TTF_Font* edge = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, style.outline)) {
+                const SDL_Color oc{static_cast<Uint8>(style.outlineColor.r * 255),
+                                   static_cast<Uint8>(style.outlineColor.g * 255),
+                                   static_cast<Uint8>(style.outlineColor.b * 255), 255};
+                if (SDL_Surface* back = TTF_RenderUTF8_Blended(edge, s.c_str(), oc)) {
+                    SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+                    SDL_Rect at{style.outline, style.outline, body->w, body->h};
+                    SDL_BlitSurface(body, nullptr, back, &at);
+                    SDL_FreeSurface(body);
+                    result = back;
+                }
+            }
+        }
+        Image32 image;
+        if (result && SurfaceToImage(result, image)) {
+            sprite.texture = renderer->CreateTexture(image);
+            sprite.pixelSize = sprite.naturalSize = {static_cast<float>(image.width), static_cast<float>(image.height)};
+            sprite.source = {0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
+        }
+        if (result) SDL_FreeSurface(result);
+    }
+    textLru_.emplace_front(key, sprite);
+    texts_[key] = textLru_.begin();
+    if (textLru_.size() > kTextCacheLimit) {
+        auto& [oldKey, old] = textLru_.back();
+        renderer->DestroyTexture(old.texture);
+        texts_.erase(oldKey);
+        textLru_.pop_back();
+    }
+    return textLru_.front().second;
+}
+
+const Sprite& Textures::White() {
+    Renderer* renderer = Graphics::renderer();
+    if (!renderer) return kNone;
+    if (!white_.valid()) {
+        Image32 image{4, 4, std::vector<uint8_t>(64, 255)};
+        white_.texture = renderer->CreateTexture(image);
+        // Sampling the centre of the texture keeps edges crisp under linear filtering.
+        white_.source = {1, 1, 2, 2};
+        white_.pixelSize = white_.naturalSize = {4, 4};
+    }
+    return white_;
+}
+
+void Textures::Clear() {
+    if (Renderer* r = Graphics::renderer()) {
+        for (auto& [k, s] : svgs_) r->DestroyTexture(s.texture);
+        for (auto& [k, s] : textLru_) r->DestroyTexture(s.texture);
+    }
+    if (Renderer* r = Graphics::renderer(); r && white_.valid()) r->DestroyTexture(white_.texture);
+    white_ = {};
+    svgs_.clear();
+    texts_.clear();
+    textLru_.clear();
+}
+
+size_t Textures::Count() { return svgs_.size() + textLru_.size(); }
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The texture cache: SVG pictures from the content folder rasterised at the pixel size they are
+// drawn (rounded up so small size changes reuse one texture), and text labels rendered once per
+// string and style. A missing or broken picture is logged once and draws nothing.
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Color.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct TextStyle {
+    int pixelSize = 24;
+    bool bold = true;
+    int outline = 0;  // pixels
+    Color outlineColor = Color::Black();
+};
+
+class Textures {
+public:
+    // `path` is relative to the content folder ("art/ui/button.svg").
+    static const Sprite& Svg(std::string_view path, int pixelWidth, int pixelHeight);
+    // The picture's own size (from its view box); {0,0} when missing.
+    static Vec2 SvgSize(std::string_view path);
+    // White text (tint it when drawing) with an outline in the style's colour.
+    static const Sprite& Text(std::string_view utf8, const TextStyle& style);
+    // Size the text would take in pixels, without rendering it.
+    static Vec2 MeasureText(std::string_view utf8, const TextStyle& style);
+    // A small white texture for tinted solid shapes (lines, bars, flashes).
+    static const Sprite& White();
+    // Drops every texture (renderer change, tests).
+    static void Clear();
+    static size_t Count();
+
+private:
+    struct SvgSource {
+        std::string text;
+        Vec2 size;
+        bool ok = false;
+    };
+    static const SvgSource& Source(std::string_view path);
+    static inline std::unordered_map<std::string, SvgSource> sources_;
+    static inline Sprite white_;
+    static inline std::unordered_map<std::string, Sprite> svgs_;
+    // Text textures are kept in least-recently-used order; damage numbers and counters would
+    // otherwise grow the cache without bound.
+    static inline std::list<std::pair<std::string, Sprite>> textLru_;
+    static inline std::unordered_map<std::string, std::list<std::pair<std::string, Sprite>>::iterator> texts_;
+};
+
+}  // namespace engine

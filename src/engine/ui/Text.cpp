@@ -1,0 +1,72 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
+    const Color tint = color.WithAlpha(color.a * alpha);
+    if (tint.a <= 0 || text.empty()) return;
+    const Affine2D& m = rt.toScreen();
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);  // canvas unit -> screen pixels
+    const Rect r = rt.rect();
+
+    std::string_view lines[16];
+    int count = 0;
+    for (size_t start = 0; start <= text.size() && count < 16;) {
+        const size_t nl = text.find('\n', start);
+        lines[count++] = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+
+    TextStyle style;
+    style.bold = bold;
+    style.pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * scale)));
+    style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
+    style.outlineColor = outlineColor;
+
+    // Shrink the whole label when its widest line does not fit the rectangle.
+    float fit = 1;
+    if (shrinkToFit && r.w > 0) {
+        float widest = 0;
+        for (int i = 0; i < count; ++i) widest = std::max(widest, Textures::MeasureText(lines[i], style).x);
+        const float available = r.w * scale;
+        if (widest > available && widest > 0) {
+            fit = available / widest;
+            style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * fit));
+            style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * fit)) : 0;
+        }
+    }
+
+    const float lineHeight = style.pixelSize * 1.2f / scale;  // canvas units
+    const float blockHeight = lineHeight * count;
+    const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float top;  // canvas y of the block's top (y up)
+    if (row == 0) top = r.y + r.h;
+    else if (row == 1) top = r.y + r.h / 2 + blockHeight / 2;
+    else top = r.y + blockHeight;
+
+    for (int i = 0; i < count; ++i) {
+        if (lines[i].empty()) continue;
+        const Sprite& sprite = Textures::Text(lines[i], style);
+        if (!sprite.valid()) continue;
+        const float w = sprite.pixelSize.x / scale, h = sprite.pixelSize.y / scale;
+        float x;
+        if (column == 0) x = r.x;
+        else if (column == 1) x = r.x + (r.w - w) / 2;
+        else x = r.x + r.w - w;
+        const float lineTop = top - i * lineHeight + (h - lineHeight) / 2;
+        const Vec2 corners[4] = {m.Apply({x, lineTop}), m.Apply({x + w, lineTop}), m.Apply({x + w, lineTop - h}),
+                                 m.Apply({x, lineTop - h})};
+        renderer.DrawQuad(sprite.texture, sprite.source, corners, tint);
+    }
+}
+
+}  // namespace engine

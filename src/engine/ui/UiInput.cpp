@@ -1,0 +1,38 @@
+#include "engine/ui/UiInput.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void UiInput::Process() {
+    const Vec2 at = Input::mousePosition();
+    if (Input::GetMouseButtonDown()) {
+        GameObject* hit = Canvas::Raycast(at);
+        overUi_ = hit != nullptr;
+        Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
+        if (button && button->isActiveAndEnabled() && button->interactable) {
+            button->Press();
+            pressed_ = button;
+        }
+    } else if (!Input::GetMouseButton() && !Input::GetMouseButtonUp()) {
+        overUi_ = Canvas::Raycast(at) != nullptr;
+    }
+    if (Input::GetMouseButtonUp()) {
+        if (Button* button = pressed_.get()) {
+            GameObject* hit = Canvas::Raycast(at);
+            const bool inside = hit && hit->GetComponentInParent<Button>() == button;
+            button->Release(inside);
+        }
+        pressed_.reset();
+    }
+}
+
+void UiInput::Reset() {
+    pressed_.reset();
+    overUi_ = false;
+}
+
+}  // namespace engine

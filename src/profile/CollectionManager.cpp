@@ -1,0 +1,3 @@
+#include "profile/CollectionManager.h"
+
+void CollectionManager::Init() { initialised_ = true; }

@@ -1,0 +1,3 @@
+#include "profile/ShopManager.h"
+
+void ShopManager::Init() { initialised_ = true; }

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes the battle map backgrounds and board tiles (assets/art/maps, assets/art/board).
+
+One layout, several palettes: the map is 900 x 1600 (80 px per world unit, centred on the world
+origin); the board's two halves sit at y 452..868 (enemy) and 892..1308 (player)."""
+import math
+import pathlib
+import random
+
+OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "art"
+
+PALETTES = {
+    "map_1": dict(top="#2f6b3a", grass="#5fa646", grass2="#4e9140", enemy="#54823f", player="#6db451",
+                  lane="#b98b52", lane2="#8f6636", tree="#2d6b35", tree2="#3f8a3f", trunk="#5b3a1f",
+                  floor="#7b6a58", floor2="#5e5043", rim="#2f4a24", snow=None),
+    "map_2": dict(top="#6b5a2f", grass="#c9a85a", grass2="#b8954a", enemy="#b08a48", player="#d3b266",
+                  lane="#8c6a3c", lane2="#6d4f2a", tree="#7a8a3a", tree2="#93a246", trunk="#5b3a1f",
+                  floor="#8a7460", floor2="#6a5848", rim="#5e4a22", snow=None),
+    "map_noel": dict(top="#7fa8c8", grass="#e8f2fa", grass2="#d6e6f2", enemy="#cddff0", player="#f2f8fd",
+                     lane="#a9c3d9", lane2="#8aa8c2", tree="#2e6b4a", tree2="#3d8a5e", trunk="#5b3a1f",
+                     floor="#8fa5ba", floor2="#6f869c", rim="#6a8aa6", snow="#ffffff"),
+}
+
+
+def tree(x, y, s, p):
+    parts = [f'<ellipse cx="{x}" cy="{y + 34 * s:.1f}" rx="{30 * s:.1f}" ry="{9 * s:.1f}" fill="#000" opacity="0.18"/>',
+             f'<rect x="{x - 6 * s:.1f}" y="{y + 6 * s:.1f}" width="{12 * s:.1f}" height="{28 * s:.1f}" rx="3" fill="{p["trunk"]}" stroke="#2b1a10" stroke-width="3"/>']
+    for i, (dy, w) in enumerate([(-50, 40), (-22, 50), (6, 58)]):
+        parts.append(f'<path d="M{x:.1f} {y + (dy - 36) * s:.1f} L{x + w * s:.1f} {y + (dy + 14) * s:.1f} '
+                     f'L{x - w * s:.1f} {y + (dy + 14) * s:.1f} Z" fill="{p["tree"] if i % 2 else p["tree2"]}" '
+                     f'stroke="#1d3320" stroke-width="3" stroke-linejoin="round"/>')
+        if p["snow"]:
+            parts.append(f'<path d="M{x:.1f} {y + (dy - 36) * s:.1f} L{x + w * 0.45 * s:.1f} {y + (dy - 14) * s:.1f} '
+                         f'L{x - w * 0.45 * s:.1f} {y + (dy - 14) * s:.1f} Z" fill="{p["snow"]}"/>')
+    return "".join(parts)
+
+
+def rock(x, y, s):
+    return (f'<path d="M{x - 16 * s:.1f} {y + 8 * s:.1f} Q{x - 14 * s:.1f} {y - 10 * s:.1f} {x:.1f} {y - 12 * s:.1f} '
+            f'Q{x + 16 * s:.1f} {y - 10 * s:.1f} {x + 18 * s:.1f} {y + 8 * s:.1f} Z" fill="#9a948a" stroke="#3b342c" stroke-width="3"/>'
+            f'<path d="M{x - 8 * s:.1f} {y - 6 * s:.1f} Q{x:.1f} {y - 10 * s:.1f} {x + 8 * s:.1f} {y - 6 * s:.1f}" '
+            f'stroke="#d6d0c4" stroke-width="3" fill="none"/>')
+
+
+def tufts(rng, x0, x1, y0, y1, n, color):
+    out = []
+    for _ in range(n):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        out.append(f'<path d="M{x:.0f} {y:.0f} l-5 -10 M{x:.0f} {y:.0f} l0 -12 M{x:.0f} {y:.0f} l5 -10" '
+                   f'stroke="{color}" stroke-width="3" stroke-linecap="round" fill="none" opacity="0.7"/>')
+    return "".join(out)
+
+
+def map_svg(name, p):
+    rng = random.Random(name)
+    s = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 900 1600" width="900" height="1600">',
+         '<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+         f'<stop offset="0" stop-color="{p["top"]}"/><stop offset="0.3" stop-color="{p["grass2"]}"/>'
+         f'<stop offset="1" stop-color="{p["grass"]}"/></linearGradient></defs>',
+         '<rect width="900" height="1600" fill="url(#sky)"/>']
+    # the two halves of the arena
+    s.append(f'<rect x="126" y="440" width="648" height="440" rx="28" fill="{p["enemy"]}" stroke="{p["rim"]}" stroke-width="6"/>')
+    s.append(f'<rect x="126" y="880" width="648" height="440" rx="28" fill="{p["player"]}" stroke="{p["rim"]}" stroke-width="6"/>')
+    s.append(tufts(rng, 140, 760, 460, 860, 26, p["rim"]))
+    s.append(tufts(rng, 140, 760, 900, 1300, 26, p["rim"]))
+    # the lane between them
+    s.append(f'<rect x="90" y="862" width="720" height="36" rx="18" fill="{p["lane"]}" stroke="{p["lane2"]}" stroke-width="5"/>')
+    for i in range(9):
+        s.append(f'<ellipse cx="{130 + i * 80}" cy="880" rx="14" ry="5" fill="{p["lane2"]}" opacity="0.6"/>')
+    # stone floor under the board, where the buy buttons stand
+    s.append(f'<rect x="0" y="1350" width="900" height="250" fill="{p["floor2"]}"/>')
+    for row in range(4):
+        for col in range(12):
+            x = col * 80 - (40 if row % 2 else 0)
+            s.append(f'<rect x="{x + 3}" y="{1356 + row * 62}" width="74" height="56" rx="10" fill="{p["floor"]}" stroke="{p["floor2"]}" stroke-width="3"/>')
+    # trees and rocks along both sides and the top edge
+    for y in range(300, 1380, 120):
+        s.append(tree(60 + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(0.75, 0.95), p))
+        s.append(tree(840 + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(0.75, 0.95), p))
+    for x in range(40, 900, 95):
+        s.append(tree(x + rng.uniform(-15, 15), 260 + rng.uniform(-30, 30), rng.uniform(0.9, 1.15), p))
+    for x, y in [(110, 420), (790, 410), (105, 1330), (800, 1325)]:
+        s.append(rock(x, y, 1.1))
+    if p["snow"]:
+        for _ in range(90):
+            s.append(f'<circle cx="{rng.uniform(0, 900):.0f}" cy="{rng.uniform(0, 1600):.0f}" r="{rng.uniform(2, 5):.1f}" fill="#fff" opacity="0.8"/>')
+    s.append('</svg>')
+    return "\n".join(s)
+
+
+def slot_svg(fill, edge, glow):
+    return f'''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" width="100" height="100">
+  <rect x="5" y="7" width="90" height="90" rx="16" fill="#000" opacity="0.18"/>
+  <rect x="4" y="3" width="92" height="90" rx="16" fill="{fill}" fill-opacity="0.55" stroke="{edge}" stroke-width="4"/>
+  <rect x="12" y="10" width="76" height="20" rx="9" fill="{glow}" opacity="0.35"/>
+  <path d="M20 80 L80 80" stroke="{edge}" stroke-width="3" opacity="0.35" stroke-linecap="round"/>
+</svg>
+'''
+
+
+def main():
+    (OUT / "maps").mkdir(parents=True, exist_ok=True)
+    (OUT / "board").mkdir(parents=True, exist_ok=True)
+    for name, palette in PALETTES.items():
+        (OUT / "maps" / f"{name}.svg").write_text(map_svg(name, palette))
+    (OUT / "board" / "slot.svg").write_text(slot_svg("#dff3c8", "#3d6a2a", "#ffffff"))
+    (OUT / "board" / "slot_enemy.svg").write_text(slot_svg("#f3d2c0", "#7a3a2a", "#ffffff"))
+
+
+if __name__ == "__main__":
+    main()
