@@ -1,0 +1,21 @@
+#pragma once
+// 16-bit PCM WAV files in memory and on disk. MixerOutput hands SDL_mixer an in-memory WAV so that
+// SDL converts the bank's mono PCM to whatever the device opened with; the soundbank tool writes
+// bank entries to disk for listening.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class WavFile {
+public:
+    // A complete RIFF/WAVE file of interleaved samples.
+    static std::vector<uint8_t> Encode(std::span<const int16_t> samples, int sampleRate, int channels = 1);
+    // Written whole through a temporary file beside it; throws std::runtime_error naming the file.
+    static void Write(const std::filesystem::path& path, std::span<const int16_t> samples, int sampleRate,
+                      int channels = 1);
+};
+
+}  // namespace engine
