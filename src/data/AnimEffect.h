@@ -15,8 +15,8 @@ struct AnimEffect {
     bool alwayPlay = true;  // played even when the caller asks for no effects
     bool followBone = false;
     std::string bone;
-    float delayNormal = 0.0f;  // delay at speed 1
-    float delay = 0.0f;        // delay at the speed last played
+    float delayNormal = 0.0f;         // delay at speed 1
+    float delay = 0.0f;               // delay at the speed last played
     std::vector<ItemID> fxItems;      // effect templates, one chosen at random
     std::vector<std::string> sounds;  // sound names, one chosen at random
 };

@@ -24,11 +24,20 @@ enum class AnimID {
 };
 
 inline constexpr std::array<EnumName<AnimID>, 14> kAnimIDNames{{
-    {AnimID::Idle, "Idle"},         {AnimID::Attack, "Attack"},   {AnimID::Die, "Die"},
-    {AnimID::Run, "Run"},           {AnimID::Hit, "Hit"},         {AnimID::Skill, "Skill"},
-    {AnimID::Ultimate, "Ultimate"}, {AnimID::XuatHien, "XuatHien"}, {AnimID::BienMat, "BienMat"},
-    {AnimID::Walk, "Walk"},         {AnimID::Victory, "Victory"}, {AnimID::SongLai, "SongLai"},
-    {AnimID::UI, "UI"},             {AnimID::None, "None"},
+    {AnimID::Idle, "Idle"},
+    {AnimID::Attack, "Attack"},
+    {AnimID::Die, "Die"},
+    {AnimID::Run, "Run"},
+    {AnimID::Hit, "Hit"},
+    {AnimID::Skill, "Skill"},
+    {AnimID::Ultimate, "Ultimate"},
+    {AnimID::XuatHien, "XuatHien"},
+    {AnimID::BienMat, "BienMat"},
+    {AnimID::Walk, "Walk"},
+    {AnimID::Victory, "Victory"},
+    {AnimID::SongLai, "SongLai"},
+    {AnimID::UI, "UI"},
+    {AnimID::None, "None"},
 }};
 
 inline std::string_view ToString(AnimID id) { return NameIn<AnimID>(kAnimIDNames, id); }

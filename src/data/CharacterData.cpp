@@ -65,7 +65,8 @@ CharacterData CharacterData::CreateInstance(CharacterSide side, std::int32_t sta
         AnimInfo kept = info.Clone();
         std::erase_if(kept.animDatas, [filter](const AnimData& data) { return !Keeps(filter, data); });
         for (AnimData& data : kept.animDatas) {
-            std::erase_if(data.effects, [filter](const AnimEffect& effect) { return !Keeps(filter, effect); });
+            std::erase_if(data.effects,
+                          [filter](const AnimEffect& effect) { return !Keeps(filter, effect); });
             data.id = kept.id;
             data.dmg = baseAtk;
         }
@@ -102,7 +103,8 @@ const UpgradeRequireData* CharacterData::GetUpgradeRequireData(std::int32_t leve
 
 UpgradeRequire CharacterData::GetUpgradeRequire(std::int32_t level, UpgradeType type) const {
     UpgradeRequire require(id, level);
-    const std::int32_t levelPrice = Saturate(std::int64_t{baseGoldLevelUp} + std::int64_t{level} * addGoldLevelup);
+    const std::int32_t levelPrice =
+        Saturate(std::int64_t{baseGoldLevelUp} + std::int64_t{level} * addGoldLevelup);
     if (type == UpgradeType::Unlock) {
         require.videoUnlock = videoUnlock;
         require.Set(ItemID::PlayingLevel, level_unlock_require);

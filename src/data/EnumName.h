@@ -15,13 +15,15 @@ struct EnumName {
 // The name of value in names, or empty when the value has none.
 template <class E>
 std::string_view NameIn(std::span<const EnumName<E>> names, E value) {
-    const auto it = std::find_if(names.begin(), names.end(), [value](const auto& row) { return row.value == value; });
+    const auto it =
+        std::find_if(names.begin(), names.end(), [value](const auto& row) { return row.value == value; });
     return it != names.end() ? it->name : std::string_view{};
 }
 
 template <class E>
 std::optional<E> ValueIn(std::span<const EnumName<E>> names, std::string_view name) {
-    const auto it = std::find_if(names.begin(), names.end(), [name](const auto& row) { return row.name == name; });
+    const auto it =
+        std::find_if(names.begin(), names.end(), [name](const auto& row) { return row.name == name; });
     if (it == names.end()) return std::nullopt;
     return it->value;
 }

@@ -78,8 +78,9 @@ std::optional<ItemID> ParseItemID(std::string_view text) {
         return static_cast<ItemID>(number);
     }
     const std::vector<NamedItem>& rows = ByName();
-    const auto it = std::lower_bound(rows.begin(), rows.end(), text,
-                                     [](const NamedItem& row, std::string_view name) { return row.name < name; });
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), text,
+                         [](const NamedItem& row, std::string_view name) { return row.name < name; });
     if (it == rows.end() || it->name != text) return std::nullopt;
     return it->id;
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 // X(name, number) for every named value, in value order.
+// clang-format off
 #define ML_ITEM_ID_LIST(X) \
     /* profile counters and currencies */ \
     X(None, 0) X(Music, 1) X(Sound, 2) X(Vibrate, 3) X(LoadingSprite, 4) X(Win, 5) X(WinStreak, 6) \
@@ -78,8 +79,9 @@
     /* ranged tiers */ \
     X(Danh_Xa_1, 1450) X(Danh_Xa_2, 1451) X(Danh_Xa_3, 1452) X(Danh_Xa_4, 1453) X(Danh_Xa_5, 1454) \
     X(Danh_Xa_6, 1455) X(Danh_Xa_7, 1456) X(Danh_Xa_8, 1457) X(Danh_Xa_9, 1458) X(Danh_Xa_10, 1459) \
-    X(Danh_Xa_End, 1460) \
+    X(Danh_Xa_End, 1460)
 
+// clang-format on
 enum class ItemID : std::int32_t {
 #define ML_ITEM_ID_ENUMERATOR(name, number) name = number,
     ML_ITEM_ID_LIST(ML_ITEM_ID_ENUMERATOR)

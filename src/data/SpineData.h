@@ -9,7 +9,7 @@
 #include "data/BoneData.h"
 
 struct SpineData {
-    std::string dataAsset;          // skeleton file under assets/, e.g. "skeletons/Danh_Gan_1.json"
+    std::string dataAsset;  // skeleton file under assets/, e.g. "skeletons/Danh_Gan_1.json"
     std::string skeletonMaterial;
     std::vector<std::string> skins;     // the skeleton's skin names, in its own order
     std::vector<std::string> AllBones;  // refilled from the skeleton when the content is checked

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/ContentReader.h"
+#include "data/ContentRecord.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -48,22 +48,17 @@ SpriteManager SpriteManager::Load(std::string_view resource) {
 
 SpriteManager SpriteManager::FromJson(const nlohmann::json& json, const std::string& file) {
     const ContentReader reader(file);
-    reader.ExpectObject(json, "the file");
-    reader.WarnUnknownFields(json, "the file", {"itemSprites"});
-    const nlohmann::json& rows = reader.Array(json, "the file", "itemSprites");
-
+    ContentRecord in(reader, json, "");
+    const nlohmann::json& rows = in.List("itemSprites");
     SpriteManager manager;
     manager.itemSprites.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string entry = "itemSprites[" + std::to_string(i) + "]";
-        const nlohmann::json& row = rows[i];
-        reader.ExpectObject(row, entry);
+        ContentRecord row(reader, rows[i], in.Nested("itemSprites", i));
         ItemSprite sprite;
-        sprite.ID = reader.Item(row, entry, "ID");
-        entry += " " + ToString(sprite.ID);
-        reader.WarnUnknownFields(row, entry, {"ID", "sprite", "others"});
-        sprite.sprite = reader.String(row, entry, "sprite", "");
-        sprite.others = reader.Strings(row, entry, "others");
+        sprite.ID = row.Item("ID");
+        row.SetEntry(row.Entry() + " " + ToString(sprite.ID));
+        sprite.sprite = row.String("sprite", "");
+        sprite.others = row.Strings("others");
         manager.itemSprites.push_back(std::move(sprite));
     }
     return manager;
@@ -90,11 +85,14 @@ std::optional<std::string_view> SpriteManager::GetSpriteTheme(ItemID itemID) con
     return GetSpriteTheme(itemID, Korvel::Core::SceneState::theme);
 }
 
-std::optional<std::string_view> SpriteManager::GetSpriteTheme(ItemID itemID, Korvel::Core::Theme theme) const {
+std::optional<std::string_view> SpriteManager::GetSpriteTheme(ItemID itemID,
+                                                              Korvel::Core::Theme theme) const {
     const ItemSprite* row = Find(itemID);
     if (!row) return std::nullopt;
     if (theme == Korvel::Core::Theme::Normal) return Picture(row->sprite);
     return FirstOther(row);
 }
 
-std::optional<std::string_view> SpriteManager::GetSpriteOther(ItemID id) const { return FirstOther(Find(id)); }
+std::optional<std::string_view> SpriteManager::GetSpriteOther(ItemID id) const {
+    return FirstOther(Find(id));
+}

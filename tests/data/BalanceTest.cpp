@@ -39,8 +39,10 @@ TEST(Balance, OneUnitOfTheNextTierBeatsTwoOfTheTierBelow) {
         for (std::size_t k = 0; k + 1 < list->size(); ++k) {
             const CharacterData& lower = (*list)[k];
             const CharacterData& higher = (*list)[k + 1];
-            EXPECT_GE(OneAgainstTwo(Of(higher), Of(lower)), kClearly) << higher.id << " against two " << lower.id;
-            const double power = double(higher.baseHP) * higher.baseAtk / (double(lower.baseHP) * lower.baseAtk);
+            EXPECT_GE(OneAgainstTwo(Of(higher), Of(lower)), kClearly)
+                << higher.id << " against two " << lower.id;
+            const double power =
+                double(higher.baseHP) * higher.baseAtk / (double(lower.baseHP) * lower.baseAtk);
             EXPECT_GT(power, 3.0) << higher.id;
         }
     }

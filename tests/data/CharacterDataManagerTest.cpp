@@ -142,15 +142,18 @@ TEST(CharacterDataManager, BrokenContentNamesFileEntryAndField) {
         {"meelesMergerOrder", 0, "star", 1.5,
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "star" must be a whole number, not 1.5)"},
         {"rangesMergerOrder", 0, "videoUnlock", 4294967296LL,
-         R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1: field "videoUnlock" is out of the 32-bit range: 4294967296)"},
+         R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1: field "videoUnlock" )"
+         R"(is out of the 32-bit range: 4294967296)"},
         {"rangesMergerOrder", 0, "bulletID", "Arow",
          R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1: field "bulletID" names no ItemID: "Arow")"},
         {"rangesMergerOrder", 0, "moveSpeed", true,
          R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1: field "moveSpeed" must be a number, not true)"},
         {"meelesMergerOrder", 0, "attackTask", "Laser",
-         R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "attackTask" must be one of CharacterAttackTask, )"
-         R"(I_AttackTask, JokerAttackTask, LAttackTask, V_AttackTask, W_AttackTask, ThorAttackTask, not "Laser")"},
-        {"meelesMergerOrder", 0, "id", nullptr, R"(heroes.json: meelesMergerOrder[0]: field "id" is missing)"},
+         R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "attackTask" must be one of )"
+         R"(CharacterAttackTask, I_AttackTask, JokerAttackTask, LAttackTask, V_AttackTask, W_AttackTask, )"
+         R"(ThorAttackTask, not "Laser")"},
+        {"meelesMergerOrder", 0, "id", nullptr,
+         R"(heroes.json: meelesMergerOrder[0]: field "id" is missing)"},
         {"meelesMergerOrder", 1, "id", "Danh_Xa_2",
          R"(heroes.json: meelesMergerOrder[1] Danh_Xa_2: field "id" is not a melee tier)"},
         {"meelesMergerOrder", 1, "id", "Danh_Gan_1",
@@ -158,16 +161,20 @@ TEST(CharacterDataManager, BrokenContentNamesFileEntryAndField) {
         {"meelesMergerOrder", 0, "baseHP", 0,
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "baseHP" must be at least 1, not 0)"},
         {"meelesMergerOrder", 0, "soLanEvovle", 1000000,
-         R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "soLanEvovle" must be at most 100, not 1000000)"},
+         R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "soLanEvovle" )"
+         R"(must be at most 100, not 1000000)"},
         {"meelesMergerOrder", 0, "upgradeDatas",
-         json::parse(R"([{"level": 5, "requires": [{"type": "Level", "requires": [{"item": "Gold", "value": 5},
+         json::parse(
+             R"([{"level": 5, "requires": [{"type": "Level", "requires": [{"item": "Gold", "value": 5},
                          {"item": "Star", "value": 1}]}]}])"),
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1, upgradeDatas[0], requires[0], requires[1]: )"
          R"(field "item" must be Gold, Evolve, PlayingLevel or Ads, not Star)"},
-        {"meelesMergerOrder", 0, "upgradeDatas", json::parse(R"([{"level": 5, "requires": [{"type": "Lvl"}]}])"),
+        {"meelesMergerOrder", 0, "upgradeDatas",
+         json::parse(R"([{"level": 5, "requires": [{"type": "Lvl"}]}])"),
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1, upgradeDatas[0], requires[0]: )"
          R"(field "type" must be one of Level, Evolve, Unlock, None, not "Lvl")"},
-        {"rangesMergerOrder", 0, "animInfos", json::parse(R"([{"id": "Attack", "animDatas": [{"dmg": "x"}]}])"),
+        {"rangesMergerOrder", 0, "animInfos",
+         json::parse(R"([{"id": "Attack", "animDatas": [{"dmg": "x"}]}])"),
          R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1, animInfos[0], animDatas[0]: )"
          R"(field "dmg" must be a whole number, not "x")"},
         {"rangesMergerOrder", 0, "spineData", json::parse(R"({"boneDatas": [{"id": "Head", "name": "h"}]})"),

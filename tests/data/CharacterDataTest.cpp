@@ -51,11 +51,10 @@ std::vector<std::string> Names(const CharacterData& data) {
 TEST(CharacterData, CreateInstanceKeepsTheSkinTheStarSelects) {
     const CharacterData asset = Configuration();
     const std::pair<int, std::vector<std::string>> cases[] = {
-        {1, {"s0", "all"}},                   // same star as authored: skin0
-        {2, {"s1", "all"}},                   // one above: skin1
-        {3, {"s2", "all"}},                   // two or more above: skin2
-        {7, {"s2", "all"}},
-        {0, {"s0", "s1", "s2", "all"}},       // below the authored star: everything
+        {1, {"s0", "all"}},                                  // same star as authored: skin0
+        {2, {"s1", "all"}},                                  // one above: skin1
+        {3, {"s2", "all"}},                                  // two or more above: skin2
+        {7, {"s2", "all"}}, {0, {"s0", "s1", "s2", "all"}},  // below the authored star: everything
     };
     for (const auto& [star, kept] : cases) {
         const CharacterData copy = asset.CreateInstance(CharacterSide::Player, star);
@@ -146,7 +145,8 @@ TEST(CharacterData, UpgradeRequireFollowsTheGoldFormulaAndTheRow) {
     data.videoUnlock = 2;
     data.soLanEvovle = 1;
     data.GenerateUpgradeDatas();
-    data.upgradeDatas[1].requires_[0].requires_ = {{ItemID::Gold, 50}, {ItemID::Evolve, 2}, {ItemID::Gold, 5}};
+    data.upgradeDatas[1].requires_[0].requires_ = {
+        {ItemID::Gold, 50}, {ItemID::Evolve, 2}, {ItemID::Gold, 5}};
 
     struct Case {
         int level;
@@ -154,9 +154,9 @@ TEST(CharacterData, UpgradeRequireFollowsTheGoldFormulaAndTheRow) {
         int gold, evolve, playingLevel, ads, videos;
     };
     const Case cases[] = {
-        {6, UpgradeType::Level, 2200, 0, -1, 0, 0},   // no row for level 6
+        {6, UpgradeType::Level, 2200, 0, -1, 0, 0},  // no row for level 6
         {2, UpgradeType::Level, 1400, 0, -1, 0, 0},
-        {5, UpgradeType::Evolve, 0, 0, -1, 1, 0},     // no gold from the formula
+        {5, UpgradeType::Evolve, 0, 0, -1, 1, 0},  // no gold from the formula
         {1, UpgradeType::Unlock, 1200, 0, 4, 0, 2},
         {10, UpgradeType::Level, 3055, 2, -1, 0, 0},  // the row's prices add up, in list order
         {10, UpgradeType::Evolve, 0, 0, -1, 0, 0},    // the last row has no evolve step
@@ -168,9 +168,10 @@ TEST(CharacterData, UpgradeRequireFollowsTheGoldFormulaAndTheRow) {
         EXPECT_EQ(require.heroID, ItemID::Danh_Gan_1);
         EXPECT_EQ(require.level, c.level);
         EXPECT_EQ(require.videoUnlock, c.videos) << at;
-        const std::vector<UpgradeRequire::Amount> amounts = {
-            {ItemID::Gold, c.gold}, {ItemID::Evolve, c.evolve}, {ItemID::PlayingLevel, c.playingLevel},
-            {ItemID::Ads, c.ads}};
+        const std::vector<UpgradeRequire::Amount> amounts = {{ItemID::Gold, c.gold},
+                                                             {ItemID::Evolve, c.evolve},
+                                                             {ItemID::PlayingLevel, c.playingLevel},
+                                                             {ItemID::Ads, c.ads}};
         EXPECT_EQ(require.Amounts(), amounts) << at;
     }
 }

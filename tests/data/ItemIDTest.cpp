@@ -18,6 +18,7 @@ struct Named {
 };
 
 // Every named value with its number, in value order.
+// clang-format off
 const Named kCatalogue[] = {
         {ItemID::None, 0, "None"}, {ItemID::Music, 1, "Music"}, {ItemID::Sound, 2, "Sound"},
         {ItemID::Vibrate, 3, "Vibrate"}, {ItemID::LoadingSprite, 4, "LoadingSprite"},
@@ -110,6 +111,7 @@ const Named kCatalogue[] = {
         {ItemID::Danh_Xa_8, 1457, "Danh_Xa_8"}, {ItemID::Danh_Xa_9, 1458, "Danh_Xa_9"},
         {ItemID::Danh_Xa_10, 1459, "Danh_Xa_10"}, {ItemID::Danh_Xa_End, 1460, "Danh_Xa_End"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -156,8 +158,7 @@ TEST(ItemID, ContentRoundTripKeepsUnnamedNumbers) {
     const ContentReader reader("fixture.json");
     for (const auto& [written, expected] : std::vector<std::pair<nlohmann::json, nlohmann::json>>{
              {"Danh_Xa_3", "Danh_Xa_3"}, {1452, "Danh_Xa_3"}, {72, 72}, {-1, -1}}) {
-        const nlohmann::json object = {{"id", written}};
-        const ItemID id = reader.Item(object, "entry", "id");
+        const ItemID id = reader.ItemOf(written, "entry", "id");
         EXPECT_EQ(nlohmann::json(id), expected) << written;
     }
 }

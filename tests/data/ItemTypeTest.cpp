@@ -41,11 +41,11 @@ TEST(ItemType, MembershipAtTheRangeEnds) {
         bool meele, range, pack;
     };
     const Case cases[] = {
-        {ItemID::Danh_Gan_1, true, false, false},  {ItemID::Danh_Gan_10, true, false, false},
-        {ItemID::Danh_Gan_End, false, false, false}, {ItemID::Danh_Xa_1, false, true, false},
-        {ItemID::Danh_Xa_10, false, true, false},  {ItemID::Danh_Xa_End, false, false, false},
-        {ItemID::pack_remove_ads, false, false, true}, {ItemID::pack_gold_3, false, false, true},
-        {ItemID::Iapp_End, false, false, false},   {ItemID::Kabuto, false, false, false},
+        {ItemID::Danh_Gan_1, true, false, false},         {ItemID::Danh_Gan_10, true, false, false},
+        {ItemID::Danh_Gan_End, false, false, false},      {ItemID::Danh_Xa_1, false, true, false},
+        {ItemID::Danh_Xa_10, false, true, false},         {ItemID::Danh_Xa_End, false, false, false},
+        {ItemID::pack_remove_ads, false, false, true},    {ItemID::pack_gold_3, false, false, true},
+        {ItemID::Iapp_End, false, false, false},          {ItemID::Kabuto, false, false, false},
         {static_cast<ItemID>(1420), false, false, false},
     };
     for (const Case& c : cases) {
@@ -58,12 +58,18 @@ TEST(ItemType, MembershipAtTheRangeEnds) {
 
 TEST(ItemType, MergeChainStopsAtTheTopAndNeverCrossesKinds) {
     const std::pair<ItemID, ItemID> cases[] = {
-        {ItemID::Danh_Gan_1, ItemID::Danh_Gan_2}, {ItemID::Danh_Gan_9, ItemID::Danh_Gan_10},
-        {ItemID::Danh_Gan_10, ItemID::None},      {ItemID::Danh_Xa_1, ItemID::Danh_Xa_2},
-        {ItemID::Danh_Xa_9, ItemID::Danh_Xa_10},  {ItemID::Danh_Xa_10, ItemID::None},
-        {ItemID::Danh_Gan_End, ItemID::None},     {ItemID::Danh_Xa_End, ItemID::None},
-        {ItemID::Gold, ItemID::None},             {ItemID::CAB, ItemID::None},
-        {ItemID::Arrow, ItemID::None},            {ItemID::None, ItemID::None},
+        {ItemID::Danh_Gan_1, ItemID::Danh_Gan_2},
+        {ItemID::Danh_Gan_9, ItemID::Danh_Gan_10},
+        {ItemID::Danh_Gan_10, ItemID::None},
+        {ItemID::Danh_Xa_1, ItemID::Danh_Xa_2},
+        {ItemID::Danh_Xa_9, ItemID::Danh_Xa_10},
+        {ItemID::Danh_Xa_10, ItemID::None},
+        {ItemID::Danh_Gan_End, ItemID::None},
+        {ItemID::Danh_Xa_End, ItemID::None},
+        {ItemID::Gold, ItemID::None},
+        {ItemID::CAB, ItemID::None},
+        {ItemID::Arrow, ItemID::None},
+        {ItemID::None, ItemID::None},
         {static_cast<ItemID>(72), ItemID::None},
     };
     for (const auto& [id, next] : cases) {
@@ -101,9 +107,15 @@ TEST(ItemType, MergeFollowsTheBoardsOrders) {
 
 TEST(ItemType, ToByteClampsAndTruncates) {
     const std::pair<float, int> cases[] = {
-        {0.0f, 0},    {1.0f, 255},  {0.5f, 127}, {-0.2f, 0},  {1.7f, 255}, {0.999f, 254},
+        {0.0f, 0},
+        {1.0f, 255},
+        {0.5f, 127},
+        {-0.2f, 0},
+        {1.7f, 255},
+        {0.999f, 254},
         {std::numeric_limits<float>::quiet_NaN(), 0},
-        {std::numeric_limits<float>::infinity(), 255}, {-std::numeric_limits<float>::infinity(), 0},
+        {std::numeric_limits<float>::infinity(), 255},
+        {-std::numeric_limits<float>::infinity(), 0},
     };
     for (auto [f, byte] : cases) EXPECT_EQ(ItemType::ToByte(f), byte) << f;
 }

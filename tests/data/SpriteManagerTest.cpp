@@ -47,14 +47,15 @@ TEST(SpriteManager, GetSpriteByIndex) {
         {ItemID::Star, 0, Pic("star0.svg")},
         {ItemID::Star, 1, Pic("star1.svg")},
         {ItemID::Star, 2, Pic("star2.svg")},
-        {ItemID::Star, 3, std::nullopt},   // past the alternatives: the caller's mistake, logged
+        {ItemID::Star, 3, std::nullopt},  // past the alternatives: the caller's mistake, logged
         {ItemID::Star, -1, std::nullopt},
         {ItemID::Danh_Gan_1, 0, Pic("melee1.svg")},  // the first row with the ID wins
         {ItemID::Ads, 0, std::nullopt},              // a row without a main picture
         {static_cast<ItemID>(72), 0, Pic("unnamed.svg")},
         {ItemID::HP, 0, std::nullopt},  // no row
     };
-    for (const auto& [id, index, picture] : cases) EXPECT_EQ(table.GetSprite(id, index), picture) << id << " " << index;
+    for (const auto& [id, index, picture] : cases)
+        EXPECT_EQ(table.GetSprite(id, index), picture) << id << " " << index;
     EXPECT_TRUE(engine::Log::Contains("Sprite Star has no picture 3"));
     engine::Log::SetCapture(false);
 }
@@ -79,7 +80,8 @@ TEST(SpriteManager, ThemedAndOtherPictures) {
 
 TEST(SpriteManager, BrokenRowsNameFileRowAndField) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"itemSprites": [{"sprite": "a.svg"}]})", R"(fixture.json: itemSprites[0]: field "ID" is missing)"},
+        {R"({"itemSprites": [{"sprite": "a.svg"}]})",
+         R"(fixture.json: itemSprites[0]: field "ID" is missing)"},
         {R"({"itemSprites": [{"ID": "Gold"}, {"ID": "Gols"}]})",
          R"(fixture.json: itemSprites[1]: field "ID" names no ItemID: "Gols")"},
         {R"({"itemSprites": [{"ID": "Gold", "sprite": 3}]})",
@@ -102,8 +104,8 @@ TEST(SpriteManager, BrokenRowsNameFileRowAndField) {
 TEST(SpriteManager, ShippedTableHasEveryIconTheScreensShow) {
     const SpriteManager& table = SpriteManager::Instance();
     ASSERT_EQ(SpriteManager::LoadError(), "");
-    for (ItemID id : {ItemID::Gold, ItemID::Ads, ItemID::HP, ItemID::Damage, ItemID::CAB, ItemID::GUN, ItemID::ICE,
-                      ItemID::BALL})
+    for (ItemID id : {ItemID::Gold, ItemID::Ads, ItemID::HP, ItemID::Damage, ItemID::CAB, ItemID::GUN,
+                      ItemID::ICE, ItemID::BALL})
         EXPECT_TRUE(table.GetSprite(id, 0)) << id;
 
     // Units: the plain picture and one per further skin a hero can reach by evolving.
@@ -115,14 +117,16 @@ TEST(SpriteManager, ShippedTableHasEveryIconTheScreensShow) {
             const CharacterData* data = registry.Get(id);
             ASSERT_NE(data, nullptr) << id;
             highestStar = std::max(highestStar, data->star + data->soLanEvovle);
-            for (int skin = 0; skin <= data->soLanEvovle; ++skin) EXPECT_TRUE(table.GetSprite(id, skin)) << id;
+            for (int skin = 0; skin <= data->soLanEvovle; ++skin)
+                EXPECT_TRUE(table.GetSprite(id, skin)) << id;
             EXPECT_TRUE(table.GetSpriteOther(id)) << id << " has no Noel picture";
         }
     }
     // Star badge, card background and frame: one picture per star level, at least up to the
     // highest star any configuration reaches and up to the five star marks of a hero cell.
     for (ItemID id : {ItemID::Star, ItemID::HeroBg, ItemID::HeroKhung}) {
-        for (int star = 0; star <= std::max(highestStar, 4); ++star) EXPECT_TRUE(table.GetSprite(id, star)) << id;
+        for (int star = 0; star <= std::max(highestStar, 4); ++star)
+            EXPECT_TRUE(table.GetSprite(id, star)) << id;
     }
 }
 
@@ -130,5 +134,15 @@ TEST(SpriteManager, ShippedPicturesAreUnderArt) {
     for (const ItemSprite& row : SpriteManager::Instance().itemSprites) {
         EXPECT_EQ(row.sprite.rfind("art/", 0), 0u) << row.ID;
         for (const std::string& other : row.others) EXPECT_EQ(other.rfind("art/", 0), 0u) << row.ID;
+    }
+}
+
+TEST(SpriteManager, EveryShippedPictureIsListedForTheArt) {
+    // assets/data/README.md is the art engineer's list of pictures to draw.
+    const std::string readme = engine::Assets::ReadText("data/README.md");
+    for (const ItemSprite& row : SpriteManager::Instance().itemSprites) {
+        EXPECT_NE(readme.find("`" + row.sprite + "`"), std::string::npos) << row.sprite;
+        for (const std::string& other : row.others)
+            EXPECT_NE(readme.find("`" + other + "`"), std::string::npos) << other;
     }
 }
