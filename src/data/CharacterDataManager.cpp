@@ -7,8 +7,8 @@
 
 #include "data/ContentRecord.h"
 #include "data/ItemType.h"
+#include "data/SharedContent.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -26,13 +26,19 @@ std::vector<Record> ReadEach(ContentRecord& parent, std::string_view field, bool
     return records;
 }
 
+// Animation data and effects carry the same five skin marks, all on unless written.
+template <class Marked>
+void ReadSkinMarks(ContentRecord& in, Marked& marked) {
+    marked.skin0 = in.Bool("skin0", true);
+    marked.skin1 = in.Bool("skin1", true);
+    marked.skin2 = in.Bool("skin2", true);
+    marked.skin3 = in.Bool("skin3", true);
+    marked.skin4 = in.Bool("skin4", true);
+}
+
 AnimEffect ReadAnimEffect(ContentRecord& in) {
     AnimEffect effect;
-    effect.skin0 = in.Bool("skin0", true);
-    effect.skin1 = in.Bool("skin1", true);
-    effect.skin2 = in.Bool("skin2", true);
-    effect.skin3 = in.Bool("skin3", true);
-    effect.skin4 = in.Bool("skin4", true);
+    ReadSkinMarks(in, effect);
     effect.alwayPlay = in.Bool("alwayPlay", true);
     effect.followBone = in.Bool("followBone", false);
     effect.bone = in.String("bone", "");
@@ -47,11 +53,7 @@ AnimEffect ReadAnimEffect(ContentRecord& in) {
 AnimData ReadAnimData(ContentRecord& in, AnimID kind) {
     AnimData data;
     data.ignoreHit = in.Bool("ignoreHit", false);
-    data.skin0 = in.Bool("skin0", true);
-    data.skin1 = in.Bool("skin1", true);
-    data.skin2 = in.Bool("skin2", true);
-    data.skin3 = in.Bool("skin3", true);
-    data.skin4 = in.Bool("skin4", true);
+    ReadSkinMarks(in, data);
     data.id = in.Enum("id", kAnimIDNames, kind);
     data.direction = in.Enum("direction", kAnimDirectionNames, AnimDirection::Len);
     data.name = in.String("name", "");
@@ -178,29 +180,14 @@ const CharacterData* Find(const std::vector<CharacterData>& list, ItemID id) {
     return it != list.end() ? &*it : nullptr;
 }
 
-struct Shared {
-    CharacterDataManager registry;
-    std::string error;
-};
-
-const Shared& SharedRegistry() {
-    static const Shared shared = [] {
-        Shared loaded;
-        try {
-            loaded.registry = CharacterDataManager::Load();
-        } catch (const engine::AssetError& e) {
-            loaded.error = e.what();
-            engine::Log::Error(loaded.error);
-        }
-        return loaded;
-    }();
-    return shared;
-}
-
 }  // namespace
 
-const CharacterDataManager& CharacterDataManager::Instance() { return SharedRegistry().registry; }
-const std::string& CharacterDataManager::LoadError() { return SharedRegistry().error; }
+const CharacterDataManager& CharacterDataManager::Instance() {
+    return SharedContent<CharacterDataManager>::Get().registry;
+}
+const std::string& CharacterDataManager::LoadError() {
+    return SharedContent<CharacterDataManager>::Get().error;
+}
 
 CharacterDataManager CharacterDataManager::Load(std::string_view resource) {
     return FromJson(engine::Assets::ReadJson(resource), engine::Assets::Resolve(resource).string());

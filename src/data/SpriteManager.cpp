@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ContentRecord.h"
+#include "data/SharedContent.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -18,29 +19,10 @@ std::optional<std::string_view> FirstOther(const ItemSprite* row) {
     return Picture(row->others.front());
 }
 
-struct Shared {
-    SpriteManager table;
-    std::string error;
-};
-
-const Shared& SharedTable() {
-    static const Shared shared = [] {
-        Shared loaded;
-        try {
-            loaded.table = SpriteManager::Load();
-        } catch (const engine::AssetError& e) {
-            loaded.error = e.what();
-            engine::Log::Error(loaded.error);
-        }
-        return loaded;
-    }();
-    return shared;
-}
-
 }  // namespace
 
-const SpriteManager& SpriteManager::Instance() { return SharedTable().table; }
-const std::string& SpriteManager::LoadError() { return SharedTable().error; }
+const SpriteManager& SpriteManager::Instance() { return SharedContent<SpriteManager>::Get().registry; }
+const std::string& SpriteManager::LoadError() { return SharedContent<SpriteManager>::Get().error; }
 
 SpriteManager SpriteManager::Load(std::string_view resource) {
     return FromJson(engine::Assets::ReadJson(resource), engine::Assets::Resolve(resource).string());
