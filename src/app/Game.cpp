@@ -72,9 +72,8 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     RegisterScenes();
     SplashScene::editorTheme = options.theme;
     engine::SceneManager::LoadSceneNow("SplashScene");
-    int code = 0;
     while (app.StepFrame()) {
         if (each && !each()) break;
     }
-    return code;
+    return app.exitCode();
 }

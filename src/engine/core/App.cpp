@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Textures.h"
@@ -58,6 +59,7 @@ void App::PumpEvents() {
     SDL_Event e;
     const bool scripted = options_.inputScript.has_value();
     while (SDL_PollEvent(&e)) {
+        AppLifecycle::Main().OnSdlEvent(e);
         switch (e.type) {
             case SDL_QUIT: Quit(0); break;
             case SDL_MOUSEBUTTONDOWN:
@@ -84,13 +86,20 @@ void App::Draw(bool last) {
     Renderer& r = *renderer_;
     if (!r.drawsPixels()) {
         Canvas::LayoutAndDraw(nullptr);  // keeps hit tests working without drawing
+        if (last && !options_.screenshot.empty()) {
+            Log::Error(options_.screenshot.string() + ": no screenshot without drawing (use --headless)");
+            exitCode_ = 1;
+        }
         return;
     }
     SceneRenderer::DrawWorld(r);
     Canvas::LayoutAndDraw(&r);
     if (last && !options_.screenshot.empty()) {
         std::string error;
-        if (!r.SavePng(options_.screenshot, error)) Log::Error(error);
+        if (!r.SavePng(options_.screenshot, error)) {
+            Log::Error(error);
+            exitCode_ = 1;
+        }
     }
     r.Present();
 }

@@ -44,6 +44,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     const AppOptions& options() const { return options_; }
     int64_t framesRun() const { return frames_; }
+    int exitCode() const { return exitCode_; }
     // Called after the first frame has been drawn (measurements).
     std::function<void()> onFirstFrame;
     static App* Current() { return current_; }

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/Game.h"
+#include "app/SplashScene.h"
+#include "battle/GameScene.h"
+#include "battle/Loader.h"
+#include "battle/Theme_UI.h"
+#include "core/GameEvent.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Routines.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/tween/Tweens.h"
+#include "profile/User.h"
+
+using Korvel::Core::BaseScene;
+using Korvel::Core::SceneName;
+using Korvel::Core::Theme;
+
+namespace {
+struct StartUpFixture : ::testing::Test {
+    void SetUp() override {
+        engine::Time::Reset();
+        User::Instance().ResetForTests();
+        Game::RegisterScenes();
+        SetDay(100);
+    }
+    void TearDown() override {
+        engine::SceneManager::UnloadAll();
+        engine::Routines::Clear();
+        engine::Tweens::KillAll();
+        GameEvent::ClearDelegates();
+        engine::DeviceClock::ClearFake();
+        SplashScene::editorTheme = Theme::Normal;
+        BaseScene::theme = Theme::Normal;
+    }
+    static void SetDay(int dayOfYear) {
+        using namespace std::chrono;
+        // Noon UTC of that day of 2026, local offset zero.
+        const sys_days day = sys_days(year(2026) / January / 1) + days(dayOfYear - 1);
+        engine::DeviceClock::SetFake(day + hours(12), seconds(0));
+    }
+    // Runs one start of the game, from the splash to the battle scene; returns the seconds until
+    // the battle scene was ready.
+    float Start() {
+        engine::SceneManager::LoadSceneNow("SplashScene");
+        const float begin = engine::Time::unscaledTime();
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            engine::Frame::Step(1 / 60.f);
+            if (auto* scene = engine::SceneManager::FindObjectOfType<GameScene>(); scene && scene->ready())
+                return engine::Time::unscaledTime() - begin;
+        }
+        ADD_FAILURE() << "the battle scene never became ready";
+        return -1;
+    }
+};
+}  // namespace
+
+TEST_F(StartUpFixture, FirstSecondAndLaterStarts) {
+    User& user = User::Instance();
+    Start();
+    EXPECT_EQ(user.SessionCount(), 0) << "a new profile starts at -1 and the first start makes it 0";
+    EXPECT_FALSE(user.IsCompletedTutID(TutID::Level1));
+    EXPECT_FALSE(user.IsCompletedTutID(TutID::Level2));
+    EXPECT_EQ(user[ItemID::day_of_year], 100);
+    EXPECT_EQ(user[ItemID::days_playing], 0);
+    EXPECT_EQ(BaseScene::currentSceneName, SceneName::GameScene);
+
+    Start();  // same day
+    EXPECT_EQ(user.SessionCount(), 1);
+    EXPECT_TRUE(user.IsCompletedTutID(TutID::Level1));
+    EXPECT_TRUE(user.IsCompletedTutID(TutID::Level2));
+    EXPECT_EQ(user[ItemID::days_playing], 0);
+
+    SetDay(160);  // many days later: one more day played, not sixty
+    Start();
+    EXPECT_EQ(user[ItemID::day_of_year], 160);
+    EXPECT_EQ(user[ItemID::days_playing], 1);
+}
+
+TEST_F(StartUpFixture, AdFreePlayersSkipTheAppOpenWait) {
+    const float withAds = Start();
+    EXPECT_GE(withAds, 6.f) << "the wait for an app-open ad";
+    engine::SceneManager::UnloadAll();
+    User::Instance().ResetForTests();
+    User::Instance().Set(ItemID::RemoveAds, 1);
+    const float without = Start();
+    EXPECT_LT(without, 0.5f);
+    User::Instance().ResetForTests();
+    User::Instance().Set(ItemID::IAP_Count, 2);
+    engine::SceneManager::UnloadAll();
+    EXPECT_LT(Start(), 0.5f);
+}
+
+TEST(SplashDailyCounters, SameDayOfALaterYearCountsNothing) {
+    User::Instance().ResetForTests();
+    SplashScene::UpdateDailyCounters(42);
+    SplashScene::UpdateDailyCounters(42);
+    EXPECT_EQ(User::Instance()[ItemID::days_playing], 0);
+    SplashScene::UpdateDailyCounters(43);
+    EXPECT_EQ(User::Instance()[ItemID::days_playing], 1);
+}
+
+TEST_F(StartUpFixture, NoelSplashHidesNormalOnlyObjects) {
+    SplashScene::editorTheme = Theme::Noel;
+    engine::SceneManager::LoadSceneNow("SplashScene");
+    auto& holder = engine::GameObject::Create("Decor");
+    holder.SetActive(false);
+    auto& normalOnly = engine::GameObject::Create("Snowless");
+    auto& ui = holder.AddComponent<Theme_UI>();
+    ui.themeObjectsList = {{Theme::Normal, {&normalOnly}}};
+    BaseScene::currentSceneName = SceneName::SplashScene;
+    BaseScene::theme = Theme::Normal;
+    ui.SetActive(true);  // in the splash, the splash's own theme is taken first
+    EXPECT_EQ(BaseScene::theme, Theme::Noel);
+    EXPECT_FALSE(normalOnly.activeSelf());
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "core/GameEvent.h"
+#include "core/MyWaitForSeconds.h"
+#include "core/Singleton.h"
+#include "core/WaitForSecondsCache.h"
+#include "core/WaitForSecondsWhile.h"
+#include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace {
+struct Listener {
+    int calls = 0;
+    void OnStart() { ++calls; }
+};
+}  // namespace
+
+TEST(GameEvent, HandlerAddedTwiceRunsTwiceAndOneRemoveTakesBoth) {
+    GameEvent::ClearDelegates();
+    Listener l;
+    GameEvent::OnStartGame.Add(&l, &Listener::OnStart);
+    GameEvent::OnStartGame.Add(&l, &Listener::OnStart);
+    GameEvent::OnStartGame.Invoke();
+    EXPECT_EQ(l.calls, 2);
+    GameEvent::OnStartGame.Remove(&l, &Listener::OnStart);
+    GameEvent::OnStartGame.Invoke();
+    EXPECT_EQ(l.calls, 2);
+}
+
+TEST(GameEvent, RemoveBeforeAddKeepsOneSubscription) {
+    GameEvent::ClearDelegates();
+    Listener l;
+    for (int i = 0; i < 3; ++i) {  // a screen shown three times
+        GameEvent::OnStartGame.Remove(&l, &Listener::OnStart);
+        GameEvent::OnStartGame.Add(&l, &Listener::OnStart);
+    }
+    GameEvent::OnStartGame.Invoke();
+    EXPECT_EQ(l.calls, 1);
+}
+
+TEST(GameEvent, ClearDelegatesEmptiesEveryEventAndKeepsThemUsable) {
+    int state = 0, items = 0;
+    GameEvent::OnGameStateChanged.Add([&](GameState) { ++state; });
+    GameEvent::OnItemChanged.Add([&](ItemID, int) { ++items; });
+    GameEvent::OnKillICE.Add([](MainCharacter*) {});
+    GameEvent::ClearDelegates();
+    EXPECT_EQ(GameEvent::ListenerCount(), 0u);
+    GameEvent::OnGameStateChanged.Invoke(GameState::Playing);
+    GameEvent::OnItemChanged.Invoke(static_cast<ItemID>(1), 1);
+    EXPECT_EQ(state + items, 0);
+    GameEvent::OnGameStateChanged.Add([&](GameState) { ++state; });
+    GameEvent::OnGameStateChanged.Invoke(GameState::Win);
+    EXPECT_EQ(state, 1);
+    GameEvent::ClearDelegates();
+}
+
+TEST(GameEvent, ChangesDuringARaiseApplyFromTheNext) {
+    GameEvent::ClearDelegates();
+    int late = 0, first = 0;
+    engine::EventToken self;
+    self = GameEvent::OnEndGame.Add([&](bool) {
+        ++first;
+        GameEvent::OnEndGame.Add([&](bool) { ++late; });
+        GameEvent::OnEndGame.Remove(self);
+    });
+    GameEvent::OnEndGame.Invoke(true);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 0) << "a listener added during the raise waits for the next one";
+    GameEvent::OnEndGame.Invoke(true);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 1);
+    GameEvent::ClearDelegates();
+}
+
+namespace {
+struct Board : Singleton<Board> {};
+
+struct SceneFixture : ::testing::Test {
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::SceneManager::Register("Empty", [](engine::Scene&) {});
+        engine::SceneManager::LoadSceneNow("Empty");
+    }
+    void TearDown() override { engine::SceneManager::UnloadAll(); }
+};
+}  // namespace
+
+TEST_F(SceneFixture, SingletonFindsAnInactiveObjectAndKeepsTheFirst) {
+    auto& parent = engine::GameObject::Create("Parent");
+    auto& child = engine::GameObject::Create("Child", &parent);
+    Board& first = child.AddComponent<Board>();
+    parent.SetActive(false);
+    EXPECT_EQ(Board::Instance(), &first);
+    auto& other = engine::GameObject::Create("Other");
+    other.AddComponent<Board>();
+    EXPECT_EQ(Board::Instance(), &first) << "a second object does not replace the first";
+    engine::GameObject::DestroyImmediate(&parent);
+    EXPECT_FALSE(Board::HasInstance());
+    EXPECT_EQ(Board::Instance(), other.GetComponent<Board>()) << "found again after the first is destroyed";
+}
+
+TEST_F(SceneFixture, WaitHelpers) {
+    EXPECT_EQ(&WaitForSecondsCache::Get(0.2f), &WaitForSecondsCache::Get(0.2f));
+    EXPECT_NE(&WaitForSecondsCache::Get(0.5f), &WaitForSecondsCache::Get(0.50000006f)) << "keys are exact floats";
+    EXPECT_NE(&WaitForSecondsCache::Get(1), &WaitForSecondsCache::GetRealTime(1));
+
+    MyWaitForSeconds zero(0);
+    EXPECT_FALSE(zero.MoveNext()) << "a zero wait finishes on its first step";
+    MyWaitForSeconds half(0.5f);
+    for (int i = 0; i < 20; ++i) engine::Frame::Step(1 / 60.f);
+    EXPECT_TRUE(half.MoveNext());
+    for (int i = 0; i < 11; ++i) engine::Frame::Step(1 / 60.f);
+    EXPECT_FALSE(half.MoveNext());
+    half.Reset();
+    EXPECT_TRUE(half.MoveNext());
+
+    bool condition = true;
+    WaitForSecondsWhile bounded([&] { return condition; }, 0.25f);
+    EXPECT_TRUE(bounded.KeepWaiting());
+    for (int i = 0; i < 20; ++i) engine::Frame::Step(1 / 60.f);
+    EXPECT_FALSE(bounded.KeepWaiting()) << "gives up after its delay";
+    WaitForSecondsWhile released([&] { return condition; }, 10);
+    condition = false;
+    EXPECT_FALSE(released.KeepWaiting());
+}

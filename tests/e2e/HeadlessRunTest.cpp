@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Binary() { return fs::path(ML_TEST_BIN_DIR) / "merge-legion"; }
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    const fs::path log = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()) + ".log");
+    const std::string command = Binary().string() + " " + arguments + " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::string output;
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) output.append(buffer, n);
+        std::fclose(f);
+    }
+    fs::remove(log);
+    return {WEXITSTATUS(status), output};
+}
+
+struct Pixel {
+    int r, g, b;
+};
+Pixel At(const engine::Image32& image, int x, int y) {
+    const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+struct HeadlessRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    engine::Image32 Shot(const std::string& name, const std::string& arguments) {
+        const fs::path png = dir / name;
+        const RunResult run = RunGame("--headless --seed 7 --data-dir " + (dir / "data").string() + " --screenshot " +
+                                png.string() + " " + arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        engine::Image32 image;
+        std::string error;
+        EXPECT_TRUE(engine::ReadPng(png, image, error)) << error;
+        return image;
+    }
+};
+}  // namespace
+
+TEST_F(HeadlessRun, LoadingBarPartFilledThenTheBattleScene) {
+    // 1.5 s in: the fake progress is at 0.4 of the bar (the bar spans x 85..455 at y 798).
+    const engine::Image32 loading = Shot("loading.png", "--seconds 1.5");
+    ASSERT_EQ(loading.width, 540);
+    ASSERT_EQ(loading.height, 960);
+    const Pixel filled = At(loading, 120, 798), empty = At(loading, 400, 798);
+    EXPECT_GT(filled.r, 200) << "the filled part of the bar is gold";
+    EXPECT_GT(filled.g, 140);
+    EXPECT_LT(empty.r, 80) << "the rest of the bar is still dark";
+
+    // After the app-open wait, the load and the fade: the board on the grass.
+    const engine::Image32 battle = Shot("battle.png", "--seconds 9.5");
+    const Pixel playerSlot = At(battle, 270, 700), field = At(battle, 270, 880);
+    EXPECT_GT(playerSlot.g, playerSlot.r) << "a player slot on green";
+    EXPECT_GT(playerSlot.g, 150);
+    EXPECT_GT(field.g, 90);
+    const Pixel bar = At(battle, 120, 798);
+    EXPECT_FALSE(bar.r > 200 && bar.g > 140 && bar.b < 90) << "the loader is gone";
+}
+
+TEST_F(HeadlessRun, CommandLineErrors) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"--bogus", 2, "usage: merge-legion"},
+        {"--frames 0", 2, "usage: merge-legion"},
+        {"--frames 10 --seconds 2", 2, "usage: merge-legion"},
+        {"--headless --no-render", 2, "usage: merge-legion"},
+        {"--window 12by34", 2, "--window"},
+        {"--theme summer", 2, "usage: merge-legion"},
+        {"--headless --frames 2 --assets /nonexistent/ml-assets", 1, "/nonexistent/ml-assets"},
+        {"--headless --frames 2 --input-script /nonexistent/script.txt", 2, "script.txt"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(HeadlessRun, SameSeedSameFrame) {
+    const RunResult simulation = RunGame("--no-render --frames 30 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(simulation.exitCode, 0) << simulation.output;
+    const RunResult noPixels = RunGame("--no-render --frames 3 --screenshot " + (dir / "x.png").string());
+    EXPECT_EQ(noPixels.exitCode, 1) << "a screenshot that cannot be taken is a failure";
+    const engine::Image32 one = Shot("one.png", "--frames 40");
+    const engine::Image32 two = Shot("two.png", "--frames 40");
+    EXPECT_EQ(one.rgba, two.rgba);
+}
