@@ -67,7 +67,8 @@ bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, f
     double startAt = delay;
     if (delay <= 0) {
         const double duration = last.animation->Duration();
-        const double end = last.loop && duration > 0 ? duration * (std::floor(last.trackTime / duration) + 1)
+        // The same sum Report uses for the end of a pass, so that the hand-over lands exactly on it.
+        const double end = last.loop && duration > 0 ? std::floor(last.trackTime / duration) * duration + duration
                                                      : std::max(duration, last.trackTime);
         startAt = std::max(0.0, end + delay);
     }
@@ -140,11 +141,13 @@ void AnimationState::Advance(int track, double delta) {
     for (;;) {
         TrackEntry& entry = *slot.current;
         if (!slot.queue.empty()) {
-            const double until = slot.queue.front().startAt - entry.trackTime;
-            if (delta >= until) {
-                const double step = std::max(0.0, until);
-                Report(track, entry, entry.trackTime + step);
-                delta -= step;
+            const double startAt = slot.queue.front().startAt;
+            if (delta >= startAt - entry.trackTime) {
+                // Report up to the hand-over time itself, not trackTime + (startAt - trackTime),
+                // which can fall one rounding short of a pass's end.
+                const double to = std::max(entry.trackTime, startAt);
+                delta = std::max(0.0, delta - (to - entry.trackTime));
+                Report(track, entry, to);
                 const TrackEntry next = slot.queue.front();
                 slot.queue.erase(slot.queue.begin());
                 Leave(track, slot);
