@@ -269,6 +269,8 @@ TEST(NrbfReader, MalformedStreams) {
          "offset 26: 3 nulls where the array has 2 elements left"},
         {"class record in a string member", OneMember(1, {}).U8(4).I32(2).Str("X").I32(0).End().data,
          "offset 36: expected a string record, found SystemClassWithMembersAndTypes"},
+        {"string member referring to an array", Bytes().Header().U8(17).I32(1).I32(1).U8(9).I32(1).End().data,
+         "offset 26: a string member refers to object id 1, not a string"},
         {"MessageEnd inside an object", OneMember(2, {}).End().data,
          "offset 36: expected a value record, found MessageEnd"},
         {"method message after objects", Bytes().Header().U8(6).I32(1).Str("x").U8(22).I32(0x211).End().data,

@@ -275,6 +275,10 @@ TEST(NrbfWriter, RejectsTreesThatContradictTheirDeclarations) {
     badType.root = badType.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), 5}}}});
     EXPECT_THROW(Writer::Write(badType), std::invalid_argument);
 
+    Document refInString;
+    refInString.root = refInString.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), Ref{0}}}}});
+    EXPECT_THROW(Writer::Write(refInString), std::invalid_argument);
+
     Document badArray;
     ArrayRecord a;
     a.form = ArrayRecord::Form::SinglePrimitive;

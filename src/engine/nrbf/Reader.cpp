@@ -77,6 +77,7 @@ private:
         uint32_t slot;
         int32_t id;
         size_t offset;
+        bool stringSlot;  // declared String: the target must be a string
     };
 
     RecordType ReadRecordType(std::string_view what) {
@@ -312,13 +313,15 @@ private:
             // ReadItem may have added nodes: look the object up again.
             Member& m = doc_.nodes[f.node].Class()->members[f.next];
             m.value = std::move(item.value);
-            if (item.refId != 0) fixups_.push_back({f.node, f.next, item.refId, item.refOffset});
+            if (item.refId != 0)
+                fixups_.push_back({f.node, f.next, item.refId, item.refOffset, kind == BinaryType::String});
         } else {
-            const MemberType& element = node.Array()->element;
-            Item item = ReadItem(element.kind, element.primitive, f.count - f.next);
+            const BinaryType kind = node.Array()->element.kind;
+            Item item = ReadItem(kind, node.Array()->element.primitive, f.count - f.next);
             frames_[fi].next = f.next + item.repeat;
             std::vector<Value>& elements = doc_.nodes[f.node].Array()->elements;
-            if (item.refId != 0) fixups_.push_back({f.node, f.next, item.refId, item.refOffset});
+            if (item.refId != 0)
+                fixups_.push_back({f.node, f.next, item.refId, item.refOffset, kind == BinaryType::String});
             elements.insert(elements.end(), item.repeat, item.value);
         }
     }
@@ -416,6 +419,8 @@ private:
     void Resolve() {
         for (const Fixup& f : fixups_) {
             Value v = Lookup(f.id, f.offset, "reference to unknown object id");
+            if (f.stringSlot && !v.Is<String>())
+                in_.Fail(f.offset, "a string member refers to object id " + std::to_string(f.id) + ", not a string");
             Node& node = doc_.nodes[f.node];
             if (ClassRecord* c = node.Class()) c->members[f.slot].value = std::move(v);
             else node.Array()->elements[f.slot] = std::move(v);

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "engine/nrbf/Document.h"
+#include "engine/nrbf/FormatError.h"
 
 namespace engine::nrbf {
 

@@ -138,7 +138,9 @@ private:
     }
 
     void EnsureLibrary(const std::string& name) {
-        if (name.empty() || libraryIds_.count(name)) return;
+        // Nearly every record names the same one or two libraries: skip the hash for a repeat.
+        if (name.empty() || name == lastLibrary_ || libraryIds_.count(name)) return;
+        lastLibrary_ = name;
         auto it = docLibraries_.find(name);
         const int32_t id = it != docLibraries_.end() ? it->second : nextId_++;
         libraryIds_.emplace(name, id);
@@ -179,12 +181,13 @@ private:
                     if (const ClassRecord* target = doc_.nodes[r->node].Class()) EnsureLibrary(target->library);
                 }
             }
-            const std::string key = c->name + '\0' + c->library;
-            auto meta = metadata_.find(key);
-            if (meta != metadata_.end() && SameLayout(*meta->second.layout, *c)) {
+            const Metadata* meta = nullptr;
+            for (auto [it, end] = metadata_.equal_range(c->name); it != end && !meta; ++it)
+                if (it->second.layout->library == c->library) meta = &it->second;
+            if (meta && SameLayout(*meta->layout, *c)) {
                 out_.U8(static_cast<uint8_t>(RecordType::ClassWithId));
                 out_.I32(id);
-                out_.I32(meta->second.id);
+                out_.I32(meta->id);
             } else {
                 const bool system = c->IsSystem();
                 const RecordType t = c->typed ? (system ? RecordType::SystemClassWithMembersAndTypes
@@ -201,7 +204,7 @@ private:
                     for (const Member& m : c->members) WriteTypeInfo(m.type);
                 }
                 if (!system) out_.I32(libraryIds_.at(c->library));
-                if (meta == metadata_.end()) metadata_.emplace(key, Metadata{id, c});
+                if (!meta) metadata_.emplace(c->name, Metadata{id, c});
             }
             if (!c->members.empty()) frames_.push_back({n, 0});
             return;
@@ -308,6 +311,7 @@ private:
             WriteString(*s);
         } else if (const Ref* r = v.If<Ref>()) {
             CheckRef(*r);
+            if (declared.kind == BinaryType::String) Invalid(where() + " is declared String but holds a reference");
             const uint32_t n = r->node;
             if (state_[n] != 0) {
                 WriteReference(ids_[n]);
@@ -382,7 +386,9 @@ private:
     int32_t nextId_ = 1;
     std::unordered_map<std::string, int32_t> docLibraries_;
     std::unordered_map<std::string, int32_t> libraryIds_;
-    std::unordered_map<std::string, Metadata> metadata_;
+    // The first record of each class (by name and library) carries the layout later ones refer to.
+    std::unordered_multimap<std::string_view, Metadata> metadata_;
+    std::string lastLibrary_;
     std::unordered_map<std::string, int32_t> freshStrings_;
     std::unordered_set<int32_t> writtenStrings_;
 };
