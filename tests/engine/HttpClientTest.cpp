@@ -34,6 +34,13 @@ HttpRequest Get(std::string url, std::size_t maxBytes = 1u << 20) {
 
 class HttpClientTest : public testing::Test {
 protected:
+    // A proxy from the environment must not stand between the client and the local server. Set
+    // before any client thread runs, since getenv and setenv do not mix across threads.
+    static void SetUpTestSuite() {
+        setenv("no_proxy", "127.0.0.1", 1);
+        setenv("NO_PROXY", "127.0.0.1", 1);
+    }
+
     HttpTestServer server{{
         {"/ok", Reply{.body = "hello"}},
         {"/missing", Reply{.status = 404, .body = "not here"}},
@@ -69,9 +76,9 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
          "larger than 1000 bytes"},
         {"default cap of 1 MiB", Get(server.Url("/huge")), 200, "", "larger than 1048576 bytes"},
         {"redirect within http", Get(server.Url("/to-ok")), 200, "hello", ""},
-        {"redirect to another scheme", Get(server.Url("/to-file")), 302, "", "file"},
+        {"redirect to another scheme", Get(server.Url("/to-file")), 302, "", "\"file\""},
         {"refused connection",
-         Get("http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/ok"), 0, "", "127.0.0.1"},
+         Get("http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/ok"), 0, "", "connect"},
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
