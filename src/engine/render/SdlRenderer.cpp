@@ -4,7 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -69,10 +71,16 @@ int SdlRenderer::height() const {
 
 TextureId SdlRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+    // Textures share the frame's own pixel layout so that drawing never converts formats.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
                                        image.height);
     if (!t) return 0;
-    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    std::vector<uint32_t> argb(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = image.rgba.data() + i * 4;
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const TextureId id = nextId_++;
     textures_[id] = {t, image.width, image.height};
@@ -96,9 +104,37 @@ void SdlRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec2 cor
     auto it = textures_.find(texture);
     if (it == textures_.end() || tint.a <= 0) return;
     const TextureEntry& e = it->second;
+    const Uint8 r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
+    // Upright rectangles (most sprites and all of the interface) take the blit path, which the
+    // software renderer does far faster than general triangles.
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    if (upright) {
+        const bool flipX = corners[1].x < corners[0].x, flipY = corners[3].y < corners[0].y;
+        SDL_FRect dst{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
+                      std::fabs(corners[1].x - corners[0].x), std::fabs(corners[3].y - corners[0].y)};
+        // Within a pixel of the source size, copy one to one (and on whole pixels) rather than scale.
+        if (std::fabs(dst.w - source.w) < 1.5f && std::fabs(dst.h - source.h) < 1.5f) {
+            dst = {std::round(dst.x + (dst.w - source.w) / 2), std::round(dst.y + (dst.h - source.h) / 2), source.w,
+                   source.h};
+        }
+        const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
+                           std::max(1, static_cast<int>(source.w + 0.5f)), std::max(1, static_cast<int>(source.h + 0.5f))};
+        SDL_SetTextureColorMod(e.texture, r, g, b);
+        SDL_SetTextureAlphaMod(e.texture, a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
+        ++drawCalls;
+        return;
+    }
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, 255);
     const float u0 = source.x / e.width, v0 = source.y / e.height;
     const float u1 = (source.x + source.w) / e.width, v1 = (source.y + source.h) / e.height;
-    const SDL_Color col{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+    const SDL_Color col{r, g, b, a};
     const SDL_Vertex v[4] = {
         {{corners[0].x, corners[0].y}, col, {u0, v0}},
         {{corners[1].x, corners[1].y}, col, {u1, v0}},

@@ -18,11 +18,12 @@ const Sprite kNone{};
 
 // Sizes go up in steps of 1/8 of a power of two so a picture drawn at slowly changing sizes (a
 // pulse, a scale tween) reuses a handful of textures.
+// Pictures are rasterised at the exact size they are drawn: a one-to-one copy is the fast path
+// of the software renderer. Sizes still snap to even pixels so that a pulse or a scale tween
+// reuses a handful of textures.
 int RoundUpSize(int px) {
     px = std::max(1, px);
-    if (px <= 16) return px;
-    const int step = 1 << std::max(0, static_cast<int>(std::floor(std::log2(px))) - 3);
-    return (px + step - 1) / step * step;
+    return px <= 64 ? px : (px + 1) / 2 * 2;
 }
 
 std::string TextKey(std::string_view text, const TextStyle& s) {
@@ -149,6 +150,7 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
     if (textLru_.size() > kTextCacheLimit) {
         auto& [oldKey, old] = textLru_.back();
         renderer->DestroyTexture(old.texture);
+        ++generation_;
         texts_.erase(oldKey);
         textLru_.pop_back();
     }
@@ -175,6 +177,7 @@ void Textures::Clear() {
     }
     if (Renderer* r = Graphics::renderer(); r && white_.valid()) r->DestroyTexture(white_.texture);
     white_ = {};
+    ++generation_;
     svgs_.clear();
     texts_.clear();
     textLru_.clear();

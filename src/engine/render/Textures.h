@@ -34,6 +34,8 @@ public:
     // Drops every texture (renderer change, tests).
     static void Clear();
     static size_t Count();
+    // Changes whenever a texture is dropped; a caller holding sprites re-fetches them when it moves.
+    static uint64_t Generation() { return generation_; }
 
 private:
     struct SvgSource {
@@ -44,6 +46,7 @@ private:
     static const SvgSource& Source(std::string_view path);
     static inline std::unordered_map<std::string, SvgSource> sources_;
     static inline Sprite white_;
+    static inline uint64_t generation_ = 1;
     static inline std::unordered_map<std::string, Sprite> svgs_;
     // Text textures are kept in least-recently-used order; damage numbers and counters would
     // otherwise grow the cache without bound.

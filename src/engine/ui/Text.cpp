@@ -10,13 +10,16 @@
 
 namespace engine {
 
-void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
-    const Color tint = color.WithAlpha(color.a * alpha);
-    if (tint.a <= 0 || text.empty()) return;
-    const Affine2D& m = rt.toScreen();
-    const float scale = std::sqrt(m.a * m.a + m.b * m.b);  // canvas unit -> screen pixels
-    const Rect r = rt.rect();
+bool Text::LayoutMatches(float scale, const Rect& r) const {
+    const Layout& l = layout_;
+    return l.generation == Textures::Generation() && l.scale == scale && l.width == r.w && l.height == r.h &&
+           l.fontSize == fontSize && l.outline == outline && l.alignment == alignment && l.bold == bold &&
+           l.shrink == shrinkToFit && l.outlineColor == outlineColor && l.text == text;
+}
 
+void Text::BuildLayout(float scale, const Rect& r) {
+    layout_ = Layout{text, scale, fontSize, outline, r.w, r.h, alignment, bold, shrinkToFit, outlineColor,
+                     Textures::Generation(), {}};
     std::string_view lines[16];
     int count = 0;
     for (size_t start = 0; start <= text.size() && count < 16;) {
@@ -33,13 +36,12 @@ void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
     style.outlineColor = outlineColor;
 
     // Shrink the whole label when its widest line does not fit the rectangle.
-    float fit = 1;
     if (shrinkToFit && r.w > 0) {
         float widest = 0;
         for (int i = 0; i < count; ++i) widest = std::max(widest, Textures::MeasureText(lines[i], style).x);
         const float available = r.w * scale;
         if (widest > available && widest > 0) {
-            fit = available / widest;
+            const float fit = available / widest;
             style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * fit));
             style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * fit)) : 0;
         }
@@ -55,17 +57,30 @@ void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
 
     for (int i = 0; i < count; ++i) {
         if (lines[i].empty()) continue;
-        const Sprite& sprite = Textures::Text(lines[i], style);
+        const Sprite sprite = Textures::Text(lines[i], style);
         if (!sprite.valid()) continue;
         const float w = sprite.pixelSize.x / scale, h = sprite.pixelSize.y / scale;
         float x;
         if (column == 0) x = r.x;
         else if (column == 1) x = r.x + (r.w - w) / 2;
         else x = r.x + r.w - w;
-        const float lineTop = top - i * lineHeight + (h - lineHeight) / 2;
-        const Vec2 corners[4] = {m.Apply({x, lineTop}), m.Apply({x + w, lineTop}), m.Apply({x + w, lineTop - h}),
-                                 m.Apply({x, lineTop - h})};
-        renderer.DrawQuad(sprite.texture, sprite.source, corners, tint);
+        layout_.lines.push_back({sprite, x, top - i * lineHeight + (h - lineHeight) / 2});
+    }
+    layout_.generation = Textures::Generation();
+}
+
+void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
+    const Color tint = color.WithAlpha(color.a * alpha);
+    if (tint.a <= 0 || text.empty()) return;
+    const Affine2D& m = rt.toScreen();
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);  // canvas unit -> screen pixels
+    const Rect r = rt.rect();
+    if (!LayoutMatches(scale, r)) BuildLayout(scale, r);
+    for (const Line& line : layout_.lines) {
+        const float w = line.sprite.pixelSize.x / scale, h = line.sprite.pixelSize.y / scale;
+        const Vec2 corners[4] = {m.Apply({line.x, line.top}), m.Apply({line.x + w, line.top}),
+                                 m.Apply({line.x + w, line.top - h}), m.Apply({line.x, line.top - h})};
+        renderer.DrawQuad(line.sprite.texture, line.sprite.source, corners, tint);
     }
 }
 

@@ -2,9 +2,13 @@
 // An interface label: UTF-8 text in the game's bold face (CJK falls back to a face that has it),
 // aligned in its rectangle, with an optional outline, shrunk to fit when it is too wide. Lines
 // break at '\n'.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -28,6 +32,26 @@ public:
         color = color_;
     }
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
+
+private:
+    // The laid-out lines of the last draw; labels rarely change, so measuring and looking up
+    // textures happens only when the text, its size or its box does.
+    struct Line {
+        Sprite sprite;
+        float x, top;  // canvas units inside the rectangle
+    };
+    struct Layout {
+        std::string text;
+        float scale = 0, fontSize = 0, outline = 0, width = 0, height = 0;
+        Align alignment = Align::Center;
+        bool bold = true, shrink = true;
+        Color outlineColor;
+        uint64_t generation = 0;
+        std::vector<Line> lines;
+    };
+    bool LayoutMatches(float scale, const Rect& r) const;
+    void BuildLayout(float scale, const Rect& r);
+    Layout layout_;
 };
 
 }  // namespace engine
