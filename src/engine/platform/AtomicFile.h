@@ -5,6 +5,9 @@
 // of the game (profile, timers, shop, collection, preferences) is written through here.
 // Also reads a stored file with a size bound, and moves an unreadable one aside under a name that
 // says so, so that it is never silently overwritten.
+// A reader that keeps backups: main file undecodable -> MoveAside(main), then try BackupPath(main);
+// the next write (main now absent) leaves that backup as it is, so a bad copy never becomes the
+// backup.
 #include <cstddef>
 #include <filesystem>
 #include <string>

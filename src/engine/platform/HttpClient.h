@@ -49,9 +49,8 @@ public:
     // `url` without its query, fragment and user credentials, for logs and error texts.
     static std::string RedactUrl(std::string_view url);
 
-    struct Core;
-
 private:
+    struct Core;  // owned by the client and its worker; request handles hold it weakly
     std::shared_ptr<Core> core_;
     std::thread worker_;
 };
