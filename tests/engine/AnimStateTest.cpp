@@ -70,7 +70,8 @@ TEST_F(AnimState, SpeedScalesLengthAndEventTime) {
     // 1 s long, "hit" at 0.4 s. dt is a power of two so that the clock itself adds no error.
     const struct {
         float global, track, hitAt, completeAt;
-    } cases[] = {{1, 1, 0.4f, 1}, {2, 1, 0.2f, 0.5f}, {1, 2, 0.2f, 0.5f}, {0.5f, 1, 0.8f, 2}, {4, 0.5f, 0.2f, 0.5f}};
+    } cases[] = {
+        {1, 1, 0.4f, 1}, {2, 1, 0.2f, 0.5f}, {1, 2, 0.2f, 0.5f}, {0.5f, 1, 0.8f, 2}, {4, 0.5f, 0.2f, 0.5f}};
     constexpr double dt = 1.0 / 128;
     for (const auto& c : cases) {
         state.SetTimeScale(c.global);
@@ -128,7 +129,8 @@ TEST_F(AnimState, EventAtTheEndFiresOncePerPass) {
 
 TEST_F(AnimState, LargeStepReportsEveryPassItCrosses) {
     state.SetAnimation(0, "attack", true);
-    EXPECT_EQ(Step(3.5f), (Seq{"hit@0", "complete@0", "hit@1", "complete@1", "hit@2", "complete@2", "hit@3"}));
+    EXPECT_EQ(Step(3.5f),
+              (Seq{"hit@0", "complete@0", "hit@1", "complete@1", "hit@2", "complete@2", "hit@3"}));
     EXPECT_NEAR(state.Current(0)->AnimationTime(), 0.5f, 1e-4f);
 }
 
@@ -221,7 +223,8 @@ TEST_F(AnimState, QueuedAnimationsTakeOverOnTime) {
 TEST_F(AnimState, ListenerMayStartTheNextAnimation) {
     state.SetListener([this](const TrackEvent& e) {
         seen.push_back(Text(e));
-        if (e.type == TrackEvent::Type::Complete && e.animation->Name() == "attack") state.SetAnimation(0, "idle", true);
+        if (e.type == TrackEvent::Type::Complete && e.animation->Name() == "attack")
+            state.SetAnimation(0, "idle", true);
     });
     state.SetAnimation(0, "attack", false);
     EXPECT_EQ(Step(1.2f), (Seq{"hit@0", "complete@0", "end attack", "start idle"}));

@@ -11,23 +11,32 @@
 namespace engine {
 namespace {
 
-SkeletonData Load(const std::string& text) { return SkeletonJson::Parse(nlohmann::json::parse(text), "test.json"); }
+SkeletonData Load(const std::string& text) {
+    return SkeletonJson::Parse(nlohmann::json::parse(text), "test.json");
+}
 
 // One bone b (setup rotation 10, x 1, scaleX 2) keyed from 0 to 100 over one second by each
 // animation, so a value read at time t is the setup 10 plus the curve's value.
 std::string Fixture(const std::string& version) {
     return R"({"skeleton": {"spine": ")" + version + R"("},
       "bones": [{"name": "root"}, {"name": "b", "parent": "root", "rotation": 10, "x": 1, "scaleX": 2}],
-      "slots": [{"name": "s", "bone": "b", "attachment": "a"}, {"name": "t", "bone": "b", "attachment": "c"}],
+      "slots": [{"name": "s", "bone": "b", "attachment": "a"},
+                {"name": "t", "bone": "b", "attachment": "c"}],
       "skins": [{"name": "default", "attachments": {"s": {"a": {}, "a2": {}}, "t": {"c": {}}}}],
       "animations": {
         "linear": {"bones": {"b": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 100}]}}},
-        "stepped": {"bones": {"b": {"rotate": [{"time": 0, "value": 0, "curve": "stepped"}, {"time": 1, "value": 100}]}}},
-        "ease4": {"bones": {"b": {"rotate": [{"time": 0, "value": 0, "curve": [0.5, 0, 0.5, 100]}, {"time": 1, "value": 100}]}}},
-        "ease3": {"bones": {"b": {"rotate": [{"time": 0, "angle": 0, "curve": [0.5, 0, 0.5, 1]}, {"time": 1, "angle": 100}]}}},
-        "ease38": {"bones": {"b": {"rotate": [{"time": 0, "angle": 0, "curve": 0.5, "c3": 0.5}, {"time": 1, "angle": 100}]}}},
-        "wrap": {"bones": {"b": {"rotate": [{"time": 0, "value": 350, "angle": 350}, {"time": 1, "value": 10, "angle": 10}]}}},
-        "late": {"bones": {"b": {"translate": [{"time": 0.5, "x": 4, "y": 2}], "scale": [{"time": 0.5, "x": 3}]}}},
+        "stepped": {"bones": {"b": {"rotate": [
+            {"time": 0, "value": 0, "curve": "stepped"}, {"time": 1, "value": 100}]}}},
+        "ease4": {"bones": {"b": {"rotate": [
+            {"time": 0, "value": 0, "curve": [0.5, 0, 0.5, 100]}, {"time": 1, "value": 100}]}}},
+        "ease3": {"bones": {"b": {"rotate": [
+            {"time": 0, "angle": 0, "curve": [0.5, 0, 0.5, 1]}, {"time": 1, "angle": 100}]}}},
+        "ease38": {"bones": {"b": {"rotate": [
+            {"time": 0, "angle": 0, "curve": 0.5, "c3": 0.5}, {"time": 1, "angle": 100}]}}},
+        "wrap": {"bones": {"b": {"rotate": [
+            {"time": 0, "value": 350, "angle": 350}, {"time": 1, "value": 10, "angle": 10}]}}},
+        "late": {"bones": {"b": {
+            "translate": [{"time": 0.5, "x": 4, "y": 2}], "scale": [{"time": 0.5, "x": 3}]}}},
         "slots": {"slots": {"s": {
             "attachment": [{"time": 0.5, "name": "a2"}, {"time": 1, "name": null}],
             "rgba": [{"time": 0, "color": "FFFFFFFF"}, {"time": 1, "color": "00000000"}]}}},
@@ -49,15 +58,23 @@ TEST(AnimTimeline, InterpolationBetweenKeys) {
         float time, rotation, tolerance;
     };
     const Case cases[] = {
-        {"linear", 0, 10, 1e-4f},     {"linear", 0.25f, 35, 1e-3f}, {"linear", 1, 110, 1e-4f},
-        {"linear", 3, 110, 1e-4f},    // past the last key: the last key
-        {"stepped", 0.25f, 10, 0},    {"stepped", 0.999f, 10, 0},   {"stepped", 1, 110, 0},
+        {"linear", 0, 10, 1e-4f},
+        {"linear", 0.25f, 35, 1e-3f},
+        {"linear", 1, 110, 1e-4f},
+        {"linear", 3, 110, 1e-4f},  // past the last key: the last key
+        {"stepped", 0.25f, 10, 0},
+        {"stepped", 0.999f, 10, 0},
+        {"stepped", 1, 110, 0},
         // Ease in and out: slow at both ends, half way at half time.
-        {"ease4", 0.1f, 11.462f, 0.3f}, {"ease4", 0.25f, 20.589f, 0.05f}, {"ease4", 0.5f, 60, 0.05f},
-        {"ease4", 0.75f, 99.411f, 0.05f}, {"ease4", 1, 110, 1e-4f},
+        {"ease4", 0.1f, 11.462f, 0.3f},
+        {"ease4", 0.25f, 20.589f, 0.05f},
+        {"ease4", 0.5f, 60, 0.05f},
+        {"ease4", 0.75f, 99.411f, 0.05f},
+        {"ease4", 1, 110, 1e-4f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(RotationAt(data, c.animation, c.time), c.rotation, c.tolerance) << c.animation << " at " << c.time;
+        EXPECT_NEAR(RotationAt(data, c.animation, c.time), c.rotation, c.tolerance)
+            << c.animation << " at " << c.time;
 }
 
 TEST(AnimTimeline, OlderCurveFormsReadAsTheSameEase) {
@@ -83,10 +100,10 @@ TEST(AnimTimeline, BeforeTheFirstKeyTheSetupPoseHolds) {
     const Animation& late = *data.FindAnimation("late");
     Bone& bone = skeleton.GetBone(1);
     late.Apply(skeleton, 0.75f);
-    EXPECT_FLOAT_EQ(bone.x, 5);        // setup 1 + 4
+    EXPECT_FLOAT_EQ(bone.x, 5);  // setup 1 + 4
     EXPECT_FLOAT_EQ(bone.y, 2);
-    EXPECT_FLOAT_EQ(bone.scaleX, 6);   // setup 2 x 3: scale keys multiply
-    EXPECT_FLOAT_EQ(bone.scaleY, 1);   // y left at its default of 1
+    EXPECT_FLOAT_EQ(bone.scaleX, 6);  // setup 2 x 3: scale keys multiply
+    EXPECT_FLOAT_EQ(bone.scaleY, 1);  // y left at its default of 1
     late.Apply(skeleton, 0.25f);
     EXPECT_FLOAT_EQ(bone.x, 1);
     EXPECT_FLOAT_EQ(bone.y, 0);
@@ -102,7 +119,8 @@ TEST(AnimTimeline, SlotAttachmentAndColourKeys) {
         float time;
         const char* picture;  // nullptr: the slot is empty
         float channel;
-    } cases[] = {{0.25f, "a", 0.75f}, {0.5f, "a2", 0.5f}, {0.99f, "a2", 0.01f}, {1, nullptr, 0}, {0.1f, "a", 0.9f}};
+    } cases[] = {
+        {0.25f, "a", 0.75f}, {0.5f, "a2", 0.5f}, {0.99f, "a2", 0.01f}, {1, nullptr, 0}, {0.1f, "a", 0.9f}};
     for (const auto& c : cases) {
         slots.Apply(skeleton, c.time);
         if (c.picture) {

@@ -74,7 +74,8 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
         const int count = timeline.keys.ValueCount();
         const bool keyed = time >= timeline.keys.Time(0);
         if (keyed) timeline.keys.Evaluate(time, std::span(v.data(), count));
-        SetSlotChannels(skeleton.GetSlot(timeline.slot), timeline.firstChannel, count, keyed ? v.data() : nullptr);
+        SetSlotChannels(skeleton.GetSlot(timeline.slot), timeline.firstChannel, count,
+                        keyed ? v.data() : nullptr);
     }
     for (const AttachmentTimeline& timeline : attachments) {
         const Slot& slot = skeleton.GetSlot(timeline.slot);
@@ -87,8 +88,10 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     if (!drawOrder.empty()) {
         const auto next = std::upper_bound(drawOrder.begin(), drawOrder.end(), time,
                                            [](float t, const DrawOrderKey& key) { return t < key.time; });
-        if (next == drawOrder.begin()) skeleton.SetDrawOrder({});
-        else skeleton.SetDrawOrder((next - 1)->offsets);
+        if (next == drawOrder.begin())
+            skeleton.SetDrawOrder({});
+        else
+            skeleton.SetDrawOrder((next - 1)->offsets);
     }
 }
 

@@ -68,8 +68,9 @@ bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, f
     if (delay <= 0) {
         const double duration = last.animation->Duration();
         // The same sum Report uses for the end of a pass, so that the hand-over lands exactly on it.
-        const double end = last.loop && duration > 0 ? std::floor(last.trackTime / duration) * duration + duration
-                                                     : std::max(duration, last.trackTime);
+        const double end = last.loop && duration > 0
+                               ? std::floor(last.trackTime / duration) * duration + duration
+                               : std::max(duration, last.trackTime);
         startAt = std::max(0.0, end + delay);
     }
     TrackEntry entry{animation, loop};
@@ -107,7 +108,8 @@ float AnimationState::CheckedScale(float scale, const char* caller) const {
 void AnimationState::SetTimeScale(float scale) { timeScale = CheckedScale(scale, "SetTimeScale"); }
 
 void AnimationState::SetTrackTimeScale(int track, float scale) {
-    if (Track* slot = TrackFor(track, "SetTrackTimeScale")) slot->timeScale = CheckedScale(scale, "SetTrackTimeScale");
+    if (Track* slot = TrackFor(track, "SetTrackTimeScale"))
+        slot->timeScale = CheckedScale(scale, "SetTrackTimeScale");
 }
 
 float AnimationState::TrackTimeScale(int track) const {
@@ -116,8 +118,10 @@ float AnimationState::TrackTimeScale(int track) const {
 
 void AnimationState::SetListener(std::function<void(const TrackEvent&)> next) {
     // Replacing the listener that is running would destroy it under its own feet.
-    if (delivering) nextListener = std::move(next);
-    else listener = std::move(next);
+    if (delivering)
+        nextListener = std::move(next);
+    else
+        listener = std::move(next);
 }
 
 void AnimationState::Update(float dt) {
@@ -177,7 +181,8 @@ void AnimationState::Report(int track, TrackEntry& entry, double to) {
     if (!entry.loop || duration <= 0) {
         for (const auto& key : keys)
             if (key.time > from && key.time <= to) event(key, 0);
-        if (from < duration && to >= duration) Push(TrackEvent::Type::Complete, track, entry, animation.Duration());
+        if (from < duration && to >= duration)
+            Push(TrackEvent::Type::Complete, track, entry, animation.Duration());
         return;
     }
     // Every key of pass k sits at k * duration + its time; the passes one either side of the
@@ -201,7 +206,8 @@ void AnimationState::Report(int track, TrackEntry& entry, double to) {
             if (at > from && at <= to) event(key, loop);
         }
         const double end = start + duration;
-        if (end > from && end <= to) Push(TrackEvent::Type::Complete, track, entry, animation.Duration(), loop);
+        if (end > from && end <= to)
+            Push(TrackEvent::Type::Complete, track, entry, animation.Duration(), loop);
     }
 }
 
@@ -228,7 +234,8 @@ void AnimationState::Deliver() {
     try {
         while (delivered < events.size()) {
             if (budget-- == 0) {
-                Log::Error(data->Name() + ": animation listener keeps causing new reports; the rest were not delivered");
+                Log::Error(data->Name() +
+                           ": animation listener keeps causing new reports; the rest were not delivered");
                 delivered = events.size();
                 break;
             }

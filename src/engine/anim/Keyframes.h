@@ -34,10 +34,10 @@ private:
 
     int valueCount;
     std::vector<float> times;
-    std::vector<float> values;  // valueCount per key
-    std::vector<Curve> curves;  // per key: from this key to the next
+    std::vector<float> values;        // valueCount per key
+    std::vector<Curve> curves;        // per key: from this key to the next
     std::vector<int32_t> tableStart;  // per key, into `tables`; -1 without a bezier
-    std::vector<float> tables;  // per bezier key and value: the value at kSegments - 1 inner steps
+    std::vector<float> tables;        // per bezier key and value: the value at kSegments - 1 inner steps
 };
 
 }  // namespace engine

@@ -15,8 +15,12 @@ constexpr float kRadians = 3.14159265358979f / 180.f;
 Affine2D LocalMatrix(const Bone& bone) {
     const float rx = (bone.rotation + bone.shearX) * kRadians;
     const float ry = (bone.rotation + bone.shearY) * kRadians;
-    return {std::cos(rx) * bone.scaleX, std::sin(rx) * bone.scaleX, -std::sin(ry) * bone.scaleY,
-            std::cos(ry) * bone.scaleY, bone.x,                        bone.y};
+    return {std::cos(rx) * bone.scaleX,
+            std::sin(rx) * bone.scaleX,
+            -std::sin(ry) * bone.scaleY,
+            std::cos(ry) * bone.scaleY,
+            bone.x,
+            bone.y};
 }
 }  // namespace
 
@@ -93,8 +97,9 @@ bool Skeleton::SetAttachment(std::string_view slotName, std::string_view attachm
         return true;
     }
     const int id = data->AttachmentNameId(attachment);
-    const bool held = id >= 0 && ((skin && skin->Find(slot, id) != Skin::kMissing) ||
-                                  (data->DefaultSkin() && data->DefaultSkin()->Find(slot, id) != Skin::kMissing));
+    const bool held =
+        id >= 0 && ((skin && skin->Find(slot, id) != Skin::kMissing) ||
+                    (data->DefaultSkin() && data->DefaultSkin()->Find(slot, id) != Skin::kMissing));
     if (!held) {
         Log::Error(data->Name() + ": slot \"" + std::string(slotName) + "\": attachment \"" +
                    std::string(attachment) + "\" not found");

@@ -56,7 +56,8 @@ int Integer(const json& object, const char* key, int fallback, const std::string
     const std::string at = where + ": field " + Quote(key);
     if (!value->is_number()) Fail(at, "is not a number");
     const double number = value->get<double>();
-    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX) Fail(at, "is not a whole number");
+    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
+        Fail(at, "is not a whole number");
     return static_cast<int>(number);
 }
 
@@ -82,10 +83,12 @@ Color ColorField(const json& object, const char* key, const std::string& where, 
         return *fallback;
     }
     const std::string hex = Text(object, key, "", where);
-    if ((hex.size() != 6 && hex.size() != 8) || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
+    if ((hex.size() != 6 && hex.size() != 8) ||
+        !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
         Fail(at, "is not a colour RRGGBBAA");
     const auto channel = [&](size_t i) {
-        return i + 2 > hex.size() ? 1.f : static_cast<float>(std::stoi(hex.substr(i, 2), nullptr, 16)) / 255.f;
+        return i + 2 > hex.size() ? 1.f
+                                  : static_cast<float>(std::stoi(hex.substr(i, 2), nullptr, 16)) / 255.f;
     };
     return {channel(0), channel(2), channel(4), channel(6)};
 }
@@ -132,14 +135,16 @@ SkeletonData SkeletonJson::Parse(const json& root, std::string_view file) {
 }
 
 void SkeletonJson::Skip(const std::string& feature) {
-    if (skipped.size() < kMostSkippedNamed && std::find(skipped.begin(), skipped.end(), feature) == skipped.end())
+    if (skipped.size() < kMostSkippedNamed &&
+        std::find(skipped.begin(), skipped.end(), feature) == skipped.end())
         skipped.push_back(feature);
 }
 
 void SkeletonJson::ReadHeader(const json& root) {
     const json* header = Field(root, "skeleton");
     if (!header) return;
-    const std::string version = Text(AsObject(*header, file + ": skeleton"), "spine", "", file + ": skeleton");
+    const std::string version =
+        Text(AsObject(*header, file + ": skeleton"), "spine", "", file + ": skeleton");
     if (!version.empty() && std::isdigit(static_cast<unsigned char>(version[0])))
         major = std::atoi(version.substr(0, version.find('.')).substr(0, 4).c_str());
 }
@@ -166,7 +171,8 @@ void SkeletonJson::ReadBones(const json& root) {
         bone.shearY = Number(entry, "shearY", 0, where);
         const std::string transform = Text(entry, "transform", "normal", where);
         if (transform != "normal") Skip("bone transform " + Quote(transform));
-        if (Field(entry, "inheritRotation") || Field(entry, "inheritScale")) Skip("bone inheritRotation/inheritScale");
+        if (Field(entry, "inheritRotation") || Field(entry, "inheritScale"))
+            Skip("bone inheritRotation/inheritScale");
         if (data.AddBone(std::move(bone)) < 0) Fail(where, "appears twice");
     }
     const int count = static_cast<int>(parents.size());
@@ -174,7 +180,9 @@ void SkeletonJson::ReadBones(const json& root) {
     for (int i = 0; i < count; ++i) {
         if (parents[i].empty()) continue;
         parent[i] = data.FindBone(parents[i]);
-        if (parent[i] < 0) Fail(file + ": bone " + Quote(data.Bones()[i].name), "parent " + Quote(parents[i]) + " not found");
+        if (parent[i] < 0)
+            Fail(file + ": bone " + Quote(data.Bones()[i].name),
+                 "parent " + Quote(parents[i]) + " not found");
         data.SetBoneParent(i, parent[i]);
     }
     // Parents before children, whatever order the file lists them in: walk up from each bone to
@@ -193,7 +201,8 @@ void SkeletonJson::ReadBones(const json& root) {
             bone = parent[bone];
         }
         if (bone >= 0 && state[bone] == Walking)
-            Fail(file + ": bone " + Quote(data.Bones()[bone].name), "is its own ancestor (the parents form a cycle)");
+            Fail(file + ": bone " + Quote(data.Bones()[bone].name),
+                 "is its own ancestor (the parents form a cycle)");
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             state[*it] = Placed;
             order.push_back(*it);
@@ -273,8 +282,8 @@ int SkeletonJson::ReadAttachment(const json& entry, const std::string& key, cons
     AsObject(entry, where);
     const std::string type = Text(entry, "type", "region", where);
     if (type != "region") {
-        static constexpr std::array<std::string_view, 6> kNotDrawn{"mesh",  "linkedmesh", "boundingbox",
-                                                                  "path", "point",      "clipping"};
+        static constexpr std::array<std::string_view, 6> kNotDrawn{"mesh", "linkedmesh", "boundingbox",
+                                                                   "path", "point",      "clipping"};
         if (std::find(kNotDrawn.begin(), kNotDrawn.end(), type) == kNotDrawn.end())
             Fail(where, "unknown type " + Quote(type));
         Skip(type + " attachments");
@@ -320,11 +329,16 @@ void SkeletonJson::ReadAnimations(const json& root) {
         Animation animation(name);
         for (const auto& [kind, value] : AsObject(entry, where).items()) {
             if (value.is_null()) continue;
-            if (kind == "bones") ReadBoneTimelines(animation, value, where);
-            else if (kind == "slots") ReadSlotTimelines(animation, value, where);
-            else if (kind == "events") ReadEventKeys(animation, value, where);
-            else if (kind == "drawOrder" || kind == "draworder") ReadDrawOrder(animation, value, where);
-            else Skip(kind + " timelines");
+            if (kind == "bones")
+                ReadBoneTimelines(animation, value, where);
+            else if (kind == "slots")
+                ReadSlotTimelines(animation, value, where);
+            else if (kind == "events")
+                ReadEventKeys(animation, value, where);
+            else if (kind == "drawOrder" || kind == "draworder")
+                ReadDrawOrder(animation, value, where);
+            else
+                Skip(kind + " timelines");
         }
         animation.Finish();
         data.AddAnimation(std::move(animation));
@@ -365,8 +379,10 @@ void SkeletonJson::ReadCurve(Keyframes& frames, size_t key, const json& entry, c
     const std::string at = where + ": field \"curve\"";
     if (curve->is_string()) {
         const std::string name = curve->get<std::string>();
-        if (name == "stepped") frames.SetStepped(key);
-        else if (name != "linear") Fail(at, "is neither \"stepped\" nor \"linear\"");
+        if (name == "stepped")
+            frames.SetStepped(key);
+        else if (name != "linear")
+            Fail(at, "is neither \"stepped\" nor \"linear\"");
         return;
     }
     const float t0 = frames.Time(key), t1 = frames.Time(key + 1);
@@ -400,36 +416,40 @@ void SkeletonJson::ReadCurve(Keyframes& frames, size_t key, const json& entry, c
 
 void SkeletonJson::ReadBoneTimelines(Animation& animation, const json& bones, const std::string& where) {
     using P = Animation::BoneProperty;
+    struct Kind {
+        const char* name;
+        P property;
+        int values;  // 2: keys say "x" and "y"; 1: "value" (older rotations: "angle")
+        float fallback;
+    };
+    static constexpr Kind kKinds[] = {
+        {"rotate", P::Rotate, 1, 0},         {"translate", P::Translate, 2, 0},
+        {"translatex", P::TranslateX, 1, 0}, {"translatey", P::TranslateY, 1, 0},
+        {"scale", P::Scale, 2, 1},           {"scalex", P::ScaleX, 1, 1},
+        {"scaley", P::ScaleY, 1, 1}};
     for (const auto& [boneName, timelines] : AsObject(bones, where + ": bones").items()) {
         const int bone = data.FindBone(boneName);
         if (bone < 0) Fail(where, "bone " + Quote(boneName) + " not found");
         const std::string boneWhere = where + ": bone " + Quote(boneName);
-        for (const auto& [kind, keys] : AsObject(timelines, boneWhere).items()) {
-            const std::string at = boneWhere + ": " + kind;
-            // Two values named x and y, or one named "value" (3.x rotations say "angle").
-            const auto pair = [](float fallback) {
-                return [fallback](const json& key, float* out, const std::string& w) {
-                    out[0] = Number(key, "x", fallback, w);
-                    out[1] = Number(key, "y", fallback, w);
-                };
-            };
-            const auto single = [](float fallback) {
-                return [fallback](const json& key, float* out, const std::string& w) {
-                    out[0] = Number(key, Field(key, "value") ? "value" : "angle", fallback, w);
-                };
-            };
-            Animation::BoneTimeline timeline{bone, P::Rotate, Keyframes()};
-            if (kind == "rotate") timeline = {bone, P::Rotate, ReadKeyframes(keys, 1, true, at, single(0))};
-            else if (kind == "translate") timeline = {bone, P::Translate, ReadKeyframes(keys, 2, false, at, pair(0))};
-            else if (kind == "translatex") timeline = {bone, P::TranslateX, ReadKeyframes(keys, 1, false, at, single(0))};
-            else if (kind == "translatey") timeline = {bone, P::TranslateY, ReadKeyframes(keys, 1, false, at, single(0))};
-            else if (kind == "scale") timeline = {bone, P::Scale, ReadKeyframes(keys, 2, false, at, pair(1))};
-            else if (kind == "scalex") timeline = {bone, P::ScaleX, ReadKeyframes(keys, 1, false, at, single(1))};
-            else if (kind == "scaley") timeline = {bone, P::ScaleY, ReadKeyframes(keys, 1, false, at, single(1))};
-            else {
-                Skip("bone " + kind + " timelines");
+        for (const auto& [name, keys] : AsObject(timelines, boneWhere).items()) {
+            const std::string& kindName = name;  // clang 14 cannot capture a structured binding
+            const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                           [&](const Kind& k) { return kindName == k.name; });
+            if (kind == std::end(kKinds)) {
+                Skip("bone " + name + " timelines");
                 continue;
             }
+            const auto values = [kind](const json& key, float* out, const std::string& at) {
+                if (kind->values == 2) {
+                    out[0] = Number(key, "x", kind->fallback, at);
+                    out[1] = Number(key, "y", kind->fallback, at);
+                } else {
+                    out[0] = Number(key, Field(key, "value") ? "value" : "angle", kind->fallback, at);
+                }
+            };
+            Animation::BoneTimeline timeline{bone, kind->property,
+                                             ReadKeyframes(keys, kind->values, kind->property == P::Rotate,
+                                                           boneWhere + ": " + name, values)};
             if (timeline.keys.KeyCount() > 0) animation.Add(std::move(timeline));
         }
     }
@@ -472,9 +492,10 @@ void SkeletonJson::ReadSlotTimelines(Animation& animation, const json& slots, co
                 timeline.keys = ReadKeyframes(keys, 3, false, at, channels(0, 3));
             } else if (kind == "alpha") {
                 timeline.firstChannel = 3;
-                timeline.keys = ReadKeyframes(keys, 1, false, at, [](const json& key, float* out, const std::string& w) {
-                    out[0] = Number(key, "value", 1, w);
-                });
+                timeline.keys =
+                    ReadKeyframes(keys, 1, false, at, [](const json& key, float* out, const std::string& w) {
+                        out[0] = Number(key, "value", 1, w);
+                    });
             } else {
                 Skip("slot " + kind + " timelines");
                 continue;
@@ -493,10 +514,9 @@ void SkeletonJson::ReadEventKeys(Animation& animation, const json& keys, const s
         const int event = data.FindEvent(name);
         if (event < 0) Fail(where, "event " + Quote(name) + " not found");
         const EventData& defaults = data.Events()[event];
-        animation.Add(Animation::EventKey{KeyTime(key, 0, true, at), event, name,
-                                          Integer(key, "int", defaults.intValue, at),
-                                          Number(key, "float", defaults.floatValue, at),
-                                          Text(key, "string", defaults.stringValue, at)});
+        animation.Add(Animation::EventKey{
+            KeyTime(key, 0, true, at), event, name, Integer(key, "int", defaults.intValue, at),
+            Number(key, "float", defaults.floatValue, at), Text(key, "string", defaults.stringValue, at)});
     }
 }
 

@@ -24,9 +24,8 @@ void Skin::Add(int slot, int attachmentName, int attachment) {
 }
 
 void Skin::Finish() {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
-        return Before(l.slot, l.name, r.slot, r.name);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& l, const Entry& r) { return Before(l.slot, l.name, r.slot, r.name); });
     // The later of two entries under one key wins, as it would in a JSON object.
     auto last = std::unique(entries.rbegin(), entries.rend(), [](const Entry& l, const Entry& r) {
         return l.slot == r.slot && l.name == r.name;
