@@ -33,14 +33,14 @@ bool SendAll(int socket, std::string_view bytes) {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200:
-        return "OK";
-    case 302:
-        return "Found";
-    case 404:
-        return "Not Found";
-    default:
-        return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
     }
 }
 }  // namespace

@@ -26,34 +26,34 @@ void AppLifecycle::RaisePauseChanged(bool paused) {
 
 bool AppLifecycle::OnSdlEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-        RaisePauseChanged(true);
-        return true;
-    case SDL_APP_DIDENTERFOREGROUND:
-        RaisePauseChanged(false);
-        return true;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            RaiseFocusChanged(true);
+        case SDL_APP_WILLENTERBACKGROUND:
+            RaisePauseChanged(true);
             return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            RaiseFocusChanged(false);
+        case SDL_APP_DIDENTERFOREGROUND:
+            RaisePauseChanged(false);
             return true;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            if (!paused_) RaisePauseChanged(true);
-            return true;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            if (paused_) RaisePauseChanged(false);
-            return true;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    RaiseFocusChanged(true);
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    RaiseFocusChanged(false);
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!paused_) RaisePauseChanged(true);
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (paused_) RaisePauseChanged(false);
+                    return true;
+                default:
+                    return false;
+            }
         default:
             return false;
-        }
-    default:
-        return false;
     }
 }
 

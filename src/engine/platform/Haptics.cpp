@@ -13,24 +13,24 @@ Haptics& Haptics::Main() {
 
 std::string_view Haptics::Name(Pattern pattern) {
     switch (pattern) {
-    case Pattern::Selection:
-        return "Selection";
-    case Pattern::Success:
-        return "Success";
-    case Pattern::Warning:
-        return "Warning";
-    case Pattern::Failure:
-        return "Failure";
-    case Pattern::LightImpact:
-        return "LightImpact";
-    case Pattern::MediumImpact:
-        return "MediumImpact";
-    case Pattern::HeavyImpact:
-        return "HeavyImpact";
-    case Pattern::RigidImpact:
-        return "RigidImpact";
-    case Pattern::SoftImpact:
-        return "SoftImpact";
+        case Pattern::Selection:
+            return "Selection";
+        case Pattern::Success:
+            return "Success";
+        case Pattern::Warning:
+            return "Warning";
+        case Pattern::Failure:
+            return "Failure";
+        case Pattern::LightImpact:
+            return "LightImpact";
+        case Pattern::MediumImpact:
+            return "MediumImpact";
+        case Pattern::HeavyImpact:
+            return "HeavyImpact";
+        case Pattern::RigidImpact:
+            return "RigidImpact";
+        case Pattern::SoftImpact:
+            return "SoftImpact";
     }
     return "Unknown";
 }
