@@ -16,16 +16,24 @@ std::vector<uint8_t> ProfileSizedStream() {
     const std::string_view lib = "Assembly-CSharp";
     const ClassType item = Writer::Enum("Item", lib);
     const ClassType hero = Writer::Class("HeroRecord", lib,
-                                         {{"id", item}, {"unlocked", TypeRef::Boolean()}, {"videoUnlock", TypeRef::Int32()},
-                                          {"level", TypeRef::Int32()}, {"curMaxLevel", TypeRef::Int32()},
-                                          {"upStarCount", TypeRef::Int32()}, {"enemyLevelUpCount", TypeRef::Int32()}});
+                                         {{"id", item},
+                                          {"unlocked", TypeRef::Boolean()},
+                                          {"videoUnlock", TypeRef::Int32()},
+                                          {"level", TypeRef::Int32()},
+                                          {"curMaxLevel", TypeRef::Int32()},
+                                          {"upStarCount", TypeRef::Int32()},
+                                          {"enemyLevelUpCount", TypeRef::Int32()}});
     const ClassType skill = Writer::Class("SkillRecord", lib,
-                                          {{"id", item}, {"unlocked", TypeRef::Boolean()}, {"oneTimeUnlock", TypeRef::Boolean()},
-                                           {"skillNext", TypeRef::Int32()}, {"adsWatched", TypeRef::Int32()},
-                                           {"currentLevel", TypeRef::Int32()}, {"goldUpgrade", TypeRef::Int32()}});
+                                          {{"id", item},
+                                           {"unlocked", TypeRef::Boolean()},
+                                           {"oneTimeUnlock", TypeRef::Boolean()},
+                                           {"skillNext", TypeRef::Int32()},
+                                           {"adsWatched", TypeRef::Int32()},
+                                           {"currentLevel", TypeRef::Int32()},
+                                           {"goldUpgrade", TypeRef::Int32()}});
     const ClassType slot = Writer::Class("Slot", lib, {{"x", TypeRef::Int32()}, {"y", TypeRef::Int32()}});
-    const ClassType formation = Writer::Class("Formation", lib, {{"units", StandardTypes::List(item)},
-                                                                 {"slots", StandardTypes::List(slot)}});
+    const ClassType formation = Writer::Class(
+        "Formation", lib, {{"units", StandardTypes::List(item)}, {"slots", StandardTypes::List(slot)}});
     const TypeRef int32 = TypeRef::Int32();
     std::vector<Field> fields = {{"items", StandardTypes::Dictionary(item, int32)},
                                  {"heroes", StandardTypes::List(hero)},
@@ -37,7 +45,8 @@ std::vector<uint8_t> ProfileSizedStream() {
                                  {"formation", formation},
                                  {"sessionCount", int32},
                                  {"completed", StandardTypes::List(int32)}};
-    for (const char* name : {"priceA", "priceB", "mapIndex", "page", "spareA", "spareB"}) fields.push_back({name, int32});
+    for (const char* name : {"priceA", "priceB", "mapIndex", "page", "spareA", "spareB"})
+        fields.push_back({name, int32});
     fields.push_back({"watching", TypeRef::Boolean()});
     fields.push_back({"usingSkill", item});
     fields.push_back({"skills", StandardTypes::List(skill)});
@@ -54,17 +63,33 @@ std::vector<uint8_t> ProfileSizedStream() {
         heroes.push_back(w.New(hero, {w.EnumValue(item, id), i < 4, 0, i % 5, 5, 0, 0}));
         heroIds.push_back(w.EnumValue(item, id));
     }
-    for (int i = 0; i < 5; ++i) skills.push_back(w.New(skill, {w.EnumValue(item, 1700 + i), i == 0, false, 0, 0, 1, 500}));
+    for (int i = 0; i < 5; ++i)
+        skills.push_back(w.New(skill, {w.EnumValue(item, 1700 + i), i == 0, false, 0, 0, 1, 500}));
     for (int i = 0; i < 15; ++i) {
         units.push_back(w.EnumValue(item, 1400 + i % 3));
         slots.push_back(w.New(slot, {i % 5, i / 5}));
     }
-    const Value root = w.New(profile, {w.Dictionary(item, int32, counters), w.List(hero, heroes), w.List(item, heroIds),
-                                       false, w.EnumValue(item, 1400), 0,
+    const Value root = w.New(profile, {w.Dictionary(item, int32, counters),
+                                       w.List(hero, heroes),
+                                       w.List(item, heroIds),
+                                       false,
+                                       w.EnumValue(item, 1400),
+                                       0,
                                        w.Dictionary(int32, int32, {{0, 3}, {1, 2}}),
-                                       w.New(formation, {w.List(item, units), w.List(slot, slots)}), 12,
-                                       w.List(int32, {1, 2, 3, 4}), 288, 416, 2, 1, 0, 0, false,
-                                       w.EnumValue(item, 1700), w.List(skill, skills), 1, false});
+                                       w.New(formation, {w.List(item, units), w.List(slot, slots)}),
+                                       12,
+                                       w.List(int32, {1, 2, 3, 4}),
+                                       288,
+                                       416,
+                                       2,
+                                       1,
+                                       0,
+                                       0,
+                                       false,
+                                       w.EnumValue(item, 1700),
+                                       w.List(skill, skills),
+                                       1,
+                                       false});
     return w.Finish(root);
 }
 

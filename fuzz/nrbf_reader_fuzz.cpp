@@ -24,14 +24,21 @@ constexpr engine::nrbf::ReadLimits kLimits{.maxRecords = 1u << 16, .maxValues = 
 
 void WriteSeeds(const std::filesystem::path& dir) {
     const std::vector<std::vector<uint8_t>> seeds = {
-        nrbf_vectors::kSave,         nrbf_vectors::kHeroList,        nrbf_vectors::kCounters40,
-        nrbf_vectors::kEmptiedMap,   nrbf_vectors::kStringMap,       nrbf_vectors::kStringList,
-        nrbf_streams::DocumentMethodCall(), nrbf_streams::DocumentMethodReturn(), nrbf_streams::EveryRecordKind(),
+        nrbf_vectors::kSave,
+        nrbf_vectors::kHeroList,
+        nrbf_vectors::kCounters40,
+        nrbf_vectors::kEmptiedMap,
+        nrbf_vectors::kStringMap,
+        nrbf_vectors::kStringList,
+        nrbf_streams::DocumentMethodCall(),
+        nrbf_streams::DocumentMethodReturn(),
+        nrbf_streams::EveryRecordKind(),
     };
     std::filesystem::create_directories(dir);
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::ofstream out(dir / ("seed-" + std::to_string(i)), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+        out.write(reinterpret_cast<const char*>(seeds[i].data()),
+                  static_cast<std::streamsize>(seeds[i].size()));
     }
 }
 

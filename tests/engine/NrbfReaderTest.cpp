@@ -44,7 +44,8 @@ TEST(NrbfReader, PublishedMethodCallExample) {
     ASSERT_EQ(call.elements.size(), 1u);
     const ClassRecord& address = doc.Class(call.elements[0]);
     EXPECT_EQ(address.name, "DOJRemotingMetadata.Address");
-    EXPECT_EQ(address.library, "DOJRemotingMetadata, Version=1.0.2622.31326, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(address.library,
+              "DOJRemotingMetadata, Version=1.0.2622.31326, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(address.Get("Street").AsString(), "One Microsoft Way");
     EXPECT_EQ(address.Get("City").AsString(), "Redmond");
     EXPECT_EQ(address.Get("State").AsString(), "WA");
@@ -138,14 +139,18 @@ TEST(NrbfReader, EveryPrimitiveType) {
         {PrimitiveType::Int32, {0xFE, 0xFF, 0xFF, 0xFF}, int32_t{-2}},
         {PrimitiveType::UInt32, {0xFF, 0xFF, 0xFF, 0xFF}, uint32_t{0xFFFFFFFF}},
         {PrimitiveType::Int64, {1, 0, 0, 0, 0, 0, 0, 0x80}, int64_t{-9223372036854775807LL}},
-        {PrimitiveType::UInt64, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, uint64_t{0xFFFFFFFFFFFFFFFFull}},
+        {PrimitiveType::UInt64,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         uint64_t{0xFFFFFFFFFFFFFFFFull}},
         {PrimitiveType::Single, {0x00, 0x00, 0xC0, 0x3F}, 1.5f},
         {PrimitiveType::Double, {0, 0, 0, 0, 0, 0, 0xF0, 0xBF}, -1.0},
         {PrimitiveType::Char, {'A'}, Char{u'A'}},
         {PrimitiveType::Char, {0xE2, 0x82, 0xAC}, Char{u'\u20AC'}},
         {PrimitiveType::Decimal, {5, '-', '1', '.', '5', '0'}, Decimal{"-1.50"}},
         // 2024-01-01 UTC: ticks 638396640000000000, kind 1 in the top two bits.
-        {PrimitiveType::DateTime, {0x00, 0xC0, 0x00, 0x99, 0x5C, 0x0A, 0xDC, 0x48}, DateTime{638396640000000000, 1}},
+        {PrimitiveType::DateTime,
+         {0x00, 0xC0, 0x00, 0x99, 0x5C, 0x0A, 0xDC, 0x48},
+         DateTime{638396640000000000, 1}},
         {PrimitiveType::TimeSpan, {0x00, 0x1F, 0x0A, 0xFA, 0xFF, 0xFF, 0xFF, 0xFF}, TimeSpan{-100000000}},
     };
     for (const Case& c : cases) {
@@ -206,7 +211,8 @@ TEST(NrbfReader, MalformedStreams) {
     };
     const Case cases[] = {
         {"empty", {}, "offset 0: expected the serialization header, found the end of the stream"},
-        {"not a header", Bytes().U8(5).data, "offset 0: expected the serialization header (record type 0), found 0x05"},
+        {"not a header", Bytes().U8(5).data,
+         "offset 0: expected the serialization header (record type 0), found 0x05"},
         {"version 2.0", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).data,
          "offset 9: expected format version 1.0, found 2.0"},
         {"short header", Bytes().U8(0).I32(1).Raw({0xFF, 0xFF}).data,
@@ -225,15 +231,19 @@ TEST(NrbfReader, MalformedStreams) {
          "offset 24: the member count is negative (-1)"},
         {"huge primitive array", Bytes().Header().U8(15).I32(1).I32(1000000).U8(8).I32(5).End().data,
          "offset 27: expected the array's 1000000 elements (4000000 bytes), found only 5 bytes"},
-        {"primitive array over the value limit", Bytes().Header().U8(15).I32(1).I32(0x40000000).U8(8).End().data,
+        {"primitive array over the value limit",
+         Bytes().Header().U8(15).I32(1).I32(0x40000000).U8(8).End().data,
          "offset 17: more than 4194304 values in the stream"},
-        {"huge run of nulls", Bytes().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().data,
+        {"huge run of nulls",
+         Bytes().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().data,
          "offset 17: more than 4194304 values in the stream"},
-        {"huge rectangular array", Bytes().Header().U8(7).I32(1).U8(2).I32(2).I32(0x10000).I32(0x10000).U8(2).End().data,
+        {"huge rectangular array",
+         Bytes().Header().U8(7).I32(1).U8(2).I32(2).I32(0x10000).I32(0x10000).U8(2).End().data,
          "offset 17: more than 4194304 values in the stream"},
         {"huge rank", Bytes().Header().U8(7).I32(1).U8(2).I32(0x10000000).data,
          "offset 23: the array rank 268435456 exceeds what the remaining 0 bytes can hold"},
-        {"rank 2 for a single array", Bytes().Header().U8(7).I32(1).U8(0).I32(2).I32(1).I32(1).U8(2).End().data,
+        {"rank 2 for a single array",
+         Bytes().Header().U8(7).I32(1).U8(0).I32(2).I32(1).I32(1).U8(2).End().data,
          "offset 23: rank 2 for a single or jagged array"},
         {"unknown reference", Bytes().Header().U8(16).I32(1).I32(1).U8(9).I32(9).End().data,
          "offset 26: reference to unknown object id 9"},
@@ -252,9 +262,11 @@ TEST(NrbfReader, MalformedStreams) {
          "offset 22: a string of 10 bytes runs past the end of the stream"},
         {"string length over 2^31", Bytes().Header().U8(6).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x08}).data,
          "offset 22: length of a string exceeds 2^31 - 1"},
-        {"Boolean 2", OneMember(0, {1}).U8(2).End().data, "offset 37: expected a Boolean (0 or 1), found 0x02"},
+        {"Boolean 2", OneMember(0, {1}).U8(2).End().data,
+         "offset 37: expected a Boolean (0 or 1), found 0x02"},
         {"primitive type 4", OneMember(0, {4}).data, "offset 36: expected a primitive type, found 0x04"},
-        {"String as a member primitive", OneMember(0, {18}).data, "offset 36: expected a primitive type, found 0x12"},
+        {"String as a member primitive", OneMember(0, {18}).data,
+         "offset 36: expected a primitive type, found 0x12"},
         {"member type 9", OneMember(9, {}).data, "offset 35: expected a member type (0 to 7), found 0x09"},
         {"Char not UTF-8", OneMember(0, {3}).U8(0xFF).End().data,
          "offset 37: expected a UTF-8 character of the Basic Multilingual Plane, found 0xFF"},
@@ -264,7 +276,8 @@ TEST(NrbfReader, MalformedStreams) {
          "offset 37: Decimal \"1e5\" is not a number"},
         {"DateTime out of range", OneMember(0, {13}).I64(0x3FFFFFFFFFFFFFFF).End().data,
          "offset 37: DateTime ticks 4611686018427387903 out of range"},
-        {"null run in a member", OneMember(2, {}).U8(13).U8(2).End().data, "offset 36: ObjectNullMultiple256 outside an array"},
+        {"null run in a member", OneMember(2, {}).U8(13).U8(2).End().data,
+         "offset 36: ObjectNullMultiple256 outside an array"},
         {"null run longer than the array", Bytes().Header().U8(16).I32(1).I32(2).U8(13).U8(3).End().data,
          "offset 26: 3 nulls where the array has 2 elements left"},
         {"class record in a string member", OneMember(1, {}).U8(4).I32(2).Str("X").I32(0).End().data,
@@ -275,8 +288,10 @@ TEST(NrbfReader, MalformedStreams) {
          "offset 36: expected a value record, found MessageEnd"},
         {"method message after objects", Bytes().Header().U8(6).I32(1).Str("x").U8(22).I32(0x211).End().data,
          "offset 24: a method message must follow the header directly"},
-        {"bad message flags", Bytes().Header().U8(21).I32(0x3).data, "offset 18: invalid message flags 0x00000003"},
-        {"return flags on a call", Bytes().Header().U8(21).I32(0x811).data, "offset 18: invalid message flags 0x00000811"},
+        {"bad message flags", Bytes().Header().U8(21).I32(0x3).data,
+         "offset 18: invalid message flags 0x00000003"},
+        {"return flags on a call", Bytes().Header().U8(21).I32(0x811).data,
+         "offset 18: invalid message flags 0x00000811"},
         {"method name not a string", Bytes().Header(0).U8(21).I32(0x11).U8(8).I32(1).data,
          "offset 22: expected the method name (a String value)"},
     };

@@ -21,11 +21,14 @@ namespace {
 // The made-up game classes of nrbf-runtime/Probe.cs, as a game's save code would declare them.
 struct ProbeTypes {
     ClassType kind = Writer::Enum("Kind", "Assembly-CSharp");
-    ClassType pos = Writer::Class("Pos", "Assembly-CSharp", {{"x", TypeRef::Int32()}, {"y", TypeRef::Int32()}});
-    ClassType hero = Writer::Class("Hero", "Assembly-CSharp",
-                                   {{"id", kind}, {"unlocked", TypeRef::Boolean()}, {"level", TypeRef::Int32()}});
-    ClassType squad = Writer::Class("Squad", "Assembly-CSharp",
-                                    {{"ids", StandardTypes::List(kind)}, {"slots", StandardTypes::List(pos)}});
+    ClassType pos =
+        Writer::Class("Pos", "Assembly-CSharp", {{"x", TypeRef::Int32()}, {"y", TypeRef::Int32()}});
+    ClassType hero =
+        Writer::Class("Hero", "Assembly-CSharp",
+                      {{"id", kind}, {"unlocked", TypeRef::Boolean()}, {"level", TypeRef::Int32()}});
+    ClassType squad =
+        Writer::Class("Squad", "Assembly-CSharp",
+                      {{"ids", StandardTypes::List(kind)}, {"slots", StandardTypes::List(pos)}});
     ClassType save = Writer::Class("Save", "Assembly-CSharp",
                                    {{"items", StandardTypes::Dictionary(kind, TypeRef::Int32())},
                                     {"heroes", StandardTypes::List(hero)},
@@ -63,15 +66,18 @@ SaveData FromTree(const Document& doc) {
     const ClassRecord& save = doc.RootClass();
     if (save.name != "Save") throw FormatError("not a Save: " + save.name);
     SaveData s;
-    for (const auto& [key, value] : doc.DictionaryEntries(save.Get("items"))) s.items[doc.EnumValue(key)] = value.AsInt32();
+    for (const auto& [key, value] : doc.DictionaryEntries(save.Get("items")))
+        s.items[doc.EnumValue(key)] = value.AsInt32();
     for (const Value& h : doc.ListItems(save.Get("heroes"))) {
         const ClassRecord& hero = doc.Class(h);
-        s.heroes.push_back({doc.EnumValue(hero.Get("id")), hero.Get("unlocked").AsBool(), hero.Get("level").AsInt32()});
+        s.heroes.push_back(
+            {doc.EnumValue(hero.Get("id")), hero.Get("unlocked").AsBool(), hero.Get("level").AsInt32()});
     }
     s.flag = save.Get("flag").AsBool();
     s.name = save.Get("name").AsString();
     s.speed = save.Get("speed").AsSingle();
-    for (const auto& [key, value] : doc.DictionaryEntries(save.Get("wins"))) s.wins[key.AsInt32()] = value.AsInt32();
+    for (const auto& [key, value] : doc.DictionaryEntries(save.Get("wins")))
+        s.wins[key.AsInt32()] = value.AsInt32();
     const ClassRecord& squad = doc.Class(save.Get("squad"));
     for (const Value& id : doc.ListItems(squad.Get("ids"))) s.squadIds.push_back(doc.EnumValue(id));
     for (const Value& slot : doc.ListItems(squad.Get("slots"))) {
@@ -91,7 +97,8 @@ std::vector<uint8_t> ToStream(const SaveData& s) {
     std::vector<std::pair<Value, Value>> items;
     for (auto [k, v] : s.items) items.emplace_back(kind(k), v);
     std::vector<Value> heroes;
-    for (const SaveData::Hero& h : s.heroes) heroes.push_back(w.New(t.hero, {kind(h.id), h.unlocked, h.level}));
+    for (const SaveData::Hero& h : s.heroes)
+        heroes.push_back(w.New(t.hero, {kind(h.id), h.unlocked, h.level}));
     std::vector<std::pair<Value, Value>> wins;
     for (auto [k, v] : s.wins) wins.emplace_back(k, v);
     std::vector<Value> ids, slots, tuts;
@@ -99,22 +106,28 @@ std::vector<uint8_t> ToStream(const SaveData& s) {
     for (auto [x, y] : s.squadSlots) slots.push_back(w.New(t.pos, {x, y}));
     for (int32_t tut : s.tuts) tuts.push_back(tut);
     const Value squad = w.New(t.squad, {w.List(t.kind, ids), w.List(t.pos, slots)});
-    return w.Finish(w.New(t.save, {w.Dictionary(t.kind, TypeRef::Int32(), items), w.List(t.hero, heroes), s.flag,
-                                   s.name, s.speed, w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), wins), squad,
-                                   w.List(TypeRef::Int32(), tuts), kind(s.current), s.count}));
+    return w.Finish(
+        w.New(t.save, {w.Dictionary(t.kind, TypeRef::Int32(), items), w.List(t.hero, heroes), s.flag, s.name,
+                       s.speed, w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), wins), squad,
+                       w.List(TypeRef::Int32(), tuts), kind(s.current), s.count}));
 }
 
 }  // namespace
 
 TEST(NrbfWriter, RuntimeStreamsWriteBackUnchanged) {
     const std::pair<const char*, const std::vector<uint8_t>*> streams[] = {
-        {"save", &nrbf_vectors::kSave},           {"hero list", &nrbf_vectors::kHeroList},
-        {"40 counters", &nrbf_vectors::kCounters40}, {"emptied map", &nrbf_vectors::kEmptiedMap},
-        {"string map", &nrbf_vectors::kStringMap}, {"string list", &nrbf_vectors::kStringList},
-        {"document call", nullptr},                 {"document return", nullptr},
+        {"save", &nrbf_vectors::kSave},
+        {"hero list", &nrbf_vectors::kHeroList},
+        {"40 counters", &nrbf_vectors::kCounters40},
+        {"emptied map", &nrbf_vectors::kEmptiedMap},
+        {"string map", &nrbf_vectors::kStringMap},
+        {"string list", &nrbf_vectors::kStringList},
+        {"document call", nullptr},
+        {"document return", nullptr},
         {"every record kind", nullptr},
     };
-    const std::vector<uint8_t> handBuilt[] = {nrbf_streams::DocumentMethodCall(), nrbf_streams::DocumentMethodReturn(),
+    const std::vector<uint8_t> handBuilt[] = {nrbf_streams::DocumentMethodCall(),
+                                              nrbf_streams::DocumentMethodReturn(),
                                               nrbf_streams::EveryRecordKind()};
     int hand = 0;
     for (auto [name, bytes] : streams) {
@@ -150,11 +163,12 @@ TEST(NrbfWriter, BuilderWritesWhatTheRuntimeWrites) {
     const auto kind = [&](int32_t v) { return w.EnumValue(t.kind, v); };
     const Value squad = w.New(t.squad, {w.List(t.kind, {kind(1450), kind(1400)}),
                                         w.List(t.pos, {w.New(t.pos, {4, 0}), w.New(t.pos, {2, 0})})});
-    const std::vector<uint8_t> bytes = w.Finish(w.New(
-        t.save, {w.Dictionary(t.kind, TypeRef::Int32(), {{kind(1450), 512}, {kind(1400), 3}}),
-                 w.List(t.hero, {w.New(t.hero, {kind(1400), true, 2}), w.New(t.hero, {kind(1450), false, 0})}), true,
-                 "Lan", 1.5f, w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), {}), squad,
-                 w.List(TypeRef::Int32(), {7, 7}), kind(1450), -1}));
+    const std::vector<uint8_t> bytes = w.Finish(
+        w.New(t.save,
+              {w.Dictionary(t.kind, TypeRef::Int32(), {{kind(1450), 512}, {kind(1400), 3}}),
+               w.List(t.hero, {w.New(t.hero, {kind(1400), true, 2}), w.New(t.hero, {kind(1450), false, 0})}),
+               true, "Lan", 1.5f, w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), {}), squad,
+               w.List(TypeRef::Int32(), {7, 7}), kind(1450), -1}));
     EXPECT_EQ(bytes, nrbf_vectors::kSave);
 }
 
@@ -172,17 +186,20 @@ TEST(NrbfWriter, BuilderCollectionsMatchTheRuntime) {
         Writer w;
         std::vector<std::pair<Value, Value>> counters;
         for (int i = 0; i < 40; ++i) counters.emplace_back(i, i * 3);
-        EXPECT_EQ(w.Finish(w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), counters)), nrbf_vectors::kCounters40);
+        EXPECT_EQ(w.Finish(w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), counters)),
+                  nrbf_vectors::kCounters40);
     }
     {
         // Held one entry, then lost it: the buckets stay, so KeyValuePairs is there and empty.
         Writer w;
-        EXPECT_EQ(w.Finish(w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), {}, {.version = 2, .hashSize = 3})),
-                  nrbf_vectors::kEmptiedMap);
+        EXPECT_EQ(
+            w.Finish(w.Dictionary(TypeRef::Int32(), TypeRef::Int32(), {}, {.version = 2, .hashSize = 3})),
+            nrbf_vectors::kEmptiedMap);
     }
     {
         Writer w;
-        EXPECT_EQ(w.Finish(w.Dictionary(TypeRef::String(), TypeRef::String(), {{"a", "b"}})), nrbf_vectors::kStringMap);
+        EXPECT_EQ(w.Finish(w.Dictionary(TypeRef::String(), TypeRef::String(), {{"a", "b"}})),
+                  nrbf_vectors::kStringMap);
     }
     {
         Writer w;
@@ -244,7 +261,8 @@ TEST(NrbfWriter, RuntimeCollectionSizes) {
     for (auto [count, size] : hashSizes) EXPECT_EQ(StandardTypes::HashSize(count), size) << count;
     EXPECT_EQ(StandardTypes::Prime(7199370), 7199371);  // past the table: the next prime not 1 mod 101
     const std::pair<size_t, int32_t> capacities[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {20, 32}};
-    for (auto [count, capacity] : capacities) EXPECT_EQ(StandardTypes::ListCapacity(count), capacity) << count;
+    for (auto [count, capacity] : capacities)
+        EXPECT_EQ(StandardTypes::ListCapacity(count), capacity) << count;
     EXPECT_EQ(StandardTypes::LibraryName("Assembly-CSharp"),
               "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(StandardTypes::LibraryName(StandardTypes::CoreLibrary), "");
@@ -252,16 +270,19 @@ TEST(NrbfWriter, RuntimeCollectionSizes) {
 
 TEST(NrbfWriter, EmptyListsShareTheRuntimesEmptyArray) {
     Writer w;
-    const ClassType holder = Writer::Class("Holder", "Game", {{"a", StandardTypes::List(TypeRef::Int32())},
-                                                               {"b", StandardTypes::List(TypeRef::Int32())}});
-    const Document doc = Reader::Read(w.Finish(w.New(holder, {w.List(TypeRef::Int32(), {}), w.List(TypeRef::Int32(), {})})));
+    const ClassType holder = Writer::Class(
+        "Holder", "Game",
+        {{"a", StandardTypes::List(TypeRef::Int32())}, {"b", StandardTypes::List(TypeRef::Int32())}});
+    const Document doc =
+        Reader::Read(w.Finish(w.New(holder, {w.List(TypeRef::Int32(), {}), w.List(TypeRef::Int32(), {})})));
     const ClassRecord& root = doc.RootClass();
     EXPECT_EQ(doc.Class(root.Get("a")).Get("_items"), doc.Class(root.Get("b")).Get("_items"));
     EXPECT_TRUE(doc.ListItems(root.Get("a")).empty());
 }
 
 TEST(NrbfWriter, RejectsTreesThatContradictTheirDeclarations) {
-    const ClassType point = Writer::Class("Point", "Game", {{"x", TypeRef::Int32()}, {"tag", TypeRef::String()}});
+    const ClassType point =
+        Writer::Class("Point", "Game", {{"x", TypeRef::Int32()}, {"tag", TypeRef::String()}});
     Writer w;
     EXPECT_THROW(w.New(point, {1}), std::invalid_argument);
     EXPECT_THROW(w.New(point, {true, "a"}), std::invalid_argument);
@@ -272,11 +293,13 @@ TEST(NrbfWriter, RejectsTreesThatContradictTheirDeclarations) {
     EXPECT_THROW(Writer::Write(dangling), std::invalid_argument);
 
     Document badType;
-    badType.root = badType.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), 5}}}});
+    badType.root =
+        badType.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), 5}}}});
     EXPECT_THROW(Writer::Write(badType), std::invalid_argument);
 
     Document refInString;
-    refInString.root = refInString.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), Ref{0}}}}});
+    refInString.root =
+        refInString.Add(Node{0, false, ClassRecord{"P", "", true, {{"tag", MemberType::String(), Ref{0}}}}});
     EXPECT_THROW(Writer::Write(refInString), std::invalid_argument);
 
     Document badArray;
@@ -291,4 +314,12 @@ TEST(NrbfWriter, RejectsTreesThatContradictTheirDeclarations) {
     Document primitiveRoot;
     primitiveRoot.root = 5;
     EXPECT_THROW(Writer::Write(primitiveRoot), std::invalid_argument);
+}
+
+TEST(NrbfWriter, ExtremeIdsWriteBack) {
+    // Ids at both ends of Int32 need no fresh id, so they must not exhaust the writer's numbering.
+    for (int32_t id : {0x7FFFFFFF, -0x7FFFFFFF - 1}) {
+        const std::vector<uint8_t> bytes = nrbf_streams::Bytes().Header(id).U8(6).I32(id).Str("x").End().data;
+        EXPECT_EQ(Writer::Write(Reader::Read(bytes)), bytes) << id;
+    }
 }

@@ -17,8 +17,8 @@ struct ArrayRecord {
 
     Form form = Form::Binary;
     BinaryArrayType shape = BinaryArrayType::Single;  // Binary only
-    std::vector<int32_t> lengths;                      // one per dimension
-    std::vector<int32_t> lowerBounds;                  // the offset shapes only
+    std::vector<int32_t> lengths;                     // one per dimension
+    std::vector<int32_t> lowerBounds;                 // the offset shapes only
     MemberType element;
     std::vector<Value> elements;
 };

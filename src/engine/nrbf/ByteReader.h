@@ -33,7 +33,12 @@ public:
     // One value of a primitive type as the format encodes it untyped.
     Value Primitive(PrimitiveType type);
 
-    [[noreturn]] void Fail(size_t offset, const std::string& cause) const { throw FormatError(offset, cause); }
+    // "0x4F": how error messages show a byte.
+    static std::string Hex(uint8_t b);
+
+    [[noreturn]] void Fail(size_t offset, const std::string& cause) const {
+        throw FormatError(offset, cause);
+    }
 
 private:
     template <class T>

@@ -20,10 +20,14 @@ void ByteWriter::Primitive(const Value& v) {
     std::visit(
         [this](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, bool>) U8(x ? 1 : 0);
-            else if constexpr (std::is_integral_v<T>) Fixed(static_cast<std::make_unsigned_t<T>>(x), sizeof(T));
-            else if constexpr (std::is_same_v<T, float>) Fixed(std::bit_cast<uint32_t>(x), 4);
-            else if constexpr (std::is_same_v<T, double>) Fixed(std::bit_cast<uint64_t>(x), 8);
+            if constexpr (std::is_same_v<T, bool>)
+                U8(x ? 1 : 0);
+            else if constexpr (std::is_integral_v<T>)
+                Fixed(static_cast<std::make_unsigned_t<T>>(x), sizeof(T));
+            else if constexpr (std::is_same_v<T, float>)
+                Fixed(std::bit_cast<uint32_t>(x), 4);
+            else if constexpr (std::is_same_v<T, double>)
+                Fixed(std::bit_cast<uint64_t>(x), 8);
             else if constexpr (std::is_same_v<T, Char>) {
                 const uint32_t c = x.code;
                 if (c >= 0xD800 && c <= 0xDFFF) throw std::invalid_argument("Char holds a lone surrogate");
@@ -37,13 +41,18 @@ void ByteWriter::Primitive(const Value& v) {
                     U8(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
                     U8(static_cast<uint8_t>(0x80 | (c & 0x3F)));
                 }
-            } else if constexpr (std::is_same_v<T, Decimal>) String(x.text);
+            } else if constexpr (std::is_same_v<T, Decimal>)
+                String(x.text);
             else if constexpr (std::is_same_v<T, DateTime>)
-                U64((static_cast<uint64_t>(x.ticks) & 0x3FFFFFFFFFFFFFFFull) | (static_cast<uint64_t>(x.kind & 3) << 62));
-            else if constexpr (std::is_same_v<T, TimeSpan>) Fixed(static_cast<uint64_t>(x.ticks), 8);
-            else if constexpr (std::is_same_v<T, engine::nrbf::String>) String(x.text);
+                U64((static_cast<uint64_t>(x.ticks) & 0x3FFFFFFFFFFFFFFFull) |
+                    (static_cast<uint64_t>(x.kind & 3) << 62));
+            else if constexpr (std::is_same_v<T, TimeSpan>)
+                Fixed(static_cast<uint64_t>(x.ticks), 8);
+            else if constexpr (std::is_same_v<T, engine::nrbf::String>)
+                String(x.text);
             else if constexpr (std::is_same_v<T, Null>) {
-            } else throw std::invalid_argument("a reference has no primitive encoding");
+            } else
+                throw std::invalid_argument("a reference has no primitive encoding");
         },
         v.data());
 }

@@ -12,12 +12,15 @@ Ref Document::Add(Node node) {
 }
 
 const Node& Document::Get(Ref ref) const {
-    if (ref.node >= nodes.size()) throw FormatError("reference to node " + std::to_string(ref.node) + " of " +
-                                                    std::to_string(nodes.size()));
+    if (ref.node >= nodes.size())
+        throw FormatError("reference to node " + std::to_string(ref.node) + " of " +
+                          std::to_string(nodes.size()));
     return nodes[ref.node];
 }
 
-Node& Document::Get(Ref ref) { return const_cast<Node&>(static_cast<const Document*>(this)->Get(ref)); }
+Node& Document::Get(Ref ref) {
+    return const_cast<Node&>(static_cast<const Document*>(this)->Get(ref));
+}
 
 const ClassRecord& Document::Class(const Value& value) const {
     const Node& node = Get(value.As<Ref>());

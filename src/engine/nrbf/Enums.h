@@ -91,7 +91,8 @@ inline constexpr uint32_t ExceptionInArray = 0x2000;
 inline constexpr uint32_t GenericMethod = 0x8000;
 inline constexpr uint32_t ArgsGroup = NoArgs | ArgsInline | ArgsIsArray | ArgsInArray;
 inline constexpr uint32_t ContextGroup = NoContext | ContextInline | ContextInArray;
-inline constexpr uint32_t ReturnGroup = NoReturnValue | ReturnValueVoid | ReturnValueInline | ReturnValueInArray;
+inline constexpr uint32_t ReturnGroup =
+    NoReturnValue | ReturnValueVoid | ReturnValueInline | ReturnValueInArray;
 inline constexpr uint32_t Known = ArgsGroup | ContextGroup | ReturnGroup | MethodSignatureInArray |
                                   PropertiesInArray | ExceptionInArray | GenericMethod;
 }  // namespace MessageFlags
@@ -103,20 +104,25 @@ std::string_view Name(PrimitiveType type);
 // Bytes of a primitive's fixed-size encoding; 0 for the variable-sized ones (Char, Decimal, String, Null).
 constexpr size_t FixedSize(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 0;
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 

@@ -10,8 +10,8 @@ namespace engine::nrbf {
 struct MemberType {
     BinaryType kind = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None;  // Primitive and PrimitiveArray
-    std::string className;                           // SystemClass and Class
-    std::string library;                             // Class: the library's full name
+    std::string className;                          // SystemClass and Class
+    std::string library;                            // Class: the library's full name
 
     static MemberType Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static MemberType String() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }

@@ -12,12 +12,12 @@ namespace engine::nrbf {
 
 struct MethodMessage {
     bool isReturn = false;
-    uint32_t flags = 0;                     // MessageFlags
-    std::string methodName;                 // call only
-    std::string typeName;                   // call only
-    std::optional<std::string> callContext; // ContextInline
-    std::optional<Value> returnValue;       // return with ReturnValueInline
-    std::vector<Value> args;                // ArgsInline
+    uint32_t flags = 0;                      // MessageFlags
+    std::string methodName;                  // call only
+    std::string typeName;                    // call only
+    std::optional<std::string> callContext;  // ContextInline
+    std::optional<Value> returnValue;        // return with ReturnValueInline
+    std::vector<Value> args;                 // ArgsInline
 };
 
 }  // namespace engine::nrbf

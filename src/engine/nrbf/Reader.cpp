@@ -13,12 +13,10 @@ namespace engine::nrbf {
 
 namespace {
 
-std::string Hex(uint8_t b) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return std::string("0x") + digits[b >> 4] + digits[b & 15];
-}
 
-bool IsRecordType(uint8_t b) { return b <= 17 || b == 21 || b == 22; }
+bool IsRecordType(uint8_t b) {
+    return b <= 17 || b == 21 || b == 22;
+}
 
 bool IsClassRecord(RecordType t) {
     return t == RecordType::ClassWithId || t == RecordType::SystemClassWithMembers ||
@@ -34,8 +32,8 @@ bool IsArrayRecord(RecordType t) {
 // What one value position of a member or array ends up holding.
 struct Item {
     Value value;
-    uint32_t repeat = 1;    // ObjectNullMultiple covers several elements
-    int32_t refId = 0;      // MemberReference: resolved once the whole stream is read
+    uint32_t repeat = 1;  // ObjectNullMultiple covers several elements
+    int32_t refId = 0;    // MemberReference: resolved once the whole stream is read
     size_t refOffset = 0;
 };
 
@@ -53,12 +51,16 @@ public:
             const size_t at = in_.Offset();
             const RecordType t = ReadRecordType("a record type");
             if (t == RecordType::MessageEnd) break;
-            if (t == RecordType::BinaryLibrary) ReadLibrary();
-            else if (t == RecordType::MethodCall || t == RecordType::MethodReturn) ReadMessage(t, at);
+            if (t == RecordType::BinaryLibrary)
+                ReadLibrary();
+            else if (t == RecordType::MethodCall || t == RecordType::MethodReturn)
+                ReadMessage(t, at);
             else if (IsClassRecord(t) || IsArrayRecord(t) || t == RecordType::BinaryObjectString)
                 ReadObject(t, at, false);
-            else if (t == RecordType::SerializedStreamHeader) in_.Fail(at, "a second serialization header");
-            else in_.Fail(at, "unexpected " + std::string(Name(t)) + " record outside an object");
+            else if (t == RecordType::SerializedStreamHeader)
+                in_.Fail(at, "a second serialization header");
+            else
+                in_.Fail(at, "unexpected " + std::string(Name(t)) + " record outside an object");
         }
         if (!in_.AtEnd())
             in_.Fail(in_.Offset(), std::to_string(in_.Remaining()) + " bytes after the MessageEnd record");
@@ -69,8 +71,8 @@ public:
 private:
     struct Frame {
         uint32_t node;
-        uint32_t next = 0;    // next member or element to read
-        uint32_t count = 0;   // members or elements in all
+        uint32_t next = 0;   // next member or element to read
+        uint32_t count = 0;  // members or elements in all
     };
     struct Fixup {
         uint32_t node;
@@ -83,7 +85,7 @@ private:
     RecordType ReadRecordType(std::string_view what) {
         const size_t at = in_.Offset();
         const uint8_t b = in_.U8(what);
-        if (!IsRecordType(b)) in_.Fail(at, "expected " + std::string(what) + ", found " + Hex(b));
+        if (!IsRecordType(b)) in_.Fail(at, "expected " + std::string(what) + ", found " + ByteReader::Hex(b));
         if (++records_ > limits_.maxRecords)
             in_.Fail(at, "more than " + std::to_string(limits_.maxRecords) + " records");
         return static_cast<RecordType>(b);
@@ -91,7 +93,7 @@ private:
 
     void ReadHeader() {
         const uint8_t b = in_.U8("the serialization header");
-        if (b != 0) in_.Fail(0, "expected the serialization header (record type 0), found " + Hex(b));
+        if (b != 0) in_.Fail(0, "expected the serialization header (record type 0), found " + ByteReader::Hex(b));
         ++records_;
         rootOffset_ = in_.Offset();
         rootId_ = in_.I32("the root id");
@@ -122,7 +124,7 @@ private:
         const size_t at = in_.Offset();
         const uint8_t b = in_.U8("a primitive type");
         const bool valid = (b >= 1 && b <= 16 && b != 4) || (allowNullAndString && (b == 17 || b == 18));
-        if (!valid) in_.Fail(at, "expected a primitive type, found " + Hex(b));
+        if (!valid) in_.Fail(at, "expected a primitive type, found " + ByteReader::Hex(b));
         return static_cast<PrimitiveType>(b);
     }
 
@@ -145,23 +147,29 @@ private:
 
     void RegisterId(size_t at, int32_t id) {
         if (id == 0) in_.Fail(at, "object id 0");
-        if (objects_.count(id) || strings_.count(id)) in_.Fail(at, "duplicate object id " + std::to_string(id));
+        if (objects_.count(id) || strings_.count(id))
+            in_.Fail(at, "duplicate object id " + std::to_string(id));
     }
 
     MemberType ReadTypeInfo(BinaryType kind) {
         MemberType t;
         t.kind = kind;
         switch (kind) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: t.primitive = ReadPrimitiveType(false); break;
-        case BinaryType::SystemClass: t.className = in_.String("a class name"); break;
-        case BinaryType::Class: {
-            t.className = in_.String("a class name");
-            const size_t at = in_.Offset();
-            t.library = LibraryName(at, in_.I32("a library id"));
-            break;
-        }
-        default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                t.primitive = ReadPrimitiveType(false);
+                break;
+            case BinaryType::SystemClass:
+                t.className = in_.String("a class name");
+                break;
+            case BinaryType::Class: {
+                t.className = in_.String("a class name");
+                const size_t at = in_.Offset();
+                t.library = LibraryName(at, in_.I32("a library id"));
+                break;
+            }
+            default:
+                break;
         }
         return t;
     }
@@ -169,7 +177,7 @@ private:
     BinaryType ReadBinaryType() {
         const size_t at = in_.Offset();
         const uint8_t b = in_.U8("a member type");
-        if (b > 7) in_.Fail(at, "expected a member type (0 to 7), found " + Hex(b));
+        if (b > 7) in_.Fail(at, "expected a member type (0 to 7), found " + ByteReader::Hex(b));
         return static_cast<BinaryType>(b);
     }
 
@@ -202,7 +210,8 @@ private:
             const int32_t metadataId = in_.I32("a metadata id");
             auto it = metadata_.find(metadataId);
             if (it == metadata_.end())
-                in_.Fail(metaAt, "class metadata id " + std::to_string(metadataId) + " names no earlier class");
+                in_.Fail(metaAt,
+                         "class metadata id " + std::to_string(metadataId) + " names no earlier class");
             const ClassRecord& from = *doc_.nodes[it->second].Class();
             c.name = from.name;
             c.library = from.library;
@@ -215,7 +224,8 @@ private:
             const uint32_t count = ReadCount("the member count", 1);
             c.members.resize(count);
             for (Member& m : c.members) m.name = in_.String("a member name");
-            c.typed = t == RecordType::SystemClassWithMembersAndTypes || t == RecordType::ClassWithMembersAndTypes;
+            c.typed =
+                t == RecordType::SystemClassWithMembersAndTypes || t == RecordType::ClassWithMembersAndTypes;
             if (c.typed) {
                 in_.Need(count, "the member types");
                 std::vector<BinaryType> kinds(count);
@@ -244,7 +254,7 @@ private:
             a.form = ArrayRecord::Form::Binary;
             const size_t shapeAt = in_.Offset();
             const uint8_t shape = in_.U8("an array shape");
-            if (shape > 5) in_.Fail(shapeAt, "expected an array shape (0 to 5), found " + Hex(shape));
+            if (shape > 5) in_.Fail(shapeAt, "expected an array shape (0 to 5), found " + ByteReader::Hex(shape));
             a.shape = static_cast<BinaryArrayType>(shape);
             const size_t rankAt = in_.Offset();
             const uint32_t rank = ReadCount("the array rank", 4);
@@ -307,7 +317,8 @@ private:
         Node& node = doc_.nodes[f.node];
         if (ClassRecord* c = node.Class()) {
             const BinaryType kind = c->typed ? c->members[f.next].type.kind : BinaryType::Object;
-            const PrimitiveType primitive = c->typed ? c->members[f.next].type.primitive : PrimitiveType::None;
+            const PrimitiveType primitive =
+                c->typed ? c->members[f.next].type.primitive : PrimitiveType::None;
             frames_[fi].next = f.next + 1;
             Item item = ReadItem(kind, primitive, 0);
             // ReadItem may have added nodes: look the object up again.
@@ -338,29 +349,32 @@ private:
             }
             const bool stringSlot = kind == BinaryType::String;
             switch (t) {
-            case RecordType::ObjectNull: return Item{Null{}};
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple: {
-                if (arraySlotsLeft == 0) in_.Fail(at, std::string(Name(t)) + " outside an array");
-                const uint32_t n = t == RecordType::ObjectNullMultiple256 ? in_.U8("a null count")
-                                                                           : ReadCount("a null count", 0);
-                if (n == 0 || n > arraySlotsLeft)
-                    in_.Fail(at, std::to_string(n) + " nulls where the array has " +
-                                     std::to_string(arraySlotsLeft) + " elements left");
-                return Item{Null{}, n};
-            }
-            case RecordType::MemberReference: {
-                const int32_t id = in_.I32("a referenced id");
-                if (id == 0) in_.Fail(at, "reference to object id 0");
-                return Item{Null{}, 1, id, at};
-            }
-            case RecordType::MemberPrimitiveTyped:
-                if (!stringSlot) return Item{in_.Primitive(ReadPrimitiveType(false))};
-                break;
-            case RecordType::BinaryObjectString: return Item{ReadObject(t, at, true)};
-            default:
-                if (!stringSlot && (IsClassRecord(t) || IsArrayRecord(t))) return Item{ReadObject(t, at, true)};
-                break;
+                case RecordType::ObjectNull:
+                    return Item{Null{}};
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
+                    if (arraySlotsLeft == 0) in_.Fail(at, std::string(Name(t)) + " outside an array");
+                    const uint32_t n = t == RecordType::ObjectNullMultiple256 ? in_.U8("a null count")
+                                                                              : ReadCount("a null count", 0);
+                    if (n == 0 || n > arraySlotsLeft)
+                        in_.Fail(at, std::to_string(n) + " nulls where the array has " +
+                                         std::to_string(arraySlotsLeft) + " elements left");
+                    return Item{Null{}, n};
+                }
+                case RecordType::MemberReference: {
+                    const int32_t id = in_.I32("a referenced id");
+                    if (id == 0) in_.Fail(at, "reference to object id 0");
+                    return Item{Null{}, 1, id, at};
+                }
+                case RecordType::MemberPrimitiveTyped:
+                    if (!stringSlot) return Item{in_.Primitive(ReadPrimitiveType(false))};
+                    break;
+                case RecordType::BinaryObjectString:
+                    return Item{ReadObject(t, at, true)};
+                default:
+                    if (!stringSlot && (IsClassRecord(t) || IsArrayRecord(t)))
+                        return Item{ReadObject(t, at, true)};
+                    break;
             }
             in_.Fail(at, "expected " + std::string(stringSlot ? "a string" : "a value") + " record, found " +
                              std::string(Name(t)));
@@ -391,16 +405,20 @@ private:
         const size_t flagsAt = in_.Offset();
         m.flags = in_.U32("the message flags");
         const auto single = [&](uint32_t group) { return std::popcount(m.flags & group) <= 1; };
-        const bool callOnlyOk = m.isReturn || (m.flags & (MessageFlags::ReturnGroup | MessageFlags::ExceptionInArray)) == 0;
+        const bool callOnlyOk =
+            m.isReturn || (m.flags & (MessageFlags::ReturnGroup | MessageFlags::ExceptionInArray)) == 0;
         if ((m.flags & ~MessageFlags::Known) || !single(MessageFlags::ArgsGroup) ||
             !single(MessageFlags::ContextGroup) || !single(MessageFlags::ReturnGroup) || !callOnlyOk)
-            in_.Fail(flagsAt, "invalid message flags 0x" + [&] {
-                std::string s;
-                for (int shift = 28; shift >= 0; shift -= 4) s += "0123456789ABCDEF"[(m.flags >> shift) & 15];
-                return s;
-            }());
+            in_.Fail(
+                flagsAt, "invalid message flags 0x" + [&] {
+                    std::string s;
+                    for (int shift = 28; shift >= 0; shift -= 4)
+                        s += "0123456789ABCDEF"[(m.flags >> shift) & 15];
+                    return s;
+                }());
         if (m.isReturn) {
-            if (m.flags & MessageFlags::ReturnValueInline) m.returnValue = in_.Primitive(ReadPrimitiveType(true));
+            if (m.flags & MessageFlags::ReturnValueInline)
+                m.returnValue = in_.Primitive(ReadPrimitiveType(true));
         } else {
             m.methodName = ReadStringWithCode("the method name");
             m.typeName = ReadStringWithCode("the type name");
@@ -420,10 +438,13 @@ private:
         for (const Fixup& f : fixups_) {
             Value v = Lookup(f.id, f.offset, "reference to unknown object id");
             if (f.stringSlot && !v.Is<String>())
-                in_.Fail(f.offset, "a string member refers to object id " + std::to_string(f.id) + ", not a string");
+                in_.Fail(f.offset,
+                         "a string member refers to object id " + std::to_string(f.id) + ", not a string");
             Node& node = doc_.nodes[f.node];
-            if (ClassRecord* c = node.Class()) c->members[f.slot].value = std::move(v);
-            else node.Array()->elements[f.slot] = std::move(v);
+            if (ClassRecord* c = node.Class())
+                c->members[f.slot].value = std::move(v);
+            else
+                node.Array()->elements[f.slot] = std::move(v);
         }
         if (rootId_ != 0) doc_.root = Lookup(rootId_, rootOffset_, "the root id names no object:");
     }

@@ -8,8 +8,12 @@ TypeRef TypeRef::Primitive(PrimitiveType p) {
     return {MemberType::Primitive(p), StandardTypes::SystemName(p), {}, true, false};
 }
 
-TypeRef TypeRef::String() { return {MemberType::String(), "System.String", {}, false, false}; }
-TypeRef TypeRef::Object() { return {MemberType::Object(), "System.Object", {}, false, false}; }
+TypeRef TypeRef::String() {
+    return {MemberType::String(), "System.String", {}, false, false};
+}
+TypeRef TypeRef::Object() {
+    return {MemberType::Object(), "System.Object", {}, false, false};
+}
 
 TypeRef TypeRef::Named(std::string name, std::string_view library, bool isValueType, bool isEnum) {
     std::string lib = StandardTypes::LibraryName(library);
@@ -23,10 +27,14 @@ std::string TypeRef::QualifiedName() const {
 
 MemberType TypeRef::ArrayMember() const {
     switch (member.kind) {
-    case BinaryType::Primitive: return MemberType::PrimitiveArray(member.primitive);
-    case BinaryType::String: return MemberType::StringArray();
-    case BinaryType::Object: return MemberType::ObjectArray();
-    default: break;
+        case BinaryType::Primitive:
+            return MemberType::PrimitiveArray(member.primitive);
+        case BinaryType::String:
+            return MemberType::StringArray();
+        case BinaryType::Object:
+            return MemberType::ObjectArray();
+        default:
+            break;
     }
     MemberType array = member;
     array.className += "[]";

@@ -24,7 +24,8 @@ struct TypeRef {
     static TypeRef String();
     static TypeRef Object();
     // A class, struct or enumeration by full name; `library` as for StandardTypes::LibraryName.
-    static TypeRef Named(std::string name, std::string_view library, bool isValueType = false, bool isEnum = false);
+    static TypeRef Named(std::string name, std::string_view library, bool isValueType = false,
+                         bool isEnum = false);
 
     // "UserHero, Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
     std::string QualifiedName() const;

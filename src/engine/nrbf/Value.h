@@ -66,17 +66,20 @@ public:
 
     Value() = default;
     template <class T>
-        requires IsAlternative<std::remove_cvref_t<T>>
-    Value(T&& v) : data_(std::forward<T>(v)) {}
+    requires IsAlternative<std::remove_cvref_t<T>> Value(T&& v) : data_(std::forward<T>(v)) {}
     Value(const char* text) : data_(String{text, 0}) {}
     Value(std::string text) : data_(String{std::move(text), 0}) {}
     Value(std::string_view text) : data_(String{std::string(text), 0}) {}
 
     const Data& data() const { return data_; }
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(data_); }
+    bool Is() const {
+        return std::holds_alternative<T>(data_);
+    }
     template <class T>
-    const T* If() const { return std::get_if<T>(&data_); }
+    const T* If() const {
+        return std::get_if<T>(&data_);
+    }
 
     bool IsNull() const { return Is<Null>(); }
     bool AsBool() const { return As<bool>(); }
@@ -105,8 +108,10 @@ public:
 private:
     template <class T, size_t I = 0>
     static constexpr size_t IndexOf() {
-        if constexpr (std::is_same_v<T, std::variant_alternative_t<I, Data>>) return I;
-        else return IndexOf<T, I + 1>();
+        if constexpr (std::is_same_v<T, std::variant_alternative_t<I, Data>>)
+            return I;
+        else
+            return IndexOf<T, I + 1>();
     }
     static std::string_view KindName(size_t index);
     [[noreturn]] void Mismatch(std::string_view expected) const;

@@ -13,7 +13,9 @@ namespace engine::nrbf {
 
 namespace {
 
-[[noreturn]] void Invalid(const std::string& what) { throw std::invalid_argument(what); }
+[[noreturn]] void Invalid(const std::string& what) {
+    throw std::invalid_argument(what);
+}
 
 bool SameLayout(const ClassRecord& a, const ClassRecord& b) {
     if (a.typed != b.typed || a.members.size() != b.members.size()) return false;
@@ -26,27 +28,44 @@ bool SameLayout(const ClassRecord& a, const ClassRecord& b) {
 
 void CheckPrimitive(const Value& v, PrimitiveType declared, const std::string& where) {
     if (v.Is<Null>() || v.Is<Ref>() || v.Is<String>() || v.Primitive() != declared)
-        Invalid(where + " is declared " + std::string(Name(declared)) + " but holds " + std::string(v.KindName()));
+        Invalid(where + " is declared " + std::string(Name(declared)) + " but holds " +
+                std::string(v.KindName()));
 }
 
 Value Zero(PrimitiveType p) {
     switch (p) {
-    case PrimitiveType::Boolean: return false;
-    case PrimitiveType::Byte: return uint8_t{0};
-    case PrimitiveType::SByte: return int8_t{0};
-    case PrimitiveType::Int16: return int16_t{0};
-    case PrimitiveType::UInt16: return uint16_t{0};
-    case PrimitiveType::Int32: return int32_t{0};
-    case PrimitiveType::UInt32: return uint32_t{0};
-    case PrimitiveType::Int64: return int64_t{0};
-    case PrimitiveType::UInt64: return uint64_t{0};
-    case PrimitiveType::Single: return 0.0f;
-    case PrimitiveType::Double: return 0.0;
-    case PrimitiveType::Char: return Char{};
-    case PrimitiveType::Decimal: return Decimal{"0"};
-    case PrimitiveType::DateTime: return DateTime{};
-    case PrimitiveType::TimeSpan: return TimeSpan{};
-    default: Invalid("no default value for " + std::string(Name(p)));
+        case PrimitiveType::Boolean:
+            return false;
+        case PrimitiveType::Byte:
+            return uint8_t{0};
+        case PrimitiveType::SByte:
+            return int8_t{0};
+        case PrimitiveType::Int16:
+            return int16_t{0};
+        case PrimitiveType::UInt16:
+            return uint16_t{0};
+        case PrimitiveType::Int32:
+            return int32_t{0};
+        case PrimitiveType::UInt32:
+            return uint32_t{0};
+        case PrimitiveType::Int64:
+            return int64_t{0};
+        case PrimitiveType::UInt64:
+            return uint64_t{0};
+        case PrimitiveType::Single:
+            return 0.0f;
+        case PrimitiveType::Double:
+            return 0.0;
+        case PrimitiveType::Char:
+            return Char{};
+        case PrimitiveType::Decimal:
+            return Decimal{"0"};
+        case PrimitiveType::DateTime:
+            return DateTime{};
+        case PrimitiveType::TimeSpan:
+            return TimeSpan{};
+        default:
+            Invalid("no default value for " + std::string(Name(p)));
     }
 }
 
@@ -72,8 +91,7 @@ public:
             docLibraries_.emplace(lib.name, lib.id);
             see(lib.id);
         }
-        if (maxId >= 0x7FFFFFFF) Invalid("object ids exhausted");
-        nextId_ = static_cast<int32_t>(maxId) + 1;
+        nextId_ = maxId + 1;
     }
 
     std::vector<uint8_t> Run() {
@@ -84,7 +102,7 @@ public:
             CheckRef(*rootNode);
             rootId = Assign(rootNode->node, true);
         } else if (const String* s = doc_.root.If<String>()) {
-            rootId = s->id != 0 ? s->id : nextId_;
+            rootId = s->id != 0 ? s->id : PeekId();
         } else if (!doc_.root.IsNull()) {
             Invalid("the root is a " + std::string(doc_.root.KindName()) + ", not an object");
         }
@@ -93,8 +111,10 @@ public:
         out_.I32(1);
         out_.I32(0);
         if (doc_.message) WriteMessage(*doc_.message);
-        if (rootNode) WriteNode(rootNode->node);
-        else if (const String* s = doc_.root.If<String>()) WriteString(*s);
+        if (rootNode)
+            WriteNode(rootNode->node);
+        else if (const String* s = doc_.root.If<String>())
+            WriteString(*s);
         size_t unreached = 0;
         for (;;) {
             if (!queue_.empty()) {
@@ -124,13 +144,25 @@ private:
     };
 
     void CheckRef(Ref r) const {
-        if (r.node >= doc_.nodes.size()) Invalid("reference to node " + std::to_string(r.node) + " of " +
-                                                 std::to_string(doc_.nodes.size()));
+        if (r.node >= doc_.nodes.size())
+            Invalid("reference to node " + std::to_string(r.node) + " of " +
+                    std::to_string(doc_.nodes.size()));
+    }
+
+    // Ids for what was built in memory continue after the largest id the document already uses.
+    int32_t PeekId() const {
+        if (nextId_ > 0x7FFFFFFF) Invalid("object ids exhausted");
+        return static_cast<int32_t>(nextId_);
+    }
+    int32_t FreshId() {
+        const int32_t id = PeekId();
+        ++nextId_;
+        return id;
     }
 
     int32_t Assign(uint32_t n, bool positive) {
         if (ids_[n] == 0) {
-            const int32_t id = nextId_++;
+            const int32_t id = FreshId();
             ids_[n] = doc_.nodes[n].inlined && !positive ? -id : id;
         }
         state_[n] = 1;
@@ -142,7 +174,7 @@ private:
         if (name.empty() || name == lastLibrary_ || libraryIds_.count(name)) return;
         lastLibrary_ = name;
         auto it = docLibraries_.find(name);
-        const int32_t id = it != docLibraries_.end() ? it->second : nextId_++;
+        const int32_t id = it != docLibraries_.end() ? it->second : FreshId();
         libraryIds_.emplace(name, id);
         out_.U8(static_cast<uint8_t>(RecordType::BinaryLibrary));
         out_.I32(id);
@@ -151,14 +183,19 @@ private:
 
     void WriteTypeInfo(const MemberType& t) {
         switch (t.kind) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: out_.U8(static_cast<uint8_t>(t.primitive)); break;
-        case BinaryType::SystemClass: out_.String(t.className); break;
-        case BinaryType::Class:
-            out_.String(t.className);
-            out_.I32(libraryIds_.at(t.library));
-            break;
-        default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                out_.U8(static_cast<uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                out_.String(t.className);
+                break;
+            case BinaryType::Class:
+                out_.String(t.className);
+                out_.I32(libraryIds_.at(t.library));
+                break;
+            default:
+                break;
         }
     }
 
@@ -178,7 +215,8 @@ private:
                 if (c->typed && m.type.kind == BinaryType::Class) EnsureLibrary(m.type.library);
                 if (const Ref* r = m.value.If<Ref>()) {
                     CheckRef(*r);
-                    if (const ClassRecord* target = doc_.nodes[r->node].Class()) EnsureLibrary(target->library);
+                    if (const ClassRecord* target = doc_.nodes[r->node].Class())
+                        EnsureLibrary(target->library);
                 }
             }
             const Metadata* meta = nullptr;
@@ -190,10 +228,10 @@ private:
                 out_.I32(meta->id);
             } else {
                 const bool system = c->IsSystem();
-                const RecordType t = c->typed ? (system ? RecordType::SystemClassWithMembersAndTypes
-                                                        : RecordType::ClassWithMembersAndTypes)
-                                              : (system ? RecordType::SystemClassWithMembers
-                                                        : RecordType::ClassWithMembers);
+                const RecordType t =
+                    c->typed ? (system ? RecordType::SystemClassWithMembersAndTypes
+                                       : RecordType::ClassWithMembersAndTypes)
+                             : (system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers);
                 out_.U8(static_cast<uint8_t>(t));
                 out_.I32(id);
                 out_.String(c->name);
@@ -217,38 +255,40 @@ private:
             Invalid("array of " + std::to_string(a.elements.size()) + " elements declares " +
                     std::to_string(total));
         switch (a.form) {
-        case ArrayRecord::Form::SinglePrimitive:
-        case ArrayRecord::Form::SingleObject:
-        case ArrayRecord::Form::SingleString: {
-            const RecordType t = a.form == ArrayRecord::Form::SinglePrimitive ? RecordType::ArraySinglePrimitive
-                                 : a.form == ArrayRecord::Form::SingleObject  ? RecordType::ArraySingleObject
-                                                                              : RecordType::ArraySingleString;
-            const BinaryType expected = a.form == ArrayRecord::Form::SinglePrimitive ? BinaryType::Primitive
-                                        : a.form == ArrayRecord::Form::SingleObject  ? BinaryType::Object
-                                                                                     : BinaryType::String;
-            if (a.element.kind != expected || a.lengths.size() != 1)
-                Invalid(std::string(Name(t)) + " with elements of " + std::string(Name(a.element.kind)));
-            out_.U8(static_cast<uint8_t>(t));
-            out_.I32(id);
-            out_.I32(a.lengths[0]);
-            if (t == RecordType::ArraySinglePrimitive) out_.U8(static_cast<uint8_t>(a.element.primitive));
-            break;
-        }
-        case ArrayRecord::Form::Binary: {
-            const bool offset = a.shape >= BinaryArrayType::SingleOffset;
-            if (a.lengths.empty() || a.lowerBounds.size() != (offset ? a.lengths.size() : 0))
-                Invalid("BinaryArray with " + std::to_string(a.lengths.size()) + " lengths and " +
-                        std::to_string(a.lowerBounds.size()) + " lower bounds");
-            out_.U8(static_cast<uint8_t>(RecordType::BinaryArray));
-            out_.I32(id);
-            out_.U8(static_cast<uint8_t>(a.shape));
-            out_.I32(static_cast<int32_t>(a.lengths.size()));
-            for (int32_t len : a.lengths) out_.I32(len);
-            for (int32_t b : a.lowerBounds) out_.I32(b);
-            out_.U8(static_cast<uint8_t>(a.element.kind));
-            WriteTypeInfo(a.element);
-            break;
-        }
+            case ArrayRecord::Form::SinglePrimitive:
+            case ArrayRecord::Form::SingleObject:
+            case ArrayRecord::Form::SingleString: {
+                const RecordType t =
+                    a.form == ArrayRecord::Form::SinglePrimitive ? RecordType::ArraySinglePrimitive
+                    : a.form == ArrayRecord::Form::SingleObject  ? RecordType::ArraySingleObject
+                                                                 : RecordType::ArraySingleString;
+                const BinaryType expected = a.form == ArrayRecord::Form::SinglePrimitive
+                                                ? BinaryType::Primitive
+                                            : a.form == ArrayRecord::Form::SingleObject ? BinaryType::Object
+                                                                                        : BinaryType::String;
+                if (a.element.kind != expected || a.lengths.size() != 1)
+                    Invalid(std::string(Name(t)) + " with elements of " + std::string(Name(a.element.kind)));
+                out_.U8(static_cast<uint8_t>(t));
+                out_.I32(id);
+                out_.I32(a.lengths[0]);
+                if (t == RecordType::ArraySinglePrimitive) out_.U8(static_cast<uint8_t>(a.element.primitive));
+                break;
+            }
+            case ArrayRecord::Form::Binary: {
+                const bool offset = a.shape >= BinaryArrayType::SingleOffset;
+                if (a.lengths.empty() || a.lowerBounds.size() != (offset ? a.lengths.size() : 0))
+                    Invalid("BinaryArray with " + std::to_string(a.lengths.size()) + " lengths and " +
+                            std::to_string(a.lowerBounds.size()) + " lower bounds");
+                out_.U8(static_cast<uint8_t>(RecordType::BinaryArray));
+                out_.I32(id);
+                out_.U8(static_cast<uint8_t>(a.shape));
+                out_.I32(static_cast<int32_t>(a.lengths.size()));
+                for (int32_t len : a.lengths) out_.I32(len);
+                for (int32_t b : a.lowerBounds) out_.I32(b);
+                out_.U8(static_cast<uint8_t>(a.element.kind));
+                WriteTypeInfo(a.element);
+                break;
+            }
         }
         if (a.element.kind == BinaryType::Primitive) {
             for (const Value& v : a.elements) {
@@ -271,7 +311,8 @@ private:
             }
             frames_[fi].next = f.next + 1;
             const Member& m = c->members[f.next];
-            WriteSlot(c->typed ? m.type : MemberType::Object(), m.value, [&] { return c->name + "." + m.name; });
+            WriteSlot(c->typed ? m.type : MemberType::Object(), m.value,
+                      [&] { return c->name + "." + m.name; });
             return;
         }
         const ArrayRecord& a = *node.Array();
@@ -311,7 +352,8 @@ private:
             WriteString(*s);
         } else if (const Ref* r = v.If<Ref>()) {
             CheckRef(*r);
-            if (declared.kind == BinaryType::String) Invalid(where() + " is declared String but holds a reference");
+            if (declared.kind == BinaryType::String)
+                Invalid(where() + " is declared String but holds a reference");
             const uint32_t n = r->node;
             if (state_[n] != 0) {
                 WriteReference(ids_[n]);
@@ -323,8 +365,8 @@ private:
                 queue_.push_back(n);
             }
         } else {
-            if (declared.kind == BinaryType::String) Invalid(where() + " is declared String but holds " +
-                                                             std::string(v.KindName()));
+            if (declared.kind == BinaryType::String)
+                Invalid(where() + " is declared String but holds " + std::string(v.KindName()));
             out_.U8(static_cast<uint8_t>(RecordType::MemberPrimitiveTyped));
             out_.U8(static_cast<uint8_t>(v.Primitive()));
             out_.Primitive(v);
@@ -339,9 +381,9 @@ private:
     void WriteString(const String& s) {
         int32_t id = s.id;
         if (id == 0) {
-            auto [it, fresh] = freshStrings_.emplace(s.text, nextId_);
+            auto [it, fresh] = freshStrings_.emplace(s.text, PeekId());
             if (!fresh) return WriteReference(it->second);
-            id = nextId_++;
+            id = FreshId();
         } else if (!writtenStrings_.insert(id).second) {
             return WriteReference(id);
         }
@@ -365,7 +407,8 @@ private:
         out_.U8(static_cast<uint8_t>(m.isReturn ? RecordType::MethodReturn : RecordType::MethodCall));
         out_.I32(static_cast<int32_t>(m.flags));
         if (m.isReturn) {
-            if (m.flags & MessageFlags::ReturnValueInline) WriteValueWithCode(m.returnValue.value_or(Value{}));
+            if (m.flags & MessageFlags::ReturnValueInline)
+                WriteValueWithCode(m.returnValue.value_or(Value{}));
         } else {
             WriteStringWithCode(m.methodName);
             WriteStringWithCode(m.typeName);
@@ -383,7 +426,7 @@ private:
     std::vector<uint8_t> state_;  // 0 not reached, 1 numbered (queued or being written), 2 written
     std::deque<uint32_t> queue_;
     std::vector<Frame> frames_;
-    int32_t nextId_ = 1;
+    int64_t nextId_ = 1;
     std::unordered_map<std::string, int32_t> docLibraries_;
     std::unordered_map<std::string, int32_t> libraryIds_;
     // The first record of each class (by name and library) carries the layout later ones refer to.
@@ -423,22 +466,33 @@ Value Writer::New(const ClassType& type, std::vector<Value> values) {
     c.members.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         const Field& f = type.fields[i];
-        if (f.type.kind == BinaryType::Primitive) CheckPrimitive(values[i], f.type.primitive, type.name + "." + f.name);
+        if (f.type.kind == BinaryType::Primitive)
+            CheckPrimitive(values[i], f.type.primitive, type.name + "." + f.name);
         c.members.push_back({f.name, f.type, std::move(values[i])});
     }
     return doc_.Add(Node{0, type.isValueType, std::move(c)});
 }
 
-Value Writer::EnumValue(const ClassType& type, int32_t value) { return New(type, {value}); }
+Value Writer::EnumValue(const ClassType& type, int32_t value) {
+    return New(type, {value});
+}
 
 Value Writer::Array(const TypeRef& element, std::vector<Value> items) {
     ArrayRecord a;
     a.element = element.member;
     switch (element.member.kind) {
-    case BinaryType::Primitive: a.form = ArrayRecord::Form::SinglePrimitive; break;
-    case BinaryType::String: a.form = ArrayRecord::Form::SingleString; break;
-    case BinaryType::Object: a.form = ArrayRecord::Form::SingleObject; break;
-    default: a.form = ArrayRecord::Form::Binary; break;
+        case BinaryType::Primitive:
+            a.form = ArrayRecord::Form::SinglePrimitive;
+            break;
+        case BinaryType::String:
+            a.form = ArrayRecord::Form::SingleString;
+            break;
+        case BinaryType::Object:
+            a.form = ArrayRecord::Form::SingleObject;
+            break;
+        default:
+            a.form = ArrayRecord::Form::Binary;
+            break;
     }
     if (items.size() > 0x7FFFFFFF) Invalid("array too long");
     a.lengths = {static_cast<int32_t>(items.size())};
@@ -449,7 +503,9 @@ Value Writer::Array(const TypeRef& element, std::vector<Value> items) {
 Value Writer::List(const TypeRef& element, std::vector<Value> items, ListShape shape) {
     const auto size = static_cast<int32_t>(items.size());
     const int32_t capacity = shape.capacity >= 0 ? shape.capacity : StandardTypes::ListCapacity(items.size());
-    if (capacity < size) Invalid("list capacity " + std::to_string(capacity) + " below its " + std::to_string(size) + " items");
+    if (capacity < size)
+        Invalid("list capacity " + std::to_string(capacity) + " below its " + std::to_string(size) +
+                " items");
     Value array;
     if (capacity == 0) {
         auto [it, fresh] = shared_.emplace("[]" + element.QualifiedName(), Value{});
@@ -458,23 +514,28 @@ Value Writer::List(const TypeRef& element, std::vector<Value> items, ListShape s
     } else {
         items.reserve(static_cast<size_t>(capacity));
         for (int32_t i = size; i < capacity; ++i) {
-            if (element.member.kind == BinaryType::Primitive) items.push_back(Zero(element.member.primitive));
-            else if (element.isEnum) items.push_back(EnumValue(Enum(element.name, element.library), 0));
-            else if (element.isValueType) Invalid("a list of " + element.name + " needs its capacity equal to its count");
-            else items.emplace_back();
+            if (element.member.kind == BinaryType::Primitive)
+                items.push_back(Zero(element.member.primitive));
+            else if (element.isEnum)
+                items.push_back(EnumValue(Enum(element.name, element.library), 0));
+            else if (element.isValueType)
+                Invalid("a list of " + element.name + " needs its capacity equal to its count");
+            else
+                items.emplace_back();
         }
         array = Array(element, std::move(items));
     }
     const TypeRef list = StandardTypes::List(element);
     ClassRecord c{list.name, "", true, {}};
-    c.members = {{"_items", element.ArrayMember(), array},
-                 {"_size", MemberType::Primitive(PrimitiveType::Int32), size},
-                 {"_version", MemberType::Primitive(PrimitiveType::Int32), shape.version >= 0 ? shape.version : size}};
+    c.members = {
+        {"_items", element.ArrayMember(), array},
+        {"_size", MemberType::Primitive(PrimitiveType::Int32), size},
+        {"_version", MemberType::Primitive(PrimitiveType::Int32), shape.version >= 0 ? shape.version : size}};
     return doc_.Add(Node{0, false, std::move(c)});
 }
 
-Value Writer::Dictionary(const TypeRef& key, const TypeRef& value, const std::vector<std::pair<Value, Value>>& entries,
-                         DictionaryShape shape) {
+Value Writer::Dictionary(const TypeRef& key, const TypeRef& value,
+                         const std::vector<std::pair<Value, Value>>& entries, DictionaryShape shape) {
     const TypeRef comparer = StandardTypes::Comparer(key);
     // EqualityComparer<T>.Default is one object: dictionaries of one key type share it.
     auto [cmp, fresh] = shared_.emplace("comparer " + comparer.name, Value{});
@@ -487,8 +548,9 @@ Value Writer::Dictionary(const TypeRef& key, const TypeRef& value, const std::ve
                  {"Comparer", comparer.member, cmp->second},
                  {"HashSize", MemberType::Primitive(PrimitiveType::Int32), hashSize}};
     if (hashSize != 0) {
-        const ClassType pair = MakeType(StandardTypes::KeyValuePair(key, value).name, StandardTypes::CoreLibrary,
-                                        {{"key", key}, {"value", value}}, true, false);
+        const ClassType pair =
+            MakeType(StandardTypes::KeyValuePair(key, value).name, StandardTypes::CoreLibrary,
+                     {{"key", key}, {"value", value}}, true, false);
         std::vector<Value> pairs;
         pairs.reserve(entries.size());
         for (const auto& [k, v] : entries) pairs.push_back(New(pair, {k, v}));
@@ -504,6 +566,8 @@ std::vector<uint8_t> Writer::Finish(Value root) {
     return Write(doc_);
 }
 
-std::vector<uint8_t> Writer::Write(const Document& doc) { return Encoder(doc).Run(); }
+std::vector<uint8_t> Writer::Write(const Document& doc) {
+    return Encoder(doc).Run();
+}
 
 }  // namespace engine::nrbf

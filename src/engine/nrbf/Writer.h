@@ -52,8 +52,8 @@ public:
     // A single-dimension array in the record the runtime uses for its element type.
     Value Array(const TypeRef& element, std::vector<Value> items);
     Value List(const TypeRef& element, std::vector<Value> items, ListShape shape = {});
-    Value Dictionary(const TypeRef& key, const TypeRef& value, const std::vector<std::pair<Value, Value>>& entries,
-                     DictionaryShape shape = {});
+    Value Dictionary(const TypeRef& key, const TypeRef& value,
+                     const std::vector<std::pair<Value, Value>>& entries, DictionaryShape shape = {});
 
     Document& document() { return doc_; }
     // Makes `root` the root object and encodes the document.
