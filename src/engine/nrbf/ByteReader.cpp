@@ -9,7 +9,6 @@ namespace {
 // DateTime.MaxValue.Ticks: larger tick counts make the runtime reject the stream.
 constexpr int64_t kMaxTicks = 3155378975999999999;
 
-
 bool IsDecimalText(std::string_view t) {
     size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
     size_t digits = 0;
@@ -56,12 +55,8 @@ T ByteReader::Fixed(std::string_view what) {
     return static_cast<T>(v);
 }
 
-int32_t ByteReader::I32(std::string_view what) {
-    return Fixed<int32_t>(what);
-}
-uint64_t ByteReader::U64(std::string_view what) {
-    return Fixed<uint64_t>(what);
-}
+int32_t ByteReader::I32(std::string_view what) { return Fixed<int32_t>(what); }
+uint64_t ByteReader::U64(std::string_view what) { return Fixed<uint64_t>(what); }
 
 std::string ByteReader::String(std::string_view what) {
     const size_t start = pos_;

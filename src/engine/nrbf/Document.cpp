@@ -18,9 +18,7 @@ const Node& Document::Get(Ref ref) const {
     return nodes[ref.node];
 }
 
-Node& Document::Get(Ref ref) {
-    return const_cast<Node&>(static_cast<const Document*>(this)->Get(ref));
-}
+Node& Document::Get(Ref ref) { return const_cast<Node&>(static_cast<const Document*>(this)->Get(ref)); }
 
 const ClassRecord& Document::Class(const Value& value) const {
     const Node& node = Get(value.As<Ref>());

@@ -13,10 +13,7 @@ namespace engine::nrbf {
 
 namespace {
 
-
-bool IsRecordType(uint8_t b) {
-    return b <= 17 || b == 21 || b == 22;
-}
+bool IsRecordType(uint8_t b) { return b <= 17 || b == 21 || b == 22; }
 
 bool IsClassRecord(RecordType t) {
     return t == RecordType::ClassWithId || t == RecordType::SystemClassWithMembers ||
@@ -93,7 +90,8 @@ private:
 
     void ReadHeader() {
         const uint8_t b = in_.U8("the serialization header");
-        if (b != 0) in_.Fail(0, "expected the serialization header (record type 0), found " + ByteReader::Hex(b));
+        if (b != 0)
+            in_.Fail(0, "expected the serialization header (record type 0), found " + ByteReader::Hex(b));
         ++records_;
         rootOffset_ = in_.Offset();
         rootId_ = in_.I32("the root id");
@@ -254,7 +252,8 @@ private:
             a.form = ArrayRecord::Form::Binary;
             const size_t shapeAt = in_.Offset();
             const uint8_t shape = in_.U8("an array shape");
-            if (shape > 5) in_.Fail(shapeAt, "expected an array shape (0 to 5), found " + ByteReader::Hex(shape));
+            if (shape > 5)
+                in_.Fail(shapeAt, "expected an array shape (0 to 5), found " + ByteReader::Hex(shape));
             a.shape = static_cast<BinaryArrayType>(shape);
             const size_t rankAt = in_.Offset();
             const uint32_t rank = ReadCount("the array rank", 4);

@@ -8,12 +8,8 @@ TypeRef TypeRef::Primitive(PrimitiveType p) {
     return {MemberType::Primitive(p), StandardTypes::SystemName(p), {}, true, false};
 }
 
-TypeRef TypeRef::String() {
-    return {MemberType::String(), "System.String", {}, false, false};
-}
-TypeRef TypeRef::Object() {
-    return {MemberType::Object(), "System.Object", {}, false, false};
-}
+TypeRef TypeRef::String() { return {MemberType::String(), "System.String", {}, false, false}; }
+TypeRef TypeRef::Object() { return {MemberType::Object(), "System.Object", {}, false, false}; }
 
 TypeRef TypeRef::Named(std::string name, std::string_view library, bool isValueType, bool isEnum) {
     std::string lib = StandardTypes::LibraryName(library);

@@ -16,9 +16,7 @@ constexpr PrimitiveType kPrimitives[] = {
 static_assert(std::size(kPrimitives) == std::variant_size_v<Value::Data>);
 }  // namespace
 
-PrimitiveType Value::Primitive() const {
-    return kPrimitives[data_.index()];
-}
+PrimitiveType Value::Primitive() const { return kPrimitives[data_.index()]; }
 
 std::string_view Value::KindName(size_t index) {
     if (index == 0) return "null";

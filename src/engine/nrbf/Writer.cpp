@@ -13,9 +13,7 @@ namespace engine::nrbf {
 
 namespace {
 
-[[noreturn]] void Invalid(const std::string& what) {
-    throw std::invalid_argument(what);
-}
+[[noreturn]] void Invalid(const std::string& what) { throw std::invalid_argument(what); }
 
 bool SameLayout(const ClassRecord& a, const ClassRecord& b) {
     if (a.typed != b.typed || a.members.size() != b.members.size()) return false;
@@ -473,9 +471,7 @@ Value Writer::New(const ClassType& type, std::vector<Value> values) {
     return doc_.Add(Node{0, type.isValueType, std::move(c)});
 }
 
-Value Writer::EnumValue(const ClassType& type, int32_t value) {
-    return New(type, {value});
-}
+Value Writer::EnumValue(const ClassType& type, int32_t value) { return New(type, {value}); }
 
 Value Writer::Array(const TypeRef& element, std::vector<Value> items) {
     ArrayRecord a;
@@ -566,8 +562,6 @@ std::vector<uint8_t> Writer::Finish(Value root) {
     return Write(doc_);
 }
 
-std::vector<uint8_t> Writer::Write(const Document& doc) {
-    return Encoder(doc).Run();
-}
+std::vector<uint8_t> Writer::Write(const Document& doc) { return Encoder(doc).Run(); }
 
 }  // namespace engine::nrbf
