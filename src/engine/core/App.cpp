@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Textures.h"
@@ -121,6 +122,7 @@ bool App::StepFrame() {
     elapsed_ += dt;
     if (options_.inputScript) options_.inputScript->Feed(elapsed_);
     UiInput::Process();
+    HttpClient::Main().PumpCompleted();  // answers of web requests reach the game on its own thread
     Frame::Step(dt);
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) ||

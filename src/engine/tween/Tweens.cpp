@@ -128,7 +128,8 @@ void Tweens::Tick() {
             d.elapsed += dt;
         }
         try {
-            if (d.elapsed >= d.duration) {
+            // Frame times add up in floats: within a microsecond of the end is the end.
+            if (d.elapsed >= d.duration - 1e-5f) {
                 if (d.loops > 1 || d.loops < 0) {
                     if (d.loops > 1) --d.loops;
                     d.elapsed = d.duration > 0 ? std::fmod(d.elapsed, d.duration) : 0;
