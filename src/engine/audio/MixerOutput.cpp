@@ -120,8 +120,11 @@ void MixerOutput::StartMusic(std::string_view name, double fadeSeconds) {
     Mix_Chunk* chunk = FindChunk(music, name);
     if (!chunk) return;
     if (musicChannel >= 0) Mix_FadeOutChannel(musicChannel, Milliseconds(fadeSeconds));
-    const int next = musicChannel == 0 ? 1 : 0;
-    // Still fading out from the track before last: that one goes at once.
+    // A free music channel, so that whatever is still fading out finishes its fade; with both
+    // busy (a third change within one fade) the older fade is cut short.
+    int next = musicChannel == 0 ? 1 : 0;
+    for (int channel = 0; channel < kMusicChannels; ++channel)
+        if (channel != musicChannel && !Mix_Playing(channel)) next = channel;
     Mix_HaltChannel(next);
     Mix_Volume(next, MIX_MAX_VOLUME);
     musicChannel = Mix_FadeInChannel(next, chunk, -1, Milliseconds(fadeSeconds));

@@ -1,6 +1,7 @@
 #include "engine/audio/SoundRecipeReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -43,7 +44,13 @@ struct Where {
     }
 };
 
-std::string Show(const json& value) { return value.dump(); }
+// A value as the author wrote it, cut short so that a whole misplaced list does not fill the log.
+std::string Show(const json& value) {
+    constexpr size_t kLongest = 60;
+    std::string text = value.dump();
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
 
 std::string ShowNumber(double value) {
     std::ostringstream out;
@@ -326,10 +333,12 @@ void ReadPattern(const json& track, const Where& where, double secondsPerBeat, d
         Step step;
         std::string_view body = token;
         if (const size_t atSign = body.find('@'); atSign != std::string_view::npos) {
-            const std::string velocity(body.substr(atSign + 1));
-            char* end = nullptr;
-            const double v = std::strtod(velocity.c_str(), &end);
-            if (velocity.empty() || *end != '\0' || !(v >= 0.0 && v <= 2.0))
+            // from_chars: the same digits whatever the process's locale.
+            const std::string_view velocity = body.substr(atSign + 1);
+            double v = -1.0;
+            const auto [end, error] = std::from_chars(velocity.data(), velocity.data() + velocity.size(), v);
+            if (velocity.empty() || error != std::errc() || end != velocity.data() + velocity.size() ||
+                !(v >= 0.0 && v <= 2.0))
                 at.Fail("\"" + token + "\": the velocity after @ must be a number from 0 to 2");
             step.velocity = static_cast<float>(v);
             body = body.substr(0, atSign);
@@ -368,12 +377,13 @@ void ReadPattern(const json& track, const Where& where, double secondsPerBeat, d
         for (const auto& step : steps) {
             const double start = (r * patternBeats + position * stepBeats) * secondsPerBeat;
             const float length = static_cast<float>(step.steps * stepBeats * secondsPerBeat * legato);
+            if (voice.notes.size() + step.freqs.size() > kMaxNotesPerVoice)
+                where.At("pattern").Fail("more than " + std::to_string(kMaxNotesPerVoice) +
+                                         " notes in the loop");
             for (const float freq : step.freqs) voice.notes.push_back({start, length, freq, step.velocity});
             position += step.steps;
         }
     }
-    if (voice.notes.size() > kMaxNotesPerVoice)
-        where.At("pattern").Fail("more than " + std::to_string(kMaxNotesPerVoice) + " notes in the loop");
 }
 
 Recipe ReadMusic(const json& entry, const Where& where) {

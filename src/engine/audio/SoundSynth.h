@@ -4,9 +4,10 @@
 //
 // Levels are normalised so that the bank sounds even: every sound is scaled to the same loudness
 // (the loudest 100 ms, roughly weighted for the ear) unless that would push its peak above the
-// ceiling, and then the recipe's own "level" trim is applied. Sounds start and end with short
-// fades so they never click; loops (music, looping sounds) instead wrap their tails around to the
-// start, so the last sample runs into the first.
+// ceiling, and then the recipe's own "level" trim is applied; music is measured over its whole
+// loop instead of its loudest moment. Sounds start and end with short fades so they never click;
+// loops (music, looping sounds) instead wrap their tails around to the start, so the last sample
+// runs into the first.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,8 +23,9 @@ public:
     // Full scale is 1.
     static constexpr float kSoundLoudness = 0.12f;
     static constexpr float kSoundPeak = 0.7f;
-    static constexpr float kMusicLoudness = 0.07f;
-    static constexpr float kMusicPeak = 0.45f;
+    // Music sits a few decibels under the sounds that play over it.
+    static constexpr float kMusicLoudness = 0.05f;
+    static constexpr float kMusicPeak = 0.35f;
     static constexpr double kFadeInSeconds = 0.001;
     static constexpr double kFadeOutSeconds = 0.005;
 
