@@ -468,7 +468,9 @@ std::vector<SoundRecipe> SoundRecipeReader::ReadBank(const json& bank, std::stri
         const auto it = bank.find(section);
         if (it == bank.end()) continue;
         CheckObject(*it, top.At(section));
-        for (const auto& [name, entry] : it->items()) {
+        for (const auto& item : it->items()) {
+            const std::string& name = item.key();
+            const json& entry = item.value();
             if (name.empty()) top.At(section).Fail("an entry has an empty name");
             const Where where{file, std::string(music ? "music \"" : "sound \"") + name + "\"", ""};
             const auto same = std::find_if(recipes.begin(), recipes.end(),

@@ -14,6 +14,8 @@
 //   spaced by "step" seconds; optionally "gain", "duty", "envelope" {attack, decay, sustain,
 //   release}, "sweep" {"to" hertz or "semitones", "time", "curve": exp or linear}, "vibrato"
 //   {rate, depth in semitones, delay}, "lowpass" (hertz, or {"from", "to"}), "highpass" (hertz).
+//   An envelope without sustain is a pluck: its notes ring through attack and decay whatever
+//   their length.
 // MUSIC: "tempo" (beats per minute), "beats" (loop length), "tracks" (list of TRACK), and
 //   optionally "step" (beats per pattern token, default 0.5), "level", "echo".
 // TRACK: a VOICE without freq/notes/start/length, plus "pattern": tokens separated by spaces,

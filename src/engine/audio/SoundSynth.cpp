@@ -84,7 +84,7 @@ void RenderNote(const Recipe::Voice& voice, const Recipe::Note& note, int rate, 
     const int64_t start = std::llround(note.start * rate);
     const int64_t end =
         std::min<int64_t>(start + static_cast<int64_t>(std::ceil(total)), static_cast<int64_t>(out.size()));
-    if (start >= end) return;
+    if (start < 0 || start >= end) return;
 
     const auto level = [&](double t) {
         if (t < attack) return t / attack;
