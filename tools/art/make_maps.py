@@ -20,6 +20,25 @@ PALETTES = {
                      lane="#a9c3d9", lane2="#8aa8c2", tree="#2e6b4a", tree2="#3d8a5e", trunk="#5b3a1f",
                      floor="#8fa5ba", floor2="#6f869c", rim="#6a8aa6", snow="#ffffff"),
 }
+# The six map backgrounds by map index and the Christmas one: the same board geometry, each its
+# own season and ground.
+PALETTES.update({
+    "mapBG_1": PALETTES["map_1"],
+    "mapBG_2": PALETTES["map_2"],
+    "mapBG_3": dict(top="#4a2f5e", grass="#7a8a9a", grass2="#6a7a8a", enemy="#6f7a86", player="#8a96a2",
+                    lane="#5e5a6a", lane2="#45414f", tree="#3a4a5a", tree2="#4f6272", trunk="#3b2a1f",
+                    floor="#6a6270", floor2="#4f4856", rim="#3a3f4a", snow=None),
+    "mapBG_4": dict(top="#b8562f", grass="#e8a65a", grass2="#d8904a", enemy="#d08a4a", player="#eab26a",
+                    lane="#9a5a2a", lane2="#7a4220", tree="#c8662a", tree2="#e08a3a", trunk="#5b3a1f",
+                    floor="#8a6a50", floor2="#6a4e3a", rim="#7a4a22", snow=None),
+    "mapBg_5": dict(top="#1f5a5e", grass="#4aa89a", grass2="#3a968a", enemy="#3e8e82", player="#58b8a8",
+                    lane="#c9b27a", lane2="#a08a56", tree="#2a7a5a", tree2="#3a9a6a", trunk="#5b3a1f",
+                    floor="#6a8a86", floor2="#4e6a66", rim="#235a50", snow=None),
+    "mapBg_6": dict(top="#3a1a1a", grass="#8a4a3a", grass2="#7a3a2e", enemy="#7a3e32", player="#9a5a46",
+                    lane="#e0762a", lane2="#b8561a", tree="#4a2a2a", tree2="#6a3a32", trunk="#2b1a10",
+                    floor="#5e4a44", floor2="#443430", rim="#4a1e16", snow=None),
+    "mapBG_Noel": PALETTES["map_noel"],
+})
 
 
 def tree(x, y, s, p):
