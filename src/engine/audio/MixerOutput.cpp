@@ -72,11 +72,30 @@ Mix_Chunk* MixerOutput::FindChunk(const std::unordered_map<std::string, ChunkPtr
     return it == chunks.end() ? nullptr : it->second.get();
 }
 
-void MixerOutput::AddSound(const std::string& name, double, std::vector<int16_t> pcm) {
+void MixerOutput::AddChunk(std::unordered_map<std::string, ChunkPtr>& chunks, const std::string& name,
+                           const std::vector<int16_t>& pcm, int volume) {
     if (ChunkPtr chunk = MakeChunk(name, pcm)) {
-        Mix_VolumeChunk(chunk.get(), soundVolume);
-        sounds[name] = std::move(chunk);
+        Mix_VolumeChunk(chunk.get(), volume);
+        chunks[name] = std::move(chunk);
     }
+}
+
+int MixerOutput::SoundChannels(std::string_view name, const std::function<void(int)>& each) const {
+    Mix_Chunk* chunk = FindChunk(sounds, name);
+    int count = 0;
+    for (int channel = kMusicChannels; chunk && channel < kChannels; ++channel) {
+        // A channel fading out on StopSound is on its way out and no longer counts.
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk &&
+            Mix_FadingChannel(channel) != MIX_FADING_OUT) {
+            ++count;
+            if (each) each(channel);
+        }
+    }
+    return count;
+}
+
+void MixerOutput::AddSound(const std::string& name, double, std::vector<int16_t> pcm) {
+    AddChunk(sounds, name, pcm, soundVolume);
 }
 
 bool MixerOutput::StartSound(std::string_view name, bool loop) {
@@ -85,22 +104,11 @@ bool MixerOutput::StartSound(std::string_view name, bool loop) {
 }
 
 void MixerOutput::StopSound(std::string_view name) {
-    Mix_Chunk* chunk = FindChunk(sounds, name);
-    if (!chunk) return;
-    for (int channel = kMusicChannels; channel < kChannels; ++channel)
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) Mix_FadeOutChannel(channel, 30);
+    // A short fade rather than a cut, which would click.
+    SoundChannels(name, [](int channel) { Mix_FadeOutChannel(channel, 30); });
 }
 
-int MixerOutput::PlayingCopies(std::string_view name) const {
-    Mix_Chunk* chunk = FindChunk(sounds, name);
-    if (!chunk) return 0;
-    int copies = 0;
-    for (int channel = kMusicChannels; channel < kChannels; ++channel)
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk &&
-            Mix_FadingChannel(channel) != MIX_FADING_OUT)
-            ++copies;
-    return copies;
-}
+int MixerOutput::PlayingCopies(std::string_view name) const { return SoundChannels(name, {}); }
 
 void MixerOutput::SetSoundVolume(float volume) {
     soundVolume = MixerVolume(volume);
@@ -110,10 +118,7 @@ void MixerOutput::SetSoundVolume(float volume) {
 bool MixerOutput::HasMusic(std::string_view name) const { return FindChunk(music, name) != nullptr; }
 
 void MixerOutput::AddMusic(const std::string& name, double, std::vector<int16_t> pcm) {
-    if (ChunkPtr chunk = MakeChunk(name, pcm)) {
-        Mix_VolumeChunk(chunk.get(), musicVolume);
-        music[name] = std::move(chunk);
-    }
+    AddChunk(music, name, pcm, musicVolume);
 }
 
 void MixerOutput::StartMusic(std::string_view name, double fadeSeconds) {

@@ -4,6 +4,7 @@
 // (the old one fades out on its channel while the new one fades in on the other). Volumes are set
 // on the chunks, which leaves the channel volume to the fades. SoundPlayer opens it at Init; only
 // one can be open at a time, as SDL_mixer has one device.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,6 +56,10 @@ private:
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
     ChunkPtr MakeChunk(const std::string& name, const std::vector<int16_t>& pcm) const;
+    void AddChunk(std::unordered_map<std::string, ChunkPtr>& chunks, const std::string& name,
+                  const std::vector<int16_t>& pcm, int volume);
+    // The channels playing sound `name`, each handed to `each` when given.
+    int SoundChannels(std::string_view name, const std::function<void(int)>& each) const;
     Mix_Chunk* FindChunk(const std::unordered_map<std::string, ChunkPtr>& chunks,
                          std::string_view name) const;
 

@@ -68,6 +68,16 @@ void CheckKeys(const json& object, const Where& where, std::initializer_list<std
     }
 }
 
+// An optional object field: nullptr when absent, else checked for being an object of known fields.
+const json* Part(const json& parent, std::string_view key, const Where& where,
+                 std::initializer_list<std::string_view> known) {
+    const auto it = parent.find(key);
+    if (it == parent.end()) return nullptr;
+    CheckObject(*it, where.At(key));
+    CheckKeys(*it, where.At(key), known);
+    return &*it;
+}
+
 double ReadNumber(const json& value, const Where& where, double min, double max) {
     if (!value.is_number()) where.Fail("expected a number, found " + Show(value));
     const double number = value.get<double>();
@@ -125,11 +135,9 @@ Recipe::Wave ReadWave(const json& voice, const Where& where) {
 
 Recipe::Envelope ReadEnvelope(const json& voice, const Where& where) {
     Recipe::Envelope envelope;
-    const auto it = voice.find("envelope");
-    if (it == voice.end()) return envelope;
+    const json* it = Part(voice, "envelope", where, {"attack", "decay", "sustain", "release"});
+    if (!it) return envelope;
     const Where at = where.At("envelope");
-    CheckObject(*it, at);
-    CheckKeys(*it, at, {"attack", "decay", "sustain", "release"});
     envelope.attack = static_cast<float>(Number(*it, "attack", at, 0.0, 10.0, envelope.attack));
     envelope.decay = static_cast<float>(Number(*it, "decay", at, 0.0, 10.0, envelope.decay));
     envelope.sustain = static_cast<float>(Number(*it, "sustain", at, 0.0, 1.0, envelope.sustain));
@@ -140,11 +148,9 @@ Recipe::Envelope ReadEnvelope(const json& voice, const Where& where) {
 // `baseFreq` turns an absolute "to" into a ratio; 0 when the voice plays several pitches.
 Recipe::Sweep ReadSweep(const json& voice, const Where& where, float baseFreq) {
     Recipe::Sweep sweep;
-    const auto it = voice.find("sweep");
-    if (it == voice.end()) return sweep;
+    const json* it = Part(voice, "sweep", where, {"to", "semitones", "time", "curve"});
+    if (!it) return sweep;
     const Where at = where.At("sweep");
-    CheckObject(*it, at);
-    CheckKeys(*it, at, {"to", "semitones", "time", "curve"});
     const bool hasTo = it->contains("to"), hasSemitones = it->contains("semitones");
     if (hasTo == hasSemitones) at.Fail("give exactly one of \"to\" or \"semitones\"");
     if (hasTo) {
@@ -169,11 +175,9 @@ Recipe::Sweep ReadSweep(const json& voice, const Where& where, float baseFreq) {
 
 Recipe::Vibrato ReadVibrato(const json& voice, const Where& where) {
     Recipe::Vibrato vibrato;
-    const auto it = voice.find("vibrato");
-    if (it == voice.end()) return vibrato;
+    const json* it = Part(voice, "vibrato", where, {"rate", "depth", "delay"});
+    if (!it) return vibrato;
     const Where at = where.At("vibrato");
-    CheckObject(*it, at);
-    CheckKeys(*it, at, {"rate", "depth", "delay"});
     vibrato.rate = static_cast<float>(RequiredNumber(*it, "rate", at, 0.0, 30.0));
     vibrato.depth = static_cast<float>(RequiredNumber(*it, "depth", at, 0.0, 12.0));
     vibrato.delay = static_cast<float>(Number(*it, "delay", at, 0.0, 10.0, 0.0));
@@ -198,11 +202,9 @@ Recipe::Filter ReadFilter(const json& voice, const Where& where) {
 
 Recipe::Echo ReadEcho(const json& entry, const Where& where, double maxDelay, double secondsPerUnit) {
     Recipe::Echo echo;
-    const auto it = entry.find("echo");
-    if (it == entry.end()) return echo;
+    const json* it = Part(entry, "echo", where, {"delay", "feedback", "mix"});
+    if (!it) return echo;
     const Where at = where.At("echo");
-    CheckObject(*it, at);
-    CheckKeys(*it, at, {"delay", "feedback", "mix"});
     echo.delay = static_cast<float>(RequiredNumber(*it, "delay", at, 0.001, maxDelay) * secondsPerUnit);
     echo.feedback = static_cast<float>(Number(*it, "feedback", at, 0.0, 0.9, 0.0));
     echo.mix = static_cast<float>(RequiredNumber(*it, "mix", at, 0.0, 1.0));
