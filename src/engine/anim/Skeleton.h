@@ -48,6 +48,7 @@ public:
     Bone& GetBone(int bone) { return bones[bone]; }
     const Bone& GetBone(int bone) const { return bones[bone]; }
     std::span<Bone> Bones() { return bones; }
+    std::span<const Bone> Bones() const { return bones; }
     // World position after the last UpdateWorldTransform; none for an unknown bone.
     std::optional<Vec2> BoneWorldPosition(std::string_view bone) const;
 
