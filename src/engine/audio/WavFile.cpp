@@ -1,11 +1,9 @@
 #include "engine/audio/WavFile.h"
 
-#include <cstdio>
 #include <stdexcept>
-#include <string>
-#include <system_error>
+#include <string_view>
 
-#include <unistd.h>
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -47,19 +45,9 @@ std::vector<uint8_t> WavFile::Encode(std::span<const int16_t> samples, int sampl
 void WavFile::Write(const std::filesystem::path& path, std::span<const int16_t> samples, int sampleRate,
                     int channels) {
     const std::vector<uint8_t> bytes = Encode(samples, sampleRate, channels);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (!file) throw std::runtime_error(path.string() + ": cannot be written");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code ec;
-    if (written && closed) std::filesystem::rename(temporary, path, ec);
-    if (!written || !closed || ec) {
-        std::filesystem::remove(temporary, ec);
-        throw std::runtime_error(path.string() + ": cannot be written");
-    }
+    const auto result =
+        AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!result) throw std::runtime_error(result.error);
 }
 
 }  // namespace engine

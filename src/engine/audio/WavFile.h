@@ -13,7 +13,7 @@ class WavFile {
 public:
     // A complete RIFF/WAVE file of interleaved samples.
     static std::vector<uint8_t> Encode(std::span<const int16_t> samples, int sampleRate, int channels = 1);
-    // Written whole through a temporary file beside it; throws std::runtime_error naming the file.
+    // Written whole through AtomicFile; throws std::runtime_error naming the file and the reason.
     static void Write(const std::filesystem::path& path, std::span<const int16_t> samples, int sampleRate,
                       int channels = 1);
 };
