@@ -18,7 +18,8 @@ struct RunResult {
 
 RunResult RunGame(const std::string& arguments) {
     const fs::path log = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()) + ".log");
-    const std::string command = Binary().string() + " " + arguments + " > " + log.string() + " 2>&1";
+    // No display for any run: a window must fail clearly rather than draw nowhere.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Binary().string() + " " + arguments + " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     std::string output;
     if (FILE* f = std::fopen(log.c_str(), "r")) {
@@ -94,6 +95,7 @@ TEST_F(HeadlessRun, CommandLineErrors) {
         {"--theme summer", 2, "usage: merge-legion"},
         {"--headless --frames 2 --assets /nonexistent/ml-assets", 1, "/nonexistent/ml-assets"},
         {"--headless --frames 2 --input-script /nonexistent/script.txt", 2, "script.txt"},
+        {"--frames 2 --data-dir /tmp/ml-e2e-nodisplay", 1, "--headless"},
     };
     for (const auto& c : cases) {
         const RunResult run = RunGame(c.arguments);

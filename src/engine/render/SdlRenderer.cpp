@@ -33,6 +33,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(bool headless, const std::string&
         r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     } else {
+        // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            error = std::string("no display to open a window on (video driver: ") + (driver ? driver : "none") + ")";
+            return nullptr;
+        }
         r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!r->window_) {
