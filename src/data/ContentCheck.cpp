@@ -1,0 +1,387 @@
+#include "data/ContentCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "data/ContentReader.h"
+#include "data/ContentRecord.h"
+#include "data/ItemType.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/render/SvgRasterizer.h"
+
+using Json = nlohmann::json;
+
+namespace {
+
+struct Unit {
+    ItemID id;
+    int x, y;
+};
+
+// One authored layout: its level and the units of its two parallel lists (as far as both reach).
+struct Layout {
+    std::int32_t level = 0;
+    std::string entry;
+    std::vector<Unit> units;
+    bool listsDiffer = false;
+};
+
+std::string Quoted(std::string_view field) { return "field \"" + std::string(field) + "\""; }
+
+std::string Join(const std::string& file, const std::string& entry, const std::string& problem) {
+    return file + ": " + entry + ": " + problem;
+}
+
+std::vector<std::string> SkeletonNames(const Json& skeleton, const char* list) {
+    std::vector<std::string> names;
+    const auto found = skeleton.find(list);
+    if (found == skeleton.end()) return names;
+    if (found->is_array()) {
+        for (const Json& item : *found)
+            if (item.is_object() && item.contains("name") && item["name"].is_string())
+                names.push_back(item["name"].get<std::string>());
+    } else if (found->is_object()) {  // older exports key the skins by name
+        for (const auto& [name, value] : found->items()) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+void ContentCheck::Error(std::string line) { errors.push_back(std::move(line)); }
+
+std::vector<ItemID> ContentCheck::MergeOrder(const std::vector<CharacterData>& configs) {
+    std::vector<const CharacterData*> sorted;
+    for (const CharacterData& config : configs) sorted.push_back(&config);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CharacterData* a, const CharacterData* b) { return a->mergeOrder < b->mergeOrder; });
+    std::vector<ItemID> order;
+    for (const CharacterData* config : sorted) order.push_back(config->id);
+    return order;
+}
+
+std::int64_t ContentCheck::GoldToBuild(std::int32_t mergeOrder) {
+    const std::int64_t n = std::int64_t{1} << std::clamp(mergeOrder, 0, 30);
+    return 288 * n + 64 * n * (n - 1);
+}
+
+std::vector<ItemValue> ContentCheck::GoldMerge(std::vector<ItemValue> existing,
+                                               const CharacterDataManager& characters) {
+    for (const auto* list : {&characters.meelesMergerOrder, &characters.rangesMergerOrder}) {
+        for (const ItemID id : MergeOrder(*list)) {
+            const bool present = std::any_of(existing.begin(), existing.end(),
+                                             [id](const ItemValue& entry) { return entry.item == id; });
+            if (present) continue;
+            const std::int64_t gold = GoldToBuild(characters.Get(id)->mergeOrder);
+            // Ten tiers stay far below the 32-bit range (tier 10 costs 16,891,904); a longer list
+            // would wrap, so it is held at the largest amount instead.
+            existing.push_back({id, static_cast<std::int32_t>(std::min<std::int64_t>(gold, INT32_MAX))});
+        }
+    }
+    return existing;
+}
+
+Json ContentCheck::BossLevels(const Json& levelDatas) {
+    Json bosses = Json::array();
+    if (!levelDatas.is_array()) return bosses;
+    for (const Json& entry : levelDatas) {
+        const auto level = entry.find("level");
+        if (level == entry.end() || !level->is_number_integer()) continue;
+        if ((level->get<std::int64_t>() + 1) % 5 == 0) bosses.push_back(entry);
+    }
+    return bosses;
+}
+
+void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const std::string& file) {
+    auto each = [&](const std::vector<CharacterData>& list, const char* field) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const CharacterData& stored = list[i];
+            const std::string entry = std::string(field) + "[" + std::to_string(i) + "] " + ToString(stored.id);
+            CharacterData fresh = stored;
+            fresh.GenerateUpgradeDatas();
+            if (fresh.upgradeDatas != stored.upgradeDatas)
+                Error(Join(file, entry,
+                           Quoted("upgradeDatas") + " differs from the table soLanEvovle " +
+                               std::to_string(stored.soLanEvovle) + " generates: regenerate it"));
+            // Part of the unit's set-up: a skeleton without a belly point leaves the merge line and
+            // the hit effects nowhere to attach.
+            if (!stored.spineData.dataAsset.empty()) {
+                if (!stored.GetBoneData(BoneID::Bung))
+                    engine::Log::Error(ToString(stored.id) + " thieu bone bung ");
+                const std::string& asset = stored.spineData.dataAsset;
+                if (!engine::Assets::Exists(asset)) {
+                    Error(Join(file, entry, Quoted("spineData.dataAsset") + " names a missing file: " + asset));
+                } else {
+                    try {
+                        const Json skeleton = engine::Assets::ReadJson(asset);
+                        const std::vector<std::string> bones = SkeletonNames(skeleton, "bones");
+                        for (std::size_t b = 0; b < stored.spineData.boneDatas.size(); ++b) {
+                            const std::string& name = stored.spineData.boneDatas[b].name;
+                            if (std::find(bones.begin(), bones.end(), name) == bones.end())
+                                Error(Join(file, entry,
+                                           Quoted("spineData.boneDatas[" + std::to_string(b) + "]") +
+                                               " names no bone of " + asset + ": \"" + name + "\""));
+                        }
+                        if (stored.spineData.skins != SkeletonNames(skeleton, "skins"))
+                            warnings.push_back(Join(file, entry,
+                                                    Quoted("spineData.skins") + " is not the skin list of " + asset));
+                    } catch (const engine::AssetError& e) {
+                        Error(e.what());
+                    }
+                }
+            }
+            if (!stored.animInfos.empty()) {
+                for (const AnimID kind : {AnimID::Idle, AnimID::Attack, AnimID::Die}) {
+                    const bool has = std::any_of(stored.animInfos.begin(), stored.animInfos.end(),
+                                                 [kind](const AnimInfo& info) { return info.id == kind; });
+                    if (!has) (void)stored.GetAnimInfo(kind);  // logs "Miss anim ..."
+                }
+            }
+        }
+    };
+    each(characters.meelesMergerOrder, "meelesMergerOrder");
+    each(characters.rangesMergerOrder, "rangesMergerOrder");
+    if (characters.meelesMergerOrder.empty()) Error(Join(file, "the file", Quoted("meelesMergerOrder") + " is empty"));
+    if (characters.rangesMergerOrder.empty()) Error(Join(file, "the file", Quoted("rangesMergerOrder") + " is empty"));
+}
+
+void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk) {
+    std::set<std::string> checked;
+    for (std::size_t i = 0; i < sprites.itemSprites.size(); ++i) {
+        const ItemSprite& row = sprites.itemSprites[i];
+        const std::string entry = "itemSprites[" + std::to_string(i) + "] " + ToString(row.ID);
+        std::vector<std::pair<std::string, std::string>> pictures;
+        if (!row.sprite.empty()) pictures.emplace_back("sprite", row.sprite);
+        for (std::size_t k = 0; k < row.others.size(); ++k)
+            pictures.emplace_back("others[" + std::to_string(k) + "]", row.others[k]);
+        if (!picturesOnDisk) continue;
+        for (const auto& [field, path] : pictures) {
+            if (!engine::Assets::Exists(path)) {
+                Error(Join(file, entry, Quoted(field) + " names a missing picture: " + path));
+                continue;
+            }
+            if (!checked.insert(path).second) continue;
+            engine::Vec2 size;
+            std::string error;
+            if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
+                Error(Join(file, entry, Quoted(field) + " does not parse as SVG: " + path + ": " + error));
+        }
+    }
+    // The rows the screens look up: a missing one shows an empty picture.
+    auto require = [&](ItemID id, std::size_t pictures) {
+        const ItemSprite* row = sprites.Find(id);
+        if (!row) {
+            Error(Join(file, "the file", "no row for " + ToString(id)));
+            return;
+        }
+        const std::size_t have = (row->sprite.empty() ? 0 : 1) + row->others.size();
+        if (have < pictures)
+            Error(Join(file, ToString(id),
+                       "needs " + std::to_string(pictures) + " pictures, has " + std::to_string(have)));
+    };
+    for (const ItemID id : {ItemID::Gold, ItemID::Ads, ItemID::HP, ItemID::Damage, ItemID::CAB, ItemID::GUN,
+                            ItemID::ICE, ItemID::BALL})
+        require(id, 1);
+    for (const ItemID id : {ItemID::Star, ItemID::HeroBg, ItemID::HeroKhung}) require(id, 5);
+    for (const ItemID id : ItemType::meeles()) require(id, 2);
+    for (const ItemID id : ItemType::ranges()) require(id, 2);
+}
+
+void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataManager& characters,
+                                    const std::string& file) {
+    const std::vector<ItemID> melee = MergeOrder(characters.meelesMergerOrder);
+    const std::vector<ItemID> ranged = MergeOrder(characters.rangesMergerOrder);
+    const ContentReader reader(file);
+    std::vector<Layout> normal, bonus;
+    std::vector<ItemValue> storedGold;
+    try {
+        ContentRecord in(reader, registry, "the file");
+        auto readLayouts = [&](const char* listField, const char* formationField, std::vector<Layout>& out) {
+            const Json& list = in.List(listField);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                Layout layout;
+                ContentRecord entry(reader, list[i], std::string(listField) + "[" + std::to_string(i) + "]");
+                layout.level = entry.Int("level");
+                layout.entry = entry.Entry() + " level " + std::to_string(layout.level);
+                entry.SetEntry(layout.entry);
+                if (std::string_view(listField) == "levelBonusDatas") (void)entry.Bool("isLevelBoss", false);
+                const Json& formation = *[&] {
+                    const Json* found = entry.Find(formationField);
+                    if (!found) entry.Fail(formationField, "is missing");
+                    return found;
+                }();
+                ContentRecord lists(reader, formation, layout.entry + ", " + formationField);
+                const std::vector<ItemID> ids = lists.Items("quanIDs");
+                const Json& slots = lists.List("quanSlots");
+                layout.listsDiffer = ids.size() != slots.size();
+                for (std::size_t k = 0; k < std::min(ids.size(), slots.size()); ++k) {
+                    ContentRecord slot(reader, slots[k], lists.Nested("quanSlots", k));
+                    layout.units.push_back({ids[k], slot.Int("x"), slot.Int("y")});
+                }
+                out.push_back(std::move(layout));
+            }
+        };
+        readLayouts("levelDatas", "doiHinh", normal);
+        readLayouts("levelBonusDatas", "levelBonusDoiHinh", bonus);
+        for (const char* derived : {"newListLevelBoss", "meelesMergeOrder", "rangesMergeOrder"}) (void)in.Find(derived);
+        const Json& gold = in.ListOrEmpty("goldMerge");
+        for (std::size_t i = 0; i < gold.size(); ++i) {
+            ContentRecord entry(reader, gold[i], in.Nested("goldMerge", i));
+            storedGold.push_back({entry.Item("item"), entry.Int("value")});
+        }
+        (void)in.Int("level", 0);
+        (void)in.Int("bonusLevel", 0);
+    } catch (const engine::AssetError& e) {
+        Error(e.what());
+        return;
+    }
+
+    auto inOrder = [&](ItemID id) -> const std::vector<ItemID>* {
+        if (std::find(melee.begin(), melee.end(), id) != melee.end()) return &melee;
+        if (std::find(ranged.begin(), ranged.end(), id) != ranged.end()) return &ranged;
+        return nullptr;
+    };
+    auto checkLayouts = [&](const std::vector<Layout>& layouts, const char* listField, bool isBonus) {
+        const std::string sai = isBonus ? "Sai bonus level " : "Sai level ";
+        const std::string saiID = isBonus ? "Sai quan ID bonus level " : "Sai quan ID level ";
+        if (layouts.empty())
+            Error(Join(file, "the file", Quoted(listField) + " is empty: there is no layout to spawn"));
+        std::set<std::int32_t> levels;
+        for (const Layout& layout : layouts) {
+            if (!levels.insert(layout.level).second)
+                warnings.push_back(Join(file, layout.entry, "a second layout for this level is never used"));
+            if (layout.listsDiffer) {
+                engine::Log::Error(sai + std::to_string(layout.level));
+                Error(Join(file, layout.entry, "quanIDs and quanSlots differ in length"));
+            }
+            bool badID = false;
+            std::set<std::pair<int, int>> taken;
+            std::map<ItemID, int> playerCount;
+            int players = 0, enemies = 0;
+            for (std::size_t k = 0; k < layout.units.size(); ++k) {
+                const Unit& unit = layout.units[k];
+                const std::string where = Quoted("quanSlots[" + std::to_string(k) + "]") + " (" +
+                                          std::to_string(unit.x) + ", " + std::to_string(unit.y) + ")";
+                if (!inOrder(unit.id)) {
+                    badID = true;
+                    Error(Join(file, layout.entry,
+                               Quoted("quanIDs[" + std::to_string(k) + "]") + " " + ToString(unit.id) +
+                                   " is in neither merge order"));
+                }
+                if (unit.x < 0 || unit.x >= kWidth || unit.y < 0 || unit.y >= kHeight) {
+                    Error(Join(file, layout.entry, where + " is outside the 5 x 6 board"));
+                    continue;
+                }
+                if (!taken.insert({unit.x, unit.y}).second)
+                    Error(Join(file, layout.entry, where + " already holds a unit"));
+                const bool playerSide = unit.y < kAreaY;
+                if (playerSide) {
+                    ++players;
+                    ++playerCount[unit.id];
+                } else {
+                    ++enemies;
+                }
+                // An enemy placed on the player's rows would fight for the player.
+                if (!isBonus && playerSide) Error(Join(file, layout.entry, where + " is on the player's rows"));
+            }
+            if (badID) engine::Log::Error(saiID + std::to_string(layout.level));
+            if (enemies == 0) Error(Join(file, layout.entry, "no enemy unit: the battle would be won at once"));
+            if (!isBonus) continue;
+            if (players == 0) Error(Join(file, layout.entry, "no player unit: the merge line has nothing to chain"));
+            // A chain of c equal units of merge order m yields order m + c - 1; past the last tier
+            // there is no unit to make.
+            for (const auto& [id, count] : playerCount) {
+                const std::vector<ItemID>* order = inOrder(id);
+                if (!order) continue;
+                const auto index = std::find(order->begin(), order->end(), id) - order->begin();
+                if (index + count > static_cast<std::ptrdiff_t>(order->size()))
+                    Error(Join(file, layout.entry,
+                               std::to_string(count) + " " + ToString(id) +
+                                   " on the player's side merge past the last tier"));
+            }
+        }
+    };
+    checkLayouts(normal, "levelDatas", false);
+    checkLayouts(bonus, "levelBonusDatas", true);
+
+    auto names = [](const std::vector<ItemID>& ids) {
+        Json out = Json::array();
+        for (const ItemID id : ids) out.push_back(ToString(id));
+        return out;
+    };
+    Json gold = Json::array();
+    for (const ItemValue& entry : GoldMerge(storedGold, characters))
+        gold.push_back({{"item", ToString(entry.item)}, {"value", entry.value}});
+    gridCreator = registry;
+    gridCreator["meelesMergeOrder"] = names(melee);
+    gridCreator["rangesMergeOrder"] = names(ranged);
+    gridCreator["newListLevelBoss"] = BossLevels(registry["levelDatas"]);
+    gridCreator["goldMerge"] = gold;
+    for (const char* derived : {"meelesMergeOrder", "rangesMergeOrder", "newListLevelBoss", "goldMerge"}) {
+        const auto stored = registry.find(derived);
+        if (stored == registry.end() || *stored != gridCreator[derived])
+            Error(Join(file, "the file", Quoted(derived) + " is out of date: run content-check --write"));
+    }
+}
+
+ContentCheck ContentCheck::Run() {
+    ContentCheck check;
+    CharacterDataManager characters;
+    bool haveCharacters = false;
+    try {
+        characters = CharacterDataManager::Load();
+        haveCharacters = true;
+        check.CheckCharacters(characters, engine::Assets::Resolve(CharacterDataManager::kResource).string());
+    } catch (const std::exception& e) {
+        check.Error(e.what());
+    }
+    try {
+        check.CheckSprites(SpriteManager::Load(), engine::Assets::Resolve(SpriteManager::kResource).string(), true);
+    } catch (const std::exception& e) {
+        check.Error(e.what());
+    }
+    const std::string gridFile = engine::Assets::Resolve(kGridCreator).string();
+    if (!engine::Assets::Exists(kGridCreator)) {
+        check.Error(gridFile + ": the file is missing");
+    } else if (haveCharacters) {
+        try {
+            check.CheckGridCreator(engine::Assets::ReadJson(kGridCreator), characters, gridFile);
+        } catch (const std::exception& e) {
+            check.Error(e.what());
+        }
+    }
+    if (engine::Assets::Exists(kUser)) {
+        try {
+            const Json user = engine::Assets::ReadJson(kUser);
+            if (!user.is_object())
+                check.Error(engine::Assets::Resolve(kUser).string() + ": the file: must be an object");
+        } catch (const std::exception& e) {
+            check.Error(e.what());
+        }
+    }
+    if (!engine::Assets::Exists(engine::SoundBank::kDefaultPath)) {
+        check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() + ": the file is missing");
+    } else {
+        try {
+            (void)engine::SoundBank::Load();
+        } catch (const std::exception& e) {
+            check.Error(e.what());
+        }
+    }
+    return check;
+}
+
+bool ContentCheck::Write(std::string& error) const {
+    if (gridCreator.is_null()) {
+        error = "the level registry could not be read; nothing written";
+        return false;
+    }
+    const auto result =
+        engine::AtomicFile::Write(engine::Assets::Resolve(kGridCreator), gridCreator.dump(1) + "\n");
+    error = result.error;
+    return static_cast<bool>(result);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The content check: reads every configuration file the game ships (the sprite table, the unit
+// configurations, the level registry "Managers/GridCreator", the default profile when present, the
+// sound bank) and reports each authoring mistake as one line naming the file, the entry and the
+// field. It also derives the level registry's computed lists (the two merge orders, the boss
+// levels, goldMerge) and logs the registry's own validation lines ("Sai level 3", ...), exactly as
+// the level designer's tool does. Used by tools/content-check and by the content tests, so the
+// shipped content is checked on every test run.
+//
+// Nothing here changes game state; Write is the only operation that touches a file.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/CharacterDataManager.h"
+#include "data/ItemValue.h"
+#include "data/SpriteManager.h"
+
+class ContentCheck {
+public:
+    static constexpr std::string_view kGridCreator = "data/Managers/GridCreator.json";
+    static constexpr std::string_view kUser = "data/Managers/User.json";
+    static constexpr int kWidth = 5;   // GridCreator.Width
+    static constexpr int kHeight = 6;  // GridCreator.Height
+    static constexpr int kAreaY = 3;   // rows below it are the player's
+
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    // The registry with its derived lists filled in, when GridCreator could be read.
+    nlohmann::json gridCreator;
+
+    bool Ok() const { return errors.empty(); }
+
+    // Every shipped file under the current content root (engine::Assets::Root()).
+    static ContentCheck Run();
+
+    // The parts, for fixtures. `file` is the name messages show.
+    void CheckCharacters(const CharacterDataManager& characters, const std::string& file);
+    void CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk);
+    // Reads the registry, validates it against the unit configurations and fills gridCreator.
+    void CheckGridCreator(const nlohmann::json& registry, const CharacterDataManager& characters,
+                          const std::string& file);
+
+    // The derived lists.
+    static std::vector<ItemID> MergeOrder(const std::vector<CharacterData>& configs);
+    // Gold of the first n tier-one purchases (288, 416, 544, ...) with n = 2^mergeOrder.
+    static std::int64_t GoldToBuild(std::int32_t mergeOrder);
+    // Entries already present stay; every unit of the melee order, then the ranged order, that has
+    // none gets one.
+    static std::vector<ItemValue> GoldMerge(std::vector<ItemValue> existing, const CharacterDataManager& characters);
+    static nlohmann::json BossLevels(const nlohmann::json& levelDatas);
+
+    // Writes gridCreator back to the registry file whole (atomically); false with a message.
+    bool Write(std::string& error) const;
+
+private:
+    void Error(std::string line);
+};
