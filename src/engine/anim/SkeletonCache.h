@@ -1,0 +1,26 @@
+#pragma once
+// Skeleton files parsed once and shared: every unit of a kind, its portrait and the gallery read
+// the same SkeletonData. Entries live until Clear, at a fixed address (Skeleton and AnimationState
+// keep pointers into them), so clear only when nothing made from them is alive (tests, reloads).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/anim/SkeletonData.h"
+
+namespace engine {
+
+class SkeletonCache {
+public:
+    // `relativePath` under the content folder ("skeletons/Danh_Gan_1.json"). Throws AssetError for
+    // a missing or malformed file; a failed file is not remembered, so a fixed file loads next time.
+    static const SkeletonData& Get(std::string_view relativePath);
+    static size_t Count() { return cache_.size(); }
+    static void Clear() { cache_.clear(); }
+
+private:
+    static inline std::unordered_map<std::string, std::unique_ptr<SkeletonData>> cache_;
+};
+
+}  // namespace engine

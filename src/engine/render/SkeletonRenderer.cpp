@@ -1,0 +1,47 @@
+#include "engine/render/SkeletonRenderer.h"
+
+#include "engine/anim/SkeletonCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkeletonDrawing.h"
+
+namespace engine {
+
+SkeletonRenderer::SkeletonRenderer(std::string_view skeletonFile)
+    : SkeletonRenderer(SkeletonCache::Get(skeletonFile)) {}
+
+SkeletonRenderer::SkeletonRenderer(const SkeletonData& data) : instance(data) {}
+
+Affine2D SkeletonRenderer::SkeletonToWorld() const {
+    return transform().WorldMatrix() * Affine2D{unitScale, 0, 0, unitScale, 0, 0};
+}
+
+std::optional<Vec3> SkeletonRenderer::BoneWorldPosition(std::string_view bone) const {
+    const auto local = instance.skeleton.BoneWorldPosition(bone);
+    if (!local) return std::nullopt;
+    const Vec2 world = SkeletonToWorld().Apply(*local);
+    return Vec3{world.x, world.y, transform().position().z};
+}
+
+void SkeletonRenderer::Update() {
+    instance.Advance((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScale);
+}
+
+Affine2D SkeletonRenderer::ToScreen(const Camera& camera) const {
+    // The camera is orthographic: three points give its whole (affine) world-to-screen map.
+    const Vec2 o = camera.WorldToScreen({0, 0, 0});
+    const Vec2 x = camera.WorldToScreen({1, 0, 0}) - o, y = camera.WorldToScreen({0, 1, 0}) - o;
+    return Affine2D{x.x, x.y, y.x, y.y, o.x, o.y} * SkeletonToWorld();
+}
+
+Rect SkeletonRenderer::ScreenBounds(const Camera& camera) {
+    return SkeletonDrawing::Bounds(instance.skeleton.BuildDrawList(), ToScreen(camera));
+}
+
+void SkeletonRenderer::Draw(const Camera& camera, Renderer& renderer) {
+    if (color.a <= 0) return;
+    SkeletonDrawing::Draw(renderer, instance.skeleton.BuildDrawList(), ToScreen(camera), color);
+}
+
+}  // namespace engine

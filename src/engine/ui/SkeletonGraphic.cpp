@@ -1,0 +1,36 @@
+#include "engine/ui/SkeletonGraphic.h"
+
+#include "engine/anim/SkeletonCache.h"
+#include "engine/core/Time.h"
+#include "engine/render/SkeletonDrawing.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+SkeletonGraphic::SkeletonGraphic(std::string_view skeletonFile)
+    : SkeletonGraphic(SkeletonCache::Get(skeletonFile)) {}
+
+SkeletonGraphic::SkeletonGraphic(const SkeletonData& data) : instance(data) { raycastTarget = false; }
+
+Affine2D SkeletonGraphic::SkeletonToScreen(const RectTransform& rt) const {
+    const Rect& r = rt.rect();
+    const float scale = referenceHeight > 0 ? r.h / referenceHeight : 1;
+    // Canvas space is y up like skeleton space: scale, then place the feet in the rectangle.
+    return rt.toScreen() * Affine2D{scale, 0, 0, scale, r.x + r.w * origin.x, r.y + r.h * origin.y};
+}
+
+std::optional<Vec2> SkeletonGraphic::BoneScreenPosition(const RectTransform& rt,
+                                                        std::string_view bone) const {
+    const auto local = instance.skeleton.BoneWorldPosition(bone);
+    if (!local) return std::nullopt;
+    return SkeletonToScreen(rt).Apply(*local);
+}
+
+void SkeletonGraphic::Update() { instance.Advance(Time::unscaledDeltaTime() * timeScale); }
+
+void SkeletonGraphic::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
+    const Color tint = color.WithAlpha(color.a * alpha);
+    SkeletonDrawing::Draw(renderer, instance.skeleton.BuildDrawList(), SkeletonToScreen(rt), tint);
+}
+
+}  // namespace engine
