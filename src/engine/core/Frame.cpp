@@ -5,6 +5,7 @@
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void Frame::Step(float unscaledSeconds) {
     Routines::Tick();
     Behaviours::LateUpdateAll();
     Tweens::Tick();
+    Physics2D::Simulate(Time::deltaTime());  // after everything that moves objects this frame
     GameObject::FlushDestroyed();
     SceneManager::ProcessLoads();
     GameObject::FlushDestroyed();

@@ -1,0 +1,127 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+// Transform chains recomputed each step differ in the last bits as bodies move; that is no edit.
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1 + std::fabs(a) + std::fabs(b)); }
+
+// Maps `world` into the frame of a body standing at `pose`.
+Affine2D IntoBody(const Affine2D& world, const Physics2D::Pose& pose) {
+    const float cs = std::cos(-pose.angle), sn = std::sin(-pose.angle);
+    const float dx = world.tx - pose.position.x, dy = world.ty - pose.position.y;
+    return {cs * world.a - sn * world.b, sn * world.a + cs * world.b, cs * world.c - sn * world.d,
+            sn * world.c + cs * world.d, cs * dx - sn * dy,           sn * dx + cs * dy};
+}
+}  // namespace
+
+bool Collider2D::Built::operator==(const Built& o) const {
+    return Near(toBody.a, o.toBody.a) && Near(toBody.b, o.toBody.b) && Near(toBody.c, o.toBody.c) &&
+           Near(toBody.d, o.toBody.d) && Near(toBody.tx, o.toBody.tx) && Near(toBody.ty, o.toBody.ty) &&
+           size == o.size && offset == o.offset && isTrigger == o.isTrigger && density == o.density &&
+           friction == o.friction && bounciness == o.bounciness;
+}
+
+Collider2D::~Collider2D() {
+    ReleaseFixture();
+    ReleaseOwnBody();
+    Physics2D::Remove(*this);
+}
+
+void Collider2D::OnEnable() {
+    contactId_ = Physics2D::NextContactId();
+    Physics2D::Add(*this);
+}
+
+void Collider2D::OnDisable() {
+    ReleaseFixture();
+    ReleaseOwnBody();
+    Physics2D::Remove(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (!body_ || body_ == ownBody_) return nullptr;
+    return reinterpret_cast<Rigidbody2D*>(body_->GetUserData().pointer);
+}
+
+bool Collider2D::OverlapPoint(Vec2 point) const {
+    Physics2D::SyncAll();
+    return fixture_ && fixture_->TestPoint({point.x, point.y});
+}
+
+void Collider2D::ReleaseFixture() {
+    if (fixture_ && body_)
+        if (Physics2D::World()) body_->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    body_ = nullptr;
+}
+
+void Collider2D::ReleaseOwnBody() {
+    if (!ownBody_) return;
+    if (body_ == ownBody_) {  // the body takes its fixture with it
+        fixture_ = nullptr;
+        body_ = nullptr;
+    }
+    if (b2World* world = Physics2D::World()) world->DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+}
+
+void Collider2D::Sync() {
+    b2World* world = Physics2D::World();
+    if (!world) return;
+    const Rigidbody2D* rigidbody = gameObject().GetComponentInParent<Rigidbody2D>();
+    b2Body* target = nullptr;
+    Physics2D::Pose frame;
+    if (rigidbody && rigidbody->body_) {
+        ReleaseOwnBody();
+        target = rigidbody->body_;
+        frame = Physics2D::PoseOf(rigidbody->transform());
+    } else {
+        frame = Physics2D::PoseOf(transform());
+        if (!ownBody_) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(frame.position.x, frame.position.y);
+            def.angle = frame.angle;
+            ownBody_ = world->CreateBody(&def);
+        } else if (ownBody_->GetPosition().x != frame.position.x ||
+                   ownBody_->GetPosition().y != frame.position.y || ownBody_->GetAngle() != frame.angle) {
+            ownBody_->SetTransform({frame.position.x, frame.position.y}, frame.angle);
+        }
+        target = ownBody_;
+    }
+
+    const Built wanted{IntoBody(transform().WorldMatrix(), frame),
+                       ShapeSize(),
+                       offset,
+                       isTrigger,
+                       density,
+                       friction,
+                       bounciness};
+    const int layer = gameObject().layer;
+    if (body_ == target && wanted == built_) {
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
+        return;
+    }
+    ReleaseFixture();
+    b2FixtureDef def;
+    def.isSensor = isTrigger;
+    def.density = density;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixture_ = CreateFixture(*target, wanted.toBody, def);
+    body_ = target;  // also when the shape is empty, so an unchanged empty shape is not retried
+    built_ = wanted;
+    builtLayer_ = layer;
+}
+
+}  // namespace engine

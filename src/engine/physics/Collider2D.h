@@ -1,0 +1,73 @@
+#pragma once
+// Base of the collider shapes. A collider joins the physics world while it is active and enabled
+// and leaves it on disable or destruction. Its shape follows its object's Transform (position,
+// rotation, scale, mirroring); shape, trigger flag, material and layer changes are picked up at
+// the next step or query. Contacts are delivered to ContactListener2D components on its object.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Affine2D.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace engine {
+
+class Rigidbody2D;
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;
+    float density = 1;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    ~Collider2D() override;
+
+    // The body this collider is part of, or nullptr for a static collider.
+    Rigidbody2D* attachedRigidbody() const;
+    bool OverlapPoint(Vec2 point) const;
+    // Names this enabled period of the collider; a new one on every enable.
+    uint64_t contactId() const { return contactId_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+
+protected:
+    // Adds the fixture to `body`; `toBody` maps this object's local space into the body's frame.
+    virtual b2Fixture* CreateFixture(b2Body& body, const Affine2D& toBody, const b2FixtureDef& def) = 0;
+    // The shape's own size fields, compared between steps to notice edits.
+    virtual std::array<float, 2> ShapeSize() const = 0;
+
+private:
+    friend class Physics2D;
+    friend class Rigidbody2D;
+    struct Built {
+        Affine2D toBody;
+        std::array<float, 2> size{};
+        Vec2 offset;
+        bool isTrigger = false;
+        float density = 0, friction = 0, bounciness = 0;
+        bool operator==(const Built&) const;
+    };
+    void Sync();
+    void ReleaseFixture();
+    void ReleaseOwnBody();
+
+    b2Fixture* fixture_ = nullptr;
+    b2Body* body_ = nullptr;     // the body holding fixture_
+    b2Body* ownBody_ = nullptr;  // static body used when no Rigidbody2D is above this object
+    Built built_;
+    int builtLayer_ = 0;
+    // Fresh on every enable, so a collider pooled and handed out again starts new contacts.
+    uint64_t contactId_ = 0;
+    size_t physicsIndex_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,473 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactListener2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+bool LayersCollide(const std::array<uint32_t, Physics2D::kLayerCount>& matrix, int a, int b) {
+    if (a < 0 || a >= Physics2D::kLayerCount || b < 0 || b >= Physics2D::kLayerCount) return false;
+    return (matrix[a] >> b) & 1u;
+}
+
+enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+// One collider of a contact as it was when the contact was found; a collider disabled, pooled or
+// destroyed since then no longer matches and is not told.
+struct Side {
+    Ref<Collider2D> collider;
+    uint64_t id = 0;
+
+    Collider2D* Valid() const {
+        Collider2D* c = collider.get();
+        if (!c || c->contactId() != id || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed())
+            return nullptr;
+        return c;
+    }
+};
+
+struct Contact {
+    ContactKind kind;
+    Side a, b;
+};
+
+struct Pair {
+    Side lo, hi;  // lo.id < hi.id
+    bool operator<(const Pair& o) const { return lo.id != o.lo.id ? lo.id < o.lo.id : hi.id < o.hi.id; }
+    bool SameAs(const Pair& o) const { return lo.id == o.lo.id && hi.id == o.hi.id; }
+};
+
+Pair MakePair(Collider2D& a, Collider2D& b) {
+    Side sa{Ref<Collider2D>(&a), a.contactId()}, sb{Ref<Collider2D>(&b), b.contactId()};
+    return sa.id < sb.id ? Pair{sa, sb} : Pair{sb, sa};
+}
+
+struct State;
+State* Holder();
+
+class Filter : public b2ContactFilter {
+public:
+    explicit Filter(State& s) : state(s) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    State& state;
+};
+
+class Listener : public b2ContactListener {
+public:
+    explicit Listener(State& s) : state(s) {}
+    void BeginContact(b2Contact* contact) override;
+    State& state;
+};
+
+struct State {
+    std::array<std::string, Physics2D::kLayerCount> names;
+    std::array<uint32_t, Physics2D::kLayerCount> matrix{};
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    uint64_t nextContactId = 1;
+    std::vector<Pair> pairs, found;
+    std::vector<Contact> contacts, delivering;
+    std::vector<Ref<Component>> listeners;
+    bool inCallbacks = false;
+    Filter filter{*this};
+    Listener listener{*this};
+    b2World world{b2Vec2(0, -9.81f)};  // last, so it goes first and never sees a dead filter
+
+    State() {
+        ResetLayers();
+        world.SetContactFilter(&filter);
+        world.SetContactListener(&listener);
+    }
+    ~State();
+    void ResetLayers() {
+        names = {};
+        names[0] = "Default";
+        names[1] = "TransparentFX";
+        names[2] = "Ignore Raycast";
+        names[4] = "Water";
+        names[5] = "UI";
+        matrix.fill(0xFFFFFFFFu);
+    }
+};
+
+// Set once the world is gone at exit: scenes destroyed after it must not touch its bodies.
+bool worldGone = false;
+State::~State() { worldGone = true; }
+
+State* Holder() {
+    if (worldGone) return nullptr;
+    static State state;
+    return &state;
+}
+
+bool Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    // Triggers are found by Physics2D::FindTriggers; Box2D only handles solid contacts.
+    if (a->IsSensor() || b->IsSensor()) return false;
+    return LayersCollide(state.matrix, ColliderOf(a)->gameObject().layer, ColliderOf(b)->gameObject().layer);
+}
+
+void Listener::BeginContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    state.contacts.push_back({ContactKind::CollisionEnter,
+                              {Ref<Collider2D>(a), a->contactId()},
+                              {Ref<Collider2D>(b), b->contactId()}});
+}
+
+const std::string& EmptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+}  // namespace
+
+b2World* Physics2D::World() {
+    State* s = Holder();
+    return s ? &s->world : nullptr;
+}
+
+Physics2D::Pose Physics2D::PoseOf(const Transform& transform) {
+    const Affine2D w = transform.WorldMatrix();
+    return {{w.tx, w.ty}, std::atan2(w.b, w.a)};
+}
+
+uint64_t Physics2D::NextContactId() {
+    State* s = Holder();
+    return s ? s->nextContactId++ : 0;
+}
+
+void Physics2D::Add(Collider2D& collider) {
+    State* s = Holder();
+    if (!s || collider.registered_) return;
+    collider.physicsIndex_ = s->colliders.size();
+    collider.registered_ = true;
+    s->colliders.push_back(&collider);
+}
+
+void Physics2D::Remove(Collider2D& collider) {
+    State* s = Holder();
+    if (!collider.registered_) return;
+    collider.registered_ = false;
+    if (!s) return;
+    Collider2D* last = s->colliders.back();
+    s->colliders[collider.physicsIndex_] = last;
+    last->physicsIndex_ = collider.physicsIndex_;
+    s->colliders.pop_back();
+}
+
+void Physics2D::Add(Rigidbody2D& body) {
+    State* s = Holder();
+    if (!s || body.registered_) return;
+    body.physicsIndex_ = s->bodies.size();
+    body.registered_ = true;
+    s->bodies.push_back(&body);
+}
+
+void Physics2D::Remove(Rigidbody2D& body) {
+    State* s = Holder();
+    if (!body.registered_) return;
+    body.registered_ = false;
+    if (!s) return;
+    // Box2D frees a body's fixtures with it; the colliders on it must forget theirs first.
+    for (Collider2D* c : s->colliders)
+        if (c->body_ && c->body_ == body.body_) c->ReleaseFixture();
+    Rigidbody2D* last = s->bodies.back();
+    s->bodies[body.physicsIndex_] = last;
+    last->physicsIndex_ = body.physicsIndex_;
+    s->bodies.pop_back();
+}
+
+size_t Physics2D::ColliderCount() {
+    State* s = Holder();
+    return s ? s->colliders.size() : 0;
+}
+
+size_t Physics2D::BodyCount() {
+    State* s = Holder();
+    return s ? s->bodies.size() : 0;
+}
+
+void Physics2D::SyncAll() {
+    State* s = Holder();
+    if (!s) return;
+    for (Rigidbody2D* body : s->bodies) body->ReadTransform();
+    for (Collider2D* collider : s->colliders) collider->Sync();
+}
+
+void Physics2D::Simulate(float seconds) {
+    State* s = Holder();
+    if (!s || !(seconds > 0) || s->inCallbacks) return;
+    SyncAll();
+    s->world.SetGravity(ToB2(gravity));
+    const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
+    for (int i = 0; i < steps; ++i) s->world.Step(seconds / static_cast<float>(steps), 8, 3);
+    for (Rigidbody2D* body : s->bodies) body->WriteTransform();
+    FindTriggers();
+    Deliver();
+}
+
+void Physics2D::FindTriggers() {
+    State& s = *Holder();
+    s.found.clear();
+    struct Query : b2QueryCallback {
+        State& s;
+        Collider2D* self = nullptr;
+        explicit Query(State& state) : s(state) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* other = ColliderOf(fixture);
+            if (other == self || other->body_ == self->body_) return true;
+            // Two triggers meet each other twice in this pass; keep the meeting seen from the older.
+            if (fixture->IsSensor() && other->contactId() < self->contactId()) return true;
+            if (!self->attachedRigidbody() && !other->attachedRigidbody()) return true;
+            if (!LayersCollide(s.matrix, self->gameObject().layer, other->gameObject().layer)) return true;
+            if (other->gameObject().IsDestroyed()) return true;
+            if (!b2TestOverlap(self->fixture_->GetShape(), 0, fixture->GetShape(), 0,
+                               self->body_->GetTransform(), fixture->GetBody()->GetTransform()))
+                return true;
+            s.found.push_back(MakePair(*self, *other));
+            return true;
+        }
+    } query(s);
+    for (Collider2D* c : s.colliders) {
+        if (!c->fixture_ || !c->fixture_->IsSensor() || c->gameObject().IsDestroyed()) continue;
+        query.self = c;
+        s.world.QueryAABB(&query, c->fixture_->GetAABB(0));
+    }
+    std::sort(s.found.begin(), s.found.end());
+    s.found.erase(
+        std::unique(s.found.begin(), s.found.end(), [](const Pair& a, const Pair& b) { return a.SameAs(b); }),
+        s.found.end());
+
+    // Both lists are sorted: one walk finds the pairs that began and those that ended.
+    size_t i = 0, j = 0;
+    while (i < s.pairs.size() || j < s.found.size()) {
+        if (j == s.found.size() || (i < s.pairs.size() && s.pairs[i] < s.found[j])) {
+            const Pair& ended = s.pairs[i++];
+            if (ended.lo.Valid() && ended.hi.Valid())
+                s.contacts.push_back({ContactKind::TriggerExit, ended.lo, ended.hi});
+        } else if (i == s.pairs.size() || s.found[j] < s.pairs[i]) {
+            const Pair& began = s.found[j++];
+            s.contacts.push_back({ContactKind::TriggerEnter, began.lo, began.hi});
+        } else {
+            ++i, ++j;
+        }
+    }
+    std::swap(s.pairs, s.found);
+}
+
+void Physics2D::Deliver() {
+    State& s = *Holder();
+    s.inCallbacks = true;
+    std::swap(s.contacts, s.delivering);
+    auto tell = [&s](const Side& self, const Side& other, ContactKind kind) {
+        Collider2D* mine = self.Valid();
+        if (!mine || !other.Valid()) return;
+        s.listeners.clear();
+        for (const auto& component : mine->gameObject().components())
+            if (dynamic_cast<ContactListener2D*>(component.get())) s.listeners.emplace_back(component.get());
+        for (size_t k = 0; k < s.listeners.size(); ++k) {
+            // An earlier listener may have disabled, pooled or destroyed either side.
+            Collider2D* a = self.Valid();
+            Collider2D* b = other.Valid();
+            Component* component = s.listeners[k].get();
+            if (!a || !b) return;
+            if (!component || !component->isActiveAndEnabled()) continue;
+            auto* listener = dynamic_cast<ContactListener2D*>(component);
+            switch (kind) {
+                case ContactKind::TriggerEnter:
+                    listener->OnTriggerEnter2D(*b);
+                    break;
+                case ContactKind::TriggerExit:
+                    listener->OnTriggerExit2D(*b);
+                    break;
+                case ContactKind::CollisionEnter:
+                    listener->OnCollisionEnter2D(*b);
+                    break;
+            }
+        }
+    };
+    for (const Contact& contact : s.delivering) {
+        tell(contact.a, contact.b, contact.kind);
+        tell(contact.b, contact.a, contact.kind);
+    }
+    s.delivering.clear();
+    s.listeners.clear();
+    s.inCallbacks = false;
+}
+
+namespace {
+void CollectAtPoint(State& s, Vec2 point, int layerMask, std::vector<Collider2D*>& out) {
+    struct Query : b2QueryCallback {
+        b2Vec2 point;
+        int mask;
+        std::vector<Collider2D*>& out;
+        Query(b2Vec2 p, int m, std::vector<Collider2D*>& o) : point(p), mask(m), out(o) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* c = ColliderOf(fixture);
+            if ((Physics2D::LayerBit(c->gameObject().layer) & mask) && !c->gameObject().IsDestroyed() &&
+                fixture->TestPoint(point))
+                out.push_back(c);
+            return true;
+        }
+    } query(ToB2(point), layerMask, out);
+    const b2Vec2 p = ToB2(point);
+    const b2Vec2 e(1e-4f, 1e-4f);
+    s.world.QueryAABB(&query, b2AABB{p - e, p + e});
+    std::sort(out.begin(), out.end(),
+              [](Collider2D* a, Collider2D* b) { return a->contactId() < b->contactId(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+}  // namespace
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask) {
+    std::vector<Collider2D*> out;
+    State* s = Holder();
+    if (!s) return out;
+    SyncAll();
+    CollectAtPoint(*s, point, layerMask, out);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
+    const std::vector<Collider2D*> all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    State* s = Holder();
+    if (!s) return hits;
+    SyncAll();
+    const float length = direction.Length();
+    const Vec2 dir = length > 1e-12f ? direction / length : Vec2{};
+    if (!(distance > 0)) distance = 0;  // negative and NaN cast nowhere
+    distance = std::min(distance, 1e6f);
+
+    std::vector<Collider2D*> inside;
+    CollectAtPoint(*s, origin, layerMask, inside);
+    for (Collider2D* c : inside) hits.push_back({c, origin, dir * -1.f, 0, 0});
+
+    if (length > 1e-12f && distance > 0) {
+        struct Cast : b2RayCastCallback {
+            int mask;
+            float distance;
+            b2Vec2 origin;
+            std::vector<RaycastHit2D>& hits;
+            Cast(int m, float d, b2Vec2 o, std::vector<RaycastHit2D>& h)
+                : mask(m), distance(d), origin(o), hits(h) {}
+            float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
+                Collider2D* c = ColliderOf(fixture);
+                if (!(Physics2D::LayerBit(c->gameObject().layer) & mask) || c->gameObject().IsDestroyed())
+                    return -1;
+                if (fixture->TestPoint(origin)) return -1;  // already listed at distance 0
+                hits.push_back({c, {point.x, point.y}, {normal.x, normal.y}, fraction * distance, fraction});
+                return 1;  // keep the full length: every collider along the ray is wanted
+            }
+        } cast(layerMask, distance, ToB2(origin), hits);
+        s->world.RayCast(&cast, ToB2(origin), ToB2(origin + dir * distance));
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->contactId() < b.collider->contactId();
+    });
+    // A ray grazing a shape may meet it twice; the nearest meeting stands for it.
+    std::vector<Collider2D*> seen;
+    std::erase_if(hits, [&seen](const RaycastHit2D& h) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) return true;
+        seen.push_back(h.collider);
+        return false;
+    });
+    return hits;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    const std::vector<RaycastHit2D> hits = RaycastAll(origin, direction, distance, layerMask);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+void Physics2D::SetLayerName(int layer, std::string name) {
+    State* s = Holder();
+    if (s && layer >= 0 && layer < kLayerCount) s->names[layer] = std::move(name);
+}
+
+int Physics2D::NameToLayer(std::string_view name) {
+    State* s = Holder();
+    if (!s || name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (s->names[i] == name) return i;
+    return -1;
+}
+
+const std::string& Physics2D::LayerToName(int layer) {
+    State* s = Holder();
+    if (!s || layer < 0 || layer >= kLayerCount) return EmptyName();
+    return s->names[layer];
+}
+
+int Physics2D::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (std::string_view name : names) mask |= LayerBit(NameToLayer(name));
+    return mask;
+}
+
+int Physics2D::LayerBit(int layer) {
+    return layer >= 0 && layer < kLayerCount ? static_cast<int>(1u << layer) : 0;
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    State* s = Holder();
+    if (!s || !LayerBit(layerA) || !LayerBit(layerB)) return;
+    auto set = [&](int a, int b) {
+        if (ignore)
+            s->matrix[a] &= ~(1u << b);
+        else
+            s->matrix[a] |= 1u << b;
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Contacts already made by Box2D were filtered under the old matrix.
+    for (Collider2D* c : s->colliders)
+        if (c->fixture_) c->fixture_->Refilter();
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+    State* s = Holder();
+    return !s || !LayersCollide(s->matrix, layerA, layerB);
+}
+
+int Physics2D::GetLayerCollisionMask(int layer) {
+    State* s = Holder();
+    if (!s || !LayerBit(layer)) return 0;
+    return static_cast<int>(s->matrix[layer]);
+}
+
+void Physics2D::SetLayerCollisionMask(int layer, int mask) {
+    if (!LayerBit(layer)) return;
+    for (int other = 0; other < kLayerCount; ++other)
+        IgnoreLayerCollision(layer, other, !(mask & LayerBit(other)));
+}
+
+void Physics2D::ResetLayers() {
+    State* s = Holder();
+    if (!s) return;
+    s->ResetLayers();
+    for (Collider2D* c : s->colliders)
+        if (c->fixture_) c->fixture_->Refilter();
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+
+using namespace physics_test;
+
+namespace {
+constexpr int kEnemy = 10, kPlayer = 11, kBullet = 12;
+const auto kKinematic = RigidbodyType2D::Kinematic;
+}  // namespace
+
+TEST_F(PhysicsScene, TriggersFollowTheCollisionMatrix) {
+    struct Case {
+        const char* name;
+        int ignoredWithBullet;  // layer taken out of the bullet's row, -1 for none
+        std::vector<std::string> bulletMeets;
+    };
+    const Case cases[] = {
+        {"all layers meet", -1, {"Enemy", "Player"}},
+        {"player ignored", kPlayer, {"Enemy"}},
+        {"enemy ignored", kEnemy, {"Player"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.ignoredWithBullet >= 0) Physics2D::IgnoreLayerCollision(kBullet, c.ignoredWithBullet);
+        auto& enemy = Box("Enemy", {0, 0}, {1, 1}, kEnemy, true);
+        auto& player = Box("Player", {0.5f, 0}, {1, 1}, kPlayer, true);
+        auto& bullet = Circle("Bullet", {0.25f, 0}, 0.3f, kBullet, true, kKinematic);
+        auto& fromBullet = bullet.AddComponent<Contacts>();
+        auto& fromEnemy = enemy.AddComponent<Contacts>();
+        auto& fromPlayer = player.AddComponent<Contacts>();
+        Step();
+        EXPECT_EQ(fromBullet.enters, c.bulletMeets) << c.name;
+        // Both sides hear of a pair; the two unit areas have no body and never meet each other.
+        EXPECT_EQ(fromEnemy.enters.size(), c.ignoredWithBullet == kEnemy ? 0u : 1u) << c.name;
+        EXPECT_EQ(fromPlayer.enters.size(), c.ignoredWithBullet == kPlayer ? 0u : 1u) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(PhysicsScene, EnterOnceWhileInsideThenExitThenEnterAgain) {
+    Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+    auto& car = Box("Car", {-5, 0}, {0.5f, 0.5f}, kBullet, true, kKinematic);
+    auto& seen = car.AddComponent<Contacts>();
+    const float path[] = {-5, -0.5f, 0, 0.3f, 3, 0.2f};  // out, in, in, in, out, in
+    for (float x : path) {
+        car.transform().localPosition.x = x;  // moved by the game, never by the world
+        Step();
+    }
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit", "Unit"}));
+    EXPECT_EQ(seen.exits, (std::vector<std::string>{"Unit"}));
+}
+
+TEST_F(PhysicsScene, TriggerAgainstSolidColliderIsATrigger) {
+    Box("Wall", {0, 0}, {1, 4}, 0, false);
+    auto& ball = Circle("Ball", {0.2f, 0}, 0.25f, 0, true, kKinematic);
+    auto& seen = ball.AddComponent<Contacts>();
+    Step();
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Wall"}));
+    EXPECT_TRUE(seen.collisions.empty());
+}
+
+TEST_F(PhysicsScene, ObjectGoneBeforeTheStepIsNeverReported) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> remove;
+    };
+    const Case cases[] = {
+        {"Destroy (deferred)", [](GameObject& g) { GameObject::Destroy(&g); }},
+        {"DestroyImmediate", [](GameObject& g) { GameObject::DestroyImmediate(&g); }},
+        {"SetActive(false)", [](GameObject& g) { g.SetActive(false); }},
+        {"collider disabled", [](GameObject& g) { g.GetComponent<Collider2D>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto& unit = Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+        auto& bullet = Box("Bullet", {0, 0}, {0.2f, 0.2f}, kBullet, true, kKinematic);
+        auto& seen = bullet.AddComponent<Contacts>();
+        c.remove(unit);
+        Frame::Step(1 / 60.f);
+        EXPECT_TRUE(seen.enters.empty()) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(PhysicsScene, HandlerRemovingEitherObjectStopsLaterDeliveries) {
+    struct Case {
+        const char* name;
+        bool removeSelf;  // else the other object
+        std::function<void(GameObject&)> remove;
+    };
+    const Case cases[] = {
+        {"bullet pools itself", true, [](GameObject& g) { g.SetActive(false); }},
+        {"bullet destroys itself", true, [](GameObject& g) { GameObject::Destroy(&g); }},
+        {"bullet destroys itself at once", true, [](GameObject& g) { GameObject::DestroyImmediate(&g); }},
+        {"bullet kills the unit at once", false, [](GameObject& g) { GameObject::DestroyImmediate(&g); }},
+        {"bullet kills the unit", false, [](GameObject& g) { GameObject::Destroy(&g); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // A bullet crossing two opponents in one frame. Within a pair the side enabled first is told
+        // first, so the bullet (made first) acts before either unit hears of it.
+        auto& bullet = Box("Bullet", {0.3f, 0}, {0.4f, 0.4f}, kBullet, true, kKinematic);
+        auto& first = Box("First", {0, 0}, {1, 1}, kEnemy, true);
+        auto& second = Box("Second", {0.6f, 0}, {1, 1}, kEnemy, true);
+        int firstHeard = 0, secondHeard = 0;
+        first.AddComponent<Contacts>().onEnter = [&](Collider2D&) { ++firstHeard; };
+        second.AddComponent<Contacts>().onEnter = [&](Collider2D&) { ++secondHeard; };
+        std::vector<std::string> bulletHeard;  // kept here: the bullet's own record may be freed
+        bullet.AddComponent<Contacts>().onEnter = [&, remove = c.remove,
+                                                   removeSelf = c.removeSelf](Collider2D& other) {
+            bulletHeard.push_back(other.gameObject().name);
+            if (other.gameObject().name == "First") remove(removeSelf ? bullet : other.gameObject());
+        };
+        Step();
+        if (c.removeSelf) {
+            EXPECT_EQ(bulletHeard, (std::vector<std::string>{"First"}))
+                << c.name << ": only the first contact counts";
+        } else {
+            EXPECT_EQ(bulletHeard, (std::vector<std::string>{"First", "Second"})) << c.name;
+        }
+        EXPECT_EQ(firstHeard, 0) << c.name << ": nobody hears of an object removed in an earlier handler";
+        EXPECT_EQ(secondHeard, c.removeSelf ? 0 : 1) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(PhysicsScene, PooledColliderHandedOutAgainStartsNewContacts) {
+    Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+    auto& bullet = Box("Bullet", {0, 0}, {0.2f, 0.2f}, kBullet, true, kKinematic);
+    auto& seen = bullet.AddComponent<Contacts>();
+    Step();
+    bullet.SetActive(false);  // back to the pool and out again within one frame, still overlapping
+    bullet.SetActive(true);
+    Step();
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit", "Unit"}));
+    EXPECT_TRUE(seen.exits.empty()) << "a pooled collider does not hear of the contact it had before";
+}
+
+TEST_F(PhysicsScene, LayerChangedAtRunTimeIsUsed) {
+    Physics2D::IgnoreLayerCollision(kBullet, kPlayer);
+    auto& unit = Box("Unit", {0, 0}, {1, 1}, kPlayer, true);
+    auto& bullet = Box("Bullet", {0, 0}, {0.2f, 0.2f}, kBullet, true, kKinematic);
+    auto& seen = bullet.AddComponent<Contacts>();
+    Step();
+    EXPECT_TRUE(seen.enters.empty());
+    unit.layer = kEnemy;  // the unit moved to an enemy slot
+    Step();
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit"}));
+}
+
+TEST_F(PhysicsScene, PausedTimeFindsNoContacts) {
+    Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+    auto& bullet = Box("Bullet", {0, 0}, {0.2f, 0.2f}, kBullet, true, kKinematic);
+    auto& seen = bullet.AddComponent<Contacts>();
+    Time::timeScale = 0;
+    Step(3);
+    EXPECT_TRUE(seen.enters.empty());
+    Time::timeScale = 1;
+    Step();
+    EXPECT_EQ(seen.enters.size(), 1u);
+}
+
+TEST_F(PhysicsScene, ShapeEditsAndScaleAreFollowed) {
+    auto& unit = Box("Unit", {0, 0}, {0.2f, 0.2f}, kEnemy, true);
+    auto& bullet = Box("Bullet", {1, 0}, {0.2f, 0.2f}, kBullet, true, kKinematic);
+    auto& seen = bullet.AddComponent<Contacts>();
+    Step();
+    EXPECT_TRUE(seen.enters.empty());
+    unit.transform().localScale = {-10, 1, 1};  // a mirrored, enlarged boss reaches x = 1
+    Step();
+    EXPECT_EQ(seen.enters.size(), 1u);
+    unit.transform().localScale = {1, 1, 1};
+    Step();
+    EXPECT_EQ(seen.exits.size(), 1u);
+    unit.GetComponent<BoxCollider2D>()->size = {2.5f, 0.2f};
+    Step();
+    EXPECT_EQ(seen.enters.size(), 2u);
+}
