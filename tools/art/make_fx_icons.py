@@ -186,10 +186,10 @@ def laser_head(path, c="#ff3a5a"):
 
 def shell(path, c="#c9a23a", w=64, h=32):
     defs = lin("s", c, vertical=True) + glow("f", "#ff9a2a")
-    body = (f'<ellipse cx="12" cy="16" rx="12" ry="9" fill="url(#f)"/>'
+    body = (f'<g transform="scale({w / 64:.3f} 1)"><ellipse cx="12" cy="16" rx="12" ry="9" fill="url(#f)"/>'
             f'<path d="M12 6 L42 6 Q60 8 62 16 Q60 24 42 26 L12 26 Z" fill="url(#s)" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
             f'<path d="M22 6 L22 26 M28 6 L28 26" stroke="{dark(c, 0.4)}" stroke-width="2.5"/>'
-            f'<path d="M16 10 L44 10" stroke="#fff" stroke-width="2.5" opacity="0.7" stroke-linecap="round"/>')
+            f'<path d="M16 10 L44 10" stroke="#fff" stroke-width="2.5" opacity="0.7" stroke-linecap="round"/></g>')
     svg(path, w, h, body, defs)
 
 
@@ -665,7 +665,9 @@ def hero_cards():
         rays = "".join(f'<path d="M90 40 L{90 + 160 * math.cos(math.radians(a)):.0f} {40 + 160 * math.sin(math.radians(a)):.0f} '
                        f'L{90 + 160 * math.cos(math.radians(a + 10)):.0f} {40 + 160 * math.sin(math.radians(a + 10)):.0f} Z" fill="#fff" opacity="0.12"/>'
                        for a in range(0, 360, 30))
-        svg(f"ui/hero/HeroBg_{i}.svg", 180, 240, f'<rect x="6" y="6" width="168" height="228" rx="18" fill="url(#bg)"/>{rays}', defs)
+        defs += '<clipPath id="card"><rect x="6" y="6" width="168" height="228" rx="18"/></clipPath>'
+        svg(f"ui/hero/HeroBg_{i}.svg", 180, 240,
+            f'<rect x="6" y="6" width="168" height="228" rx="18" fill="url(#bg)"/><g clip-path="url(#card)">{rays}</g>', defs)
         frame = (f'<rect x="5" y="5" width="170" height="230" rx="20" fill="none" stroke="{OL}" stroke-width="10"/>'
                  f'<rect x="5" y="5" width="170" height="230" rx="20" fill="none" stroke="{c}" stroke-width="5"/>'
                  f'<rect x="14" y="14" width="152" height="212" rx="14" fill="none" stroke="{light(c, 0.5)}" stroke-width="2.5" opacity="0.8"/>'

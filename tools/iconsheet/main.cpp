@@ -87,15 +87,18 @@ int main(int argc, char** argv) {
         renderer->FillRect({x + 2, y + 2, float(cellW - 4), float(cellH - 4)},
                            engine::Color::Hex(odd ? 0x7d8c6a : 0x8a9a76));
         const engine::Vec2 natural = engine::Textures::SvgSize(pictures[i]);
-        const engine::Sprite& sprite = natural.x > 0 ? engine::Textures::Svg(pictures[i], cell, cell)
-                                                     : engine::Textures::White();
+        const float scale = natural.x > 0 ? std::min(cell / natural.x, cell / natural.y) : 0.0f;
+        const float w = natural.x * scale, h = natural.y * scale;
+        // Rasterised at the drawn size: a square texture would letterbox a wide picture twice.
+        const engine::Sprite& sprite =
+            natural.x > 0 ? engine::Textures::Svg(pictures[i], std::max(1, static_cast<int>(w + 0.5f)),
+                                                  std::max(1, static_cast<int>(h + 0.5f)))
+                          : engine::Textures::White();
         if (natural.x <= 0 || !sprite.valid()) {
             std::fprintf(stderr, "iconsheet: %s does not rasterise\n", pictures[i].c_str());
             renderer->FillRect({x + pad, y + pad, float(cell), float(cell)}, engine::Color::Hex(0xe8344a));
             ++broken;
         } else {
-            const float scale = std::min(cell / natural.x, cell / natural.y);
-            const float w = natural.x * scale, h = natural.y * scale;
             Quad(*renderer, sprite, x + pad + (cell - w) / 2, y + pad + (cell - h) / 2, w, h);
         }
         std::string name = pictures[i].substr(4);  // without "art/"
