@@ -33,7 +33,6 @@ void SplashScene::Build(engine::Scene&) {
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
         managers.AddComponent<ShopManager>();
-        managers.AddComponent<VibrateManager>();
     }
 
     engine::GameObject& sceneObject = engine::GameObject::Create("SplashScene");

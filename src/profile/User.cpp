@@ -1,41 +1,272 @@
 #include "profile/User.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/GameEvent.h"
+#include "core/SoundManager.h"
+#include "data/ContentRecord.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "profile/SkillTable.h"
+#include "profile/UserAnalytics.h"
+#include "profile/UserDataFormat.h"
+#include "profile/VibrateManager.h"
+
+namespace {
+constexpr std::int32_t kStartingGold = 512;
+
+// Placements are reported by their bare name; a number the ad layer does not name goes as a number.
+std::string PlacementName(AdLocation location) {
+    const std::string_view name = ToString(location);
+    return name.empty() ? std::to_string(static_cast<int>(location)) : std::string(name);
+}
+
+std::int32_t Saturate(std::int64_t amount) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        amount, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
+User::User() {
+    try {
+        defaultItems = LoadDefaultItems();
+    } catch (const engine::AssetError& e) {
+        // Without the defaults a profile still works: the settings read as off until written.
+        engine::Log::Error(e.what());
+    }
+}
 
 User& User::Instance() {
     static User user;
     return user;
 }
 
-void User::Init() { initialised_ = true; }
-
-int User::operator[](ItemID id) const {
-    auto it = items_.find(id);
-    return it == items_.end() ? 0 : it->second;
+std::vector<ItemValue> User::LoadDefaultItems(std::string_view resource) {
+    const nlohmann::json json = engine::Assets::ReadJson(resource);
+    const ContentReader reader(engine::Assets::Resolve(resource).string());
+    ContentRecord in(reader, json, "");
+    const nlohmann::json& list = in.List("defaultItems");
+    std::vector<ItemValue> items;
+    items.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ContentRecord entry(reader, list[i], in.Nested("defaultItems", i));
+        items.push_back({entry.Item("item"), entry.Int("value")});
+    }
+    return items;
 }
 
-void User::Set(ItemID id, int value) {
-    items_[id] = value;
+void User::Init() {
+    if (initialised_) return;
+    const std::map<ItemID, std::int32_t> early = std::move(data_.items);
+    std::optional<UserData> stored = DataPersistent::ReadDataExist<UserData>(UserDataPath, true, &report_);
+    initialised_ = true;
+    if (stored) {
+        data_ = std::move(*stored);
+        data_.Repair();
+    } else {
+        data_ = UserData();
+        data_.Init();
+        Set(ItemID::Gold, Get(ItemID::Gold) + kStartingGold);
+    }
+    CheckDefaultItem();
+    for (const auto& [id, value] : early) Set(id, value);
+}
+
+void User::Save() {
+    if (!initialised_) return;
+    if (!report_.canSave) {
+        if (!refusedSaveLogged_)
+            engine::Log::Error(
+                "Not saving " + report_.file.string() +
+                ": the unreadable file there could not be moved aside; playing on without saving");
+        refusedSaveLogged_ = true;
+        return;
+    }
+    DataPersistent::SaveData(UserDataPath, &data_, true);
+}
+
+std::int32_t User::Get(ItemID id, AdLocation) const {
+    const auto it = data_.items.find(id);
+    return it == data_.items.end() ? 0 : it->second;
+}
+
+void User::Set(ItemID id, std::int32_t value, AdLocation location) {
+    const auto it = data_.items.find(id);
+    if (it != data_.items.end()) {
+        const std::int64_t gain = std::int64_t{value} - it->second;
+        // An unchanged value counts as a spend of 0, as the reports have always had it.
+        if (gain >= 1)
+            Earn(id, Saturate(gain), location);
+        else
+            Spend(id, Saturate(-gain), location);
+        it->second = value;
+    } else {
+        data_.items.emplace(id, value);
+        Earn(id, value, location);
+    }
+    if (id == ItemID::days_playing) UserAnalytics::UserProperty("days_playing", std::to_string(value));
+    if (id == ItemID::PlayingLevel) UserAnalytics::UserProperty("level_reach", std::to_string(value));
     Save();
     GameEvent::OnItemChanged.Invoke(id, value);
 }
 
-void User::SetSessionCount(int value) {
-    sessionCount_ = value;
+void User::Earn(ItemID id, std::int32_t value, AdLocation location) {
+    if (id != ItemID::Gold || location == AdLocation::None) return;
+    UserAnalytics::EarnVirtualCurrency(id, value, PlacementName(location));
+    UserAnalytics::UserProperty("total_earn", std::to_string(value));
+}
+
+void User::Spend(ItemID id, std::int32_t value, AdLocation location) {
+    if (id != ItemID::Gold || location == AdLocation::None) return;
+    UserAnalytics::SpendVirtualCurrency(id, value, PlacementName(location));
+    UserAnalytics::UserProperty("total_spent", std::to_string(value));
+}
+
+void User::CheckDefaultItem() {
+    for (const ItemValue& item : defaultItems) data_.items.try_emplace(item.item, item.value);
+}
+
+void User::WinRate(bool iswin) {
+    if (iswin) {
+        Set(ItemID::Win, Get(ItemID::Win) + 1);
+        Set(ItemID::WinStreak, Get(ItemID::WinStreak) + 1);
+        SetWinMap(data_.map, GetWinMap(data_.map) + 1);
+    } else {
+        Set(ItemID::Lose, Get(ItemID::Lose) + 1);
+        Set(ItemID::WinStreak, 0);
+    }
+    Set(ItemID::PlayingLevel, Get(ItemID::PlayingLevel) + 1);
+}
+
+std::int32_t User::GetWinMap(std::int32_t map) const {
+    const auto it = data_.winCountMap.find(map);
+    return it == data_.winCountMap.end() ? 0 : it->second;
+}
+
+void User::SetWinMap(std::int32_t map, std::int32_t winCount) {
+    data_.winCountMap[map] = winCount;
     Save();
 }
 
-bool User::IsCompletedTutID(TutID id) const {
-    return std::find(completedTutID_.begin(), completedTutID_.end(), static_cast<int>(id)) != completedTutID_.end();
+// The counter write has saved already; a second save of the same bytes would only push the
+// previous copy out of the backup.
+void User::SetEnableMusic(bool value) {
+    Set(ItemID::Music, value ? 1 : 0);
+    if (SoundManager* sound = SoundManager::main()) sound->SetMusicVolume(value ? 1.0f : 0.0f);
 }
 
-void User::SetCompletedTutID(TutID id) {
-    engine::Log::Info(std::string("+++++++++++ Complete Tut ") + ToString(id));
-    completedTutID_.push_back(static_cast<int>(id));
+void User::SetEnableSound(bool value) {
+    Set(ItemID::Sound, value ? 1 : 0);
+    if (SoundManager* sound = SoundManager::main()) sound->SetSoundVolume(value ? 1.0f : 0.0f);
+}
+
+void User::SetEnableVibrate(bool value) {
+    Set(ItemID::Vibrate, value ? 1 : 0);
+    VibrateManager::Instance()->Init();
+}
+
+void User::AddContentDoiHinh(ItemID content, int2 pos) {
+    data_.doiHinh.quanIDs.push_back(content);
+    data_.doiHinh.quanSlots.push_back(pos);
+    Save();
+    GameEvent::OnDoiHinhChanged.Invoke();
+}
+
+void User::SetUsingHero(ItemID value) {
+    if (value == data_.usingHero) return;
+    data_.usingHero = value;
+    GameEvent::OnChangeUsingHero.Invoke(value);
     Save();
 }
 
-void User::ResetForTests() { *this = User(); }
+void User::SetUsingSkill(ItemID value) {
+    if (value == data_._usingSkill) return;
+    data_._usingSkill = value;
+    GameEvent::OnchangeUsingSkill.Invoke(value);
+    Save();
+}
+
+bool User::IsCompletedTutID(TutID tutID) const {
+    const auto& done = data_.completedTutID;
+    return std::find(done.begin(), done.end(), static_cast<std::int32_t>(tutID)) != done.end();
+}
+
+void User::SetCompletedTutID(TutID tutID) {
+    engine::Log::Info(std::string("+++++++++++ Complete Tut ") + ToString(tutID));
+    data_.completedTutID.push_back(static_cast<std::int32_t>(tutID));
+    Save();
+}
+
+const UserHero* User::GetHero(ItemID id) const {
+    const auto& heroes = data_.heroes;
+    const auto it =
+        std::find_if(heroes.begin(), heroes.end(), [id](const UserHero& h) { return h.id == id; });
+    return it != heroes.end() ? &*it : nullptr;
+}
+
+UserHero* User::GetHero(ItemID id) { return const_cast<UserHero*>(std::as_const(*this).GetHero(id)); }
+
+void User::UnlockHero(ItemID id) {
+    UserHero* hero = GetHero(id);
+    if (!hero) {
+        engine::Log::Warning("UnlockHero: the profile has no record of " + ToString(id));
+        return;
+    }
+    hero->SetUnlocked(true);
+    GameEvent::OnCollectionNotice.Invoke();
+}
+
+void User::UpLevelHero(ItemID id) {
+    if (UserHero* hero = GetHero(id)) hero->SetLevel(hero->Level() + 1);
+}
+
+void User::UpStarHero(ItemID id) {
+    UserHero* hero = GetHero(id);
+    if (!hero) return;
+    hero->SetUpStarCount(hero->UpStarCount() + 1);
+    hero->SetCurMaxLevel(std::min(hero->CurMaxLevel() + UserHero::MaxLevelUpgrade, UserHero::AllMaxLevel));
+    GameEvent::OnUpStarHero.Invoke(id);
+}
+
+const UserSkill* User::GetSkill(ItemID id) const {
+    const auto& skills = data_.skills;
+    const auto it =
+        std::find_if(skills.begin(), skills.end(), [id](const UserSkill& s) { return s.id == id; });
+    return it != skills.end() ? &*it : nullptr;
+}
+
+UserSkill* User::GetSkill(ItemID id) { return const_cast<UserSkill*>(std::as_const(*this).GetSkill(id)); }
+
+void User::UnlockSkill(ItemID id) {
+    if (UserSkill* skill = GetSkill(id)) skill->SetUnlocked(true);
+}
+
+void User::OneTimeUnlockSkill(ItemID id) {
+    if (UserSkill* skill = GetSkill(id)) {
+        skill->oneTimeUnlock = true;
+        Save();
+    }
+}
+
+void User::UpgradeSkill(ItemID id) {
+    if (UserSkill* skill = GetSkill(id)) skill->SetCurrentLevel(skill->CurrentLevel() + 1);
+}
+
+void User::SetNextSkill(std::int32_t value) {
+    if (value >= static_cast<std::int32_t>(SkillTable::dictSkillsInfo.size()))
+        data_.nextSkill = 0;
+    else if (value > 0)
+        data_.nextSkill = value;
+}
+
+void User::ResetForTests() {
+    data_ = UserData();
+    initialised_ = false;
+    report_ = {};
+    refusedSaveLogged_ = false;
+}

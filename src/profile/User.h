@@ -1,37 +1,153 @@
 #pragma once
-// The player's profile as the start-up sequence needs it: the counter store keyed by ItemID, the
-// session count and the completed tutorial steps. This first form keeps everything in memory for
-// the run; the stored profile replaces its insides without changing these calls.
-#include <map>
+// The player's profile, reached through User::Instance() for the life of the process: the counter
+// store keyed by ItemID, hero and skill progress, the saved formation, the unit prices, tutorial
+// progress and the settings. It owns the one live UserData, loads it in Init (or creates a new one),
+// and writes it whole to "UserDataPath" in the persistent-data folder after every change, through
+// DataPersistent (atomic, with a backup copy; a failed save is logged and play goes on with the
+// profile in memory).
+//
+// Every counter change goes through Set, which reports gold earned or spent for a placement to
+// analytics, saves and raises OnItemChanged. The defaults every profile must have come from
+// "Managers/User" (assets/data/Managers/User.json, `defaultItems`).
+//
+// Before Init nothing is read from or written to the file. Counters written before Init (tests and
+// benchmarks that prepare a profile before the start-up runs) are written again into the profile Init
+// loads, so none is lost; nothing else written before Init is kept.
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "data/ItemID.h"
+#include "data/ItemValue.h"
+#include "profile/AdLocation.h"
+#include "profile/DataPersistent.h"
+#include "profile/DoiHinh.h"
 #include "profile/TutID.h"
+#include "profile/UserData.h"
 
 class User {
 public:
+    static constexpr std::string_view UserDataPath = "UserDataPath";
+    static constexpr std::string_view kResource = "data/Managers/User.json";
+
+    // The counters every profile must have, with their first values.
+    std::vector<ItemValue> defaultItems;
+
     static User& Instance();
+    // Throws engine::AssetError naming the file, the entry and the field.
+    static std::vector<ItemValue> LoadDefaultItems(std::string_view resource = kResource);
 
+    // Loads the stored profile, or creates and saves a new one; then adds missing defaults. Once
+    // the profile is loaded it is never replaced: a second call does nothing.
     void Init();
-    void Save() {}
-
-    // Absent counters read 0.
-    int operator[](ItemID id) const;
-    // Every change of a counter goes through here; it announces OnItemChanged.
-    void Set(ItemID id, int value);
-
-    int SessionCount() const { return sessionCount_; }
-    void SetSessionCount(int value);
-    bool IsCompletedTutID(TutID id) const;
-    void SetCompletedTutID(TutID id);
-
+    void Save();
     bool initialised() const { return initialised_; }
-    // Back to a fresh profile (tests).
+
+    // The counter store. An absent counter reads 0; the placement does not change a read.
+    std::int32_t operator[](ItemID id) const { return Get(id); }
+    std::int32_t Get(ItemID id, AdLocation location = AdLocation::None) const;
+    // Stores the counter, reports gold earned or spent for a placement, sets the analytics user
+    // properties of days_playing and PlayingLevel, saves, raises OnItemChanged. No bound applies.
+    void Set(ItemID id, std::int32_t value, AdLocation location = AdLocation::None);
+    void Earn(ItemID id, std::int32_t value, AdLocation location);
+    void Spend(ItemID id, std::int32_t value, AdLocation location);
+    // Adds each default whose counter is absent; existing counters keep their values.
+    void CheckDefaultItem();
+
+    // A battle result: wins, streak, losses, wins of the current map and the level counter.
+    void WinRate(bool iswin);
+    std::int32_t GetWinMap(std::int32_t map) const;
+    void SetWinMap(std::int32_t map, std::int32_t winCount);
+
+    // The settings are the counters Music, Sound and Vibrate (1 = on). Writing one also reaches the
+    // sound player's volume or the haptics switch.
+    bool EnableMusic() const { return Get(ItemID::Music) == 1; }
+    void SetEnableMusic(bool value);
+    bool EnableSound() const { return Get(ItemID::Sound) == 1; }
+    void SetEnableSound(bool value);
+    bool EnableVibrate() const { return Get(ItemID::Vibrate) == 1; }
+    void SetEnableVibrate(bool value);
+
+    // Plain stored values; each setter stores and saves.
+    bool TutCompleted() const { return data_.tutCompleted; }
+    void SetTutCompleted(bool value) { Store(data_.tutCompleted, value); }
+    std::int32_t Map() const { return data_.map; }
+    void SetMap(std::int32_t value) { Store(data_.map, value); }
+    std::int32_t MapIndex() const { return data_._mapIndex; }
+    void SetMapIndex(std::int32_t value) { Store(data_._mapIndex, value); }
+    std::int32_t SpriteBossIndex() const { return data_._spriteBossIndex; }
+    void SetSpriteBossIndex(std::int32_t value) { Store(data_._spriteBossIndex, value); }
+    std::int32_t GoldBuyMeele() const { return data_._goldBuyMeele; }
+    void SetGoldBuyMeele(std::int32_t value) { Store(data_._goldBuyMeele, value); }
+    std::int32_t GoldBuyRange() const { return data_._goldBuyRange; }
+    void SetGoldBuyRange(std::int32_t value) { Store(data_._goldBuyRange, value); }
+    std::int32_t SessionCount() const { return data_.sessionCount; }
+    void SetSessionCount(std::int32_t value) { Store(data_.sessionCount, value); }
+    std::int32_t ThuaSlotRangeAds() const { return data_.thuaSlotRangeAds; }
+    void SetThuaSlotRangeAds(std::int32_t value) { Store(data_.thuaSlotRangeAds, value); }
+    std::int32_t ThuaSlotMeeleAds() const { return data_.thuaSlotMeeleAds; }
+    void SetThuaSlotMeeleAds(std::int32_t value) { Store(data_.thuaSlotMeeleAds, value); }
+    bool IsWatchAdsBuyUnit() const { return data_.isWatchAdsBuyUnit; }
+    void SetIsWatchAdsBuyUnit(bool value) { Store(data_.isWatchAdsBuyUnit, value); }
+    bool IsOpenPopupCard() const { return data_.isOpenPopupCard; }
+    void SetIsOpenPopupCard(bool value) { Store(data_.isOpenPopupCard, value); }
+
+    // The saved formation itself: the board changes its lists, then calls Save.
+    DoiHinh& doiHinh() { return data_.doiHinh; }
+    // Appends one unit, saves, raises OnDoiHinhChanged.
+    void AddContentDoiHinh(ItemID content, int2 pos);
+
+    // A change of selection is stored, announced (OnChangeUsingHero / OnchangeUsingSkill) and
+    // saved; selecting the selected one does nothing.
+    ItemID UsingHero() const { return data_.usingHero; }
+    void SetUsingHero(ItemID value);
+    ItemID UsingSkill() const { return data_._usingSkill; }
+    void SetUsingSkill(ItemID value);
+
+    bool IsCompletedTutID(TutID tutID) const;
+    // Logs "+++++++++++ Complete Tut <name>", appends the step (repeats too) and saves.
+    void SetCompletedTutID(TutID tutID);
+
+    // The first record of the tier, or nothing.
+    UserHero* GetHero(ItemID id);
+    const UserHero* GetHero(ItemID id) const;
+    // Owns and selects the hero, then tells the collection it has something new (OnCollectionNotice).
+    void UnlockHero(ItemID id);
+    void UpLevelHero(ItemID id);
+    // One more evolution: the level cap rises by MaxLevelUpgrade up to AllMaxLevel; raises OnUpStarHero.
+    void UpStarHero(ItemID id);
+
+    UserSkill* GetSkill(ItemID id);
+    const UserSkill* GetSkill(ItemID id) const;
+    void UnlockSkill(ItemID id);
+    // Marks the skill's stored one-time unlock flag and saves.
+    void OneTimeUnlockSkill(ItemID id);
+    void UpgradeSkill(ItemID id);
+    std::int32_t NextSkill() const { return data_.nextSkill; }
+    // Not saved on its own: at least the table size wraps to 0, a value below 1 is ignored.
+    void SetNextSkill(std::int32_t value);
+
+    // The live record, for reading (tools, tests, the developer panel).
+    const UserData& userData() const { return data_; }
+    // What Init found when it read the file.
+    const DataPersistent::ReadReport& LoadReport() const { return report_; }
+    // Whether saves reach the file (false when an unreadable file could not be moved aside).
+    bool CanSave() const { return initialised_ && report_.canSave; }
+
+    // Tests: forget the profile as if the process had just started (the next Init reads the file).
     void ResetForTests();
 
 private:
-    std::map<ItemID, int> items_;
-    int sessionCount_ = -1;
-    std::vector<int> completedTutID_;
+    User();
+
+    template <class T>
+    void Store(T& member, T value) {
+        member = value;
+        Save();
+    }
+
+    UserData data_;
     bool initialised_ = false;
+    DataPersistent::ReadReport report_;
+    bool refusedSaveLogged_ = false;
 };

@@ -2,4 +2,11 @@
 
 #include "profile/User.h"
 
-void VibrateManager::Init() { enabled_ = User::Instance()[ItemID::Vibrate] == 1; }
+VibrateManager* VibrateManager::Instance() {
+    static VibrateManager manager;
+    return &manager;
+}
+
+void VibrateManager::Init() { engine::Haptics::Main().SetEnabled(User::Instance()[ItemID::Vibrate] == 1); }
+
+void VibrateManager::Haptic(engine::Haptics::Pattern type) { engine::Haptics::Main().Play(type); }

@@ -1,12 +1,14 @@
 #pragma once
-// The haptics switch: on when the profile's Vibrate counter is 1.
-#include "core/Singleton.h"
+// The haptics switch, for the whole process: Init turns the engine's haptics on exactly when the
+// profile's Vibrate counter is 1 (at start-up and whenever the setting changes), and Haptic plays
+// one pattern, which the engine ignores while switched off.
+#include "engine/platform/Haptics.h"
 
-class VibrateManager : public Singleton<VibrateManager> {
+class VibrateManager {
 public:
-    void Init();
-    bool enabled() const { return enabled_; }
+    static VibrateManager* Instance();
 
-private:
-    bool enabled_ = false;
+    void Init();
+    void Haptic(engine::Haptics::Pattern type);
+    bool enabled() const { return engine::Haptics::Main().IsEnabled(); }
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "app/SplashScene.h"
@@ -12,7 +14,9 @@
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/tween/Tweens.h"
 #include "profile/User.h"
 
@@ -22,7 +26,15 @@ using Korvel::Core::Theme;
 
 namespace {
 struct StartUpFixture : ::testing::Test {
+    std::filesystem::path dataFolder;
+
     void SetUp() override {
+        // The starts read and write a real profile, in a folder of this test's own.
+        std::string pattern = (std::filesystem::temp_directory_path() / "ml-startup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataFolder = pattern;
+        engine::PersistentData::SetFolder(dataFolder);
+        engine::AtomicFile::SetSyncEnabled(false);
         engine::Time::Reset();
         User::Instance().ResetForTests();
         Game::RegisterScenes();
@@ -36,6 +48,11 @@ struct StartUpFixture : ::testing::Test {
         engine::DeviceClock::ClearFake();
         SplashScene::editorTheme = Theme::Normal;
         BaseScene::theme = Theme::Normal;
+        User::Instance().ResetForTests();
+        engine::AtomicFile::SetSyncEnabled(true);
+        engine::PersistentData::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder, ignored);
     }
     static void SetDay(int dayOfYear) {
         using namespace std::chrono;
@@ -69,6 +86,8 @@ TEST_F(StartUpFixture, FirstSecondAndLaterStarts) {
     EXPECT_EQ(user[ItemID::days_playing], 0);
     EXPECT_EQ(BaseScene::currentSceneName, SceneName::GameScene);
 
+    // Each start is a new process: the profile comes back from its file.
+    User::Instance().ResetForTests();
     Start();  // same day
     EXPECT_EQ(user.SessionCount(), 1);
     EXPECT_TRUE(user.IsCompletedTutID(TutID::Level1));
@@ -76,6 +95,7 @@ TEST_F(StartUpFixture, FirstSecondAndLaterStarts) {
     EXPECT_EQ(user[ItemID::days_playing], 0);
 
     SetDay(160);  // many days later: one more day played, not sixty
+    User::Instance().ResetForTests();
     Start();
     EXPECT_EQ(user[ItemID::day_of_year], 160);
     EXPECT_EQ(user[ItemID::days_playing], 1);

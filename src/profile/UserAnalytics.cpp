@@ -1,0 +1,40 @@
+#include "profile/UserAnalytics.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace {
+void Currency(const UserAnalytics::CurrencyReport& report, std::string_view event, ItemID item, int amount,
+              std::string_view placement) {
+    if (report) {
+        report(item, amount, placement);
+        return;
+    }
+    engine::Log::Info("analytics not connected: " + std::string(event) + " item_id " + ToString(item) +
+                      " value " + std::to_string(amount) + " placement " + std::string(placement));
+}
+}  // namespace
+
+void UserAnalytics::EarnVirtualCurrency(ItemID item, int amount, std::string_view placement) {
+    Currency(onEarnVirtualCurrency, "earn_virtual_currency", item, amount, placement);
+}
+
+void UserAnalytics::SpendVirtualCurrency(ItemID item, int amount, std::string_view placement) {
+    Currency(onSpendVirtualCurrency, "spend_virtual_currency", item, amount, placement);
+}
+
+void UserAnalytics::UserProperty(std::string_view name, std::string_view value) {
+    if (onUserProperty) {
+        onUserProperty(name, value);
+        return;
+    }
+    engine::Log::Info("analytics not connected: user property " + std::string(name) + " = " +
+                      std::string(value));
+}
+
+void UserAnalytics::Disconnect() {
+    onEarnVirtualCurrency = nullptr;
+    onSpendVirtualCurrency = nullptr;
+    onUserProperty = nullptr;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The stored profile: the counter store, hero and skill progress, the saved formation, the unit
+// prices, tutorial progress and a few flags, as one record written whole after every change. The
+// members are in stored order (the file names them, so never rename one). User owns the one live
+// record and is the only writer; UserDataFormat turns it into the stored stream and back.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "data/ItemID.h"
+#include "data/ItemType.h"
+#include "profile/DoiHinh.h"
+#include "profile/UserHero.h"
+#include "profile/UserSkill.h"
+
+class UserDataFormat;
+
+class UserData {
+public:
+    using Format = UserDataFormat;  // how DataPersistent reads and writes it
+
+    static constexpr std::int32_t BaseGold = 288;  // first price of a unit
+    static constexpr std::int32_t GoldInc = 128;   // rise of the price after each gold purchase
+
+    std::map<ItemID, std::int32_t> items;
+    std::vector<UserHero> heroes;
+    std::vector<ItemID> heroIDs;  // written at creation; nothing reads it
+    bool tutCompleted = false;
+    ItemID usingHero = ItemType::defaultHero;
+    std::int32_t map = 0;
+    std::map<std::int32_t, std::int32_t> winCountMap;
+    DoiHinh doiHinh;
+    // Starts minus one: the start-up raises it on every start, so the first run plays at 0.
+    std::int32_t sessionCount = -1;
+    std::vector<std::int32_t> completedTutID;  // TutID values; may repeat
+    std::int32_t _goldBuyMeele = BaseGold;
+    std::int32_t _goldBuyRange = BaseGold;
+    std::int32_t _mapIndex = 0;
+    std::int32_t _spriteBossIndex = 0;
+    std::int32_t thuaSlotRangeAds = 0;
+    std::int32_t thuaSlotMeeleAds = 0;
+    bool isWatchAdsBuyUnit = false;
+    ItemID _usingSkill = ItemID::Skill_None;
+    std::vector<UserSkill> skills;
+    std::int32_t nextSkill = 1;
+    bool isOpenPopupCard = false;
+
+    // A new profile without its starting gold (User adds that through its counter write): a fresh
+    // record for every unit tier and skill, and the two starting units on the board.
+    void Init();
+    // After loading a stored profile: tiers and skills added since it was written get fresh records
+    // (heroIDs stays as stored), and each skill record repairs itself. A formation whose two lists
+    // differ in length (a damaged or hand-edited file) keeps only the entries that have both.
+    void Repair();
+
+    // The unit tiers of the configuration, melee merge order first, then ranged.
+    static std::vector<ItemID> UnitTiers();
+
+    friend bool operator==(const UserData&, const UserData&) = default;
+};

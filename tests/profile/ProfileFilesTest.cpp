@@ -1,0 +1,214 @@
+// The profile file against damage and failing storage: a copy that cannot be decoded never costs the
+// player's progress (the previous copy is used, the bad one is kept aside under a name that says
+// so), and a save that fails neither stops the game nor touches the last good file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "ProfileFixture.h"
+#include "engine/nrbf/Writer.h"
+
+namespace fs = std::filesystem;
+using engine::test::ReadFile;
+using engine::test::RunInChild;
+using engine::test::WriteFile;
+
+namespace {
+using ProfileFiles = ProfileFixture;
+
+UserData WithGold(std::int32_t gold) {
+    UserData d;
+    d.Init();
+    d.items[ItemID::Gold] = gold;
+    return d;
+}
+
+std::string Encoded(const UserData& d) {
+    const auto bytes = UserDataFormat::Encode(d);
+    return {bytes.begin(), bytes.end()};
+}
+
+// What a damaged or foreign file may hold.
+std::vector<std::pair<const char*, std::string>> BadContents() {
+    const std::string good = Encoded(WithGold(700));
+    engine::nrbf::Writer w;
+    const auto shop = engine::nrbf::Writer::Class("ShopData", "Assembly-CSharp",
+                                                  {{"count", engine::nrbf::TypeRef::Int32()}});
+    const auto foreign = w.Finish(w.New(shop, {3}));
+    return {{"cut short", good.substr(0, good.size() - 7)},
+            {"empty", ""},
+            {"another record", std::string(foreign.begin(), foreign.end())},
+            {"not a stream", "{\"gold\": 700}"},
+            {"a record type that does not exist", [&] {
+                 std::string bad = good;
+                 bad[17] = static_cast<char>(0x63);  // the first record after the header
+                 return bad;
+             }()}};
+}
+
+bool HasAsideCopy(const std::vector<std::string>& names, const std::string& prefix) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return n.rfind(prefix + ".corrupt-", 0) == 0; });
+}
+}  // namespace
+
+TEST_F(ProfileFiles, EverySaveKeepsThePreviousCopy) {
+    User& user = Started();
+    user.Set(ItemID::Gold, 700);
+    user.Set(ItemID::Gold, 800);
+    const fs::path backup = folder / "UserDataPath.bak";
+    EXPECT_EQ(Stored().items.at(ItemID::Gold), 800);
+    EXPECT_EQ(UserDataFormat::Decode(std::span(reinterpret_cast<const std::uint8_t*>(ReadFile(backup).data()),
+                                               ReadFile(backup).size()))
+                  .items.at(ItemID::Gold),
+              700);
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"UserDataPath", "UserDataPath.bak"}))
+        << "no temporary left";
+}
+
+TEST_F(ProfileFiles, ADamagedFileFallsBackToThePreviousCopy) {
+    for (const auto& [name, bad] : BadContents()) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        Store(WithGold(700), folder / "UserDataPath.bak");
+        WriteFile(ProfileFile(), bad);
+        User::Instance().ResetForTests();
+
+        User& user = Started();
+        EXPECT_EQ(user[ItemID::Gold], 700) << "the previous copy, not a new profile";
+        EXPECT_TRUE(user.LoadReport().fromBackup);
+        ASSERT_EQ(user.LoadReport().movedAside.size(), 1u);
+        const fs::path aside = user.LoadReport().movedAside[0];
+        EXPECT_EQ(ReadFile(aside), bad) << "the bad copy is kept as it was";
+        EXPECT_TRUE(log.Count(aside.string()) >= 1) << "the new name is logged";
+
+        user.Set(ItemID::Gold, 750);
+        const auto names = folder.List();
+        EXPECT_TRUE(HasAsideCopy(names, "UserDataPath"));
+        EXPECT_EQ(Stored().items.at(ItemID::Gold), 750);
+        EXPECT_EQ(ReadFile(folder / "UserDataPath.bak"), Encoded(WithGold(700)))
+            << "the bad copy never becomes the backup";
+    }
+}
+
+TEST_F(ProfileFiles, WithNoReadableCopyTheBadFilesAreKeptAsideAndANewProfileIsSaved) {
+    for (const auto& [name, bad] : BadContents()) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        WriteFile(ProfileFile(), bad);
+        WriteFile(folder / "UserDataPath.bak", "garbage");
+        User::Instance().ResetForTests();
+
+        User& user = Started();
+        EXPECT_EQ(user[ItemID::Gold], 512) << "a new profile";
+        EXPECT_FALSE(user.LoadReport().failure.empty());
+        const std::string& failure = user.LoadReport().failure;
+        const std::string mainFailure = failure.substr(0, failure.find("; "));
+        EXPECT_NE(mainFailure.find(ProfileFile().string() + ": "), std::string::npos) << mainFailure;
+        EXPECT_GE(log.Count(mainFailure), 1) << "the reader's message is logged";
+        const auto names = folder.List();
+        EXPECT_TRUE(HasAsideCopy(names, "UserDataPath")) << "the bad profile is kept";
+        EXPECT_TRUE(HasAsideCopy(names, "UserDataPath.bak")) << "so is the bad backup";
+        EXPECT_EQ(Stored().items.at(ItemID::Gold), 512) << "the new profile is saved at once";
+        for (const fs::path& aside : user.LoadReport().movedAside) EXPECT_TRUE(fs::exists(aside)) << aside;
+    }
+}
+
+TEST_F(ProfileFiles, AMissingFileWithABackupReadsTheBackup) {
+    // A run that moved a bad file aside and read the backup may end before it saves again.
+    Store(WithGold(640), folder / "UserDataPath.bak");
+    EXPECT_EQ(Started()[ItemID::Gold], 640);
+}
+
+TEST_F(ProfileFiles, AFailedSaveKeepsThePlayerPlaying) {
+    User& user = Started();
+    user.Set(ItemID::Gold, 900);
+    fs::remove_all(folder.Path());  // the storage went away under the game
+    user.Set(ItemID::Gold, 1000);
+    EXPECT_EQ(user[ItemID::Gold], 1000) << "the profile in memory goes on";
+    EXPECT_GE(log.Count("Saving " + ProfileFile().string() + " failed"), 1) << "the failure names the file";
+
+    fs::create_directories(folder.Path());
+    user.Set(ItemID::Gold, 1100);
+    EXPECT_EQ(Stored().items.at(ItemID::Gold), 1100) << "the next save that can succeed does";
+}
+
+// Storage that refuses writes, in a child process: a read-only folder for an unprivileged player and
+// a full file system. The save fails, the game goes on, the old file stays whole.
+TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileWhole) {
+    const struct {
+        const char* name;
+        std::function<std::string(const engine::test::TempFolder&)> setUp;  // "" or why it cannot run
+        std::function<void(const engine::test::TempFolder&)> breakStorage;
+    } cases[] = {
+        {"read-only folder",
+         [](const engine::test::TempFolder& f) {
+             // The player owns the folder, so it can take its own write permission away.
+             if (geteuid() == 0 && chown(f.Path().c_str(), 65534, 65534) != 0)
+                 return std::string("skip: cannot chown");
+             return engine::test::DropPrivileges();
+         },
+         [](const engine::test::TempFolder& f) { chmod(f.Path().c_str(), 0555); }},
+        {"full storage",
+         [](const engine::test::TempFolder& f) { return engine::test::MountTinyTmpfs(f.Path(), 128 << 10); },
+         [](const engine::test::TempFolder& f) {
+             std::ofstream filler(f / "filler", std::ios::binary);
+             const std::string block(4096, 'x');
+             while (filler.write(block.data(), block.size()) && filler.flush()) {
+             }
+         }},
+    };
+    int ran = 0;
+    for (const auto& c : cases) {
+        const std::string outcome = RunInChild([&]() -> std::string {
+            if (std::string why = c.setUp(folder); !why.empty()) return why;
+            User& user = Started();
+            user.Set(ItemID::Gold, 900);
+            const std::string good = StoredBytes();
+            c.breakStorage(folder);
+            user.Set(ItemID::Gold, 1000);
+            user.SetSessionCount(3);
+            if (user[ItemID::Gold] != 1000 || user.SessionCount() != 3)
+                return "the profile in memory was lost";
+            if (StoredBytes() != good) return "the old file changed";
+            if (log.Count("Saving " + ProfileFile().string() + " failed") < 2)
+                return "the failures were not logged";
+            return "";
+        });
+        if (outcome.rfind("skip: ", 0) == 0) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.name, outcome.c_str());
+            continue;
+        }
+        ++ran;
+        EXPECT_EQ(outcome, "") << c.name;
+    }
+    if (ran == 0) GTEST_SKIP() << "no case could set up its storage";
+}
+
+// A bad file that cannot be moved aside (another owner's file in a shared folder) is never written
+// over: the game plays on without saving and says so once.
+TEST_F(ProfileFiles, ABadFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a file of another owner";
+    WriteFile(ProfileFile(), "not a profile");
+    chmod(ProfileFile().c_str(), 0644);
+    const std::string outcome = RunInChild([&]() -> std::string {
+        chmod(folder.Path().c_str(), 01777);  // sticky: others' files cannot be renamed
+        if (std::string why = engine::test::DropPrivileges(); !why.empty()) return why;
+        if (geteuid() == 0) return "skip: still privileged";
+        User& user = Started();
+        if (user.CanSave()) return "saving was not stopped";
+        user.Set(ItemID::Gold, 3000);
+        user.Set(ItemID::Gold, 3001);
+        if (user[ItemID::Gold] != 3001) return "the profile in memory was lost";
+        if (ReadFile(ProfileFile()) != "not a profile") return "the bad file was overwritten";
+        if (log.Count("Not saving") != 1) return "the refusal was not logged once";
+        return "";
+    });
+    if (outcome.rfind("skip: ", 0) == 0) GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, "");
+}

@@ -1,0 +1,319 @@
+// The profile facade: what a new profile holds, loading and repairing a stored one, the counter store
+// with its analytics reports, and the setters that must reach the file.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ProfileFixture.h"
+#include "core/SoundManager.h"
+#include "data/CharacterDataManager.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/platform/Haptics.h"
+#include "profile/SkillTable.h"
+
+namespace {
+using Profile = ProfileFixture;
+
+int Saves(const ProfileFixture& f) { return f.log.Count("success!"); }
+}  // namespace
+
+TEST_F(Profile, FirstStartCreatesAndSavesANewProfile) {
+    User& user = Started();
+    EXPECT_EQ(user[ItemID::Gold], 512);
+    for (ItemID setting : {ItemID::Music, ItemID::Sound, ItemID::Vibrate})
+        EXPECT_EQ(user[setting], 1) << setting;
+    EXPECT_EQ(user.SessionCount(), -1);
+    EXPECT_EQ(user.GoldBuyMeele(), 288);
+    EXPECT_EQ(user.GoldBuyRange(), 288);
+    EXPECT_EQ(user.NextSkill(), 1);
+    EXPECT_EQ(user.UsingSkill(), ItemID::Skill_None);
+    EXPECT_EQ(user.UsingHero(), ItemID::Danh_Gan_1);
+    EXPECT_EQ(user.doiHinh(), (DoiHinh{{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{4, 0}, {2, 0}}}));
+
+    const UserData& d = user.userData();
+    std::vector<ItemID> tiers;
+    for (const auto* list : {&CharacterDataManager::Instance().meelesMergerOrder,
+                             &CharacterDataManager::Instance().rangesMergerOrder})
+        for (const CharacterData& data : *list) tiers.push_back(data.id);
+    ASSERT_EQ(tiers.size(), 20u);
+    EXPECT_EQ(d.heroIDs, tiers) << "melee merge order first, then ranged";
+    ASSERT_EQ(d.heroes.size(), tiers.size());
+    for (std::size_t i = 0; i < tiers.size(); ++i) EXPECT_EQ(d.heroes[i], UserHero(tiers[i]));
+    ASSERT_EQ(d.skills.size(), SkillTable::dictSkillsInfo.size());
+    for (std::size_t i = 0; i < d.skills.size(); ++i)
+        EXPECT_EQ(d.skills[i].id, SkillTable::dictSkillsInfo[i].id);
+
+    // Saved at once; the defaults go with the next save.
+    UserData stored = Stored();
+    EXPECT_EQ(stored.items, (std::map<ItemID, std::int32_t>{{ItemID::Gold, 512}}));
+    stored.items = d.items;
+    EXPECT_EQ(stored, d);
+    EXPECT_TRUE(reports.empty()) << "the starting gold is written without a placement";
+}
+
+TEST_F(Profile, InitLoadsTheStoredProfileOnce) {
+    UserData d;
+    d.Init();
+    d.items = {{ItemID::Gold, 999}, {ItemID::Music, 0}};
+    d.sessionCount = 4;
+    Store(d);
+    User& user = Started();
+    EXPECT_EQ(user[ItemID::Gold], 999);
+    EXPECT_EQ(user.SessionCount(), 4);
+    EXPECT_EQ(user[ItemID::Music], 0) << "defaults never change a stored counter";
+    EXPECT_EQ(user[ItemID::Sound], 1) << "a missing default is added";
+
+    d.items[ItemID::Gold] = 5;
+    Store(d);
+    user.Init();
+    EXPECT_EQ(user[ItemID::Gold], 999) << "the live profile is never replaced";
+}
+
+TEST_F(Profile, CountersWrittenBeforeInitAreKept) {
+    User& user = User::Instance();
+    user.Set(ItemID::RemoveAds, 1);
+    EXPECT_EQ(user[ItemID::RemoveAds], 1);
+    EXPECT_FALSE(std::filesystem::exists(ProfileFile())) << "nothing is written before the profile is loaded";
+    user.Init();
+    EXPECT_EQ(user[ItemID::RemoveAds], 1);
+    EXPECT_EQ(user[ItemID::Gold], 512);
+    EXPECT_EQ(Stored().items.at(ItemID::RemoveAds), 1);
+}
+
+TEST_F(Profile, CounterWritesReportGoldForAPlacement) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        ItemID id;
+        std::int32_t before, after;
+        AdLocation location;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {ItemID::Gold,
+         100,
+         100,
+         AdLocation::BuyHero,
+         {"spend_virtual_currency Gold 0 BuyHero", "user_property total_spent 0"}},
+        {ItemID::Gold, 100, 100, AdLocation::None, {}},
+        {ItemID::Gold, 100, 350, AdLocation::None, {}},
+        {ItemID::Gold,
+         100,
+         150,
+         AdLocation::Spin,
+         {"earn_virtual_currency Gold 50 Spin", "user_property total_earn 50"}},
+        {ItemID::Gold,
+         100,
+         40,
+         AdLocation::GoldUpLevelHero,
+         {"spend_virtual_currency Gold 60 GoldUpLevelHero", "user_property total_spent 60"}},
+        {ItemID::Gold,
+         kMax,
+         -2,
+         AdLocation::ShopGold,
+         {"spend_virtual_currency Gold " + std::to_string(kMax) + " ShopGold",
+          "user_property total_spent " + std::to_string(kMax)}},
+        {ItemID::Ads, 0, 3, AdLocation::BuyHero, {}},
+        {ItemID::PlayingLevel, 4, 4, AdLocation::None, {"user_property level_reach 4"}},
+        {ItemID::days_playing, 2, 3, AdLocation::None, {"user_property days_playing 3"}},
+    };
+    User& user = Started();
+    std::vector<std::pair<ItemID, int>> changed;
+    GameEvent::OnItemChanged.Add([&](ItemID id, int value) { changed.emplace_back(id, value); });
+    for (const auto& c : cases) {
+        user.Set(c.id, c.before);
+        reports.clear();
+        changed.clear();
+        user.Set(c.id, c.after, c.location);
+        EXPECT_EQ(reports, c.expected)
+            << c.id << " " << c.before << " -> " << c.after << " at " << ToString(c.location);
+        EXPECT_EQ(user[c.id], c.after);
+        EXPECT_EQ(Stored().items.at(c.id), c.after) << "saved at once";
+        EXPECT_EQ(changed, (std::vector<std::pair<ItemID, int>>{{c.id, c.after}}));
+    }
+}
+
+TEST_F(Profile, TheFirstWriteOfACounterEarnsItsValue) {
+    UserData d;
+    d.Init();
+    Store(d);  // a stored profile without any gold
+    User& user = Started();
+    user.Set(ItemID::Gold, 30, AdLocation::ConQua);
+    EXPECT_EQ(reports, (std::vector<std::string>{"earn_virtual_currency Gold 30 ConQua",
+                                                 "user_property total_earn 30"}));
+}
+
+TEST_F(Profile, EverySetterReachesTheFile) {
+    const struct {
+        const char* name;
+        void (*set)(User&);
+        bool (*stored)(const UserData&);
+    } cases[] = {
+        {"TutCompleted", [](User& u) { u.SetTutCompleted(true); },
+         [](const UserData& d) { return d.tutCompleted; }},
+        {"Map", [](User& u) { u.SetMap(3); }, [](const UserData& d) { return d.map == 3; }},
+        {"MapIndex", [](User& u) { u.SetMapIndex(5); }, [](const UserData& d) { return d._mapIndex == 5; }},
+        {"SpriteBossIndex", [](User& u) { u.SetSpriteBossIndex(2); },
+         [](const UserData& d) { return d._spriteBossIndex == 2; }},
+        {"GoldBuyMeele", [](User& u) { u.SetGoldBuyMeele(416); },
+         [](const UserData& d) { return d._goldBuyMeele == 416; }},
+        {"GoldBuyRange", [](User& u) { u.SetGoldBuyRange(544); },
+         [](const UserData& d) { return d._goldBuyRange == 544; }},
+        {"SessionCount", [](User& u) { u.SetSessionCount(8); },
+         [](const UserData& d) { return d.sessionCount == 8; }},
+        {"ThuaSlotRangeAds", [](User& u) { u.SetThuaSlotRangeAds(1); },
+         [](const UserData& d) { return d.thuaSlotRangeAds == 1; }},
+        {"ThuaSlotMeeleAds", [](User& u) { u.SetThuaSlotMeeleAds(2); },
+         [](const UserData& d) { return d.thuaSlotMeeleAds == 2; }},
+        {"IsWatchAdsBuyUnit", [](User& u) { u.SetIsWatchAdsBuyUnit(true); },
+         [](const UserData& d) { return d.isWatchAdsBuyUnit; }},
+        {"IsOpenPopupCard", [](User& u) { u.SetIsOpenPopupCard(true); },
+         [](const UserData& d) { return d.isOpenPopupCard; }},
+        {"SetWinMap", [](User& u) { u.SetWinMap(2, 7); },
+         [](const UserData& d) { return d.winCountMap.at(2) == 7; }},
+        {"AddContentDoiHinh",
+         [](User& u) {
+             u.AddContentDoiHinh(ItemID::Danh_Gan_3, {1, 1});
+         },
+         [](const UserData& d) {
+             return d.doiHinh.quanIDs.back() == ItemID::Danh_Gan_3 &&
+                    d.doiHinh.quanSlots.back() == int2{1, 1};
+         }},
+        {"doiHinh then Save",
+         [](User& u) {
+             u.doiHinh().quanSlots[0] = {0, 1};
+             u.Save();
+         },
+         [](const UserData& d) {
+             return d.doiHinh.quanSlots[0] == int2{0, 1};
+         }},
+        {"UsingHero", [](User& u) { u.SetUsingHero(ItemID::Danh_Xa_1); },
+         [](const UserData& d) { return d.usingHero == ItemID::Danh_Xa_1; }},
+        {"UsingSkill", [](User& u) { u.SetUsingSkill(ItemID::CAB); },
+         [](const UserData& d) { return d._usingSkill == ItemID::CAB; }},
+        {"EnableMusic", [](User& u) { u.SetEnableMusic(false); },
+         [](const UserData& d) { return d.items.at(ItemID::Music) == 0; }},
+    };
+    for (const auto& c : cases) {
+        User& user = Started();
+        c.set(user);
+        EXPECT_TRUE(c.stored(Stored())) << c.name;
+        EXPECT_EQ(Stored(), user.userData()) << c.name;
+        user.ResetForTests();
+        std::filesystem::remove(ProfileFile());
+    }
+}
+
+TEST_F(Profile, SelectingTheSelectedOneDoesNothing) {
+    User& user = Started();
+    std::vector<ItemID> heroes, skills;
+    GameEvent::OnChangeUsingHero.Add([&](ItemID id) { heroes.push_back(id); });
+    GameEvent::OnchangeUsingSkill.Add([&](ItemID id) { skills.push_back(id); });
+    const int before = Saves(*this);
+    user.SetUsingHero(ItemID::Danh_Gan_1);
+    user.SetUsingSkill(ItemID::Skill_None);
+    EXPECT_TRUE(heroes.empty());
+    EXPECT_TRUE(skills.empty());
+    EXPECT_EQ(Saves(*this), before) << "no save";
+    user.SetUsingHero(ItemID::Danh_Gan_2);
+    user.SetUsingSkill(ItemID::BALL);
+    EXPECT_EQ(heroes, std::vector<ItemID>{ItemID::Danh_Gan_2});
+    EXPECT_EQ(skills, std::vector<ItemID>{ItemID::BALL});
+    EXPECT_EQ(Saves(*this), before + 2);
+}
+
+TEST_F(Profile, ATutorialStepCompletedTwiceIsStoredTwice) {
+    User& user = Started();
+    EXPECT_FALSE(user.IsCompletedTutID(TutID::Level1));
+    user.SetCompletedTutID(TutID::Level1);
+    user.SetCompletedTutID(TutID::Level1);
+    EXPECT_TRUE(user.IsCompletedTutID(TutID::Level1));
+    EXPECT_FALSE(user.IsCompletedTutID(TutID::Level2));
+    EXPECT_EQ(Stored().completedTutID, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(log.Count("+++++++++++ Complete Tut Level1"), 2);
+}
+
+TEST_F(Profile, WinRateCountsResultsPerMap) {
+    User& user = Started();
+    user.SetMap(3);
+    user.WinRate(true);
+    user.WinRate(true);
+    user.WinRate(false);
+    user.WinRate(true);
+    EXPECT_EQ(user[ItemID::Win], 3);
+    EXPECT_EQ(user[ItemID::Lose], 1);
+    EXPECT_EQ(user[ItemID::WinStreak], 1);
+    EXPECT_EQ(user[ItemID::PlayingLevel], 4);
+    EXPECT_EQ(user.GetWinMap(3), 3);
+    EXPECT_EQ(user.GetWinMap(0), 0);
+    EXPECT_EQ(Stored().winCountMap, (std::map<std::int32_t, std::int32_t>{{3, 3}}));
+    EXPECT_EQ(reports.back(), "user_property level_reach 4");
+}
+
+TEST_F(Profile, SettingsReachTheSoundPlayerAndTheHaptics) {
+    SoundManager sound;
+    User& user = Started();
+    user.SetEnableMusic(false);
+    user.SetEnableSound(false);
+    user.SetEnableVibrate(false);
+    EXPECT_FALSE(user.EnableMusic());
+    EXPECT_FALSE(user.EnableSound());
+    EXPECT_FALSE(user.EnableVibrate());
+    EXPECT_EQ(sound.player().MusicVolume(), 0.0f);
+    EXPECT_EQ(sound.player().SoundVolume(), 0.0f);
+    EXPECT_FALSE(engine::Haptics::Main().IsEnabled());
+    user.SetEnableMusic(true);
+    user.SetEnableVibrate(true);
+    EXPECT_EQ(sound.player().MusicVolume(), 1.0f);
+    EXPECT_TRUE(engine::Haptics::Main().IsEnabled());
+    EXPECT_EQ(Stored().items.at(ItemID::Sound), 0);
+    user.Set(ItemID::Music, 2);
+    EXPECT_FALSE(user.EnableMusic()) << "only 1 means on";
+}
+
+// A profile stored before a tier or a skill existed, by a build that left a level and a price at 0.
+TEST_F(Profile, LoadingRepairsWhatOlderBuildsStored) {
+    UserData old;
+    old.Init();
+    std::erase_if(old.heroes, [](const UserHero& h) { return h.id == ItemID::Danh_Gan_7; });
+    std::erase(old.heroIDs, ItemID::Danh_Gan_7);
+    std::erase_if(old.skills, [](const UserSkill& s) { return s.id == ItemID::ICE; });
+    UserSkill& cab = *std::find_if(old.skills.begin(), old.skills.end(),
+                                   [](const UserSkill& s) { return s.id == ItemID::CAB; });
+    cab.currentLevel = 0;
+    cab.goldUpgrade = 0;
+    old.doiHinh.quanIDs.push_back(ItemID::Danh_Gan_2);  // a unit without its slot
+    Store(old);
+    const std::string bytes = StoredBytes();
+
+    User& user = Started();
+    const UserData& d = user.userData();
+    ASSERT_EQ(d.heroes.size(), 20u);
+    EXPECT_EQ(d.heroes.back(), UserHero(ItemID::Danh_Gan_7)) << "appended fresh";
+    EXPECT_EQ(d.heroIDs, old.heroIDs) << "heroIDs is not repaired";
+    ASSERT_EQ(d.skills.size(), 5u);
+    EXPECT_EQ(d.skills.back(), UserSkill(ItemID::ICE));
+    EXPECT_EQ(user.GetSkill(ItemID::CAB)->CurrentLevel(), 1);
+    EXPECT_EQ(user.GetSkill(ItemID::CAB)->GoldUpgrade(), 1000);
+    EXPECT_EQ(d.doiHinh.quanIDs.size(), 2u);
+    EXPECT_EQ(d.doiHinh.quanSlots.size(), 2u);
+    EXPECT_EQ(StoredBytes(), bytes) << "the repair waits for the next change";
+    user.Set(ItemID::Gold, 1);
+    EXPECT_EQ(Stored(), d);
+}
+
+TEST_F(Profile, AnItemIDWithoutANameSurvivesALoadAndASave) {
+    const auto unnamed = static_cast<ItemID>(72);
+    UserData d;
+    d.Init();
+    d.items[unnamed] = 6;
+    d.usingHero = unnamed;
+    d.doiHinh.quanIDs[0] = unnamed;
+    d.heroIDs.push_back(unnamed);
+    Store(d);
+    User& user = Started();
+    user.Set(ItemID::Gold, 10);
+    const UserData stored = Stored();
+    EXPECT_EQ(stored.items.at(unnamed), 6);
+    EXPECT_EQ(stored.usingHero, unnamed);
+    EXPECT_EQ(stored.doiHinh.quanIDs[0], unnamed);
+    EXPECT_EQ(stored.heroIDs.back(), unnamed);
+}
