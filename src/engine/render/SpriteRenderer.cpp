@@ -29,7 +29,7 @@ void SpriteRenderer::Draw(const Camera& camera, Renderer& renderer) {
         sprite = &Textures::White();
     } else {
         const float pw = Vec2::Distance(corners[0], corners[1]), ph = Vec2::Distance(corners[1], corners[2]);
-        sprite = &Textures::Svg(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
+        sprite = &cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
     }
     if (sprite->valid()) renderer.DrawQuad(sprite->texture, sprite->source, corners, color);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/SvgSprite.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ public:
     // World size after keeping the aspect (if height is 0).
     Vec2 DrawSize() const;
     void Draw(const Camera& camera, Renderer& renderer) override;
+
+private:
+    SvgSprite cached_;
 };
 
 }  // namespace engine

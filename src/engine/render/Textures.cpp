@@ -50,7 +50,7 @@ bool SurfaceToImage(SDL_Surface* surface, Image32& out) {
 }  // namespace
 
 const Textures::SvgSource& Textures::Source(std::string_view path) {
-    auto it = sources_.find(std::string(path));
+    auto it = sources_.find(path);
     if (it != sources_.end()) return it->second;
     SvgSource src;
     try {

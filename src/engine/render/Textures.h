@@ -2,6 +2,7 @@
 // The texture cache: SVG pictures from the content folder rasterised at the pixel size they are
 // drawn (rounded up so small size changes reuse one texture), and text labels rendered once per
 // string and style. A missing or broken picture is logged once and draws nothing.
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -44,7 +45,12 @@ private:
         bool ok = false;
     };
     static const SvgSource& Source(std::string_view path);
-    static inline std::unordered_map<std::string, SvgSource> sources_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Looked up by string_view, so asking for a picture's size allocates nothing.
+    static inline std::unordered_map<std::string, SvgSource, NameHash, std::equal_to<>> sources_;
     static inline Sprite white_;
     static inline uint64_t generation_ = 1;
     static inline std::unordered_map<std::string, Sprite> svgs_;

@@ -35,7 +35,7 @@ void Image::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
     }
     const float pw = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}));
     const float ph = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}));
-    const Sprite& sprite = Textures::Svg(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
+    const Sprite& sprite = cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
     if (!sprite.valid()) return;
     Rect source = sprite.source;
     source.w *= fill;

@@ -3,6 +3,7 @@
 // colour without one), optionally filled left to right by `fillAmount` for bars.
 #include <string>
 
+#include "engine/render/SvgSprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
         color = color_;
     }
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
+
+private:
+    SvgSprite cached_;
 };
 
 }  // namespace engine
