@@ -671,6 +671,8 @@ MUZZLE = {"bow": (10, 0), "ki": (0, 0), "orb": (0, 0), "web": (0, 0), "scepter":
 REST = {"bow": 80, "ki": 60, "orb": 55, "web": 65, "scepter": 30, "cards": 45, "rocket": 100, "rifle": 85,
         "beam": 80, "thunder": 30}
 MELEE_REST = 30
+# Melee weapons lean forward at rest so that their heads stand clear of the face.
+MELEE_TILT = 35
 
 
 # ---------------------------------------------------------------- skeleton
@@ -704,7 +706,7 @@ def bones(kind, tier, scale, ui):
     return b, rest
 
 
-SLOTS = [("shadow", "root"), ("aura", "root"), ("back", "back"), ("arm_l", "arm_l"), ("leg_l", "leg_l"),
+SLOTS = [("shadow", "root"), ("aura", "main"), ("back", "back"), ("arm_l", "arm_l"), ("leg_l", "leg_l"),
          ("leg_r", "leg_r"), ("body", "torso"), ("head", "head"), ("weapon", "hand_r"), ("arm_r", "arm_r"),
          ("shield", "hand_l"), ("glow", "muzzle")]
 BACK_TINT = "d6ccc6ff"  # limbs on the far side sit in shade
@@ -949,7 +951,8 @@ def ui_flourish(kind):
     """The portrait's own moment: a spin of the weapon and a proud pose (hero screens)."""
     a, d = Anim(), 1.4
     a.rot("arm_r", [(0, 0), (0.25, -30), (0.55, 160), (0.8, 140), (1.1, 140), (d, 0)])
-    a.rot("hand_r", [(0, 0), (0.55, 360), (0.8, 360), (d, 360)], ["inout", "linear", "inout"])
+    # the spin waits for the arm to be up, so the weapon never swings below the feet (card frames)
+    a.rot("hand_r", [(0, 0), (0.45, 0), (0.85, 360), (d, 360)])
     a.move("main", [(0, (0, 0)), (0.25, (0, -3)), (0.55, (0, 12)), (0.8, (0, 0)), (d, (0, 0))])
     a.rot("torso", [(0, 0), (0.25, -5), (0.55, 8), (1.1, 6), (d, 0)])
     a.rot("head", [(0, 0), (0.55, 12), (1.1, 10), (d, 0)])
@@ -1010,8 +1013,9 @@ def write_parts(kind, tier, spec):
         weapon = part_weapon(c, tier, kind, spec)
         text, place = weapon.svg()
         # turn the upright picture back by the rest angle (see part_weapon)
-        cx, cy = rot(place["x"], place["y"], -rest)
-        put(skin, "weapon", weapon, f"{look}_weapon", dict(x=round(cx, 2), y=round(cy, 2), rotation=-rest))
+        turn = -rest - (MELEE_TILT if kind == "melee" else 0)
+        cx, cy = rot(place["x"], place["y"], turn)
+        put(skin, "weapon", weapon, f"{look}_weapon", dict(x=round(cx, 2), y=round(cy, 2), rotation=turn))
         if kind == "ranged":
             put(skin, "glow", weapon_glow(c, spec), f"{look}_glow")
     return skins
