@@ -52,6 +52,18 @@ TEST(SoundSynth, RendersExactlyTheDurationAtAnyRate) {
         88200u);
 }
 
+TEST(SoundSynth, InterleavesTheSameSoundOnEveryChannel) {
+    // The device's layout: a stereo or surround device gets the mono bank on every channel.
+    const SoundRecipe recipe = Recipe(R"({"voices": [{"wave": "saw", "freq": 330, "length": 0.1}]})");
+    const auto mono = SoundSynth::Render(recipe, 22050);
+    for (const int channels : {2, 6}) {
+        const auto wide = SoundSynth::Render(recipe, 22050, channels);
+        ASSERT_EQ(wide.size(), mono.size() * channels);
+        for (size_t i = 0; i < wide.size(); ++i)
+            ASSERT_EQ(wide[i], mono[i / channels]) << channels << " at " << i;
+    }
+}
+
 TEST(SoundSynth, NormalisesLoudnessUnderAPeakCeiling) {
     constexpr int kRate = 22050;
     const float target = SoundSynth::kSoundLoudness;

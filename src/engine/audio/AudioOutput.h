@@ -16,8 +16,9 @@ public:
 
     // A silent output needs no PCM: Add* get an empty one and only the length counts.
     virtual bool IsSilent() const = 0;
-    // The rate PCM handed to Add* must have.
+    // The rate PCM handed to Add* must have, and how many channels it interleaves.
     virtual int SampleRate() const = 0;
+    virtual int Channels() const = 0;
 
     virtual void AddSound(const std::string& name, double seconds, std::vector<int16_t> pcm) = 0;
     // False when the sound could not start (no free channel).

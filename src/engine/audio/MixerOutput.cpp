@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,15 +37,21 @@ std::unique_ptr<MixerOutput> MixerOutput::Open() {
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || frequency <= 0 ||
+        channels <= 0) {
+        Log::Warning("Sound player: the audio device opened in an unexpected format; sounds are silent");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kMusicChannels);
     deviceOpen = true;
-    return std::make_unique<MixerOutput>(OpenKey{}, frequency > 0 ? frequency : kFrequency);
+    return std::make_unique<MixerOutput>(OpenKey{}, frequency, channels);
 }
 
-MixerOutput::MixerOutput(OpenKey, int rate)
-    : rate(rate), soundVolume(MIX_MAX_VOLUME), musicVolume(MIX_MAX_VOLUME) {}
+MixerOutput::MixerOutput(OpenKey, int rate, int channels)
+    : rate(rate), channels(channels), soundVolume(MIX_MAX_VOLUME), musicVolume(MIX_MAX_VOLUME) {}
 
 MixerOutput::~MixerOutput() {
     // Channels must stop before their chunks are freed.
@@ -58,26 +63,25 @@ MixerOutput::~MixerOutput() {
     deviceOpen = false;
 }
 
-MixerOutput::ChunkPtr MixerOutput::MakeChunk(const std::string& name, const std::vector<int16_t>& pcm) const {
-    // Through a WAV so that SDL converts the mono bank to the device's channels and format.
-    const std::vector<uint8_t> wav = WavFile::Encode(pcm, rate);
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
-    if (!chunk) Log::Warning("Sound player: \"" + name + "\" cannot be loaded (" + Mix_GetError() + ")");
-    return chunk;
-}
-
-Mix_Chunk* MixerOutput::FindChunk(const std::unordered_map<std::string, ChunkPtr>& chunks,
-                                  std::string_view name) const {
+Mix_Chunk* MixerOutput::FindChunk(const Chunks& chunks, std::string_view name) const {
     const auto it = chunks.find(std::string(name));
-    return it == chunks.end() ? nullptr : it->second.get();
+    return it == chunks.end() ? nullptr : it->second.chunk.get();
 }
 
-void MixerOutput::AddChunk(std::unordered_map<std::string, ChunkPtr>& chunks, const std::string& name,
-                           const std::vector<int16_t>& pcm, int volume) {
-    if (ChunkPtr chunk = MakeChunk(name, pcm)) {
-        Mix_VolumeChunk(chunk.get(), volume);
-        chunks[name] = std::move(chunk);
+void MixerOutput::AddChunk(Chunks& chunks, const std::string& name, std::vector<int16_t> pcm, int volume) {
+    if (pcm.empty()) return;
+    // Moving the vector into the map keeps its buffer where the chunk points.
+    Stored& stored = chunks[name];
+    stored.chunk.reset();
+    stored.pcm = std::move(pcm);
+    stored.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.pcm.data()),
+                                         static_cast<Uint32>(stored.pcm.size() * sizeof(int16_t))));
+    if (!stored.chunk) {
+        Log::Warning("Sound player: \"" + name + "\" cannot be loaded (" + Mix_GetError() + ")");
+        chunks.erase(name);
+        return;
     }
+    Mix_VolumeChunk(stored.chunk.get(), volume);
 }
 
 int MixerOutput::SoundChannels(std::string_view name, const std::function<void(int)>& each) const {
@@ -95,7 +99,7 @@ int MixerOutput::SoundChannels(std::string_view name, const std::function<void(i
 }
 
 void MixerOutput::AddSound(const std::string& name, double, std::vector<int16_t> pcm) {
-    AddChunk(sounds, name, pcm, soundVolume);
+    AddChunk(sounds, name, std::move(pcm), soundVolume);
 }
 
 bool MixerOutput::StartSound(std::string_view name, bool loop) {
@@ -112,13 +116,13 @@ int MixerOutput::PlayingCopies(std::string_view name) const { return SoundChanne
 
 void MixerOutput::SetSoundVolume(float volume) {
     soundVolume = MixerVolume(volume);
-    for (auto& [name, chunk] : sounds) Mix_VolumeChunk(chunk.get(), soundVolume);
+    for (auto& [name, stored] : sounds) Mix_VolumeChunk(stored.chunk.get(), soundVolume);
 }
 
 bool MixerOutput::HasMusic(std::string_view name) const { return FindChunk(music, name) != nullptr; }
 
 void MixerOutput::AddMusic(const std::string& name, double, std::vector<int16_t> pcm) {
-    AddChunk(music, name, pcm, musicVolume);
+    AddChunk(music, name, std::move(pcm), musicVolume);
 }
 
 void MixerOutput::StartMusic(std::string_view name, double fadeSeconds) {
@@ -142,7 +146,7 @@ void MixerOutput::StopMusic(double fadeSeconds) {
 
 void MixerOutput::SetMusicVolume(float volume) {
     musicVolume = MixerVolume(volume);
-    for (auto& [name, chunk] : music) Mix_VolumeChunk(chunk.get(), musicVolume);
+    for (auto& [name, stored] : music) Mix_VolumeChunk(stored.chunk.get(), musicVolume);
 }
 
 }  // namespace engine

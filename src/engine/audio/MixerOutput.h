@@ -4,6 +4,9 @@
 // (the old one fades out on its channel while the new one fades in on the other). Volumes are set
 // on the chunks, which leaves the channel volume to the fades. SoundPlayer opens it at Init; only
 // one can be open at a time, as SDL_mixer has one device.
+// The device always takes 16-bit samples (SDL_mixer converts for the hardware), so the bank's PCM,
+// already interleaved for Channels(), becomes a chunk without a copy: a 30 s track arrives from
+// its worker thread at no cost to the frame that starts it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,13 +32,14 @@ public:
         friend class MixerOutput;
         OpenKey() = default;
     };
-    MixerOutput(OpenKey, int rate);
+    MixerOutput(OpenKey, int rate, int channels);
     ~MixerOutput() override;
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
 
     bool IsSilent() const override { return false; }
     int SampleRate() const override { return rate; }
+    int Channels() const override { return channels; }
 
     void AddSound(const std::string& name, double seconds, std::vector<int16_t> pcm) override;
     bool StartSound(std::string_view name, bool loop) override;
@@ -55,20 +59,25 @@ private:
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
-    ChunkPtr MakeChunk(const std::string& name, const std::vector<int16_t>& pcm) const;
-    void AddChunk(std::unordered_map<std::string, ChunkPtr>& chunks, const std::string& name,
-                  const std::vector<int16_t>& pcm, int volume);
+    // A chunk plays straight from `pcm`, which therefore lives as long as it.
+    struct Stored {
+        std::vector<int16_t> pcm;
+        ChunkPtr chunk;
+    };
+    using Chunks = std::unordered_map<std::string, Stored>;
+
+    void AddChunk(Chunks& chunks, const std::string& name, std::vector<int16_t> pcm, int volume);
     // The channels playing sound `name`, each handed to `each` when given.
     int SoundChannels(std::string_view name, const std::function<void(int)>& each) const;
-    Mix_Chunk* FindChunk(const std::unordered_map<std::string, ChunkPtr>& chunks,
-                         std::string_view name) const;
+    Mix_Chunk* FindChunk(const Chunks& chunks, std::string_view name) const;
 
     int rate;
+    int channels;
     int soundVolume;
     int musicVolume;
     int musicChannel = -1;  // the channel of the current track, -1 when none
-    std::unordered_map<std::string, ChunkPtr> sounds;
-    std::unordered_map<std::string, ChunkPtr> music;
+    Chunks sounds;
+    Chunks music;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ public:
 
     bool IsSilent() const override { return true; }
     int SampleRate() const override { return 0; }
+    int Channels() const override { return 1; }
 
     void AddSound(const std::string& name, double seconds, std::vector<int16_t> pcm) override;
     bool StartSound(std::string_view name, bool loop) override;

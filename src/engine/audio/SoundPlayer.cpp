@@ -42,7 +42,7 @@ void SoundPlayer::Init(Config newConfig) {
     if (!output) output = std::make_unique<SilentOutput>([this] { return Now(); });
 
     const auto started = std::chrono::steady_clock::now();
-    const int rate = output->SampleRate();
+    const int rate = output->SampleRate(), channels = output->Channels();
     int sounds = 0;
     for (const SoundRecipe& recipe : bank.Recipes()) {
         if (recipe.music) {
@@ -50,13 +50,15 @@ void SoundPlayer::Init(Config newConfig) {
                 output->AddMusic(recipe.name, recipe.duration, {});
             } else {
                 // The worker owns a copy: the bank may be replaced by a later Init.
-                pendingMusic[recipe.name] = std::async(
-                    std::launch::async, [recipe, rate] { return SoundSynth::Render(recipe, rate); });
+                pendingMusic[recipe.name] = std::async(std::launch::async, [recipe, rate, channels] {
+                    return SoundSynth::Render(recipe, rate, channels);
+                });
             }
             continue;
         }
-        output->AddSound(recipe.name, recipe.duration,
-                         output->IsSilent() ? std::vector<int16_t>{} : SoundSynth::Render(recipe, rate));
+        output->AddSound(
+            recipe.name, recipe.duration,
+            output->IsSilent() ? std::vector<int16_t>{} : SoundSynth::Render(recipe, rate, channels));
         ++sounds;
     }
     output->SetMusicVolume(musicVolume);

@@ -266,7 +266,7 @@ void FadeEnds(int rate, std::vector<float>& samples) {
 
 }  // namespace
 
-std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
+std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate, int channels) {
     const int rate = std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate);
     const size_t n = static_cast<size_t>(std::llround(recipe.duration * rate));
 
@@ -305,10 +305,12 @@ std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe, int sampleRat
     for (float& x : mix) x *= gain;
     if (!recipe.loop) FadeEnds(rate, mix);
 
-    std::vector<int16_t> pcm(n);
-    std::transform(mix.begin(), mix.end(), pcm.begin(), [](float x) {
-        return static_cast<int16_t>(std::lrint(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
-    });
+    const size_t width = static_cast<size_t>(std::clamp(channels, 1, kMaxChannels));
+    std::vector<int16_t> pcm(n * width);
+    for (size_t i = 0; i < n; ++i) {
+        const auto sample = static_cast<int16_t>(std::lrint(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+        std::fill_n(pcm.begin() + static_cast<std::ptrdiff_t>(i * width), width, sample);
+    }
     return pcm;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Turns a SoundRecipe into mono 16-bit PCM at a given sample rate. SoundBank and SoundPlayer call it
+// Turns a SoundRecipe into 16-bit PCM at a given sample rate. SoundBank and SoundPlayer call it
 // at load (music on a worker thread); it keeps no state, so calls from several threads are safe.
 //
 // Levels are normalised so that the bank sounds even: every sound is scaled to the same loudness
@@ -29,8 +29,11 @@ public:
     static constexpr double kFadeInSeconds = 0.001;
     static constexpr double kFadeOutSeconds = 0.005;
 
-    // Exactly round(duration × sampleRate) samples. The rate is clamped to the bounds above.
-    static std::vector<int16_t> Render(const SoundRecipe& recipe, int sampleRate);
+    static constexpr int kMaxChannels = 8;
+
+    // Exactly round(duration × sampleRate) frames, the same sound on each of `channels`
+    // interleaved channels. The rate and the channels are clamped to the bounds above.
+    static std::vector<int16_t> Render(const SoundRecipe& recipe, int sampleRate, int channels = 1);
 
     // The measures normalisation uses, on full-scale-1 values.
     static float Peak(std::span<const int16_t> samples);

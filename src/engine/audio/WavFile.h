@@ -1,7 +1,6 @@
 #pragma once
-// 16-bit PCM WAV files in memory and on disk. MixerOutput hands SDL_mixer an in-memory WAV so that
-// SDL converts the bank's mono PCM to whatever the device opened with; the soundbank tool writes
-// bank entries to disk for listening.
+// 16-bit PCM WAV files in memory and on disk: the soundbank tool writes bank entries to disk for
+// listening to recipes while writing them.
 #include <cstdint>
 #include <filesystem>
 #include <span>
