@@ -11,15 +11,26 @@ namespace {
 // Corners of the unit square (v up) in the order DrawQuad takes them: TL, TR, BR, BL.
 constexpr Vec2 kUnitCorners[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
+// Below this turn a picture is drawn upright: under a pixel of error at unit sizes, and the
+// software renderer blits upright quads several times faster than it draws triangles.
+constexpr float kSnapRadians = 1.5f * 3.14159265f / 180.f;
+
 void Corners(const Affine2D& m, Vec2 out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = m.Apply(kUnitCorners[i]);
-    // Within a hundredth of a pixel of upright, make it exactly upright: the software renderer
-    // blits upright quads far faster than it draws triangles.
-    if (std::fabs(out[0].y - out[1].y) < 0.01f && std::fabs(out[0].x - out[3].x) < 0.01f) {
-        out[1].y = out[0].y;
-        out[3].x = out[0].x;
-        out[2] = {out[1].x, out[3].y};
-    }
+    const Vec2 top = out[1] - out[0], side = out[3] - out[0];
+    const float w = top.Length(), h = side.Length();
+    if (w <= 0 || h <= 0) return;
+    // Only a rectangle (no shear) that is upright or mirrored, give or take the snap angle.
+    const float along = std::fabs(top.y) / w, across = std::fabs(side.x) / h;
+    if (along > kSnapRadians || across > kSnapRadians ||
+        std::fabs(top.x * side.x + top.y * side.y) > 0.02f * w * h)
+        return;
+    const Vec2 centre = (out[0] + out[2]) * 0.5f;
+    const float hx = (top.x < 0 ? -w : w) / 2, hy = (side.y < 0 ? -h : h) / 2;
+    out[0] = {centre.x - hx, centre.y - hy};
+    out[1] = {centre.x + hx, centre.y - hy};
+    out[2] = {centre.x + hx, centre.y + hy};
+    out[3] = {centre.x - hx, centre.y + hy};
 }
 }  // namespace
 
