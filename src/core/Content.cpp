@@ -1,0 +1,169 @@
+#include "core/Content.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace Vestrel::GameCore {
+
+Content::Content(std::vector<ContentEntry> items) : cItems(std::move(items)) {}
+
+Content::~Content() = default;
+
+void Content::Initialize() {
+    if (initialized) return;
+    std::erase_if(cItems, [](const ContentEntry& e) { return e.item.IsMissing(); });
+    content.clear();
+    for (size_t i = 0; i < cItems.size(); ++i)
+        if (!content.emplace(cItems[i].item.name, i).second)
+            throw std::invalid_argument("Two templates are named " + cItems[i].item.name);
+    engine::GameObject& holder = engine::GameObject::Create("Templates", &gameObject());
+    holder.SetActive(false);  // models are data: they never wake, update or collide
+    holder_ = &holder;
+    models_.clear();
+    for (const ContentEntry& entry : cItems) {
+        engine::GameObject& model = engine::GameObject::Create(entry.item.name, &holder);
+        entry.item.build(model);
+        models_.emplace_back(&model);
+    }
+    initialized = true;
+}
+
+Content* Content::Ready() {
+    Content* c = main();
+    if (c && !c->initialized) c->Initialize();
+    return c;
+}
+
+std::optional<size_t> Content::IndexOf(std::string_view name) const {
+    auto it = content.find(name);
+    if (it == content.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<size_t> Content::IndexOfModel(const engine::GameObject* model) const {
+    for (size_t i = 0; i < models_.size(); ++i)
+        if (models_[i].get() == model) return i;
+    return std::nullopt;
+}
+
+engine::GameObject* Content::GetPrefab(std::string_view key) {
+    Content* c = Ready();
+    const std::optional<size_t> index = c ? c->IndexOf(key) : std::nullopt;
+    return index ? c->models_[*index].get() : nullptr;
+}
+
+engine::GameObject* Content::GetItem(std::string_view key) {
+    Content* c = Ready();
+    const std::optional<size_t> index = c ? c->IndexOf(key) : std::nullopt;
+    return index ? c->Make(*index, std::nullopt, std::nullopt) : nullptr;
+}
+
+engine::GameObject* Content::GetItem(std::string_view key, engine::Vec3 position) {
+    Content* c = Ready();
+    const std::optional<size_t> index = c ? c->IndexOf(key) : std::nullopt;
+    return index ? c->Make(*index, position, std::nullopt) : nullptr;
+}
+
+engine::GameObject* Content::GetItem(std::string_view key, engine::Vec3 position, float rotation) {
+    Content* c = Ready();
+    const std::optional<size_t> index = c ? c->IndexOf(key) : std::nullopt;
+    return index ? c->Make(*index, position, rotation) : nullptr;
+}
+
+ILiveContent* Content::Emit(const Type& refType, std::optional<std::string_view> name) {
+    if (!refType.isLiveContent) throw std::invalid_argument(kWrongType);
+    Content* c = Ready();
+    if (!c) return nullptr;
+    if (name && !c->IndexOf(*name)) throw std::invalid_argument(kWrongName);
+    // The map holds names in the order the entries were added, as the list does.
+    for (size_t i = 0; i < c->models_.size(); ++i) {
+        if (name && c->cItems[i].item.name != *name) continue;
+        engine::GameObject* model = c->models_[i].get();
+        if (model && refType.part(*model)) return c->EmitAt(i, refType.part);
+    }
+    return nullptr;
+}
+
+engine::GameObject* Content::Instantiate(size_t index) {
+    const Template& tpl = cItems[index].item;
+    engine::GameObject& go = engine::GameObject::Create(tpl.name);
+    go.SetActive(false);  // built asleep, so Awake sees the whole object as the factory left it
+    tpl.build(go);
+    if (auto* poolable = go.GetComponent<ILiveContentPoolable>()) {
+        poolable->templateIndex_ = index;
+        ++poolable->emission_;
+    }
+    return &go;
+}
+
+engine::GameObject* Content::Spawn(size_t index) { return Instantiate(index); }
+
+void Content::ResetToModel(engine::GameObject& object, size_t index) const {
+    const engine::GameObject* model = models_[index].get();
+    if (object.parent()) object.SetParent(nullptr, false);
+    if (!model) return;
+    object.transform().localPosition = model->transform().localPosition;
+    object.transform().localRotation = model->transform().localRotation;
+    object.transform().localScale = model->transform().localScale;
+}
+
+engine::GameObject* Content::Make(size_t index, std::optional<engine::Vec3> position,
+                                  std::optional<float> rotation) {
+    engine::GameObject* go = Spawn(index);
+    if (!go) return nullptr;
+    // Placed before it wakes, so OnEnable and the physics world see it where it belongs.
+    if (position) go->transform().SetPosition(*position);
+    if (rotation) go->transform().localRotation = *rotation;
+    const engine::Ref<engine::GameObject> handle(go);
+    go->SetActive(true);
+    go = handle.get();  // OnEnable may have destroyed it at once
+    if (!go) return nullptr;
+    if (auto* poolable = go->GetComponent<ILiveContentPoolable>(); poolable && poolable->pool_.get() == this)
+        poolable->OnSpawn();
+    return handle.get();
+}
+
+ILiveContent* Content::EmitAt(size_t index, ILiveContent* (*part)(engine::GameObject&)) {
+    engine::GameObject* model = models_[index].get();
+    if (!model || !part(*model)) return nullptr;  // that template has no part of the wanted type
+    engine::GameObject* go = Make(index, std::nullopt, std::nullopt);
+    ILiveContent* live = go ? part(*go) : nullptr;
+    if (!live) return nullptr;
+    go->name = cItems[index].item.name;
+    live->_original = model;
+    ILiveContent::Add(*live);
+    return live;
+}
+
+void Content::ReturnToPool(ILiveContentPoolable& object) {
+    object.destroying_ = true;
+    ++object.emission_;
+    engine::GameObject::Destroy(&object.gameObject());
+}
+
+void Content::AddTimer(ILiveContentPoolable& object, float seconds) {
+    timers_.push_back({engine::Ref<ILiveContentPoolable>(&object), object.emission(),
+                       engine::Time::timeAsDouble() + static_cast<double>(seconds), false});
+}
+
+void Content::Update() {
+    const double now = engine::Time::timeAsDouble();
+    // Timers added by a kill below are looked at next frame.
+    const size_t count = timers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Timer& timer = timers_[i];
+        ILiveContentPoolable* object = timer.object.get();
+        // Killing, pooling or deactivating the object cancels its live time, as a stopped routine would.
+        if (!object || object->emission() != timer.emission || !object->isActiveAndEnabled()) {
+            timer.done = true;
+            continue;
+        }
+        if (now < timer.deadline) continue;
+        timer.done = true;
+        object->OnAutoDestroy();  // may add timers: `timer` is not used after this
+    }
+    std::erase_if(timers_, [](const Timer& t) { return t.done; });
+}
+
+}  // namespace Vestrel::GameCore

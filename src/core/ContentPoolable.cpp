@@ -1,0 +1,69 @@
+#include "core/ContentPoolable.h"
+
+namespace Vestrel::GameCore {
+
+Taviron::Item* ContentPoolable::Emit(ItemID id) {
+    return Content::Emit<Taviron::Item>(
+        GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; }));
+}
+
+void ContentPoolable::Initialize() {
+    if (initialized) return;
+    Content::Initialize();
+    pools_.assign(cItems.size(), {});
+}
+
+size_t ContentPoolable::PooledCount(size_t index) const {
+    if (index >= pools_.size()) return 0;
+    size_t n = 0;
+    for (const auto& ref : pools_[index]) n += ref ? 1 : 0;
+    return n;
+}
+
+void ContentPoolable::Prewarm(size_t index, size_t count) {
+    if (!initialized) Initialize();
+    if (index >= pools_.size() || !PartOf<ILiveContentPoolable>(models_[index].get())) return;
+    for (size_t i = 0; i < count; ++i) {
+        engine::GameObject* go = Instantiate(index);
+        auto* poolable = go->GetComponent<ILiveContentPoolable>();
+        poolable->pool_ = this;
+        poolable->inPool_ = true;
+        ++poolable->emission_;
+        pools_[index].emplace_back(go);
+    }
+}
+
+engine::GameObject* ContentPoolable::Spawn(size_t index) {
+    if (!PartOf<ILiveContentPoolable>(models_[index].get())) return Instantiate(index);
+    auto& pool = pools_[index];
+    while (!pool.empty()) {
+        engine::GameObject* go = pool.back().get();
+        pool.pop_back();
+        // The scene may have destroyed pooled objects (a parent went, the scene unloaded).
+        if (!go || go->IsDestroyed()) continue;
+        auto* poolable = go->GetComponent<ILiveContentPoolable>();
+        if (!poolable || !poolable->inPool_) continue;
+        poolable->inPool_ = false;
+        ++poolable->emission_;
+        ResetToModel(*go, index);
+        return go;
+    }
+    engine::GameObject* go = Instantiate(index);
+    go->GetComponent<ILiveContentPoolable>()->pool_ = this;
+    return go;
+}
+
+void ContentPoolable::ReturnToPool(ILiveContentPoolable& object) {
+    const size_t index = object.templateIndex_;
+    if (index >= pools_.size()) {
+        Content::ReturnToPool(object);
+        return;
+    }
+    object.inPool_ = true;
+    ++object.emission_;
+    object.OnDespawn();
+    object.gameObject().SetActive(false);
+    pools_[index].emplace_back(&object.gameObject());
+}
+
+}  // namespace Vestrel::GameCore

@@ -1,0 +1,37 @@
+#pragma once
+// The registry the game uses: templates with a pooled part (ILiveContentPoolable on the root) are
+// handed out from a pool of inactive objects and taken back at once when killed, so the steady
+// state of a battle allocates no objects. Adds emission by the ItemID an Item template carries.
+//
+//     ContentPoolable::Emit(ItemID::CanMerge_fx);   // the first Taviron::Item template with that id
+#include <vector>
+
+#include "core/Content.h"
+#include "core/Item.h"
+
+namespace Vestrel::GameCore {
+
+class ContentPoolable : public Content {
+public:
+    using Content::Content;
+    using Content::Emit;
+
+    // With no template of that identifier, the first Item template is emitted, as the design of
+    // Emit<T>(none) gives; with no Item template at all, none.
+    static Taviron::Item* Emit(ItemID id);
+
+    void Initialize() override;
+    void ReturnToPool(ILiveContentPoolable& object) override;
+    // Objects waiting in the pool of entry `index` (tests and warm-up checks).
+    size_t PooledCount(size_t index) const;
+    // Makes `count` more pooled objects of entry `index` ahead of need.
+    void Prewarm(size_t index, size_t count);
+
+protected:
+    engine::GameObject* Spawn(size_t index) override;
+
+private:
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> pools_;
+};
+
+}  // namespace Vestrel::GameCore
