@@ -1104,6 +1104,7 @@ def records(kind, tier, spec, timing, ui_timing):
     else:
         # the charge glows at the muzzle from the start of the wind-up
         attack_effects = [[{"bone": "muzzle", "followBone": True, "delay": 0.0, "fxItems": [], "sounds": ["Wind"]}]] * 2
+    # no sound: the game never plays the sounds of a death animation
     die_fx = ["A_Die_fx"] if tier <= 3 else (["B_Die_fx"] if tier <= 7 else ["G_Die_fx"])
     infos = [
         {"id": "Idle", "animDatas": [data("idle_1"), data("idle_2", direction="Xuong")]},
@@ -1113,7 +1114,7 @@ def records(kind, tier, spec, timing, ui_timing):
             data("attack_2", attackRange=reach, effects=attack_effects[1])]},
         {"id": "Hit", "animDatas": [data("hit")]},
         {"id": "Die", "animDatas": [data("die", effects=[{"bone": "belly", "delay": 0.55, "fxItems": die_fx,
-                                                           "sounds": ["Death"]}])]},
+                                                           "sounds": []}])]},
         {"id": "Victory", "animDatas": [data("victory_1"), data("victory_2")]},
         {"id": "UI", "animDatas": [data("ui")]},
     ]
