@@ -12,8 +12,9 @@
 // play; a bank that cannot be read is logged and leaves the player with no entries. An unknown
 // name logs one line, once per name, and plays nothing.
 //
-// Init synthesises every sound at once (a few milliseconds) and the music on worker threads, one
-// per track; PlayMusic waits for its track only when the worker has not finished it yet.
+// Init synthesises every sound at once (about 15 ms on a desktop) and the music on worker threads,
+// one per track; PlayMusic waits for its track only when the worker has not finished it yet (the
+// "Menu" asked for right after Init waits some 50 ms; "Battle", later, not at all).
 #include <functional>
 #include <future>
 #include <memory>
