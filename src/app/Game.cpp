@@ -6,6 +6,7 @@
 
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
+#include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/PersistentData.h"
 
 void Game::RegisterScenes() {
+    PhysicsLayers::Register();
     engine::SceneManager::Register("SplashScene", SplashScene::Build);
     engine::SceneManager::Register("GameScene", GameScene::Build);
 }
