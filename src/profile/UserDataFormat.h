@@ -11,6 +11,9 @@
 // member of the wrong type, a root that is not UserData or a malformed stream throws
 // engine::nrbf::FormatError naming the member. ItemID numbers without a name pass through
 // unchanged. Decoding does not repair (UserData::Repair does), so tools see what is stored.
+//
+// Encoding, and decoding the game's own saves, go through UserDataStream without building the
+// generic record tree; every other stream is read through the engine's generic reader.
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -1,0 +1,175 @@
+// savetool: the save inspector.
+//   savetool dump FILE                      any MS-NRBF stream as JSON
+//   savetool show [--data-dir DIR]          the profile of the persistent-data folder, by member name
+//   savetool set ITEM VALUE [--data-dir DIR]  one counter of that profile (ITEM by name or number),
+//                                           written back atomically, the previous copy kept as .bak
+// A file that cannot be read or decoded ends with the reader's message and exit code 1; wrong usage
+// ends with exit code 2. The profile is read as stored: nothing is repaired or added.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "NrbfJson.h"
+#include "ProfileJson.h"
+#include "engine/nrbf/Reader.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/PersistentData.h"
+#include "profile/DataPersistent.h"
+#include "profile/User.h"
+#include "profile/UserDataFormat.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kBadFile = 1;
+constexpr int kBadUsage = 2;
+
+constexpr std::string_view kUsage =
+    "usage: savetool dump FILE\n"
+    "       savetool show [--data-dir DIR]\n"
+    "       savetool set ITEM VALUE [--data-dir DIR]\n";
+
+struct Failure {
+    int code;
+    std::string message;
+};
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> positional;
+    std::optional<fs::path> dataDir;
+    bool help = false;
+};
+
+Arguments Parse(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            args.help = true;
+        } else if (arg == "--data-dir") {
+            if (i + 1 >= argc) throw Failure{kBadUsage, "--data-dir needs a folder"};
+            args.dataDir = argv[++i];
+        } else if (arg.starts_with("--data-dir=")) {
+            args.dataDir = std::string(arg.substr(11));
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            throw Failure{kBadUsage, "unknown option " + std::string(arg)};
+        } else if (args.command.empty()) {
+            args.command = arg;
+        } else {
+            args.positional.emplace_back(arg);
+        }
+    }
+    return args;
+}
+
+void Expect(const Arguments& args, std::size_t count) {
+    if (args.positional.size() != count)
+        throw Failure{kBadUsage, args.command + " takes " + std::to_string(count) + " argument" +
+                                     (count == 1 ? "" : "s")};
+}
+
+std::string ReadWhole(const fs::path& file) {
+    engine::AtomicFile::ReadResult read = engine::AtomicFile::Read(file, DataPersistent::kReadLimit);
+    if (!read) throw Failure{kBadFile, read.error};
+    return std::move(read.bytes);
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+template <class Decode>
+auto DecodeOrFail(const fs::path& file, const std::string& bytes, Decode decode) {
+    try {
+        return decode(Bytes(bytes));
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, file.string() + ": " + e.what()};
+    }
+}
+
+fs::path ProfileFile(const Arguments& args) {
+    try {
+        if (args.dataDir) engine::PersistentData::SetFolder(*args.dataDir);
+        return engine::PersistentData::PathOf(User::UserDataPath);
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, e.what()};
+    }
+}
+
+void Print(const nlohmann::ordered_json& json) {
+    // Strings from a foreign stream need not be valid UTF-8; show them rather than fail.
+    std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+int Dump(const Arguments& args) {
+    Expect(args, 1);
+    const fs::path file = args.positional[0];
+    const std::string bytes = ReadWhole(file);
+    const auto doc = DecodeOrFail(file, bytes, [](auto span) { return engine::nrbf::Reader::Read(span); });
+    Print(NrbfJson::FromDocument(doc));
+    return 0;
+}
+
+int Show(const Arguments& args) {
+    Expect(args, 0);
+    const fs::path file = ProfileFile(args);
+    const std::string bytes = ReadWhole(file);
+    Print(ProfileJson::FromUserData(
+        DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); })));
+    return 0;
+}
+
+int Set(const Arguments& args) {
+    Expect(args, 2);
+    const std::optional<ItemID> item = ParseItemID(args.positional[0]);
+    if (!item) throw Failure{kBadUsage, "no item named " + args.positional[0]};
+    const std::string& text = args.positional[1];
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        throw Failure{kBadUsage, "the value must be a 32-bit integer, not " + text};
+
+    const fs::path file = ProfileFile(args);
+    const std::string bytes = ReadWhole(file);
+    UserData data = DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); });
+    const auto old = data.items.find(*item);
+    const std::string before = old == data.items.end() ? "absent" : std::to_string(old->second);
+    data.items[*item] = value;
+
+    const std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
+    const auto written = engine::AtomicFile::Write(
+        file, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
+        {.sync = true, .keepBackup = true});
+    if (!written && written.path.empty()) throw Failure{kBadFile, written.error};
+    std::cout << ToString(*item) << ": " << before << " -> " << value << " (" << file.string() << ")\n";
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Arguments args = Parse(argc, argv);
+        if (args.help) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (args.command == "dump" && !args.dataDir) return Dump(args);
+        if (args.command == "show") return Show(args);
+        if (args.command == "set") return Set(args);
+        throw Failure{kBadUsage, args.command.empty()     ? "no command given"
+                                 : args.command == "dump" ? "dump takes a file, not --data-dir"
+                                                          : "unknown command " + args.command};
+    } catch (const Failure& failure) {
+        std::cerr << "savetool: " << failure.message << "\n";
+        if (failure.code == kBadUsage) std::cerr << kUsage;
+        return failure.code;
+    }
+}
