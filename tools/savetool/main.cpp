@@ -5,6 +5,7 @@
 //                                           written back atomically, the previous copy kept as .bak
 // A file that cannot be read or decoded ends with the reader's message and exit code 1; wrong usage
 // ends with exit code 2. The profile is read as stored: nothing is repaired or added.
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +60,9 @@ Arguments Parse(int argc, char** argv) {
             args.dataDir = argv[++i];
         } else if (arg.starts_with("--data-dir=")) {
             args.dataDir = std::string(arg.substr(11));
-        } else if (arg.starts_with("-") && arg.size() > 1) {
+        } else if (arg.starts_with("-") && arg.size() > 1 &&
+                   !std::isdigit(static_cast<unsigned char>(arg[1]))) {
+            // "-5" is a value (counters and ItemID numbers may be negative), not an option.
             throw Failure{kBadUsage, "unknown option " + std::string(arg)};
         } else if (args.command.empty()) {
             args.command = arg;
