@@ -43,7 +43,7 @@ bool App::Open(const AppOptions& options, std::string& error) {
             break;
     }
     if (!renderer_) return false;
-    sdlStarted_ = options.mode != AppOptions::Mode::NoRender;
+    sdlStarted_ = options.mode == AppOptions::Mode::Window;
     Graphics::SetRenderer(renderer_.get());
     current_ = this;
     lastCounter_ = SDL_GetPerformanceCounter();

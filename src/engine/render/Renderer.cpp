@@ -2,6 +2,7 @@
 
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 
 namespace engine {
 
@@ -16,11 +17,11 @@ bool Renderer::SavePng(const std::filesystem::path& path, std::string& error) {
 
 std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title, int width, int height,
                                                  std::string& error) {
-    return SdlRenderer::Open(false, title, width, height, error);
+    return SdlRenderer::Open(title, width, height, error);
 }
 
-std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::string& error) {
-    return SdlRenderer::Open(true, "", width, height, error);
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::string&) {
+    return std::make_unique<SoftwareRenderer>(width, height);
 }
 
 std::unique_ptr<Renderer> Renderer::CreateNone(int width, int height) {

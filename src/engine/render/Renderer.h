@@ -1,8 +1,8 @@
 #pragma once
 // The drawing back end the engine draws through: textures made from RGBA pixels, textured quads
-// with a tint, filled rectangles, presenting, and reading the frame back for screenshots. One SDL2
-// back end (a window with an accelerated renderer, or an off-screen software surface when headless)
-// and one no-render back end that draws nothing, for simulation and benchmarks.
+// with a tint, filled rectangles, presenting, and reading the frame back for screenshots. Three back
+// ends: SDL2 in a window, the engine's own software compositor for headless runs (real pixels, no
+// display), and one that draws nothing, for simulation and benchmarks.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-bool InitVideo(bool headless, std::string& error) {
-    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+bool InitVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
@@ -23,16 +22,11 @@ bool InitVideo(bool headless, std::string& error) {
 }
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::Open(bool headless, const std::string& title, int width, int height,
-                                               std::string& error) {
-    if (!InitVideo(headless, error)) return nullptr;
+std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int width, int height, std::string& error) {
+    if (!InitVideo(error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
-    r->headless_ = headless;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (headless) {
-        r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    } else {
+    {
         // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
@@ -59,7 +53,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(bool headless, const std::string&
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
 }
 

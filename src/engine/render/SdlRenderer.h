@@ -1,13 +1,12 @@
 #pragma once
-// The SDL2 drawing back end: an accelerated renderer in a window, or SDL's software renderer on an
-// off-screen surface for headless runs (the same drawing code, real pixels, no display needed).
+// The SDL2 drawing back end of the window: an accelerated renderer with vsync (SDL's software
+// renderer where no accelerated one exists). Headless runs draw with SoftwareRenderer instead.
 #include <unordered_map>
 
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -15,10 +14,9 @@ namespace engine {
 class SdlRenderer : public Renderer {
 public:
     ~SdlRenderer() override;
-    static std::unique_ptr<SdlRenderer> Open(bool headless, const std::string& title, int width, int height,
-                                             std::string& error);
+    static std::unique_ptr<SdlRenderer> Open(const std::string& title, int width, int height, std::string& error);
 
-    Kind kind() const override { return headless_ ? Kind::Headless : Kind::Window; }
+    Kind kind() const override { return Kind::Window; }
     int width() const override;
     int height() const override;
     TextureId CreateTexture(const Image32& image) override;
@@ -34,9 +32,7 @@ public:
 
 private:
     SdlRenderer() = default;
-    bool headless_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     struct TextureEntry {
         SDL_Texture* texture;
