@@ -1,21 +1,40 @@
 #include "battle/GameScene.h"
 
+#include "battle/GameManager.h"
+#include "core/GameEvent.h"
 #include "core/SceneState.h"
-#include "engine/core/GameObject.h"
+#include "core/SoundManager.h"
+#include "data/ItemID.h"
+#include "data/SpriteManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
+#include "profile/User.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::SpriteRenderer;
+using engine::UiFactory;
 using engine::Vec2;
 
 namespace {
-constexpr float kCameraSize = 8.f;    // half the view height in world units
+constexpr float kCameraSize = 8.f;  // half the view height in world units
 constexpr float kBoardCenterY = -0.9f;
-constexpr float kHalfGap = 0.35f;     // the lane between the two halves of the board
+constexpr float kHalfGap = 0.35f;  // the lane between the two halves of the board
+constexpr int kDots = 7;
+constexpr const char* kConnectionError = "Connection Error";
+constexpr const char* kConnectionText = "Plase check your internet connection to continue playing";
+
+std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
+    std::vector<std::string> out;
+    for (ItemID id : ids) out.emplace_back(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
+    return out;
+}
+
+std::string LevelText(const char* prefix, int level) { return prefix + std::to_string(level + 1); }
 }  // namespace
 
 Vec2 GameScene::SlotCenter(int column, int row) {
@@ -25,11 +44,121 @@ Vec2 GameScene::SlotCenter(int column, int row) {
     return {x, y};
 }
 
+GameScene::GameScene() {
+    sceneName = Korvel::Core::SceneName::GameScene;
+    mapsBGSprite = Sprites({ItemID::mapBG_1, ItemID::mapBG_2, ItemID::mapBG_3, ItemID::mapBG_4,
+                            ItemID::mapBg_5, ItemID::mapBg_6});
+    mapsBgNoel = Sprites({ItemID::mapBG_Noel, ItemID::mapBG_1, ItemID::mapBG_3, ItemID::mapBG_4,
+                          ItemID::mapBg_5, ItemID::mapBg_6});
+}
+
+GameScene* GameScene::main() { return dynamic_cast<GameScene*>(BaseScene::Instance()); }
+
 void GameScene::Start() {
     CommonStart();
-    Init();
+    // Without a board controller the screen still shows itself.
+    if (!GameManager::Instance()) Init();
+}
+
+void GameScene::Init() {
+    isPlaying = false;
+    SetGroupInteractable(true);
+    if (engine::Button* play = btnPlay.get()) {
+        play->onClick.Clear();
+        play->onClick.Add([this] { OnStart(); });
+        play->gameObject().SetActive(true);
+    }
+    if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(false);
+    if (GameObject* note = noteBG.get()) note->SetActive(true);
+    if (engine::Text* label = txtLevel.get())
+        label->text = LevelText("LEVEL ", User::Instance()[ItemID::PlayingLevel]);
+    GameEvent::OnItemChanged.Remove(this, &GameScene::OnItemChanged);
+    GameEvent::OnItemChanged.Add(this, &GameScene::OnItemChanged);
     ready_ = true;
     engine::Log::Info("GameScene ready");
+}
+
+void GameScene::OnItemChanged(ItemID id, int value) {
+    if (id == ItemID::PlayingLevel && !GameManager::isPlayLevelBonus)
+        if (engine::Text* label = txtLevel.get()) label->text = LevelText("Level ", value);
+}
+
+void GameScene::ResetColor() {
+    for (size_t i = 0; i < bgBall.size(); ++i) SetDot(static_cast<int>(i), nextNote, false);
+}
+
+void GameScene::SetDot(int index, const std::string& picture, bool bossShown, const std::string& icon) {
+    if (index < 0) return;
+    const auto i = static_cast<size_t>(index);
+    if (i < bgBall.size())
+        if (engine::Image* dot = bgBall[i].get()) dot->picture = picture;
+    if (i < bossesIcon.size())
+        if (engine::Image* boss = bossesIcon[i].get()) {
+            boss->gameObject().SetActive(bossShown);
+            if (bossShown && !icon.empty()) boss->picture = icon;
+        }
+}
+
+void GameScene::ShowButtonGroup(bool shown) {
+    if (GameObject* group = btnGroup.get())
+        if (group->activeSelf() != shown) group->SetActive(shown);
+}
+
+void GameScene::SetGroupInteractable(bool interactable) {
+    groupInteractable = interactable;
+    if (engine::Button* play = btnPlay.get()) play->interactable = interactable;
+}
+
+void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
+    const bool noel = theme == Korvel::Core::Theme::Noel;
+    const std::vector<std::string>& sprites = noel ? mapsBgNoel : mapsBGSprite;
+    const std::int32_t index = User::Instance().MapIndex();
+    if (SpriteRenderer* bg = mapBG.get()) {
+        const bool has = index >= 0 && static_cast<size_t>(index) < sprites.size() && !sprites[index].empty();
+        bg->gameObject().SetActive(has);
+        if (has) bg->picture = sprites[static_cast<size_t>(index)];
+    }
+    (void)levelBonus;
+    (void)level;
+}
+
+void GameScene::OnStart() {
+    SoundManager::Play("BtnClick");
+    SetGroupInteractable(false);
+    const GameManager* manager = GameManager::Instance();
+    if (check_internet && !(manager && manager->isLevelBonus)) {
+        StartCoroutine(checkInternetConnection([this](bool ok) {
+            if (ok) return ContinueStart();
+            // The notice popup comes with the popup framework; until then the notice is logged.
+            engine::Log::Warning(std::string(kConnectionError) + ": " + kConnectionText);
+            SetGroupInteractable(true);
+        }));
+        return;
+    }
+    ContinueStart();
+}
+
+engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> callback) {
+    engine::HttpRequest request;
+    request.url = connectionCheckUrl;
+    request.connectTimeout = std::chrono::milliseconds(kConnectTimeoutMs);
+    request.totalTimeout = std::chrono::milliseconds(kTotalTimeoutMs);
+    request.maxResponseBytes = 64 * 1024;  // the answer is only looked at for success
+    engine::HttpResponse response = engine::HttpClient::Main().Send(std::move(request));
+    co_await engine::Wait::Until([response] { return response.IsDone(); });
+    if (!response.Ok()) engine::Log::Info("Connection check failed: " + response.Error());
+    callback(response.Ok());
+}
+
+void GameScene::ContinueStart() {
+    if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(true);
+    isPlaying = true;
+    if (SoundManager* sound = SoundManager::main()) sound->PlayMusic("Battle");
+    if (GameManager* manager = GameManager::Instance()) manager->SetState(GameState::Playing);
+    // The pre-battle interface hides while the battle runs.
+    if (engine::Button* play = btnPlay.get()) play->gameObject().SetActive(false);
+    if (GameObject* note = noteBG.get()) note->SetActive(false);
+    GameEvent::OnStartGame.Invoke();
 }
 
 void GameScene::Build(engine::Scene&) {
@@ -40,27 +169,60 @@ void GameScene::Build(engine::Scene&) {
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = Color::Hex(0x20304A);
 
-    const bool noel = Korvel::Core::SceneState::theme == Korvel::Core::Theme::Noel;
     GameObject& background = GameObject::Create("MapBG");
-    auto& bg = background.AddComponent<SpriteRenderer>(noel ? "art/maps/map_noel.svg" : "art/maps/map_1.svg",
+    auto& bg = background.AddComponent<SpriteRenderer>("art/maps/mapBG_1.svg",
                                                        Vec2{kCameraSize * 2 * 9.f / 16.f * 1.25f, 0});
     bg.SetSortingLayer("Background");
 
     GameObject& board = GameObject::Create("Board");
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            GameObject& slot = GameObject::Create("Slot " + std::to_string(column) + "," + std::to_string(row), &board);
+            GameObject& slot =
+                GameObject::Create("Slot " + std::to_string(column) + "," + std::to_string(row), &board);
             const Vec2 at = SlotCenter(column, row);
             slot.transform().localPosition = {at.x, at.y};
             const bool enemy = row >= kRows / 2;
-            auto& tile = slot.AddComponent<SpriteRenderer>(enemy ? "art/board/slot_enemy.svg" : "art/board/slot.svg",
-                                                           Vec2{kSlotSize * 0.94f, kSlotSize * 0.94f});
+            auto& tile =
+                slot.AddComponent<SpriteRenderer>(enemy ? "art/board/slot_enemy.svg" : "art/board/slot.svg",
+                                                  Vec2{kSlotSize * 0.94f, kSlotSize * 0.94f});
             tile.SetSortingLayer("Board");
         }
     }
+
+    GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
+    GameObject& note = UiFactory::CreateElement("noteBG", canvas, {0.5f, 1}, {0, -110}, {420, 50});
+    std::vector<engine::Ref<engine::Image>> dots, bosses;
+    for (int i = 0; i < kDots; ++i) {
+        const float x = (i - (kDots - 1) / 2.f) * 56.f;
+        GameObject& dot =
+            UiFactory::CreateElement("Dot" + std::to_string(i), note, {0.5f, 0.5f}, {x, 0}, {34, 34});
+        dots.emplace_back(&dot.AddComponent<engine::Image>("art/ui/level/dot_future.svg"));
+        GameObject& boss = UiFactory::CreateElement("Boss", dot, {0.5f, 0.5f}, {0, 0}, {40, 40});
+        bosses.emplace_back(&boss.AddComponent<engine::Image>("art/ui/level/boss.svg"));
+        boss.SetActive(false);
+    }
+    GameObject& level = UiFactory::CreateElement("txtLevel", canvas, {0.5f, 1}, {0, -55}, {300, 50});
+    auto& levelText = level.AddComponent<engine::Text>("LEVEL 1", 36);
+    levelText.outline = 3;
+    GameObject& group = UiFactory::CreateElement("btnGroup", canvas, {0.5f, 0}, {0, 0}, {540, 1});
+    GameObject& play = UiFactory::CreateElement("btnPlay", group, {0.5f, 0}, {0, 40}, {210, 64});
+    play.AddComponent<engine::Image>("art/ui/buttons/btn_battle.svg");
+    auto& playButton = play.AddComponent<engine::Button>();
+    GameObject& overlay = UiFactory::CreateCanvas("sceneOverlayCanvas", 11);
+    overlay.SetActive(false);
 
     GameObject& sceneObject = GameObject::Create("GameScene");
     auto& scene = sceneObject.AddComponent<GameScene>();
     scene.GameCamera = &camera;
     scene.UICamera = &camera;
+    scene.mapBG = &bg;
+    scene.bgBall = std::move(dots);
+    scene.bossesIcon = std::move(bosses);
+    scene.noteBG = &note;
+    scene.txtLevel = &levelText;
+    scene.btnGroup = &group;
+    scene.btnPlay = &playButton;
+    scene.sceneOverlayCanvas = &overlay;
+    auto& manager = sceneObject.AddComponent<GameManager>();
+    manager.mainCamera = &camera;
 }

@@ -1,0 +1,237 @@
+#include "battle/GameManager.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "battle/BaseScene.h"
+#include "battle/GameScene.h"
+#include "battle/GridCreator.h"
+#include "battle/Loader.h"
+#include "core/GameEvent.h"
+#include "core/ILiveContentPoolable.h"
+#include "core/PhysicsLayers.h"
+#include "core/SceneState.h"
+#include "core/SoundManager.h"
+#include "data/SpriteManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Screen.h"
+#include "profile/User.h"
+
+namespace {
+
+// Ratio rounded to three decimals with ties to even, compared in single precision.
+float RoundedRatio(int width, int height) {
+    if (height <= 0) return 0;
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(static_cast<double>(width) / height * 1000.0) / 1000.0;
+    std::fesetround(saved);
+    return static_cast<float>(rounded);
+}
+
+void PlayMusic(std::string_view name) {
+    if (SoundManager* sound = SoundManager::main()) sound->PlayMusic(name);
+}
+
+}  // namespace
+
+bool GameManager::IsLongScene() { return IsLongScene(engine::Screen::width(), engine::Screen::height()); }
+bool GameManager::IsLongScene(int width, int height) { return RoundedRatio(width, height) == 0.429f; }
+bool GameManager::IsTablet() { return IsTablet(engine::Screen::width(), engine::Screen::height()); }
+bool GameManager::IsTablet(int width, int height) { return RoundedRatio(width, height) == 0.75f; }
+
+GameScene* GameManager::Screen() const { return GameScene::main(); }
+
+void GameManager::Start() {
+    EnemyLayer = PhysicsLayers::Enemy;
+    if (engine::Camera* camera = mainCamera.get()) {
+        if (IsLongScene()) camera->orthographicSize = 12;
+        if (IsTablet()) camera->orthographicSize = 9;
+    }
+    ILiveContentPoolable::InitAll();
+
+    const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
+    if (GameScene* screen = Screen()) {
+        // A strip without dots would divide by zero; one dot is the least it can show.
+        soLevelsInMap = std::max<std::int32_t>(1, static_cast<std::int32_t>(screen->bgBall.size()));
+        screen->ResetColor();
+    }
+    ChangeIconBossNote();
+    ChangeCompletedNote(level);
+    ChangePlayingNote(level);
+
+    LayerSlot = 1 << PhysicsLayers::Slot;
+    isLevelBonus = false;
+    SetState(GameState::Prepare);
+    PlayMusic("Menu");
+
+    if (isPlayLevelBonus) {
+        isPlayLevelBonus = false;
+        isLevelBonus = true;
+    }
+    if (GameScene* screen = Screen()) {
+        screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
+        screen->Init();
+    }
+}
+
+void GameManager::OnDisable() {
+    SetPointerListeners(false);
+    if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
+    dieSubscribed_ = false;
+}
+
+void GameManager::Update() {
+    if (GameScene* screen = Screen()) screen->ShowButtonGroup(!hideUI);
+}
+
+void GameManager::SetPointerListeners(bool on) {
+    // Dragging and merging (the pointer handlers) come with the board's input; until then the
+    // listeners are only the state's bookkeeping.
+    if (!on) {
+        GameEvent::OnMouseDown.Clear();
+        GameEvent::OnMouseUp.Clear();
+        GameEvent::OnMouseMove.Clear();
+    }
+}
+
+void GameManager::SetState(GameState value) {
+    _state = value;
+    const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
+    switch (value) {
+        case GameState::Prepare:
+            SetPointerListeners(true);
+            break;
+        case GameState::Playing:
+            startTime = std::chrono::system_clock::now();
+            engine::Log::Info("level_start " + std::to_string(level));
+            SetPointerListeners(false);
+            if (!dieSubscribed_) {
+                dieToken_ =
+                    GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
+                dieSubscribed_ = true;
+            }
+            break;
+        case GameState::Win:
+        case GameState::Lose: {
+            const bool win = value == GameState::Win;
+            const auto seconds =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() - startTime)
+                    .count();
+            engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
+                              std::to_string(seconds));
+            if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
+            dieSubscribed_ = false;
+            OnEndGame(win);
+            break;
+        }
+        case GameState::Popup:
+            break;
+    }
+    GameEvent::OnGameStateChanged.Invoke(value);
+}
+
+void GameManager::OnCharacterDie(CharacterSide side) {
+    if (_state != GameState::Playing) return;
+    if (hasLivingUnit && hasLivingUnit(side)) return;
+    SetState(side == CharacterSide::Player ? GameState::Lose : GameState::Win);
+}
+
+void GameManager::OnEndGame(bool isWin) {
+    if (SoundManager* sound = SoundManager::main()) sound->StopMusic();
+    isWinning = isWin;
+    GameEvent::OnEndGame.Invoke(isWin);
+    StartCoroutine(DelayShowPopup(isWin));
+    SoundManager::Play(isWin ? "Win" : "Lose");
+}
+
+engine::Routine GameManager::DelayShowPopup(bool isWin) {
+    co_await engine::Wait::Seconds(kEndDelay);  // scaled: a paused game holds the reward
+    if (isLevelBonus)
+        OnLevelBonusEnd();
+    else
+        PayLevelReward(isWin);
+    if (Korvel::Core::BaseScene* scene = Korvel::Core::BaseScene::Instance()) scene->CleanUp();
+    // The lucky spin pays the reward and reloads the scene; until it exists the reward is paid as
+    // it stands and the next battle loads at once.
+    User& user = User::Instance();
+    user.Set(ItemID::Gold, user[ItemID::Gold] + reward);
+    engine::Log::Info("Reward " + std::to_string(reward));
+    if (Korvel::Core::Loader* loader = Korvel::Core::Loader::Instance())
+        loader->LoadScene("GameScene");
+    else
+        engine::SceneManager::LoadScene("GameScene");
+}
+
+void GameManager::PayLevelReward(bool isWin) {
+    User& user = User::Instance();
+    const std::int32_t L = user[ItemID::PlayingLevel];
+    maxValue = L <= 10 ? 5 : 10;
+    if (isWin) {
+        ChangeIconBossNote();
+        ChangeCompletedNote(L);
+        const std::int32_t N = L + 1;
+        user.Set(ItemID::PlayingLevel, N);
+        if (N % soLevelsInMap == 0) {
+            const GameScene* screen = Screen();
+            const std::int32_t maps = screen ? static_cast<std::int32_t>(screen->mapsBGSprite.size()) : 0;
+            const std::int32_t next = user.MapIndex() + 1;
+            user.SetMapIndex(maps > 0 && next >= maps ? 0 : next);
+            user.SetSpriteBossIndex(user.SpriteBossIndex() + 1);
+            if (GameScene* s = Screen()) s->ResetColor();
+        }
+        ChangePlayingNote(N);
+        reward = N * 500 + 800;
+        if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
+    } else {
+        reward = L * 200 + 1000;
+        if (L >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, 5);
+    }
+}
+
+void GameManager::OnLevelBonusEnd() {
+    const std::int32_t L = User::Instance()[ItemID::PlayingLevel];
+    maxValue = L <= 10 ? 5 : 10;
+    if (isWinning)
+        reward = L * 1000 + 1600 + 200 * engine::Random::Range(0, maxValue);
+    else
+        reward = L * 200 + 1000 + 100 * engine::Random::Range(0, 5);
+}
+
+engine::Routine GameManager::OnStart() {
+    co_await engine::Wait::Seconds(0.5f);
+    if (GameScene* screen = Screen()) screen->OnStart();
+}
+
+void GameManager::ChangeCompletedNote(std::int32_t level) {
+    GameScene* screen = Screen();
+    if (!screen) return;
+    const std::int32_t k = level % soLevelsInMap;
+    for (std::int32_t i = 0; i <= k && i < static_cast<std::int32_t>(screen->bgBall.size()); ++i)
+        screen->SetDot(i, screen->completedNote, false);
+}
+
+void GameManager::ChangePlayingNote(std::int32_t level) {
+    GameScene* screen = Screen();
+    if (!screen) return;
+    const std::int32_t k = level % soLevelsInMap;
+    if (k < static_cast<std::int32_t>(screen->bgBall.size())) screen->SetDot(k, screen->playingNote, false);
+}
+
+void GameManager::ChangeIconBossNote() {
+    GameScene* screen = Screen();
+    if (!screen) return;
+    const GridCreator& grid = GridCreator::Instance();
+    const std::int32_t page = User::Instance().SpriteBossIndex();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(screen->bgBall.size()); ++i) {
+        const LevelData* boss = grid.GetBossLevelData(i + kBossLevelsPerPage * page);
+        if (!boss) continue;
+        std::string icon;
+        if (const auto strongest = GridCreator::StrongestID(boss->doiHinh.quanIDs))
+            if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, 0))
+                icon = std::string(*sprite);
+        screen->SetDot(i, screen->bossNote, true, icon);
+    }
+}

@@ -1,0 +1,193 @@
+#include <set>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "battle/GridCreator.h"
+
+TEST(GameManagerScreen, LongAndTabletShapes) {
+    const struct {
+        int width, height;
+        bool longScene, tablet;
+    } cases[] = {
+        {540, 960, false, false},  {1080, 2520, true, false}, {720, 1680, true, false},
+        {1536, 2048, false, true}, {768, 1024, false, true},  {0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameManager::IsLongScene(c.width, c.height), c.longScene) << c.width << "x" << c.height;
+        EXPECT_EQ(GameManager::IsTablet(c.width, c.height), c.tablet) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(BattleFixture, SceneStartIsPrepareWithTheStripAtTheCurrentLevel) {
+    Load(2);
+    EXPECT_EQ(manager->state(), GameState::Prepare);
+    EXPECT_EQ(manager->soLevelsInMap, 7);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Dot(i), screen->completedNote) << i;
+    EXPECT_EQ(Dot(2), screen->playingNote);
+    // Level 4 (shown 5) is the page's first boss level.
+    EXPECT_EQ(Dot(4), screen->bossNote);
+    EXPECT_TRUE(BossShown(4));
+    EXPECT_EQ(Dot(5), screen->nextNote);
+    EXPECT_FALSE(BossShown(5));
+    EXPECT_EQ(screen->txtLevel->text, "LEVEL 3");
+}
+
+TEST_F(BattleFixture, EveryStateIsAnnouncedAfterItsSideEffects) {
+    Load();
+    struct Seen {
+        GameState state;
+        int endGames;
+        bool mouseListened;
+    };
+    std::vector<Seen> seen;
+    int endGames = 0;
+    GameEvent::OnEndGame.Add([&](bool) { ++endGames; });
+    GameEvent::OnGameStateChanged.Add([&](GameState s) {
+        seen.push_back({s, endGames, GameEvent::OnMouseDown.Count() > 0});
+    });
+    GameEvent::OnMouseDown.Add([] {});
+
+    const struct {
+        GameState to;
+        int endGamesBefore;
+        bool mouseListened;
+    } steps[] = {
+        {GameState::Popup, 0, true}, {GameState::Prepare, 0, true}, {GameState::Playing, 0, false},
+        {GameState::Win, 1, false},  {GameState::Popup, 1, false},
+    };
+    for (const auto& step : steps) manager->SetState(step.to);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].state, steps[i].to) << i;
+        EXPECT_EQ(seen[i].endGames, steps[i].endGamesBefore)
+            << i << ": OnEndGame is raised before the announcement";
+        EXPECT_EQ(seen[i].mouseListened, steps[i].mouseListened) << i;
+    }
+    manager->SetState(GameState::Popup);
+    EXPECT_EQ(seen.back().state, GameState::Popup) << "a write of the same value is announced too";
+}
+
+TEST_F(BattleFixture, TheFirstDeathThatEmptiesASideDecides) {
+    Load();
+    std::vector<bool> ends;
+    GameEvent::OnEndGame.Add([&](bool win) { ends.push_back(win); });
+    std::set<CharacterSide> alive = {CharacterSide::Enemy, CharacterSide::Player};
+    GameManager::hasLivingUnit = [&](CharacterSide side) { return alive.count(side) > 0; };
+
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    EXPECT_EQ(manager->state(), GameState::Prepare) << "deaths before the battle decide nothing";
+    manager->SetState(GameState::Playing);
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    EXPECT_EQ(manager->state(), GameState::Playing) << "the enemy still has a living unit";
+
+    // Both sides' last units fall in one frame: the enemy's death is processed first.
+    alive.clear();
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Player);
+    EXPECT_EQ(manager->state(), GameState::Win);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_TRUE(GameManager::isWinning);
+}
+
+TEST_F(BattleFixture, PlayerSideEmptiedFirstLoses) {
+    Load();
+    manager->SetState(GameState::Playing);
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Player);
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    EXPECT_EQ(manager->state(), GameState::Lose);
+    EXPECT_FALSE(GameManager::isWinning);
+}
+
+TEST_F(BattleFixture, LevelRewards) {
+    const struct {
+        int level;
+        bool win;
+        int nextLevel, least, most;
+    } cases[] = {
+        {0, true, 1, 1300, 1300},                              // no random part before level 5
+        {3, true, 4, 2800, 2800},   {4, true, 5, 3300, 3700},  // N = 5 gets 100 x (0..4)
+        {10, true, 11, 6300, 6700},                            // maxValue from L = 10 is 5
+        {11, true, 12, 6800, 7700},                            // from L = 11 it is 10
+        {3, false, 3, 1600, 1600},  {5, false, 5, 2000, 2400},
+    };
+    Load();
+    for (const auto& c : cases) {
+        std::set<int> rewards;
+        for (int draw = 0; draw < 200; ++draw) {
+            User::Instance().Set(ItemID::PlayingLevel, c.level);
+            manager->PayLevelReward(c.win);
+            EXPECT_EQ(Level(), c.nextLevel) << c.level;
+            EXPECT_EQ(manager->reward % 100, 0);
+            rewards.insert(manager->reward);
+        }
+        EXPECT_EQ(*rewards.begin(), c.least) << c.level << (c.win ? " win" : " lose");
+        EXPECT_EQ(*rewards.rbegin(), c.most) << c.level << (c.win ? " win" : " lose");
+    }
+}
+
+TEST_F(BattleFixture, BonusLevelRewardsLeaveTheLevel) {
+    Load();
+    for (const bool win : {true, false}) {
+        std::set<int> rewards;
+        GameManager::isWinning = win;
+        for (int draw = 0; draw < 300; ++draw) {
+            User::Instance().Set(ItemID::PlayingLevel, 12);
+            manager->OnLevelBonusEnd();
+            rewards.insert(manager->reward);
+        }
+        EXPECT_EQ(Level(), 12);
+        EXPECT_EQ(*rewards.begin(), win ? 13600 : 3400);
+        EXPECT_EQ(*rewards.rbegin(), win ? 13600 + 1800 : 3400 + 400);
+        EXPECT_EQ(rewards.size(), win ? 10u : 5u);
+    }
+}
+
+TEST_F(BattleFixture, AWinThatCompletesAPageTurnsTheMapAndTheStrip) {
+    const struct { int mapIndexBefore, mapIndexAfter; } cases[] = {{0, 1}, {4, 5}, {5, 0}};
+    for (const auto& c : cases) {
+        Load(6);
+        User::Instance().SetMapIndex(c.mapIndexBefore);
+        User::Instance().SetSpriteBossIndex(0);
+        manager->PayLevelReward(true);
+        EXPECT_EQ(Level(), 7);
+        EXPECT_EQ(User::Instance().MapIndex(), c.mapIndexAfter) << c.mapIndexBefore;
+        EXPECT_EQ(User::Instance().SpriteBossIndex(), 1);
+        EXPECT_EQ(Dot(0), screen->playingNote) << "the new page starts at dot 0";
+        for (int i = 1; i < 7; ++i) EXPECT_EQ(Dot(i), screen->nextNote) << i;
+        engine::SceneManager::UnloadAll();
+    }
+}
+
+TEST_F(BattleFixture, AWinInsideAPageMarksTheDotDone) {
+    Load(2);
+    manager->PayLevelReward(true);
+    EXPECT_EQ(Dot(2), screen->completedNote);
+    EXPECT_EQ(Dot(3), screen->playingNote);
+    EXPECT_EQ(User::Instance().MapIndex(), 0);
+    EXPECT_EQ(screen->txtLevel->text, "Level 4");
+}
+
+TEST_F(BattleFixture, BossIconsFollowTheCompletedPages) {
+    // Page 1 covers levels 7 to 13: level 9 (dot 2) is a boss level.
+    User::Instance().SetSpriteBossIndex(1);
+    Load(7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(BossShown(i), GridCreator::Instance().GetBossLevelData(7 + i) != nullptr) << i;
+    EXPECT_TRUE(BossShown(2));
+}
+
+TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesPaysAndReloads) {
+    Load(0);
+    const int gold = User::Instance()[ItemID::Gold];
+    manager->SetState(GameState::Playing);
+    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    Run(3.4f);
+    EXPECT_EQ(Level(), 0) << "nothing is paid before 3.5 s";
+    Run(0.2f);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(User::Instance()[ItemID::Gold], gold + 1300);
+    Step();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->state(), GameState::Prepare) << "the next battle starts in Prepare";
+    EXPECT_EQ(GameScene::main()->txtLevel->text, "LEVEL 2");
+}
