@@ -26,6 +26,14 @@ std::string PlacementName(AdLocation location) {
     return name.empty() ? std::to_string(static_cast<int>(location)) : std::string(name);
 }
 
+// The first record of the id, or nothing.
+template <class Record>
+const Record* FirstOf(const std::vector<Record>& records, ItemID id) {
+    const auto it =
+        std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+    return it != records.end() ? &*it : nullptr;
+}
+
 std::int32_t Saturate(std::int64_t amount) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         amount, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -202,12 +210,7 @@ void User::SetCompletedTutID(TutID tutID) {
     Save();
 }
 
-const UserHero* User::GetHero(ItemID id) const {
-    const auto& heroes = data_.heroes;
-    const auto it =
-        std::find_if(heroes.begin(), heroes.end(), [id](const UserHero& h) { return h.id == id; });
-    return it != heroes.end() ? &*it : nullptr;
-}
+const UserHero* User::GetHero(ItemID id) const { return FirstOf(data_.heroes, id); }
 
 UserHero* User::GetHero(ItemID id) { return const_cast<UserHero*>(std::as_const(*this).GetHero(id)); }
 
@@ -233,12 +236,7 @@ void User::UpStarHero(ItemID id) {
     GameEvent::OnUpStarHero.Invoke(id);
 }
 
-const UserSkill* User::GetSkill(ItemID id) const {
-    const auto& skills = data_.skills;
-    const auto it =
-        std::find_if(skills.begin(), skills.end(), [id](const UserSkill& s) { return s.id == id; });
-    return it != skills.end() ? &*it : nullptr;
-}
+const UserSkill* User::GetSkill(ItemID id) const { return FirstOf(data_.skills, id); }
 
 UserSkill* User::GetSkill(ItemID id) { return const_cast<UserSkill*>(std::as_const(*this).GetSkill(id)); }
 

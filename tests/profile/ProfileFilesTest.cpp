@@ -61,10 +61,7 @@ TEST_F(ProfileFiles, EverySaveKeepsThePreviousCopy) {
     user.Set(ItemID::Gold, 800);
     const fs::path backup = folder / "UserDataPath.bak";
     EXPECT_EQ(Stored().items.at(ItemID::Gold), 800);
-    EXPECT_EQ(UserDataFormat::Decode(std::span(reinterpret_cast<const std::uint8_t*>(ReadFile(backup).data()),
-                                               ReadFile(backup).size()))
-                  .items.at(ItemID::Gold),
-              700);
+    EXPECT_EQ(Stored(backup).items.at(ItemID::Gold), 700);
     EXPECT_EQ(folder.List(), (std::vector<std::string>{"UserDataPath", "UserDataPath.bak"}))
         << "no temporary left";
 }
@@ -72,11 +69,9 @@ TEST_F(ProfileFiles, EverySaveKeepsThePreviousCopy) {
 TEST_F(ProfileFiles, ADamagedFileFallsBackToThePreviousCopy) {
     for (const auto& [name, bad] : BadContents()) {
         SCOPED_TRACE(name);
-        fs::remove_all(folder.Path());
-        fs::create_directories(folder.Path());
+        StartOver();
         Store(WithGold(700), folder / "UserDataPath.bak");
         WriteFile(ProfileFile(), bad);
-        User::Instance().ResetForTests();
 
         User& user = Started();
         EXPECT_EQ(user[ItemID::Gold], 700) << "the previous copy, not a new profile";
@@ -98,11 +93,9 @@ TEST_F(ProfileFiles, ADamagedFileFallsBackToThePreviousCopy) {
 TEST_F(ProfileFiles, WithNoReadableCopyTheBadFilesAreKeptAsideAndANewProfileIsSaved) {
     for (const auto& [name, bad] : BadContents()) {
         SCOPED_TRACE(name);
-        fs::remove_all(folder.Path());
-        fs::create_directories(folder.Path());
+        StartOver();
         WriteFile(ProfileFile(), bad);
         WriteFile(folder / "UserDataPath.bak", "garbage");
-        User::Instance().ResetForTests();
 
         User& user = Started();
         EXPECT_EQ(user[ItemID::Gold], 512) << "a new profile";

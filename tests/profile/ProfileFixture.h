@@ -47,16 +47,23 @@ struct ProfileFixture : ::testing::Test {
 
     std::filesystem::path ProfileFile() const { return folder / "UserDataPath"; }
     std::string StoredBytes() const { return engine::test::ReadFile(ProfileFile()); }
-    UserData Stored() const {
-        const std::string bytes = StoredBytes();
+    UserData Stored(const std::filesystem::path& file) const {
+        const std::string bytes = engine::test::ReadFile(file);
         return UserDataFormat::Decode(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
+    UserData Stored() const { return Stored(ProfileFile()); }
     void Store(const UserData& data, const std::filesystem::path& file) const {
         const auto bytes = UserDataFormat::Encode(data);
         engine::test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
     }
     void Store(const UserData& data) const { Store(data, ProfileFile()); }
+    // An empty folder and no profile loaded, as on a new device.
+    void StartOver() {
+        User::Instance().ResetForTests();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+    }
     // A started profile, as the start-up leaves it after Init.
     User& Started() {
         User::Instance().Init();

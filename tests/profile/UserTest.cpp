@@ -197,8 +197,7 @@ TEST_F(Profile, EverySetterReachesTheFile) {
         c.set(user);
         EXPECT_TRUE(c.stored(Stored())) << c.name;
         EXPECT_EQ(Stored(), user.userData()) << c.name;
-        user.ResetForTests();
-        std::filesystem::remove(ProfileFile());
+        StartOver();
     }
 }
 
