@@ -56,6 +56,18 @@ enum Cls {
 // array each element type shares.
 enum Elem { kItemElem, kItemPairElem, kIntPairElem, kHeroElem, kSlotElem, kSkillElem, kIntElem, kElemCount };
 
+// Fewer bytes than any entry of that kind takes in the stream (its reference or its record): what
+// a declared count may claim is bounded by the bytes that are left.
+constexpr std::array<std::size_t, kElemCount> kLeastBytes = {
+    12,  // ItemID: ClassWithId and value__
+    24,  // KeyValuePair<ItemID, int>: ClassWithId, an ItemID, the value
+    16,  // KeyValuePair<int, int>
+    40,  // UserHero: a reference in the array and its record with an ItemID and six values
+    20,  // int2: a reference and a record of two values
+    40,  // UserSkill
+    4,   // int
+};
+
 struct Layouts {
     std::string library;                        // the BinaryLibrary record's name, length first
     std::array<std::string, kClassCount> tail;  // a full class record after its id
@@ -429,7 +441,7 @@ private:
         Header(cls, id);
         std::size_t size = items.size();
         if constexpr (IO::kReading) {
-            size = io_.Count(io_.Peek32(5), 1);
+            size = io_.Count(io_.Peek32(5), kLeastBytes[elem]);
             items.resize(size);
         }
         if (size == 0) {
@@ -460,7 +472,7 @@ private:
         if constexpr (IO::kReading) {
             std::int32_t version = 0;
             io_.I32(version);
-            size = io_.Count(version, 1);
+            size = io_.Count(version, kLeastBytes[filled == kItemMap ? kItemPairElem : kIntPairElem]);
         } else {
             io_.Fixed32(static_cast<std::int32_t>(size));
         }
