@@ -1,6 +1,10 @@
 #include "battle/GameScene.h"
 
 #include "battle/GameManager.h"
+#include "battle/GridCreator.h"
+#include "battle/LevelPrefab.h"
+#include "battle/Slot.h"
+#include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
@@ -118,8 +122,13 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
         bg->gameObject().SetActive(has);
         if (has) bg->picture = sprites[static_cast<size_t>(index)];
     }
-    (void)levelBonus;
-    (void)level;
+    // Units on the board come with the battle units; the board itself is generated here.
+    Slot::InitAll();
+    LevelPrefab& layout = GridCreator::GenerateLevelPrefab(ItemID::Slot_0);
+    const GridCreator& grid = GridCreator::Instance();
+    const LevelData* data = levelBonus ? nullptr : grid.GetLevelData(level);
+    if (!levelBonus && !data) data = grid.GetRandomLevelData();
+    layout.level = data ? data->level : level;
 }
 
 void GameScene::OnStart() {
@@ -174,20 +183,10 @@ void GameScene::Build(engine::Scene&) {
                                                        Vec2{kCameraSize * 2 * 9.f / 16.f * 1.25f, 0});
     bg.SetSortingLayer("Background");
 
-    GameObject& board = GameObject::Create("Board");
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            GameObject& slot =
-                GameObject::Create("Slot " + std::to_string(column) + "," + std::to_string(row), &board);
-            const Vec2 at = SlotCenter(column, row);
-            slot.transform().localPosition = {at.x, at.y};
-            const bool enemy = row >= kRows / 2;
-            auto& tile =
-                slot.AddComponent<SpriteRenderer>(enemy ? "art/board/slot_enemy.svg" : "art/board/slot.svg",
-                                                  Vec2{kSlotSize * 0.94f, kSlotSize * 0.94f});
-            tile.SetSortingLayer("Board");
-        }
-    }
+    GameObject& registry = GameObject::Create("Content");
+    registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::vector<Vestrel::GameCore::ContentEntry>{
+        {{"Slot_0", Slot::BuildTemplate}, "board/slot"},
+    });
 
     GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
     GameObject& note = UiFactory::CreateElement("noteBG", canvas, {0.5f, 1}, {0, -110}, {420, 50});

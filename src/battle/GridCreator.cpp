@@ -4,11 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/GameScene.h"
+#include "battle/LevelPrefab.h"
+#include "battle/Slot.h"
+#include "core/ContentPoolable.h"
 #include "data/CharacterDataManager.h"
 #include "data/ContentReader.h"
 #include "data/SharedContent.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Prefs.h"
 
 using Json = nlohmann::json;
@@ -149,3 +154,33 @@ bool GridCreator::GetLevelBossComplete(std::int32_t lv) {
 }
 
 void GridCreator::SetLevelBossComplete(std::int32_t lv) { engine::Prefs::Main().SetInt(BossLevelKey(lv), 1); }
+
+LevelPrefab& GridCreator::GenerateLevelPrefab(ItemID slotID) {
+    if (engine::Scene* scene = engine::SceneManager::ActiveScene()) {
+        std::vector<LevelPrefab*> old;
+        for (const auto& root : scene->roots()) root->GetComponentsInChildren<LevelPrefab>(old, true);
+        for (LevelPrefab* layout : old) engine::GameObject::Destroy(&layout->gameObject());
+    }
+    engine::GameObject& root = engine::GameObject::Create("Map Prefab");
+    auto& layout = root.AddComponent<LevelPrefab>();
+    engine::GameObject& cells = engine::GameObject::Create("CellGrid", &root);
+    engine::GameObject::Create("Units", &root);
+    layout.allSlots = GenerateGrid(slotID, cells);
+    return layout;
+}
+
+std::vector<engine::Ref<Slot>> GridCreator::GenerateGrid(ItemID slotID, engine::GameObject& parent) {
+    std::vector<engine::Ref<Slot>> slots;
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y) {
+            Slot* slot = dynamic_cast<Slot*>(Vestrel::GameCore::ContentPoolable::Emit(slotID));
+            if (!slot) continue;  // no slot template in this scene's registry
+            slot->SetPosition({x, y});
+            slot->gameObject().name = "Slot_" + std::to_string(x) + "x" + std::to_string(y);
+            const engine::Vec2 at = GameScene::SlotCenter(x, y);
+            slot->gameObject().SetParent(&parent, false);
+            slot->transform().localPosition = {at.x, at.y, 0};
+            slots.emplace_back(slot);
+        }
+    return slots;
+}

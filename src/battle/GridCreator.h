@@ -17,6 +17,10 @@
 #include "battle/LevelBonusData.h"
 #include "battle/LevelData.h"
 #include "data/ItemValue.h"
+#include "engine/core/GameObject.h"
+
+class LevelPrefab;
+class Slot;
 
 class GridCreator {
 public:
@@ -53,4 +57,9 @@ public:
     static std::string BossLevelKey(std::int32_t level) { return "BossLevel" + std::to_string(level); }
     static bool GetLevelBossComplete(std::int32_t level);
     static void SetLevelBossComplete(std::int32_t level);
+
+    // Destroys every earlier "Map Prefab" and builds a fresh one with "CellGrid" and "Units".
+    static LevelPrefab& GenerateLevelPrefab(ItemID slotID);
+    // Emits the 30 slots column by column into `parent`, each at its board position.
+    static std::vector<engine::Ref<Slot>> GenerateGrid(ItemID slotID, engine::GameObject& parent);
 };
