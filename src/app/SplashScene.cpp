@@ -65,6 +65,10 @@ engine::Routine SplashScene::StartUp() {
 
     if (SoundManager* sound = SoundManager::main()) {
         sound->Init();
+        // The saved settings reach the player at every start, not only when they are changed: a
+        // player who turned the sound off must not hear it again at the next launch.
+        sound->SetMusicVolume(User::Instance().EnableMusic() ? 1.f : 0.f);
+        sound->SetSoundVolume(User::Instance().EnableSound() ? 1.f : 0.f);
         sound->PlayMusic("Menu");
     }
     co_await NextFrame();
