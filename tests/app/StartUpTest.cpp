@@ -10,6 +10,8 @@
 #include "battle/Loader.h"
 #include "battle/Theme_UI.h"
 #include "core/GameEvent.h"
+#include "core/SoundManager.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
@@ -137,4 +139,13 @@ TEST_F(StartUpFixture, NoelSplashHidesNormalOnlyObjects) {
     ui.SetActive(true);  // in the splash, the splash's own theme is taken first
     EXPECT_EQ(BaseScene::theme, Theme::Noel);
     EXPECT_FALSE(normalOnly.activeSelf());
+}
+
+TEST_F(StartUpFixture, SavedSoundSettingsApplyAtStart) {
+    User::Instance().Init();
+    User::Instance().SetEnableSound(false);  // in an earlier run
+    SoundManager sound;                      // this launch's player starts at full volume
+    Start();
+    EXPECT_FLOAT_EQ(sound.player().SoundVolume(), 0.f) << "sound stays off across launches";
+    EXPECT_FLOAT_EQ(sound.player().MusicVolume(), 1.f);
 }
