@@ -1,0 +1,80 @@
+#include "units/DmgItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "units/BattleContext.h"
+#include "units/MainCharacter.h"
+#include "units/NumberUtils.h"
+
+using engine::Tweens;
+
+float DmgItem::EaseOutQuart(float t) {
+    const float u = 1.0f - t;
+    return 1.0f - u * u * u * u;
+}
+
+int DmgItem::ColorIndex(bool playerSide, bool isCrit, bool dodge) {
+    if (playerSide) return dodge ? 2 : 0;
+    return isCrit ? 2 : 1;
+}
+
+void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool isCrit, bool dodge) {
+    root = _root;
+    showing = false;
+    if (!IsInit) {
+        rect = gameObject().GetComponent<engine::RectTransform>();
+        if (!txtValue) txtValue = gameObject().GetComponentInChildren<engine::Text>(true);
+        IsInit = true;
+    }
+    if (engine::GameObject* canvas = BattleContext::overlayCanvas.get()) gameObject().SetParent(canvas, false);
+    transform().localScale = engine::Vec3::One();
+    if (!txtValue) return;
+    engine::Transform& text = txtValue->transform();
+    text.localPosition = {0, 0, 0};
+    txtValue->text = dodge ? "MISS" : NumberUtils::ToKMB(dmg);
+    const bool playerSide = _root && _root->characterSide == CharacterSide::Player;
+    const int index = ColorIndex(playerSide, isCrit, dodge);
+    if (index < static_cast<int>(colors.size())) txtValue->color = colors[static_cast<size_t>(index)];
+    showing = true;
+    txtValue->color.a = 0;
+    engine::Text* label = txtValue;
+    Tweens::Value(0, 1, 0.2f, [label](float a) { label->color.a = a; }).Link(label);
+    text.localScale = engine::Vec3::One();
+    if (isCrit || dodge) Tweens::Scale(text, {1.2f, 1.2f, 1.2f}, 0.3f).Link(label);
+    engine::Ref<DmgItem> self(this);
+    Tweens::Value(0, 1, 0.3f, [label](float t) { label->transform().localPosition = {0, 80 * EaseOutQuart(t), 0}; })
+        .Link(label)
+        .OnComplete([label, self] {
+            Tweens::Value(1, 0, 0.2f, [label](float a) { label->color.a = a; })
+                .Link(label)
+                .OnComplete([self] {
+                    if (DmgItem* item = self.get(); item && item->showing) item->Kill();
+                });
+        });
+}
+
+void DmgItem::Kill() {
+    showing = false;
+    Taviron::Item::Kill();
+}
+
+void DmgItem::LateUpdate() {
+    if (!showing || !rect) return;
+    MainCharacter* unit = root.get();
+    engine::Camera* camera = BattleContext::battleCamera.get();
+    engine::GameObject* canvasObject = BattleContext::overlayCanvas.get();
+    if (!unit || !camera || !canvasObject) return;
+    const engine::Canvas* canvas = canvasObject->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::Vec2 screen = camera->WorldToScreen(unit->transform().position() + offset);
+    const float scale = canvas->ScaleFactor();
+    const engine::Vec2 size = canvas->size();
+    const engine::Vec2 local{screen.x / scale, size.y - screen.y / scale};
+    isVisible = local.x >= 0 && local.x <= size.x && local.y >= 0 && local.y <= size.y;
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = local;
+}
