@@ -1,0 +1,69 @@
+#include "units/CharacterHpBar.h"
+
+#include "core/GameEvent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "units/CharacterHpBarItem.h"
+#include "units/MainCharacter.h"
+#include "units/UnitContent.h"
+
+void CharacterHpBar::Init() {
+    maxHP = data ? data->hp.Value() : 0;
+    RemoveBar();
+    if (auto* bar = dynamic_cast<CharacterHpBarItem*>(UnitContent::Emit(ItemID::HpBar))) {
+        bar->gameObject().SetParent(&gameObject(), false);
+        bar->transform().localPosition = offset;
+        barItem = bar;
+        slider = bar->slider ? &bar->slider->transform() : nullptr;
+        if (root) bar->SetData(root->characterSide);
+    }
+    OnHpChanged();
+    StopListening();
+    if (data) {
+        hpToken_ = data->hp.AddListener([this](const std::int32_t&) { OnHpChanged(); });
+        listening_ = true;
+    }
+    if (!subscribed_) {
+        GameEvent::OnMerge.Add(this, &CharacterHpBar::OnMerge);
+        subscribed_ = true;
+    }
+}
+
+void CharacterHpBar::OnHpChanged() {
+    if (!slider || !data || maxHP <= 0) return;
+    slider->localScale = {static_cast<float>(data->hp.Value()) / static_cast<float>(maxHP), 1, 1};
+}
+
+void CharacterHpBar::OnMerge(MainCharacter* _root) {
+    if (_root && _root == root) RemoveBar();
+}
+
+void CharacterHpBar::OnDie() {
+    StopListening();
+    RemoveBar();
+}
+
+void CharacterHpBar::OnUpdate() {
+    BaseCharacterModule::OnUpdate();
+    if (!IsInit || GetState() == State::Die || !rootTf) return;
+    if (CharacterHpBarItem* bar = barItem.get())
+        bar->transform().localPosition = rootTf->localScale.x >= 1.1f ? engine::Vec3{0, 1.6f, 0} : offset;
+}
+
+void CharacterHpBar::OnDestroy() {
+    GameEvent::OnMerge.Remove(this, &CharacterHpBar::OnMerge);
+    StopListening();
+}
+
+void CharacterHpBar::StopListening() {
+    if (listening_ && data) data->hp.RemoveListener(hpToken_);
+    listening_ = false;
+}
+
+void CharacterHpBar::RemoveBar() {
+    if (CharacterHpBarItem* bar = barItem.get())
+        if (bar->IsLive()) bar->Kill();
+    barItem.reset();
+    slider = nullptr;
+}

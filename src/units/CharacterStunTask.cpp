@@ -1,0 +1,31 @@
+#include "units/CharacterStunTask.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "units/CharacterAnim.h"
+#include "units/MainCharacter.h"
+#include "units/UnitContent.h"
+
+namespace Taviron {
+
+engine::Routine CharacterStunTask::Doing() {
+    if (!root) co_return;
+    // The ice block shows the frozen unit and ends itself (Skill_ICE); without its template the
+    // stun still holds the unit.
+    if (Item* ice = UnitContent::Emit(ItemID::ICE)) {
+        ice->gameObject().SetParent(&root->gameObject(), false);
+        ice->transform().localScale = engine::Vec3::One();
+        ice->transform().SetPosition(root->transform().position());
+    }
+    if (anim) anim->SetTimeScale(0.1f);
+    for (float t = 0; t < stunDuration; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+    if (anim) anim->SetTimeScale(1);
+}
+
+void CharacterStunTask::Done() {
+    if (anim) anim->SetTimeScale(1);
+    CharacterTask::Done();
+}
+
+}  // namespace Taviron

@@ -1,0 +1,232 @@
+#include "units/UnitTemplates.h"
+
+#include <string>
+
+#include "core/Content.h"
+#include "data/CharacterDataManager.h"
+#include "data/ItemType.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SkeletonRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "units/BaseCharacterController.h"
+#include "units/Bullet.h"
+#include "units/CharacterAnim.h"
+#include "units/CharacterAttackTask.h"
+#include "units/CharacterDieTask.h"
+#include "units/CharacterEndGameTask.h"
+#include "units/CharacterHitTask.h"
+#include "units/CharacterHpBar.h"
+#include "units/CharacterHpBarItem.h"
+#include "units/CharacterMoveTask.h"
+#include "units/CharacterStunTask.h"
+#include "units/CharacterWaitForStart.h"
+#include "units/DmgItem.h"
+#include "units/FxItem.h"
+#include "units/MainCharacter.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using Vestrel::GameCore::ContentEntry;
+
+namespace {
+
+constexpr float kUnitScale = 0.01f;
+
+// Where a role's bone stands in the setup pose, in the unit's own space; the fallback without one.
+Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
+    const BoneData* bone = config.GetBoneData(role);
+    if (!bone || config.spineData.dataAsset.empty()) return fallback;
+    try {
+        engine::Skeleton skeleton(engine::SkeletonCache::Get(config.spineData.dataAsset));
+        skeleton.SetToSetupPose();
+        skeleton.UpdateWorldTransform();
+        if (auto at = skeleton.BoneWorldPosition(bone->name)) return {at->x * kUnitScale, at->y * kUnitScale, 0};
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
+    return fallback;
+}
+
+template <class T>
+T& AddTask(GameObject& controller, const char* name) {
+    return GameObject::Create(name, &controller).AddComponent<T>();
+}
+
+void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Options options) {
+    auto& unit = go.AddComponent<MainCharacter>();
+    unit.id = config.id;
+    unit.dataSave = &config;
+    auto& area = go.AddComponent<engine::BoxCollider2D>();
+    area.isTrigger = true;
+    area.size = {0.6f, 1.0f};
+    area.offset = {0, 0.5f};
+    unit.collider2D = &area;
+    GameObject& belly = GameObject::Create("bone_bung", &go);
+    belly.transform().localPosition = BoneOffset(config, BoneID::Bung, {0, 0.45f, 0});
+    unit.boneBung = &belly.transform();
+
+    GameObject& animObject = GameObject::Create("Anim", &go);
+    if (options.skeletons && !config.spineData.dataAsset.empty()) {
+        auto& skeleton = animObject.AddComponent<engine::SkeletonRenderer>(
+            engine::SkeletonCache::Get(config.spineData.dataAsset));
+        skeleton.unitScale = kUnitScale;
+        skeleton.SetSortingLayer("Character");
+        animObject.AddComponent<CharacterAnim>().anim = &skeleton;
+    } else {
+        animObject.AddComponent<CharacterAnim>();
+    }
+
+    GameObject& controllerObject = GameObject::Create("Controller", &go);
+    auto& controller = controllerObject.AddComponent<Taviron::BaseCharacterController>();
+    AddTask<Taviron::CharacterWaitForStart>(controllerObject, "WaitForStart");
+    AddTask<Taviron::CharacterMoveTask>(controllerObject, "Move").loop = true;
+    auto& attack = AddTask<Taviron::CharacterAttackTask>(controllerObject, "Attack");
+    attack.loop = true;
+    GameObject& hand = GameObject::Create("bone_tay", &go);
+    hand.transform().localPosition = BoneOffset(config, BoneID::TayPhai, {0.3f, 0.5f, 0});
+    GameObject& handDown = GameObject::Create("bone_tay_xuong", &go);
+    handDown.transform().localPosition = BoneOffset(config, BoneID::TayTrai, {0.3f, 0.45f, 0});
+    attack.boneTay = &hand.transform();
+    attack.boneTayXuong = &handDown.transform();
+    AddTask<Taviron::CharacterHitTask>(controllerObject, "Hit");
+    AddTask<Taviron::CharacterStunTask>(controllerObject, "Stun");
+    AddTask<Taviron::CharacterDieTask>(controllerObject, "Die");
+    AddTask<Taviron::CharacterEndGameTask>(controllerObject, "EndGame");
+    controller.CollectTasks();
+
+    unit.subMachines = {animObject.GetComponent<CharacterAnim>(), &controller};
+    if (options.visuals) unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
+}
+
+void BuildBullet(GameObject& go, ItemID id, bool visuals) {
+    auto& bullet = go.AddComponent<Bullet>();
+    bullet.id = id;
+    bullet.speed = 10;
+    bullet.autoKill = true;
+    bullet.liveTime = 3;
+    auto& body = go.AddComponent<engine::Rigidbody2D>();
+    body.bodyType = engine::RigidbodyType2D::Kinematic;
+    body.gravityScale = 0;
+    auto& area = go.AddComponent<engine::CircleCollider2D>();
+    area.isTrigger = true;
+    area.radius = 0.15f;
+    if (visuals) {
+        auto& picture = go.AddComponent<engine::SpriteRenderer>();
+        picture.picture = "art/projectiles/" + std::string(ToString(id)) + ".svg";
+        picture.size = {0.5f, 0};
+        picture.SetSortingLayer("Character");
+        picture.sortingOrder = 2000;
+    }
+}
+
+void BuildEffect(GameObject& go, ItemID id, bool visuals) {
+    auto& fx = go.AddComponent<FxItem>();
+    fx.id = id;
+    fx.autoKill = true;
+    fx.liveTime = 0.6f;
+    if (visuals) {
+        auto& picture = go.AddComponent<engine::SpriteRenderer>();
+        picture.picture = "art/fx/" + std::string(ToString(id)) + ".svg";
+        picture.size = {0.8f, 0};
+        picture.SetSortingLayer("Character");
+        picture.sortingOrder = 2100;
+    }
+}
+
+void BuildHpBar(GameObject& go) {
+    auto& bar = go.AddComponent<CharacterHpBarItem>();
+    bar.id = ItemID::HpBar;
+    auto& back = go.AddComponent<engine::SpriteRenderer>();
+    back.size = {0.8f, 0.1f};
+    back.color = engine::Color::Hex(0x1B1B1B);
+    back.SetSortingLayer("Character");
+    back.sortingOrder = 3000;
+    GameObject& fill = GameObject::Create("Fill", &go);
+    auto& fillPicture = fill.AddComponent<engine::SpriteRenderer>();
+    fillPicture.size = {0.8f, 0.08f};
+    fillPicture.pivot = {0, 0.5f};
+    fill.transform().localPosition = {-0.4f, 0, 0};
+    fillPicture.SetSortingLayer("Character");
+    fillPicture.sortingOrder = 3001;
+    bar.slider = &fillPicture;
+}
+
+void BuildDmgItem(GameObject& go) {
+    auto& number = go.AddComponent<DmgItem>();
+    number.id = ItemID::DmgItem;
+    go.AddComponent<engine::RectTransform>().sizeDelta = {160, 50};
+    GameObject& label = GameObject::Create("Text", &go);
+    label.AddComponent<engine::RectTransform>().sizeDelta = {160, 50};
+    number.txtValue = &label.AddComponent<engine::Text>("", 30);
+    number.txtValue->outline = 2;
+}
+
+}  // namespace
+
+const std::vector<ItemID>& UnitTemplates::ProjectileIDs() {
+    static const std::vector<ItemID> ids{
+        ItemID::Arrow,          ItemID::Ki_Blast,         ItemID::Rasengan,          ItemID::I_Bullet,
+        ItemID::New_I_Bullet,   ItemID::JokerBullet,      ItemID::ThorBullet,        ItemID::LokiBullet,
+        ItemID::U_Bullet,       ItemID::SpiderMan_Bullet, ItemID::W_Bullet,          ItemID::LaserBullet,
+        ItemID::LaserLineRenderer, ItemID::GUN_Bullet, ItemID::GUN_Spread_Bullet, ItemID::Level10_Bullet,   ItemID::Level9_bullet,
+        ItemID::Level8_bullet,  ItemID::Level7_bullet,    ItemID::Level6_bullet,     ItemID::Level5_bullet,
+        ItemID::Level4_bullet,  ItemID::Level3_bullet,    ItemID::Level2_bullet};
+    return ids;
+}
+
+const std::vector<ItemID>& UnitTemplates::EffectIDs() {
+    static const std::vector<ItemID> ids{
+        ItemID::Attack_fx_1,  ItemID::Attack_fx_2,  ItemID::Attack_fx_3,  ItemID::Bullet_Destroy_fx_1,
+        ItemID::Bullet_Destroy_fx_2, ItemID::A_Die_fx, ItemID::B_Die_fx,  ItemID::G_Die_fx,
+        ItemID::Loki_Bullet_Destroy, ItemID::I_Bullet_Destroy, ItemID::SpiderMan_Bullet_Destroy,
+        ItemID::V_Hit_fx,     ItemID::Thor_Tu_fx,   ItemID::Vision_Tu_fx, ItemID::SpiderMan_Tu_fx,
+        ItemID::Lv10_Tay_fx,  ItemID::Lv9_Tay_fx,   ItemID::Lv8_Tay_fx,   ItemID::Lv7_Tay_fx,
+        ItemID::Lv6_Tay_fx,   ItemID::Lv5_Tay_fx,   ItemID::Lv4_Tay_fx,   ItemID::Lv3_Tay_fx,
+        ItemID::Lv2_Tay_fx};
+    return ids;
+}
+
+std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
+    std::vector<ContentEntry> entries;
+    const CharacterDataManager& registry = CharacterDataManager::Instance();
+    for (const auto* list : {&registry.meelesMergerOrder, &registry.rangesMergerOrder})
+        for (const CharacterData& config : *list) {
+            const CharacterData* stored = &config;
+            entries.push_back({{std::string(ToString(config.id)),
+                                [stored, options](GameObject& go) { BuildUnit(go, *stored, options); }},
+                               "units/" + std::string(ToString(config.id))});
+        }
+    for (ItemID id : ProjectileIDs())
+        entries.push_back({{std::string(ToString(id)), [id, options](GameObject& go) { BuildBullet(go, id, options.visuals); }},
+                           "projectiles/" + std::string(ToString(id))});
+    for (ItemID id : EffectIDs())
+        entries.push_back({{std::string(ToString(id)), [id, options](GameObject& go) { BuildEffect(go, id, options.visuals); }},
+                           "fx/" + std::string(ToString(id))});
+    if (options.visuals) {
+        entries.push_back({{"HpBar", BuildHpBar}, "ui/HpBar"});
+        entries.push_back({{"DmgItem", BuildDmgItem}, "ui/DmgItem"});
+    }
+    return entries;
+}
+
+MainCharacter* UnitTemplates::Spawn(ItemID id, Vec3 position, CharacterSide side, float scale) {
+    using Vestrel::GameCore::Content;
+    MainCharacter* model = Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
+    if (!model) return nullptr;
+    MainCharacter* unit = Content::Emit<MainCharacter>(model);
+    if (!unit) return nullptr;
+    unit->transform().SetPosition(position);
+    unit->transform().localScale = {scale, scale, scale};
+    unit->SetSide(side);
+    unit->Setup(id, AnimID::Idle);
+    return unit;
+}

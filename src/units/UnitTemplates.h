@@ -1,0 +1,36 @@
+#pragma once
+// The unit, projectile and effect templates of the battle, for the content registry: one unit
+// template per tier (named after its ItemID, e.g. "Danh_Gan_3"), one Bullet template per projectile
+// content key and one FxItem per effect key (pictures from assets/art/projectiles and
+// assets/art/fx), plus the hit-point bar and the damage number. Spawn is what the board calls to
+// put a new unit at a world position for a side.
+//
+// A unit template holds: the unit (MainCharacter, with a trigger box contact area and a belly
+// point), the animation module with its skeleton, the task controller with its tasks (wait for
+// start, move, attack in rotation; hit, stun, die and celebration as triggers) and the bar module.
+#include <vector>
+
+#include "core/ContentEntry.h"
+#include "data/CharacterSide.h"
+#include "data/ItemID.h"
+#include "engine/core/Vec3.h"
+
+class MainCharacter;
+
+class UnitTemplates {
+public:
+    struct Options {
+        bool skeletons = true;  // false: units without skeletons or pictures (simulation)
+        bool visuals = true;    // false: no bars, damage numbers, pictures of projectiles or effects
+    };
+
+    static std::vector<Vestrel::GameCore::ContentEntry> Entries(Options options);
+    static std::vector<Vestrel::GameCore::ContentEntry> Entries() { return Entries(Options{}); }
+    // The projectile and effect content keys that have templates.
+    static const std::vector<ItemID>& ProjectileIDs();
+    static const std::vector<ItemID>& EffectIDs();
+
+    // Emits the unit template of `id`, places it, gives it its side and sets it up in the idle
+    // animation; none when no template carries `id`.
+    static MainCharacter* Spawn(ItemID id, engine::Vec3 position, CharacterSide side, float scale = 1);
+};
