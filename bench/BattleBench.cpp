@@ -1,0 +1,115 @@
+// A full battle of 15 player units against 15 enemies, simulated without drawing: the cost of a
+// battle frame and how many allocations a steady frame makes (operator new is counted here).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "core/ContentPoolable.h"
+#include "core/GameEvent.h"
+#include "core/ILiveContentPoolable.h"
+#include "core/PhysicsLayers.h"
+#include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routines.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "units/BattleContext.h"
+#include "units/MainCharacter.h"
+#include "units/UnitTemplates.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+namespace {
+void* Counted(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Counted(size); }
+void* operator new[](std::size_t size) { return Counted(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Battle {
+    int alive[2] = {15, 15};
+    Battle() {
+        engine::Time::Reset();
+        engine::Random::Seed(3);
+        PhysicsLayers::Register();
+        BattleContext::Reset();
+        engine::SceneManager::Register("BattleBench", [](engine::Scene&) {});
+        engine::SceneManager::LoadSceneNow("BattleBench");
+        ILiveContentPoolable::InitAll();
+        engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
+            UnitTemplates::Entries({false, false}));
+        GameEvent::OnCharacterDie.Add([this](CharacterSide side) { --alive[static_cast<int>(side)]; });
+        // Rows 0-2 of the player's half and 3-5 of the enemy's, five columns, melee in front.
+        for (int side = 0; side < 2; ++side)
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 5; ++col) {
+                    const bool front = row == (side == 1 ? 2 : 0);
+                    const int tier = (col + row) % 3;
+                    const ItemID id = static_cast<ItemID>((front ? 1400 : 1450) + tier);
+                    const float y = side == 1 ? 0.5f + row * 1.2f : 5.0f + row * 1.2f;
+                    UnitTemplates::Spawn(id, {0.2f + col * 1.4f, y, 0}, static_cast<CharacterSide>(side));
+                }
+        GameEvent::OnStartGame.Invoke();
+    }
+    ~Battle() {
+        ILiveContentPoolable::KillEverything();
+        engine::SceneManager::UnloadAll();
+        engine::Routines::Clear();
+        engine::Tweens::KillAll();
+        GameEvent::ClearDelegates();
+    }
+    bool Over() const { return alive[0] <= 0 || alive[1] <= 0; }
+};
+
+void BM_Battle15v15(benchmark::State& state) {
+    long long frames = 0, battles = 0;
+    for (auto _ : state) {
+        Battle battle;
+        int n = 0;
+        while (!battle.Over() && n < 60 * 300) {
+            engine::Frame::Step(1 / 60.f);
+            ++n;
+        }
+        frames += n;
+        ++battles;
+    }
+    state.counters["frames_per_battle"] = static_cast<double>(frames) / static_cast<double>(battles);
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Battle15v15)->Unit(benchmark::kMillisecond);
+
+// Allocations per frame over the walking and fighting frames of one battle (after the first second).
+void BM_BattleAllocationsPerFrame(benchmark::State& state) {
+    double perFrame = 0;
+    for (auto _ : state) {
+        Battle battle;
+        for (int i = 0; i < 60; ++i) engine::Frame::Step(1 / 60.f);
+        const long long before = allocations.load();
+        int n = 0;
+        while (!battle.Over() && n < 60 * 20) {
+            engine::Frame::Step(1 / 60.f);
+            ++n;
+        }
+        perFrame = static_cast<double>(allocations.load() - before) / std::max(n, 1);
+    }
+    state.counters["allocs_per_frame"] = perFrame;
+}
+BENCHMARK(BM_BattleAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
