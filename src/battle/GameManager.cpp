@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "profile/User.h"
+#include "units/MainCharacter.h"
 
 namespace {
 
@@ -135,8 +136,14 @@ void GameManager::SetState(GameState value) {
 
 void GameManager::OnCharacterDie(CharacterSide side) {
     if (_state != GameState::Playing) return;
-    if (hasLivingUnit && hasLivingUnit(side)) return;
+    if (HasLivingUnit(side)) return;
     SetState(side == CharacterSide::Player ? GameState::Lose : GameState::Win);
+}
+
+bool GameManager::HasLivingUnit(CharacterSide side) {
+    return !Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>([side](MainCharacter& unit) {
+                return unit.characterSide == side && unit.hp() > 0;
+            }).empty();
 }
 
 void GameManager::OnEndGame(bool isWin) {

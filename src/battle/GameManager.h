@@ -8,7 +8,6 @@
 // OnGameStateChanged, so listeners see the finished transition.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 
 #include "core/GameState.h"
 #include "core/Singleton.h"
@@ -42,9 +41,8 @@ public:
     // Developer override of the bonus level to play; -1 means none.
     static inline std::int32_t cheatBonusLevel = -1;
 
-    // Whether a side still has a unit with hit points. The battle units answer it; until they do,
-    // a side reads as having none.
-    static inline std::function<bool(CharacterSide)> hasLivingUnit;
+    // Whether a live unit of the side still has hit points.
+    static bool HasLivingUnit(CharacterSide side);
 
     GameState state() const { return _state; }
     void SetState(GameState value);

@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
 #include "battle/LevelPrefab.h"
+#include "battle/MapManager.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
+#include "units/UnitTemplates.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -122,13 +124,13 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
         bg->gameObject().SetActive(has);
         if (has) bg->picture = sprites[static_cast<size_t>(index)];
     }
-    // Units on the board come with the battle units; the board itself is generated here.
     Slot::InitAll();
-    LevelPrefab& layout = GridCreator::GenerateLevelPrefab(ItemID::Slot_0);
-    const GridCreator& grid = GridCreator::Instance();
-    const LevelData* data = levelBonus ? nullptr : grid.GetLevelData(level);
-    if (!levelBonus && !data) data = grid.GetRandomLevelData();
-    layout.level = data ? data->level : level;
+    if (!levelBonus) {
+        MapManager::Spawn(level);
+        return;
+    }
+    // Bonus layouts come with the bonus levels; until then a bonus battle gets an empty board.
+    GridCreator::GenerateLevelPrefab(ItemID::Slot_0).level = level;
 }
 
 void GameScene::OnStart() {
@@ -184,9 +186,9 @@ void GameScene::Build(engine::Scene&) {
     bg.SetSortingLayer("Background");
 
     GameObject& registry = GameObject::Create("Content");
-    registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::vector<Vestrel::GameCore::ContentEntry>{
-        {{"Slot_0", Slot::BuildTemplate}, "board/slot"},
-    });
+    std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};
+    for (auto& entry : UnitTemplates::Entries(unitOptions)) entries.push_back(std::move(entry));
+    registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::move(entries));
 
     GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
     GameObject& note = UiFactory::CreateElement("noteBG", canvas, {0.5f, 1}, {0, -110}, {420, 50});

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "units/UnitTemplates.h"
 
 class GameScene : public Korvel::Core::BaseScene {
 public:
@@ -28,6 +29,9 @@ public:
     // The page the connection check asks for; only http and https are accepted.
     static inline std::string connectionCheckUrl = "https://www.google.com/generate_204";
     static constexpr int kConnectTimeoutMs = 5000, kTotalTimeoutMs = 10000;
+
+    // How the unit templates are built: simulation leaves out skeletons and pictures.
+    static inline UnitTemplates::Options unitOptions{};
 
     static constexpr int kColumns = 5, kRows = 6;
     static constexpr float kSlotSize = 1.56f;

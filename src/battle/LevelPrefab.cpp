@@ -1,7 +1,95 @@
 #include "battle/LevelPrefab.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "battle/GridCreator.h"
+#include "core/GameEvent.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "profile/User.h"
+#include "units/UnitTemplates.h"
+
+namespace {
+std::string At(ItemID id, int2 pos) {
+    return std::string(ToString(id)) + " at (" + std::to_string(pos.x) + ", " + std::to_string(pos.y) + ")";
+}
+}  // namespace
+
 Slot* LevelPrefab::FindSlot(int2 pos) const {
     for (const auto& ref : allSlots)
         if (Slot* slot = ref.get(); slot && slot->position() == pos) return slot;
     return nullptr;
+}
+
+void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
+    doiHinh.quanIDs = {};
+    doiHinh.quanSlots = {};
+    for (const auto& ref : allSlots) {
+        const Slot* slot = ref.get();
+        if (!slot || slot->side() != side) continue;
+        if (const MainCharacter* unit = slot->content()) {
+            doiHinh.quanIDs.push_back(unit->id);
+            doiHinh.quanSlots.push_back(slot->position().Clone());
+        }
+    }
+    if (side != CharacterSide::Player) return;
+    User::Instance().Save();
+    GameEvent::OnDoiHinhChanged.Invoke();
+}
+
+void LevelPrefab::SpawnEnemyData(const LevelData& data) {
+    SpawnDoiHinhEnemy(data.doiHinh, data.level);
+    SpawnDoiHinh(User::Instance().doiHinh());
+}
+
+void LevelPrefab::SpawnDoiHinhEnemy(const DoiHinh& doiHinh, std::int32_t lv) {
+    const size_t n = std::min(doiHinh.quanIDs.size(), doiHinh.quanSlots.size());
+    // The layout's own level decides, so a random layout beyond the authored ones keeps its boss.
+    size_t bossIndex = n;
+    if (GridCreator::Instance().GetBossLevelData(lv))
+        if (const std::optional<ItemID> boss = GridCreator::StrongestID(doiHinh.quanIDs))
+            bossIndex =
+                static_cast<size_t>(std::ranges::find(doiHinh.quanIDs, *boss) - doiHinh.quanIDs.begin());
+    for (size_t i = 0; i < n; ++i)
+        SpawnContent(doiHinh.quanIDs[i], doiHinh.quanSlots[i], i == bossIndex ? kBossScale : 1.f);
+}
+
+void LevelPrefab::SpawnDoiHinh(const DoiHinh& doiHinh) {
+    const size_t n = std::min(doiHinh.quanIDs.size(), doiHinh.quanSlots.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int2 pos = doiHinh.quanSlots[i];
+        const Slot* slot = FindSlot(pos);
+        if (slot && slot->side() != CharacterSide::Player) {
+            engine::Log::Warning("Saved unit on an enemy slot left out: " + At(doiHinh.quanIDs[i], pos));
+            continue;
+        }
+        SpawnContent(doiHinh.quanIDs[i], pos, 1.f);
+    }
+}
+
+MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
+    Slot* slot = FindSlot(pos);
+    if (!slot) {
+        engine::Log::Warning("No slot for " + At(id, pos));
+        return nullptr;
+    }
+    if (slot->content()) {
+        engine::Log::Warning("Slot already taken, unit left out: " + At(id, pos));
+        return nullptr;
+    }
+    const engine::Vec3 at = slot->transform().position() + Slot::kContentOffset;
+    MainCharacter* unit = UnitTemplates::Spawn(id, at, slot->side(), scale);
+    if (!unit) {
+        engine::Log::Warning("No unit template for " + At(id, pos));
+        return nullptr;
+    }
+    slot->SetContent(unit);
+    return unit;
+}
+
+void LevelPrefab::SaveData(LevelData& data) const {
+    data.level = level;
+    SaveDoiHinh(data.doiHinh, CharacterSide::Enemy);
 }

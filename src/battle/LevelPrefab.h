@@ -1,18 +1,44 @@
 #pragma once
 // A normal battle's board layout, the root object "Map Prefab": the level it shows and its 30 slots
-// in generation order (column by column, rows 0 to 2 the player's).
+// in generation order (column by column, rows 0 to 2 the player's). It puts formations on the board
+// (the level's enemies, with the boss enlarged on boss levels, then the player's saved units) and
+// reads a side's formation back off the board in slot order.
+//
+// Spawning never doubles up or strays: an entry whose slot is off the board or already taken, or
+// whose identifier has no unit template, is logged and left out. The player's saved formation is
+// also kept to the player's rows, since a unit on an enemy slot would fight for the enemy.
 #include <cstdint>
 #include <vector>
 
+#include "battle/LevelData.h"
 #include "battle/Slot.h"
+#include "data/CharacterSide.h"
+#include "data/ItemID.h"
 #include "engine/core/Component.h"
+#include "profile/DoiHinh.h"
 
 class LevelPrefab : public engine::Component {
 public:
+    static constexpr float kBossScale = 1.5f;
+
     std::int32_t level = 0;
     std::vector<engine::Ref<Slot>> allSlots;
 
     // The slot at a grid position, or none.
     Slot* FindSlot(int2 pos) const;
     bool WantsUpdate() const override { return false; }
+
+    // Rewrites `doiHinh` from the units standing on `side`'s slots, column by column; for the
+    // player's side also saves the profile and raises OnDoiHinhChanged.
+    void SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const;
+    // The level's enemies, then the player's saved formation.
+    void SpawnEnemyData(const LevelData& data);
+    // Every unit at scale 1, except on a boss level the first unit of the strongest identifier.
+    void SpawnDoiHinhEnemy(const DoiHinh& doiHinh, std::int32_t level);
+    // The player's formation at scale 1, in saved order.
+    void SpawnDoiHinh(const DoiHinh& doiHinh);
+    // One unit of `id` on the slot at `pos`, set up idle and scaled; none when it cannot stand there.
+    MainCharacter* SpawnContent(ItemID id, int2 pos, float scale);
+    // Stores the layout's level and its enemy side into `data` (authoring).
+    void SaveData(LevelData& data) const;
 };

@@ -44,6 +44,17 @@ void Slot::SetHighlight(bool shown) {
     if (engine::GameObject* glow = highlight.get()) glow->SetActive(shown);
 }
 
+void Slot::SetContent(MainCharacter* unit) {
+    _content = unit;
+    if (!unit) return;
+    unit->gameObject().SetParent(&gameObject(), false);
+    unit->transform().localPosition = kContentOffset;
+    if (auto* old = dynamic_cast<Slot*>(unit->boardSlot.get()); old && old != this && old->content() == unit)
+        old->_content.reset();
+    unit->boardSlot = this;
+    unit->SetSide(_side);
+}
+
 engine::Vec2 Slot::GetBounds() const {
     const engine::SpriteRenderer* picture = model.get();
     return picture ? picture->size : engine::Vec2{};

@@ -7,7 +7,10 @@
 #include "../engine/PlatformTestSupport.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
+#include "battle/LevelPrefab.h"
+#include "battle/Slot.h"
 #include "core/GameEvent.h"
+#include "core/ILiveContent.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routines.h"
@@ -18,6 +21,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "profile/User.h"
+#include "units/MainCharacter.h"
 
 struct BattleFixture : ::testing::Test {
     engine::test::TempFolder folder;
@@ -34,7 +38,6 @@ struct BattleFixture : ::testing::Test {
         engine::Time::Reset();
         GameManager::isWinning = true;
         GameManager::isPlayLevelBonus = false;
-        GameManager::hasLivingUnit = {};
         GameScene::check_internet = false;
     }
     void TearDown() override {
@@ -42,7 +45,6 @@ struct BattleFixture : ::testing::Test {
         engine::Routines::Clear();
         engine::Tweens::KillAll();
         GameEvent::ClearDelegates();
-        GameManager::hasLivingUnit = {};
         GameScene::check_internet = false;
         engine::Prefs::ResetMain();
     }
@@ -62,6 +64,16 @@ struct BattleFixture : ::testing::Test {
         for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) Step();
     }
     static int Level() { return User::Instance()[ItemID::PlayingLevel]; }
+    static LevelPrefab* Layout() { return engine::SceneManager::FindObjectOfType<LevelPrefab>(); }
+    // The live units of a side, in order of emission.
+    static std::vector<MainCharacter*> Units(CharacterSide side) {
+        return Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>(
+            [side](MainCharacter& unit) { return unit.characterSide == side; });
+    }
+    // A blow that takes all the unit's hit points, as a skill would deal it.
+    static void Kill(MainCharacter& unit) {
+        unit.GetHitBySkill(unit.hp(), AnimDirection{}, ItemID::None, {});
+    }
     std::string Dot(int i) const { return screen->bgBall[static_cast<size_t>(i)]->picture; }
     bool BossShown(int i) const {
         return screen->bossesIcon[static_cast<size_t>(i)]->gameObject().activeSelf();

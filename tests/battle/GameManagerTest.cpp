@@ -71,19 +71,22 @@ TEST_F(BattleFixture, TheFirstDeathThatEmptiesASideDecides) {
     Load();
     std::vector<bool> ends;
     GameEvent::OnEndGame.Add([&](bool win) { ends.push_back(win); });
-    std::set<CharacterSide> alive = {CharacterSide::Enemy, CharacterSide::Player};
-    GameManager::hasLivingUnit = [&](CharacterSide side) { return alive.count(side) > 0; };
+    const std::vector<MainCharacter*> enemies = Units(CharacterSide::Enemy);
+    const std::vector<MainCharacter*> players = Units(CharacterSide::Player);
+    ASSERT_EQ(enemies.size(), 2u) << "level 1 has two enemies";
+    ASSERT_EQ(players.size(), 2u) << "a new profile has two units";
 
     GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
     EXPECT_EQ(manager->state(), GameState::Prepare) << "deaths before the battle decide nothing";
     manager->SetState(GameState::Playing);
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    Kill(*enemies[0]);
     EXPECT_EQ(manager->state(), GameState::Playing) << "the enemy still has a living unit";
+    Kill(*players[0]);
+    EXPECT_EQ(manager->state(), GameState::Playing) << "so has the player";
 
     // Both sides' last units fall in one frame: the enemy's death is processed first.
-    alive.clear();
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Player);
+    Kill(*enemies[1]);
+    Kill(*players[1]);
     EXPECT_EQ(manager->state(), GameState::Win);
     EXPECT_EQ(ends, std::vector<bool>{true});
     EXPECT_TRUE(GameManager::isWinning);
@@ -92,10 +95,21 @@ TEST_F(BattleFixture, TheFirstDeathThatEmptiesASideDecides) {
 TEST_F(BattleFixture, PlayerSideEmptiedFirstLoses) {
     Load();
     manager->SetState(GameState::Playing);
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Player);
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    for (MainCharacter* unit : Units(CharacterSide::Player)) Kill(*unit);
+    for (MainCharacter* unit : Units(CharacterSide::Enemy)) Kill(*unit);
     EXPECT_EQ(manager->state(), GameState::Lose);
     EXPECT_FALSE(GameManager::isWinning);
+}
+
+TEST_F(BattleFixture, AUnitAtNoHitPointsIsNotLivingBeforeItsDieTaskRemovesIt) {
+    Load();
+    manager->SetState(GameState::Playing);
+    const std::vector<MainCharacter*> players = Units(CharacterSide::Player);
+    Kill(*players[0]);
+    players[1]->data->hp = 0;
+    EXPECT_EQ(manager->state(), GameState::Lose);
+    EXPECT_FALSE(GameManager::HasLivingUnit(CharacterSide::Player));
+    EXPECT_TRUE(GameManager::HasLivingUnit(CharacterSide::Enemy));
 }
 
 TEST_F(BattleFixture, LevelRewards) {
@@ -180,7 +194,8 @@ TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesPaysAndReloads) {
     Load(0);
     const int gold = User::Instance()[ItemID::Gold];
     manager->SetState(GameState::Playing);
-    GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);
+    for (MainCharacter* enemy : Units(CharacterSide::Enemy)) Kill(*enemy);
+    ASSERT_EQ(manager->state(), GameState::Win);
     Run(3.4f);
     EXPECT_EQ(Level(), 0) << "nothing is paid before 3.5 s";
     Run(0.2f);

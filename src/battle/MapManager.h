@@ -1,0 +1,13 @@
+#pragma once
+// Builds a normal battle's board for a level: the level's authored layout (or a random authored one
+// beyond them), a fresh board of slots, the layout's enemies and the player's saved formation.
+// The board controller calls it at every battle-scene start with the current level.
+#include <cstdint>
+
+class LevelPrefab;
+
+class MapManager {
+public:
+    // None when the registry holds no layout at all (a set-up error, logged).
+    static LevelPrefab* Spawn(std::int32_t level);
+};
