@@ -1,11 +1,19 @@
 #include "core/SoundManager.h"
 
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/App.h"
 
 SoundManager::SoundManager() : player_(std::make_unique<engine::SoundPlayer>()) {}
 SoundManager::~SoundManager() = default;
 
-void SoundManager::Init() { player_->Init(); }
+void SoundManager::Init() {
+    // Headless and no-render runs play into the silent back end: nothing is heard, so nothing is
+    // synthesised, and tests and simulations start at once.
+    const engine::App* app = engine::App::Current();
+    engine::SoundPlayer::Config config;
+    config.silent = app && app->options().mode != engine::AppOptions::Mode::Window;
+    player_->Init(config);
+}
 void SoundManager::PlayMusic(std::string_view name) { player_->PlayMusic(name); }
 void SoundManager::PlaySound(std::string_view name) { player_->PlaySound(name); }
 void SoundManager::StopMusic() { player_->StopMusic(); }
