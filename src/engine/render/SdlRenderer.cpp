@@ -194,12 +194,15 @@ bool ReadPng(const std::filesystem::path& path, Image32& out, std::string& error
         error = path.string() + ": " + IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    const bool ok = SurfaceToImage(loaded, out);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = path.string() + ": " + SDL_GetError();
-        return false;
-    }
+    if (!ok) error = path.string() + ": " + SDL_GetError();
+    return ok;
+}
+
+bool SurfaceToImage(SDL_Surface* surface, Image32& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
     out.width = rgba->w;
     out.height = rgba->h;
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);

@@ -8,6 +8,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -41,5 +42,8 @@ private:
     std::unordered_map<TextureId, TextureEntry> textures_;
     TextureId nextId_ = 1;
 };
+
+// Copies any SDL surface into straight RGBA pixels; false when SDL cannot convert it.
+bool SurfaceToImage(SDL_Surface* surface, Image32& out);
 
 }  // namespace engine

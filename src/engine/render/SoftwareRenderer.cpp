@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/PixelFormat.h"
+
 namespace engine {
 namespace {
 uint32_t Channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -203,21 +205,7 @@ bool SoftwareRenderer::ReadPixels(Image32& out) {
     out.width = width_;
     out.height = height_;
     out.rgba.resize(frame_.size() * 4);
-    for (size_t i = 0; i < frame_.size(); ++i) {
-        const uint32_t p = frame_[i];
-        const uint32_t a = p >> 24;
-        uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-        if (a > 0 && a < 255) {
-            r = std::min(255u, (r * 255 + a / 2) / a);
-            g = std::min(255u, (g * 255 + a / 2) / a);
-            b = std::min(255u, (b * 255 + a / 2) / a);
-        }
-        uint8_t* d = out.rgba.data() + i * 4;
-        d[0] = static_cast<uint8_t>(r);
-        d[1] = static_cast<uint8_t>(g);
-        d[2] = static_cast<uint8_t>(b);
-        d[3] = static_cast<uint8_t>(a);
-    }
+    UnpremultiplyArgb(frame_.data(), out.rgba.data(), frame_.size());
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <librsvg/rsvg.h>
 
+#include "engine/render/PixelFormat.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -65,24 +67,9 @@ bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height, Image
     out.width = width;
     out.height = height;
     out.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a > 0 && a < 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            dst[x * 4 + 0] = static_cast<uint8_t>(r);
-            dst[x * 4 + 1] = static_cast<uint8_t>(g);
-            dst[x * 4 + 2] = static_cast<uint8_t>(b);
-            dst[x * 4 + 3] = static_cast<uint8_t>(a);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        UnpremultiplyArgb(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride),
+                          out.rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width));
     cairo_surface_destroy(surface);
     return true;
 }

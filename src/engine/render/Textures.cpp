@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SvgRasterizer.h"
 
 namespace engine {
@@ -35,18 +36,6 @@ std::string TextKey(std::string_view text, const TextStyle& s) {
     return key;
 }
 
-bool SurfaceToImage(SDL_Surface* surface, Image32& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * out.width * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, out.width * 4);
-    SDL_FreeSurface(rgba);
-    return true;
-}
 }  // namespace
 
 const Textures::SvgSource& Textures::Source(std::string_view path) {
