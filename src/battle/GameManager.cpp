@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "profile/User.h"
+#include "units/BattleContext.h"
 #include "units/MainCharacter.h"
 
 namespace {
@@ -63,6 +64,7 @@ void GameManager::Start() {
     ChangeCompletedNote(level);
     ChangePlayingNote(level);
 
+    ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
     isLevelBonus = false;
     SetState(GameState::Prepare);
@@ -75,6 +77,26 @@ void GameManager::Start() {
     if (GameScene* screen = Screen()) {
         screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
         screen->Init();
+    }
+}
+
+void GameManager::ShareWithUnits() {
+    // The arena is the board with half a slot around it: the design's bounds describe its own board
+    // placement, and units clamped to them would stop short of an opponent on this one.
+    const float half = GameScene::kSlotSize / 2;
+    const engine::Vec2 low = GameScene::SlotCenter(0, 0);
+    const engine::Vec2 high = GameScene::SlotCenter(GameScene::kColumns - 1, GameScene::kRows - 1);
+    minX = low.x - half, maxX = high.x + half, minY = low.y - half, maxY = high.y + half;
+    BattleContext::minX = minX, BattleContext::maxX = maxX;
+    BattleContext::minY = minY, BattleContext::maxY = maxY;
+    BattleContext::gameState = [] {
+        const GameManager* manager = Instance();
+        return manager ? manager->state() : GameState::Playing;
+    };
+    BattleContext::battleCamera = mainCamera;
+    if (const GameScene* screen = Screen()) {
+        BattleContext::waitDuration = screen->waitDuration;
+        BattleContext::overlayCanvas = screen->sceneOverlayCanvas;
     }
 }
 

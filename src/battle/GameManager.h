@@ -71,6 +71,8 @@ public:
 
 private:
     void SetPointerListeners(bool on);
+    // Arena bounds, battle state, opening wait and overlay for the units, which sit a layer below.
+    void ShareWithUnits();
     GameScene* Screen() const;
 
     GameState _state = GameState::Prepare;

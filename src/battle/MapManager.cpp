@@ -3,6 +3,23 @@
 #include "battle/GridCreator.h"
 #include "battle/LevelPrefab.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace {
+// What stands on a side, as saved: "Danh_Gan_1 (2, 0), Danh_Xa_1 (4, 0)"; bosses marked "x1.5".
+std::string Describe(const LevelPrefab& layout, CharacterSide side) {
+    std::string out;
+    for (const auto& ref : layout.allSlots)
+        if (const Slot* slot = ref.get(); slot && slot->side() == side)
+            if (const MainCharacter* unit = slot->content()) {
+                if (!out.empty()) out += ", ";
+                out += ToString(unit->id) + " (" + std::to_string(slot->position().x) + ", " +
+                       std::to_string(slot->position().y) + ")";
+                if (unit->transform().localScale.x > 1) out += " x1.5";
+            }
+    return out.empty() ? "none" : out;
+}
+}  // namespace
 
 LevelPrefab* MapManager::Spawn(std::int32_t level) {
     const GridCreator& grid = GridCreator::Instance();
@@ -16,5 +33,8 @@ LevelPrefab* MapManager::Spawn(std::int32_t level) {
     }
     layout.level = data->level;
     layout.SpawnEnemyData(*data);
+    engine::Log::Info("Board level " + std::to_string(level) + ": player " +
+                      Describe(layout, CharacterSide::Player) + "; enemy " +
+                      Describe(layout, CharacterSide::Enemy));
     return &layout;
 }

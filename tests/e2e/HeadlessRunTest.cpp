@@ -4,34 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "RunGame.h"
 #include "engine/render/Renderer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path Binary() { return fs::path(ML_TEST_BIN_DIR) / "merge-legion"; }
-
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& arguments) {
-    const fs::path log = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()) + ".log");
-    // No display for any run: a window must fail clearly rather than draw nowhere.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Binary().string() + " " + arguments + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::string output;
-    if (FILE* f = std::fopen(log.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) output.append(buffer, n);
-        std::fclose(f);
-    }
-    fs::remove(log);
-    return {WEXITSTATUS(status), output};
-}
-
 struct Pixel {
     int r, g, b;
 };
@@ -50,8 +28,8 @@ struct HeadlessRun : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     engine::Image32 Shot(const std::string& name, const std::string& arguments) {
         const fs::path png = dir / name;
-        const RunResult run = RunGame("--headless --seed 7 --data-dir " + (dir / "data").string() + " --screenshot " +
-                                png.string() + " " + arguments);
+        const RunResult run = RunGame("--headless --seed 7 --data-dir " + (dir / "data").string() +
+                                      " --screenshot " + png.string() + " " + arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         engine::Image32 image;
         std::string error;

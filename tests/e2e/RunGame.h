@@ -1,0 +1,37 @@
+#pragma once
+// Runs the built game as a separate process with no display and collects its exit code and output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+inline std::filesystem::path GameBinary() { return std::filesystem::path(ML_TEST_BIN_DIR) / "merge-legion"; }
+
+// `program` is a file name in the build folder, `arguments` its command line.
+inline RunResult RunProgram(const std::string& program, const std::string& arguments) {
+    namespace fs = std::filesystem;
+    const fs::path log = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()) + ".log");
+    // No display for any run: a window must fail clearly rather than draw nowhere.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                (fs::path(ML_TEST_BIN_DIR) / program).string() + " " + arguments + " > " +
+                                log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::string output;
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) output.append(buffer, n);
+        std::fclose(f);
+    }
+    fs::remove(log);
+    return {WEXITSTATUS(status), output};
+}
+
+inline RunResult RunGame(const std::string& arguments) { return RunProgram("merge-legion", arguments); }
