@@ -59,12 +59,25 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
 
 TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
-    Texture t{image.width, image.height, std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height)};
+    Texture t{image.width, image.height, std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height), Rect{}};
     for (size_t i = 0; i < t.pixels.size(); ++i) {
         const uint8_t* p = image.rgba.data() + i * 4;
         const uint32_t a = p[3];
         t.pixels[i] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) | ((p[2] * a + 127) / 255);
     }
+    // Pictures of skeleton parts carry transparent margins; mapping only the visible part saves
+    // most of the per-pixel work of rotated quads.
+    int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x)
+            if (t.pixels[static_cast<size_t>(y) * t.width + x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    t.content = x1 < 0 ? Rect{} : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                                      static_cast<float>(y1 - y0 + 1)};
     const TextureId id = nextId_++;
     textures_.emplace(id, std::move(t));
     return id;
@@ -198,7 +211,17 @@ void SoftwareRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec
                     static_cast<int>(source.h + 0.5f), tint);
         return;
     }
-    DrawMapped(t, source, c, tint);
+    // Shrink the quad to the visible part of the source (one texel of margin keeps bilinear edges).
+    const float cx0 = std::max(source.x, t.content.x - 1), cy0 = std::max(source.y, t.content.y - 1);
+    const float cx1 = std::min(source.x + source.w, t.content.x + t.content.w + 1);
+    const float cy1 = std::min(source.y + source.h, t.content.y + t.content.h + 1);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const float u0 = (cx0 - source.x) / source.w, u1 = (cx1 - source.x) / source.w;
+    const float v0 = (cy0 - source.y) / source.h, v1 = (cy1 - source.y) / source.h;
+    const Vec2 eu = c[1] - c[0], ev = c[3] - c[0];
+    auto at = [&](float u, float v) { return c[0] + eu * u + ev * v; };
+    const Vec2 trimmed[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    DrawMapped(t, {cx0, cy0, cx1 - cx0, cy1 - cy0}, trimmed, tint);
 }
 
 bool SoftwareRenderer::ReadPixels(Image32& out) {

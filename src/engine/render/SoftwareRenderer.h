@@ -32,6 +32,7 @@ private:
     struct Texture {
         int width, height;
         std::vector<uint32_t> pixels;  // premultiplied, 0xAARRGGBB
+        Rect content;                  // the smallest rectangle holding every visible pixel
     };
     void CopyUpright(const Texture& t, int sx, int sy, int dx, int dy, int w, int h, uint32_t tint);
     void DrawMapped(const Texture& t, const Rect& source, const Vec2 corners[4], uint32_t tint);
