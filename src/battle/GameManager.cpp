@@ -162,11 +162,14 @@ void GameManager::OnCharacterDie(CharacterSide side) {
     SetState(side == CharacterSide::Player ? GameState::Lose : GameState::Win);
 }
 
-bool GameManager::HasLivingUnit(CharacterSide side) {
-    return !Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>([side](MainCharacter& unit) {
-                return unit.characterSide == side && unit.hp() > 0;
-            }).empty();
+int GameManager::LivingUnits(CharacterSide side) {
+    return static_cast<int>(
+        Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>([side](MainCharacter& unit) {
+            return unit.characterSide == side && unit.hp() > 0;
+        }).size());
 }
+
+bool GameManager::HasLivingUnit(CharacterSide side) { return LivingUnits(side) > 0; }
 
 void GameManager::OnEndGame(bool isWin) {
     if (SoundManager* sound = SoundManager::main()) sound->StopMusic();

@@ -43,6 +43,7 @@ public:
 
     // Whether a live unit of the side still has hit points.
     static bool HasLivingUnit(CharacterSide side);
+    static int LivingUnits(CharacterSide side);
 
     GameState state() const { return _state; }
     void SetState(GameState value);
