@@ -173,7 +173,7 @@ void GameScene::ContinueStart() {
 }
 
 void GameScene::Build(engine::Scene&) {
-    engine::SortingLayers::Define({"Background", "Default", "Board", "Unit", "Effect", "Foreground"});
+    engine::SortingLayers::Define({"Background", "Default", "Board", "Character", "Effect", "UI", "Foreground"});
 
     GameObject& cameraObject = GameObject::Create("GameCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
