@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 struct Loaded {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::vector<int16_t> samples;
 };
 
@@ -24,7 +24,7 @@ Loaded Load(SDL_RWops* source) {
     Loaded loaded;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &loaded.spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(source, 1, &loaded.format, &buffer, &length)) {
         ADD_FAILURE() << SDL_GetError();
         return loaded;
     }
@@ -40,9 +40,9 @@ TEST(SoundWavFile, SdlReadsBackWhatWasEncoded) {
     for (const auto& [rate, channels] : cases) {
         const std::vector<uint8_t> wav = WavFile::Encode(samples, rate, channels);
         const Loaded loaded = Load(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())));
-        EXPECT_EQ(loaded.spec.freq, rate);
-        EXPECT_EQ(loaded.spec.channels, channels);
-        EXPECT_EQ(loaded.spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(loaded.format.freq, rate);
+        EXPECT_EQ(loaded.format.channels, channels);
+        EXPECT_EQ(loaded.format.format, AUDIO_S16LSB);
         EXPECT_EQ(loaded.samples, samples) << rate << " Hz, " << channels << " channels";
     }
 }

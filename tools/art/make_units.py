@@ -94,9 +94,9 @@ SKIN_TONES = ["#f2c7a0", "#e9b48a", "#f5cfac", "#d9a074", "#f0c09a"]
 HAIR = ["#5a3418", "#2e1d12", "#7a4a22", "#3a2618", "#8a5a2a"]
 
 
-def palette(kind, tier, spec, skin):
-    p = dict(cloth=spec["cloth"], trim=spec["trim"], metal=spec["metal"], cape=spec.get("cape", spec["cloth"]),
-             glow=spec.get("glow", "#ffd36a"), aura=spec.get("aura"),
+def palette(kind, tier, tier_spec, skin):
+    p = dict(cloth=tier_spec["cloth"], trim=tier_spec["trim"], metal=tier_spec["metal"], cape=tier_spec.get("cape", tier_spec["cloth"]),
+             glow=tier_spec.get("glow", "#ffd36a"), aura=tier_spec.get("aura"),
              skin=SKIN_TONES[(tier * 3) % 5], hair=HAIR[(tier * 2) % 5], boot="#5a3a22", pants="#4a3b32")
     if kind == "ranged":
         p["pants"] = "#33405a"
@@ -231,29 +231,29 @@ def part_leg(c, kind, noel):
     return p
 
 
-def part_arm(c, tier, kind, noel, spec):
+def part_arm(c, tier, kind, noel, tier_spec):
     p = Part()
-    sleeve = c["metal"] if (kind == "melee" and spec["armour"] >= 3) else c["cloth"]
+    sleeve = c["metal"] if (kind == "melee" and tier_spec["armour"] >= 3) else c["cloth"]
     p.rect(-6.5, -5, 13, 24, 6, p.grad(sleeve))
-    if kind == "melee" and spec["armour"] >= 2:
+    if kind == "melee" and tier_spec["armour"] >= 2:
         # pauldron, bigger and gilded on the upper tiers
-        r = 9 + spec["armour"]
+        r = 9 + tier_spec["armour"]
         p.path(f"M{-r:.1f} 2 Q{-r:.1f} {-r:.1f} 0 {-r + 1:.1f} Q{r:.1f} {-r:.1f} {r:.1f} 2 Q0 5 {-r:.1f} 2 Z",
                p.grad(c["metal"], 0.5), [(-r, -r), (r, 5)])
-        if spec["armour"] >= 4:
+        if tier_spec["armour"] >= 4:
             p.line([(-r + 2, 1), (0, 3.6), (r - 2, 1)], c["trim"], 2.6)
     if noel:
         p.rect(-8, 14, 16, 5.5, 2.7, "#ffffff")
-    if kind == "ranged" and spec.get("glow") and spec["weapon"] in ("ki", "orb", "beam", "web"):
+    if kind == "ranged" and tier_spec.get("glow") and tier_spec["weapon"] in ("ki", "orb", "beam", "web"):
         p.ellipse(0, 23, 12, 12, p.radial(c["glow"], 0.8), stroke=False)
-    glove = c["metal"] if (kind == "melee" and spec["armour"] >= 4) else c["skin"]
+    glove = c["metal"] if (kind == "melee" and tier_spec["armour"] >= 4) else c["skin"]
     p.ellipse(0, 23, 6.8, 6.8, p.grad(glove))
     return p
 
 
-def part_body(c, tier, kind, noel, spec):
+def part_body(c, tier, kind, noel, tier_spec):
     p = Part()
-    a = spec["armour"]
+    a = tier_spec["armour"]
     w_top, w_bot = 19 + min(a, 4) * 0.8, 16 + min(a, 4) * 0.5
     p.path(f"M{-w_bot:.1f} 2 Q{-w_bot - 2:.1f} -20 {-w_top:.1f} -38 Q0 -47 {w_top:.1f} -38 "
            f"Q{w_bot + 3:.1f} -20 {w_bot:.1f} 2 Q0 6 {-w_bot:.1f} 2 Z", p.grad(c["cloth"]),
@@ -307,9 +307,9 @@ def face(p, c, style, fierce):
     p.ellipse(5, -13, 3, 1.8, "#e8806a", stroke=False, extra=' opacity="0.5"')
 
 
-def part_head(c, tier, kind, noel, spec):
+def part_head(c, tier, kind, noel, tier_spec):
     p = Part()
-    style = spec["head"]
+    style = tier_spec["head"]
     m, t, cl = c["metal"], c["trim"], c["cloth"]
     full_helm = style in ("greathelm", "ninja", "visor", "mask")
     # the head itself
@@ -454,8 +454,8 @@ def part_head(c, tier, kind, noel, spec):
     return p
 
 
-def part_back(c, tier, kind, noel, spec):
-    style = spec.get("back")
+def part_back(c, tier, kind, noel, tier_spec):
+    style = tier_spec.get("back")
     if not style:
         return None
     p = Part()
@@ -502,8 +502,8 @@ def part_back(c, tier, kind, noel, spec):
     return p
 
 
-def part_shield(c, tier, noel, spec):
-    style = spec.get("shield")
+def part_shield(c, tier, noel, tier_spec):
+    style = tier_spec.get("shield")
     if not style:
         return None
     p = Part()
@@ -526,8 +526,8 @@ def part_shield(c, tier, noel, spec):
 
 # Weapons are drawn upright in world orientation, the grip at the origin (y down); the generator
 # turns the picture back by the arm's rest angle so that it reads this way at rest.
-def part_weapon(c, tier, kind, spec):
-    w = spec["weapon"]
+def part_weapon(c, tier, kind, tier_spec):
+    w = tier_spec["weapon"]
     p = Part()
     m, t, g = c["metal"], c["trim"], c["glow"]
     wood = "#8a5a32"
@@ -654,9 +654,9 @@ def part_weapon(c, tier, kind, spec):
     return p
 
 
-def weapon_glow(c, spec):
+def weapon_glow(c, tier_spec):
     """A glow at the weapon's tip for the shooters, pulsed by the animations."""
-    if spec.get("glow") is None:
+    if tier_spec.get("glow") is None:
         return None
     p = Part()
     p.ellipse(0, 0, 16, 16, p.radial(c["glow"], 0.85), stroke=False)
@@ -966,7 +966,7 @@ def unit_name(kind, tier):
     return f"Danh_Gan_{tier}" if kind == "melee" else f"Danh_Xa_{tier}"
 
 
-def write_parts(kind, tier, spec):
+def write_parts(kind, tier, tier_spec):
     """Writes every part of every skin; returns {skin: {slot: placement with path}}."""
     name = unit_name(kind, tier)
     folder = ASSETS / "art" / "units" / name
@@ -991,37 +991,37 @@ def write_parts(kind, tier, spec):
             place.update(extra)
         skins.setdefault(skin, {})[slot] = place
 
-    rest = MELEE_REST if kind == "melee" else REST[spec["weapon"]]
+    rest = MELEE_REST if kind == "melee" else REST[tier_spec["weapon"]]
     for skin in SKINS:
-        c = palette(kind, tier, spec, skin)
+        c = palette(kind, tier, tier_spec, skin)
         noel = skin == "noel"
         # parts that do not change under the Noel trims are shared with the standard skin
         look = "alt" if skin == "alt" else "normal"
         put(skin, "shadow", part_shadow(), "shadow")
         if c["aura"]:
             put(skin, "aura", part_aura(c["aura"]), f"{look}_aura")
-        put(skin, "back", part_back(c, tier, kind, noel, spec), f"{skin}_back")
-        arm = part_arm(c, tier, kind, noel, spec)
+        put(skin, "back", part_back(c, tier, kind, noel, tier_spec), f"{skin}_back")
+        arm = part_arm(c, tier, kind, noel, tier_spec)
         put(skin, "arm_l", arm, f"{skin}_arm")
         put(skin, "arm_r", arm, f"{skin}_arm")
         leg = part_leg(c, kind, noel)
         put(skin, "leg_l", leg, f"{skin}_leg")
         put(skin, "leg_r", leg, f"{skin}_leg")
-        put(skin, "body", part_body(c, tier, kind, noel, spec), f"{skin}_body")
-        put(skin, "head", part_head(c, tier, kind, noel, spec), f"{skin}_head")
-        put(skin, "shield", part_shield(c, tier, noel, spec), f"{skin}_shield")
-        weapon = part_weapon(c, tier, kind, spec)
+        put(skin, "body", part_body(c, tier, kind, noel, tier_spec), f"{skin}_body")
+        put(skin, "head", part_head(c, tier, kind, noel, tier_spec), f"{skin}_head")
+        put(skin, "shield", part_shield(c, tier, noel, tier_spec), f"{skin}_shield")
+        weapon = part_weapon(c, tier, kind, tier_spec)
         text, place = weapon.svg()
         # turn the upright picture back by the rest angle (see part_weapon)
         turn = -rest - (MELEE_TILT if kind == "melee" else 0)
         cx, cy = rot(place["x"], place["y"], turn)
         put(skin, "weapon", weapon, f"{look}_weapon", dict(x=round(cx, 2), y=round(cy, 2), rotation=turn))
         if kind == "ranged":
-            put(skin, "glow", weapon_glow(c, spec), f"{look}_glow")
+            put(skin, "glow", weapon_glow(c, tier_spec), f"{look}_glow")
     return skins
 
 
-def skeleton(kind, tier, spec, skins, ui):
+def skeleton(kind, tier, tier_spec, skins, ui):
     scale = 1.0 if ui else tier_scale(kind, tier)
     bone_list, rest = bones(kind, tier, scale, ui)
     names = {b["name"] for b in bone_list}
@@ -1063,8 +1063,8 @@ def skeleton(kind, tier, spec, skins, ui):
             add("attack_1", melee_attack_1(tier))
             add("attack_2", melee_attack_2(tier))
         else:
-            add("attack_1", ranged_attack(spec["weapon"], 1))
-            add("attack_2", ranged_attack(spec["weapon"], 2))
+            add("attack_1", ranged_attack(tier_spec["weapon"], 1))
+            add("attack_2", ranged_attack(tier_spec["weapon"], 2))
     # drop timelines of bones the rig lacks (the muzzle of a melee unit)
     for anim in anims.values():
         for b in [b for b in anim["bones"] if b not in names]:
@@ -1076,7 +1076,7 @@ def skeleton(kind, tier, spec, skins, ui):
     return doc, timing
 
 
-def records(kind, tier, spec, timing, ui_timing):
+def records(kind, tier, tier_spec, timing, ui_timing):
     name = unit_name(kind, tier)
     melee = kind == "melee"
     fx = "Attack_fx_1" if tier <= 3 else ("Attack_fx_2" if tier <= 7 else "Attack_fx_3")
@@ -1162,14 +1162,14 @@ def main():
     (ASSETS / "skeletons").mkdir(parents=True, exist_ok=True)
     all_records = {}
     for kind, table in (("melee", MELEE), ("ranged", RANGED)):
-        for tier, spec in enumerate(table, start=1):
+        for tier, tier_spec in enumerate(table, start=1):
             name = unit_name(kind, tier)
-            skins = write_parts(kind, tier, spec)
-            doc, timing = skeleton(kind, tier, spec, skins, ui=False)
-            ui_doc, ui_timing = skeleton(kind, tier, spec, skins, ui=True)
+            skins = write_parts(kind, tier, tier_spec)
+            doc, timing = skeleton(kind, tier, tier_spec, skins, ui=False)
+            ui_doc, ui_timing = skeleton(kind, tier, tier_spec, skins, ui=True)
             (ASSETS / "skeletons" / f"{name}.json").write_text(json.dumps(doc, separators=(",", ":")) + "\n")
             (ASSETS / "skeletons" / f"{name}_ui.json").write_text(json.dumps(ui_doc, separators=(",", ":")) + "\n")
-            spine, ui_spine, infos = records(kind, tier, spec, timing, ui_timing)
+            spine, ui_spine, infos = records(kind, tier, tier_spec, timing, ui_timing)
             all_records[name] = {"spineData": spine, "uiSpineData": ui_spine, "animInfos": infos}
     write_records(all_records)
 
