@@ -4,6 +4,7 @@
 #include "battle/GridCreator.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
+#include "battle/OpeningSkills.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
+#include "units/BaseCharacterController.h"
+#include "units/CharacterStunTask.h"
 #include "units/UnitTemplates.h"
 
 using engine::Color;
@@ -125,12 +128,10 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
         if (has) bg->picture = sprites[static_cast<size_t>(index)];
     }
     Slot::InitAll();
-    if (!levelBonus) {
+    if (levelBonus)
+        MapManager::SpawnLevelBonus(level);
+    else
         MapManager::Spawn(level);
-        return;
-    }
-    // Bonus layouts come with the bonus levels; until then a bonus battle gets an empty board.
-    GridCreator::GenerateLevelPrefab(ItemID::Slot_0).level = level;
 }
 
 void GameScene::OnStart() {
@@ -169,7 +170,64 @@ void GameScene::ContinueStart() {
     // The pre-battle interface hides while the battle runs.
     if (engine::Button* play = btnPlay.get()) play->gameObject().SetActive(false);
     if (GameObject* note = noteBG.get()) note->SetActive(false);
+    if (show_skill) {
+        if (SkillUnlocked(ItemID::CAB)) PlaySkillCAB(ItemID::CAB);
+        if (SkillUnlocked(ItemID::GUN)) PlaySkillGUN(ItemID::GUN);
+        StartCoroutine(WaitForStart(1));
+        if (SkillUnlocked(ItemID::BALL)) PlaySkillBALL(ItemID::BALL);
+    }
     GameEvent::OnStartGame.Invoke();
+}
+
+bool GameScene::SkillUnlocked(ItemID id) {
+    const UserSkill* skill = User::Instance().GetSkill(id);
+    return skill && skill->unlocked;
+}
+
+namespace {
+std::int32_t SkillDmg(ItemID id) {
+    const UserSkill* skill = User::Instance().GetSkill(id);
+    return skill ? skill->GetSkillDmg() : 0;
+}
+}  // namespace
+
+void GameScene::PlaySkillCAB(ItemID id) {
+    MainCharacter* target = OpeningSkills::CabTarget(OpeningSkills::LivingEnemies());
+    if (!target) return;
+    const float y = target->transform().position().y;
+    skillCasts.push_back({id, {OpeningSkills::kEmitX, y, 0}, {}, target, SkillDmg(id)});
+}
+
+void GameScene::PlaySkillGUN(ItemID id) {
+    MainCharacter* target = OpeningSkills::GunTarget(OpeningSkills::LivingEnemies());
+    if (!target) return;
+    skillCasts.push_back({id, OpeningSkills::kGunEmit, target->BellyPosition(), target, SkillDmg(id)});
+}
+
+void GameScene::PlaySkillBALL(ItemID id) {
+    const OpeningSkills::BallShot shot = OpeningSkills::BallTarget();
+    skillCasts.push_back({id, shot.start, shot.aim, nullptr, SkillDmg(id)});
+}
+
+engine::Routine GameScene::WaitForStart(float duration) {
+    co_await engine::Wait::Seconds(duration);
+    if (!SkillUnlocked(ItemID::ICE)) co_return;
+    SoundManager::Play("Wind");
+    skillCasts.push_back({ItemID::ICE, OpeningSkills::kIceEmit, {}, nullptr, SkillDmg(ItemID::ICE)});
+    // Units killed or pooled meanwhile read as none.
+    std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
+    for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
+    co_await engine::Wait::Seconds(0.25f);
+    const std::int32_t dmg = SkillDmg(ItemID::ICE);
+    for (const auto& ref : frozen)
+        if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
+    co_await engine::Wait::Seconds(0.6f);
+    const std::vector<size_t> stunned = OpeningSkills::IceStunIndices(frozen.size());
+    SoundManager::Play("ICE");
+    for (size_t i : stunned)
+        if (MainCharacter* unit = frozen[i].get())
+            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>(); controller && controller->stunTask)
+                controller->AddTriggerTask(controller->stunTask);
 }
 
 void GameScene::Build(engine::Scene&) {

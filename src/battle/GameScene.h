@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/BaseScene.h"
+#include "battle/SkillCast.h"
 #include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -55,6 +56,8 @@ public:
     bool isPlaying = false;
     bool groupInteractable = true;
     float waitDuration = 1;
+    // The opening skills aimed this battle, in casting order, for the skill objects to take.
+    std::vector<SkillCast> skillCasts;
 
     GameScene();
     static GameScene* main();
@@ -64,6 +67,15 @@ public:
 
     void OnStart();
     engine::Routine checkInternetConnection(std::function<void(bool)> callback);
+    // Aim an opening skill at the living enemies and record it in skillCasts; nothing without an
+    // enemy to aim at.
+    void PlaySkillCAB(ItemID id);
+    void PlaySkillGUN(ItemID id);
+    void PlaySkillBALL(ItemID id);
+    // The ICE routine: after `duration` seconds every living enemy takes the ICE damage and, 0.6 s
+    // later, half of them (rounded down) are stunned; nothing while ICE is locked.
+    engine::Routine WaitForStart(float duration);
+    static bool SkillUnlocked(ItemID id);
     void ResetColor();
     // Gives dot i its picture and shows or hides its boss icon (with the icon's picture).
     void SetDot(int index, const std::string& picture, bool bossShown, const std::string& icon = {});

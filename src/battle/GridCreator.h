@@ -19,6 +19,7 @@
 #include "data/ItemValue.h"
 #include "engine/core/GameObject.h"
 
+class LevelBonusPrefab;
 class LevelPrefab;
 class Slot;
 
@@ -60,6 +61,8 @@ public:
 
     // Destroys every earlier "Map Prefab" and builds a fresh one with "CellGrid" and "Units".
     static LevelPrefab& GenerateLevelPrefab(ItemID slotID);
+    // The same for a bonus board, "Level Bonus Prefab"; earlier bonus boards are destroyed.
+    static LevelBonusPrefab& GenerateLevelBonusPrefab(ItemID slotID);
     // Emits the 30 slots column by column into `parent`, each at its board position.
     static std::vector<engine::Ref<Slot>> GenerateGrid(ItemID slotID, engine::GameObject& parent);
 };

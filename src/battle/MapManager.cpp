@@ -1,6 +1,7 @@
 #include "battle/MapManager.h"
 
 #include "battle/GridCreator.h"
+#include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,12 @@ std::string Describe(const LevelPrefab& layout, CharacterSide side) {
             }
     return out.empty() ? "none" : out;
 }
+
+void LogBoard(const char* kind, std::int32_t level, const LevelPrefab& layout) {
+    engine::Log::Info(std::string(kind) + " " + std::to_string(level) + ": player " +
+                      Describe(layout, CharacterSide::Player) + "; enemy " +
+                      Describe(layout, CharacterSide::Enemy));
+}
 }  // namespace
 
 LevelPrefab* MapManager::Spawn(std::int32_t level) {
@@ -33,8 +40,22 @@ LevelPrefab* MapManager::Spawn(std::int32_t level) {
     }
     layout.level = data->level;
     layout.SpawnEnemyData(*data);
-    engine::Log::Info("Board level " + std::to_string(level) + ": player " +
-                      Describe(layout, CharacterSide::Player) + "; enemy " +
-                      Describe(layout, CharacterSide::Enemy));
+    LogBoard("Board level", level, layout);
+    return &layout;
+}
+
+LevelBonusPrefab* MapManager::SpawnLevelBonus(std::int32_t level) {
+    const GridCreator& grid = GridCreator::Instance();
+    const LevelBonusData* data = grid.GetLevelBonusData(level);
+    if (!data) data = grid.GetRandomLevelBonusData();
+    LevelBonusPrefab& layout = GridCreator::GenerateLevelBonusPrefab(ItemID::Slot_0);
+    layout.level = level;
+    if (!data) {
+        engine::Log::Error("No bonus level layout to spawn for level " + std::to_string(level));
+        return nullptr;
+    }
+    layout.level = data->level;
+    layout.SpawnDoiHinh(*data);
+    LogBoard("Bonus board level", level, layout);
     return &layout;
 }

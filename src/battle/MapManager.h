@@ -4,10 +4,14 @@
 // The board controller calls it at every battle-scene start with the current level.
 #include <cstdint>
 
+class LevelBonusPrefab;
 class LevelPrefab;
 
 class MapManager {
 public:
     // None when the registry holds no layout at all (a set-up error, logged).
     static LevelPrefab* Spawn(std::int32_t level);
+    // The bonus layout of `level` (or a random one) with both sides' units; none when the registry
+    // holds no bonus layout (a set-up error, logged; the empty board stays).
+    static LevelBonusPrefab* SpawnLevelBonus(std::int32_t level);
 };
