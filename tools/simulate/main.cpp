@@ -4,7 +4,8 @@
 // Prints, per level, the win rate, the mean battle length in game seconds and the mean survivors.
 //
 //     simulate --level 4 --formation "Danh_Gan_3@2,2 Danh_Xa_2@4,0" --battles 50
-//     simulate --from 0 --to 20 --battles 20 --seed 1
+//     simulate --from 0 --to 20 --battles 20 --seed 1 --spend 0.8 --unmerged 1
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -67,12 +68,20 @@ void MergeAll(std::vector<Unit>& units) {
     }
 }
 
-// The new profile's two units, then tier-one purchases with all the gold, the cheaper kind first
-// (melee on ties), merging as it goes and never more than the 15 player slots.
-std::vector<Unit> Affordable(int level) {
+struct Economy {
+    double spend = 0.8;  // share of the rewards that goes on units; the rest buys heroes and skills
+    int unmerged = 1;    // latest purchases of each kind still waiting for their partner
+};
+
+// The new profile's two units, then tier-one purchases from the spent share of the rewards at the
+// rising price of each kind, the cheaper kind first (melee on ties), merging as it goes and never
+// more than the 15 player slots. A real player is a purchase or two behind on merging, which costs
+// no strength but takes slots and leaves weak units to soak the first hits.
+std::vector<Unit> Affordable(int level, const Economy& economy) {
     std::vector<Unit> units{{true, 0}, {false, 0}};
-    long long gold = GoldBefore(level);
+    long long gold = static_cast<long long>(economy.spend * static_cast<double>(GoldBefore(level)));
     long long melee = kBaseGold, ranged = kBaseGold;
+    int boughtMelee = 0, boughtRanged = 0;
     while (true) {
         const bool buyRanged = ranged < melee;
         long long& price = buyRanged ? ranged : melee;
@@ -85,6 +94,22 @@ std::vector<Unit> Affordable(int level) {
         }
         gold -= price;
         price += kGoldInc;
+        ++(buyRanged ? boughtRanged : boughtMelee);
+    }
+    // Take the latest purchases back out of the merged line and stand them beside it.
+    for (const bool ranged : {false, true}) {
+        std::vector<Unit> rebuilt, others;
+        long long count = 0;  // the kind's line as a count of tier-one units
+        for (const Unit& u : units)
+            if (u.ranged == ranged) count += 1LL << u.tier;
+            else others.push_back(u);
+        const long long held = std::min<long long>(economy.unmerged, ranged ? boughtRanged : boughtMelee);
+        for (int t = 0; t < kTiers; ++t)
+            if ((count - held) >> t & 1) rebuilt.push_back({ranged, t});
+        for (long long j = 0; j < held; ++j) rebuilt.push_back({ranged, 0});
+        if (others.size() + rebuilt.size() > 15) continue;
+        units = others;
+        units.insert(units.end(), rebuilt.begin(), rebuilt.end());
     }
     return units;
 }
@@ -169,6 +194,7 @@ int main(int argc, char** argv) {
     std::optional<int> level, from, to;
     std::string formationText;
     int battles = 20;
+    Economy economy;
     std::uint64_t seed = 1;
     app.add_option("--level", level, "one level (counted from 0)");
     app.add_option("--formation", formationText,
@@ -176,6 +202,10 @@ int main(int argc, char** argv) {
     app.add_option("--from", from, "first level of a range");
     app.add_option("--to", to, "last level of a range");
     app.add_option("--battles", battles, "battles per level")->check(CLI::Range(1, 100000));
+    app.add_option("--spend", economy.spend, "share of the rewards spent on units")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--unmerged", economy.unmerged, "latest purchases of each kind left unmerged")
+        ->check(CLI::Range(0, 4));
     app.add_option("--seed", seed, "seed of the first battle; each later battle adds 1");
     CLI11_PARSE(app, argc, argv);
     if (level.has_value() == (from.has_value() || to.has_value()) || from.has_value() != to.has_value() ||
@@ -212,7 +242,7 @@ int main(int argc, char** argv) {
                 "enemyLeft", "formation");
     const int first = level ? *level : *from, last = level ? *level : *to;
     for (int lv = first; lv <= last; ++lv) {
-        const DoiHinh formation = given ? *given : Place(Affordable(lv));
+        const DoiHinh formation = given ? *given : Place(Affordable(lv, economy));
         int wins = 0, draws = 0, survivors = 0, enemyLeft = 0;
         double seconds = 0;
         for (int b = 0; b < battles; ++b) {
