@@ -1,10 +1,21 @@
 // A full battle of 15 player units against 15 enemies, simulated without drawing: the cost of a
-// battle frame and how many allocations a steady frame makes (operator new is counted here).
+// battle frame and how many allocations a steady frame makes (operator new is counted here). Then
+// the same kind of battle drawn: the real battle scene in the software renderer at 540 x 960, the
+// CPU of one whole frame (update, routines, drawing, present).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
+
+#include "app/Game.h"
+#include "battle/GameManager.h"
+#include "battle/GameScene.h"
+#include "engine/core/Log.h"
+#include "profile/User.h"
 
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
@@ -111,5 +122,78 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = perFrame;
 }
 BENCHMARK(BM_BattleAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A rendered battle: the player's 15 units (melee in front) against level 10, through the splash,
+// the battle scene and its Battle button, as a player gets there. After a second of fighting, the
+// next frames are timed one by one; the median is the figure, as a shared machine adds outliers.
+void BM_RenderedBattleFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kWarmFrames = 60, kTimedFrames = 600;
+    engine::Log::SetQuiet(true);
+    DoiHinh formation;
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 5; ++x) {
+            const int base = static_cast<int>(row == 2 ? ItemID::Danh_Gan_1 : ItemID::Danh_Xa_1);
+            formation.quanIDs.push_back(static_cast<ItemID>(base + (x + row) % 3));
+            formation.quanSlots.push_back({x, row});
+        }
+    std::vector<double> frameMs;
+    double allocsPerFrame = 0;
+    for (auto _ : state) {
+        User::Instance().ResetForTests();
+        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait in front of the battle
+        CommandLine options;
+        options.mode = engine::AppOptions::Mode::Headless;
+        options.seed = 5;
+        options.dataDir = "/tmp/ml-bench-rendered-battle";
+        options.frames = 100000;
+        frameMs.clear();
+        frameMs.reserve(kTimedFrames);
+        enum class Step { Splash, Reload, Start, Fight } step = Step::Splash;
+        int fought = 0;
+        long long allocsBefore = 0;
+        Clock::time_point last;
+        Game::Run(options, "merge-legion", [&] {
+            auto* scene = engine::SceneManager::FindObjectOfType<GameScene>();
+            switch (step) {
+                case Step::Splash:
+                    if (!scene || !scene->ready()) return true;
+                    User::Instance().Set(ItemID::PlayingLevel, 9);
+                    User::Instance().doiHinh() = formation;
+                    engine::SceneManager::LoadSceneNow("GameScene");
+                    step = Step::Reload;
+                    return true;
+                case Step::Reload:
+                    if (!scene || !scene->ready()) return true;
+                    scene->OnStart();
+                    step = Step::Start;
+                    return true;
+                case Step::Start:
+                    if (!GameManager::Instance() || GameManager::Instance()->state() != GameState::Playing)
+                        return true;
+                    step = Step::Fight;
+                    return true;
+                case Step::Fight: break;
+            }
+            if (GameManager::Instance()->state() != GameState::Playing) return false;
+            const Clock::time_point now = Clock::now();
+            if (++fought == kWarmFrames) allocsBefore = allocations.load();
+            if (fought > kWarmFrames)
+                frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            return static_cast<int>(frameMs.size()) < kTimedFrames;
+        });
+        allocsPerFrame = frameMs.empty() ? 0
+                                         : static_cast<double>(allocations.load() - allocsBefore) /
+                                               static_cast<double>(frameMs.size());
+    }
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frame_ms_median"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    state.counters["frame_ms_p90"] = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
+    state.counters["timed_frames"] = static_cast<double>(sorted.size());
+    state.counters["allocs_per_frame"] = allocsPerFrame;
+}
+BENCHMARK(BM_RenderedBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // A value that tells its listeners when it is written: a unit's hit points drive its death and its
 // bar. Copying copies the value only; the listeners belong to the object that subscribed them, so
-// a private copy of a configuration starts with none.
-#include <algorithm>
+// a private copy of a configuration starts with none. Every write of a unit's hit points passes
+// here, so a write that nobody answers by changing the listener list allocates nothing.
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/core/Event.h"
 
 template <class T>
 class Observable {
@@ -29,9 +30,9 @@ public:
     // still reach the unit, which ignores it because it is already dead.
     void Set(T value) {
         value_ = std::move(value);
-        // A listener may unsubscribe itself; walk a snapshot.
-        const std::vector<Entry> listeners = listeners_;
-        for (const Entry& entry : listeners) entry.listener(value_);
+        // A listener may unsubscribe itself: the event keeps the list it walks and copies it only
+        // for such a change.
+        listeners_.Invoke(value_);
     }
     Observable& operator=(T value) {
         Set(std::move(value));
@@ -39,20 +40,12 @@ public:
     }
 
     Token AddListener(Listener listener) {
-        listeners_.push_back({++lastToken_, std::move(listener)});
-        return lastToken_;
+        return static_cast<Token>(listeners_.Add(std::move(listener)).id);
     }
-    void RemoveListener(Token token) {
-        std::erase_if(listeners_, [token](const Entry& entry) { return entry.token == token; });
-    }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    void RemoveListener(Token token) { listeners_.Remove(engine::EventToken{token}); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
 
 private:
-    struct Entry {
-        Token token;
-        Listener listener;
-    };
     T value_{};
-    std::vector<Entry> listeners_;
-    Token lastToken_ = 0;
+    engine::Event<const T&> listeners_;
 };

@@ -38,6 +38,10 @@ void BaseCharacter::OnUpdate() {
     if (IsInit) mainMachine.Update();
 }
 
+// Every state a unit passes through gets an entry the first time; room for all of them up front
+// keeps a unit's first hit or first death in a battle from growing the list mid-fight.
+BaseCharacter::BaseCharacter() { transferDataDic.reserve(16); }
+
 void BaseCharacter::SetTransferData(State state, const StateTransferData* transferData) {
     for (auto& [key, value] : transferDataDic)
         if (key == state) {

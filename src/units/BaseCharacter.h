@@ -44,6 +44,8 @@ public:
     };
     using StateInfo = StateMachine<State>::Record;
 
+    BaseCharacter();
+
     static constexpr std::array<State, 3> deadState{State::Die, State::Win, State::Lose};
 
     const CharacterData* dataSave = nullptr;  // the configuration asset (template)

@@ -44,11 +44,10 @@ std::suspend_always Routine::promise_type::await_transform(CustomYieldInstructio
 }
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
-    auto nested = std::make_unique<Routine>(std::move(child));
     // The nested routine starts at once, as a routine started on a component does.
-    nested->Resume();
-    if (nested->done()) return {true};
-    waiting.what = Waiting::Child{std::move(nested)};
+    child.Resume();
+    if (child.done()) return {true};
+    waiting.what = Waiting::Child{std::move(child)};
     waiting.sinceFrame = Time::frameCount();
     return {false};
 }
@@ -61,7 +60,7 @@ void Routine::Resume() {
 
 bool Routine::Ready(Waiting& waiting) {
     if (auto* child = std::get_if<Waiting::Child>(&waiting.what)) {
-        if (!child->routine->Step()) return false;
+        if (!child->routine.Step()) return false;
         waiting.what = Waiting::Frame{};
         return true;  // the outer routine goes on in the frame its child finished
     }

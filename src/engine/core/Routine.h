@@ -12,12 +12,15 @@
 // one frame. It stops when its component is disabled or destroyed. Awaiting another Routine runs
 // it nested: the outer routine continues in the same frame the inner one finishes.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
+
+#include "engine/core/RoutineFramePool.h"
 
 namespace engine {
 
@@ -55,41 +58,8 @@ inline WaitUntil While(std::function<bool()> predicate) {
 class Routine {
 public:
     struct promise_type;
+    struct Waiting;
     using Handle = std::coroutine_handle<promise_type>;
-
-    struct Waiting {
-        struct Frame {};
-        struct Scaled { double until; };
-        struct Real { double until; };
-        struct Predicate { std::function<bool()> done; };
-        struct Custom { CustomYieldInstruction* instruction; };
-        struct Child { std::unique_ptr<Routine> routine; };
-        std::variant<Frame, Scaled, Real, Predicate, Custom, Child> what;
-        int64_t sinceFrame = -1;
-    };
-
-    struct promise_type {
-        Waiting waiting;
-        std::exception_ptr error;
-
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
-
-        std::suspend_always await_transform(const WaitSeconds& wait);
-        std::suspend_always await_transform(const WaitNextFrame&);
-        std::suspend_always await_transform(WaitUntil wait);
-        std::suspend_always await_transform(CustomYieldInstruction& instruction);
-        struct ChildAwaiter {
-            bool ready;
-            bool await_ready() const noexcept { return ready; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
-            void await_resume() const noexcept {}
-        };
-        ChildAwaiter await_transform(Routine&& child);
-    };
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
@@ -110,6 +80,49 @@ private:
     void Resume();
 
     Handle handle_;
+};
+
+struct Routine::Waiting {
+    struct Frame {};
+    struct Scaled { double until; };
+    struct Real { double until; };
+    struct Predicate { std::function<bool()> done; };
+    struct Custom { CustomYieldInstruction* instruction; };
+    // Held by value: awaiting a nested routine is common enough that a box around it would cost
+    // an allocation each time.
+    struct Child { Routine routine; };
+    std::variant<Frame, Scaled, Real, Predicate, Custom, Child> what;
+    int64_t sinceFrame = -1;
+};
+
+struct Routine::promise_type {
+    Waiting waiting;
+    std::exception_ptr error;
+
+    // Tasks and hits start a routine every few frames; their frames come from recycled blocks so
+    // that a running battle stops allocating once it has seen each routine's size.
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        RoutineFramePool::Release(frame, size);
+    }
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always await_transform(const WaitSeconds& wait);
+    std::suspend_always await_transform(const WaitNextFrame&);
+    std::suspend_always await_transform(WaitUntil wait);
+    std::suspend_always await_transform(CustomYieldInstruction& instruction);
+    struct ChildAwaiter {
+        bool ready;
+        bool await_ready() const noexcept { return ready; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter await_transform(Routine&& child);
 };
 
 // A started routine, as returned by StartCoroutine; empty when none.

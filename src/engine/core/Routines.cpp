@@ -20,7 +20,14 @@ bool StepSafely(Routine& routine, const Component* owner) {
 
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
     if (!routine.valid() || !owner.isActiveAndEnabled()) return {};
-    auto entry = std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), std::move(routine)});
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), std::move(routine)});
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = Entry{nextId_++, Ref<Component>(&owner), std::move(routine)};
+    }
     Entry* e = entry.get();
     entries_.push_back(std::move(entry));
     ++ticking_;
@@ -69,10 +76,23 @@ void Routines::Sweep() {
     // Moving the finished entries out first keeps the list consistent if a coroutine frame's
     // destruction starts or stops other routines.
     if (std::none_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->stopped; })) return;
-    std::vector<std::unique_ptr<Entry>> finished;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
-    std::move(keep, entries_.end(), std::back_inserter(finished));
-    entries_.erase(keep, entries_.end());
+    // A sweep nested in a frame's destruction finds the kept list taken and uses a fresh one.
+    std::vector<std::unique_ptr<Entry>> finished = std::move(finishing_);
+    finished.clear();
+    // By hand rather than stable_partition, which takes a buffer from the heap on every call.
+    size_t kept = 0;
+    for (auto& e : entries_) {
+        if (e->stopped) finished.push_back(std::move(e));
+        else if (&entries_[kept++] != &e) entries_[kept - 1] = std::move(e);
+    }
+    entries_.resize(kept);
+    for (auto& e : finished) {
+        e->routine = Routine();
+        e->owner = {};
+    }
+    std::move(finished.begin(), finished.end(), std::back_inserter(spare_));
+    finished.clear();
+    if (finished.capacity() > finishing_.capacity()) finishing_ = std::move(finished);
 }
 
 size_t Routines::Count() { return entries_.size(); }

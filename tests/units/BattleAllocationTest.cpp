@@ -1,0 +1,67 @@
+// Counts every allocation of this test program, to show that a battle in its steady state (units
+// walking, fighting, being hit, dying back into their pools) makes no allocation in a frame.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "UnitFixture.h"
+
+namespace {
+std::atomic<size_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+struct BattleAllocation : UnitFixture {};
+
+// Fifteen against fifteen, three rows of five a side, melee in the front row.
+void SpawnArmies() {
+    for (int side = 0; side < 2; ++side)
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const bool front = row == (side == 1 ? 2 : 0);
+                const ItemID id = static_cast<ItemID>((front ? 1400 : 1450) + (col + row) % 3);
+                const float y = side == 1 ? 0.5f + row * 1.2f : 5.0f + row * 1.2f;
+                UnitFixture::Spawn(id, 0.2f + col * 1.4f, y, static_cast<CharacterSide>(side));
+            }
+}
+}  // namespace
+
+TEST_F(BattleAllocation, SteadyFramesOfAFullBattleDoNotAllocate) {
+    struct Case {
+        const char* name;
+        float skippedSeconds, measuredSeconds;
+    };
+    // The same stretch of the same battle twice on one registry: the first grows every pool and
+    // list to what that stretch needs at its peak, the second must then run on them alone.
+    const Case cases[] = {{"the thick of the fight, units dying", 4, 10}};
+    for (const Case& c : cases)
+        for (int battle = 0; battle < 2; ++battle) {
+            ILiveContentPoolable::KillEverything();
+            Step();
+            engine::Random::Seed(7);
+            deaths[0] = deaths[1] = 0;
+            SpawnArmies();
+            StartBattle();
+            Run(c.skippedSeconds);
+            const size_t before = allocations;
+            int frames = 0;
+            while (frames < c.measuredSeconds * 60 && deaths[0] < 15 && deaths[1] < 15) {
+                Step();
+                ++frames;
+            }
+            if (battle == 0) continue;
+            EXPECT_EQ(allocations - before, 0u) << c.name << " over " << frames << " frames";
+            EXPECT_GT(deaths[0] + deaths[1], 0) << c.name << ": units died in the stretch";
+        }
+}
