@@ -2,6 +2,8 @@
 // battle frame and how many allocations a steady frame makes (operator new is counted here). Then
 // the same kind of battle drawn: the real battle scene in the software renderer at 540 x 960, the
 // CPU of one whole frame (update, routines, drawing, present).
+#include "../tests/support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,24 +34,6 @@
 #include "units/MainCharacter.h"
 #include "units/UnitTemplates.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-namespace {
-void* Counted(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,13 +95,13 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         Battle battle;
         for (int i = 0; i < 60; ++i) engine::Frame::Step(1 / 60.f);
-        const long long before = allocations.load();
+        const long long before = AllocationCount();
         int n = 0;
         while (!battle.Over() && n < 60 * 20) {
             engine::Frame::Step(1 / 60.f);
             ++n;
         }
-        perFrame = static_cast<double>(allocations.load() - before) / std::max(n, 1);
+        perFrame = static_cast<double>(AllocationCount() - before) / std::max(n, 1);
     }
     state.counters["allocs_per_frame"] = perFrame;
 }
@@ -177,14 +161,14 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
             }
             if (GameManager::Instance()->state() != GameState::Playing) return false;
             const Clock::time_point now = Clock::now();
-            if (++fought == kWarmFrames) allocsBefore = allocations.load();
+            if (++fought == kWarmFrames) allocsBefore = AllocationCount();
             if (fought > kWarmFrames)
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             return static_cast<int>(frameMs.size()) < kTimedFrames;
         });
         allocsPerFrame = frameMs.empty() ? 0
-                                         : static_cast<double>(allocations.load() - allocsBefore) /
+                                         : static_cast<double>(AllocationCount() - allocsBefore) /
                                                static_cast<double>(frameMs.size());
     }
     std::vector<double> sorted = frameMs;

@@ -1,5 +1,7 @@
 // Counts every allocation of this test program, to show that a warm pool emits and kills without
 // touching the heap.
+#include "../support/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,20 +9,6 @@
 
 #include "ContentTestSupport.h"
 
-namespace {
-size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace content_test;
 
@@ -43,12 +31,12 @@ TEST_F(PooledScene, WarmPoolEmitsAndKillsWithoutAllocating) {
             live.clear();
             Step();  // live-time bookkeeping and the frame loop run too
         };
-        const size_t start = allocations;
+        const size_t start = AllocationCount();
         round();  // warm-up: the pools and lists grow to their size
-        const size_t before = allocations;
+        const size_t before = AllocationCount();
         ASSERT_GT(before, start) << "the counter sees the warm-up";
         round();
         round();
-        EXPECT_EQ(allocations - before, 0u) << c.name;
+        EXPECT_EQ(AllocationCount() - before, 0u) << c.name;
     }
 }

@@ -1,5 +1,7 @@
 // Counts every allocation of this test program, to show that routines started and finished at a
 // steady rate (a battle's tasks and hits) stop touching the heap once each kind has run once.
+#include "../support/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,20 +17,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -112,10 +100,10 @@ TEST_F(RoutineAllocation, WarmRoutinesStartRunAndFinishWithoutAllocating) {
     };
     for (const Case& c : cases) {
         int ran = 0;
-        const size_t start = allocations;
+        const size_t start = AllocationCount();
         c.round(ran);  // warm-up: frames, entries and lists reach their size
         ASSERT_EQ(ran, c.expectedRuns) << c.name;
-        const size_t before = allocations;
+        const size_t before = AllocationCount();
         if (&c == &cases[0]) {
             ASSERT_GT(before, start) << "the counter sees the warm-up";
         }
@@ -124,7 +112,7 @@ TEST_F(RoutineAllocation, WarmRoutinesStartRunAndFinishWithoutAllocating) {
         c.round(ran);
         c.round(ran);
         EXPECT_EQ(ran, 2 * c.expectedRuns) << c.name;
-        EXPECT_EQ(allocations - before, 0u) << c.name;
+        EXPECT_EQ(AllocationCount() - before, 0u) << c.name;
         EXPECT_EQ(RoutineFramePool::HeapBlocks(), heapBlocks) << c.name << ": frames come back to the pool";
         EXPECT_EQ(Routines::Count(), 0u) << c.name;
     }
@@ -150,8 +138,8 @@ TEST(EventAllocation, RaisingAnUnchangedListDoesNotAllocate) {
     int sum = 0;
     event.Add([&sum](int v) { sum += v; });
     event.Add([&sum](int v) { sum += 2 * v; });
-    const size_t before = allocations;
+    const size_t before = AllocationCount();
     for (int i = 0; i < 100; ++i) event.Invoke(1);
-    EXPECT_EQ(allocations - before, 0u);
+    EXPECT_EQ(AllocationCount() - before, 0u);
     EXPECT_EQ(sum, 300);
 }

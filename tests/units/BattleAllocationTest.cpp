@@ -1,25 +1,13 @@
 // Counts every allocation of this test program, to show that a battle in its steady state (units
 // walking, fighting, being hit, dying back into their pools) makes no allocation in a frame.
+#include "../support/CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "UnitFixture.h"
 
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct BattleAllocation : UnitFixture {};
@@ -54,14 +42,14 @@ TEST_F(BattleAllocation, SteadyFramesOfAFullBattleDoNotAllocate) {
             SpawnArmies();
             StartBattle();
             Run(c.skippedSeconds);
-            const size_t before = allocations;
+            const size_t before = AllocationCount();
             int frames = 0;
             while (frames < c.measuredSeconds * 60 && deaths[0] < 15 && deaths[1] < 15) {
                 Step();
                 ++frames;
             }
             if (battle == 0) continue;
-            EXPECT_EQ(allocations - before, 0u) << c.name << " over " << frames << " frames";
+            EXPECT_EQ(AllocationCount() - before, 0u) << c.name << " over " << frames << " frames";
             EXPECT_GT(deaths[0] + deaths[1], 0) << c.name << ": units died in the stretch";
         }
 }
