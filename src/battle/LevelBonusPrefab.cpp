@@ -41,6 +41,10 @@ void LevelBonusPrefab::SaveDoiHinhOnSide(LevelBonusDoiHinh& doiHinh, CharacterSi
 
 void LevelBonusPrefab::SaveDoiHinhAllSide(LevelBonusDoiHinh& doiHinh) const { Collect(doiHinh, nullptr); }
 
+void LevelBonusPrefab::LoadDoiHinhLevelBonus(const LevelBonusDoiHinh& doiHinh) {
+    LoadDoiHinh(DoiHinh{doiHinh.quanIDs, doiHinh.quanSlots});
+}
+
 void LevelBonusPrefab::SaveData(LevelBonusData& data) const {
     data.level = level;
     SaveDoiHinhAllSide(data.levelBonusDoiHinh);

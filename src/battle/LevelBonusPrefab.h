@@ -23,6 +23,8 @@ public:
     void SaveDoiHinhAllSide(LevelBonusDoiHinh& doiHinh) const;
     // Stores the layout's level and both sides into `data` (authoring).
     void SaveData(LevelBonusData& data) const;
+    // Authoring: every entry as its bare unit template, as LevelPrefab::LoadDoiHinh; no boss scale.
+    void LoadDoiHinhLevelBonus(const LevelBonusDoiHinh& doiHinh);
 
 private:
     void Collect(LevelBonusDoiHinh& doiHinh, const CharacterSide* onlySide) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/GridCreator.h"
+#include "core/Content.h"
 #include "core/GameEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -69,7 +70,7 @@ void LevelPrefab::SpawnDoiHinh(const DoiHinh& doiHinh) {
     }
 }
 
-MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
+Slot* LevelPrefab::FreeSlot(ItemID id, int2 pos) const {
     Slot* slot = FindSlot(pos);
     if (!slot) {
         engine::Log::Warning("No slot for " + At(id, pos));
@@ -79,12 +80,38 @@ MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
         engine::Log::Warning("Slot already taken, unit left out: " + At(id, pos));
         return nullptr;
     }
+    return slot;
+}
+
+MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
+    Slot* slot = FreeSlot(id, pos);
+    if (!slot) return nullptr;
     const engine::Vec3 at = slot->transform().position() + Slot::kContentOffset;
     MainCharacter* unit = UnitTemplates::Spawn(id, at, slot->side(), scale);
     if (!unit) {
         engine::Log::Warning("No unit template for " + At(id, pos));
         return nullptr;
     }
+    slot->SetContent(unit);
+    return unit;
+}
+
+void LevelPrefab::LoadDoiHinh(const DoiHinh& doiHinh) {
+    const size_t n = std::min(doiHinh.quanIDs.size(), doiHinh.quanSlots.size());
+    for (size_t i = 0; i < n; ++i) LoadContent(doiHinh.quanIDs[i], doiHinh.quanSlots[i]);
+}
+
+MainCharacter* LevelPrefab::LoadContent(ItemID id, int2 pos) {
+    using Vestrel::GameCore::Content;
+    Slot* slot = FreeSlot(id, pos);
+    if (!slot) return nullptr;
+    MainCharacter* model = Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
+    MainCharacter* unit = model ? Content::Emit<MainCharacter>(model) : nullptr;
+    if (!unit) {
+        engine::Log::Warning("No unit template for " + At(id, pos));
+        return nullptr;
+    }
+    unit->transform().localScale = {1, 1, 1};
     slot->SetContent(unit);
     return unit;
 }

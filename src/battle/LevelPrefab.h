@@ -41,4 +41,15 @@ public:
     MainCharacter* SpawnContent(ItemID id, int2 pos, float scale);
     // Stores the layout's level and its enemy side into `data` (authoring).
     void SaveData(LevelData& data) const;
+
+    // Authoring: every unit of the formation on its slot, as its bare template: not set up, so it
+    // has no hit points, runs no tasks and keeps scale 1. Entries that cannot stand are left out.
+    void LoadDoiHinh(const DoiHinh& doiHinh);
+    // One such unit on the slot at `pos`; none when it cannot stand there.
+    MainCharacter* LoadContent(ItemID id, int2 pos);
+
+protected:
+    // The empty slot at `pos` for a unit of `id`; none (logged) when there is no such slot or it is
+    // taken.
+    Slot* FreeSlot(ItemID id, int2 pos) const;
 };

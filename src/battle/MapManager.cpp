@@ -1,5 +1,7 @@
 #include "battle/MapManager.h"
 
+#include <type_traits>
+
 #include "battle/GridCreator.h"
 #include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
@@ -26,36 +28,63 @@ void LogBoard(const char* kind, std::int32_t level, const LevelPrefab& layout) {
                       Describe(layout, CharacterSide::Player) + "; enemy " +
                       Describe(layout, CharacterSide::Enemy));
 }
+
+
+// A fresh board of that kind with the level's layout (or a random authored one) on it, placed by
+// `place`; none when the registry has no layout of that kind (logged, the empty board stays).
+template <class Layout, class Data>
+Layout* Build(std::int32_t level, const Data* data, const Data* fallback, const char* kind,
+              void (*place)(Layout&, const Data&)) {
+    if (!data) data = fallback;
+    Layout& layout = []() -> Layout& {
+        if constexpr (std::is_same_v<Layout, LevelBonusPrefab>)
+            return GridCreator::GenerateLevelBonusPrefab(ItemID::Slot_0);
+        else
+            return GridCreator::GenerateLevelPrefab(ItemID::Slot_0);
+    }();
+    layout.level = level;
+    if (!data) {
+        engine::Log::Error(std::string("No ") + kind + " layout to spawn for level " + std::to_string(level));
+        return nullptr;
+    }
+    layout.level = data->level;
+    place(layout, *data);
+    return &layout;
+}
 }  // namespace
 
 LevelPrefab* MapManager::Spawn(std::int32_t level) {
     const GridCreator& grid = GridCreator::Instance();
-    const LevelData* data = grid.GetLevelData(level);
-    if (!data) data = grid.GetRandomLevelData();
-    LevelPrefab& layout = GridCreator::GenerateLevelPrefab(ItemID::Slot_0);
-    if (!data) {
-        engine::Log::Error("No level layout to spawn for level " + std::to_string(level));
-        layout.level = level;
-        return nullptr;
-    }
-    layout.level = data->level;
-    layout.SpawnEnemyData(*data);
-    LogBoard("Board level", level, layout);
-    return &layout;
+    LevelPrefab* layout = Build<LevelPrefab, LevelData>(
+        level, grid.GetLevelData(level), grid.GetRandomLevelData(), "level",
+        [](LevelPrefab& board, const LevelData& data) { board.SpawnEnemyData(data); });
+    if (layout) LogBoard("Board level", level, *layout);
+    return layout;
 }
 
 LevelBonusPrefab* MapManager::SpawnLevelBonus(std::int32_t level) {
     const GridCreator& grid = GridCreator::Instance();
-    const LevelBonusData* data = grid.GetLevelBonusData(level);
-    if (!data) data = grid.GetRandomLevelBonusData();
-    LevelBonusPrefab& layout = GridCreator::GenerateLevelBonusPrefab(ItemID::Slot_0);
-    layout.level = level;
-    if (!data) {
-        engine::Log::Error("No bonus level layout to spawn for level " + std::to_string(level));
-        return nullptr;
-    }
-    layout.level = data->level;
-    layout.SpawnDoiHinh(*data);
-    LogBoard("Bonus board level", level, layout);
-    return &layout;
+    LevelBonusPrefab* layout = Build<LevelBonusPrefab, LevelBonusData>(
+        level, grid.GetLevelBonusData(level), grid.GetRandomLevelBonusData(), "bonus level",
+        [](LevelBonusPrefab& board, const LevelBonusData& data) { board.SpawnDoiHinh(data); });
+    if (layout) LogBoard("Bonus board level", level, *layout);
+    return layout;
+}
+
+LevelPrefab* MapManager::Load(std::int32_t level) { return Load(level, GridCreator::Instance()); }
+
+LevelPrefab* MapManager::Load(std::int32_t level, const GridCreator& grid) {
+    return Build<LevelPrefab, LevelData>(
+        level, grid.GetLevelData(level), grid.GetRandomLevelData(), "level",
+        [](LevelPrefab& board, const LevelData& data) { board.LoadDoiHinh(data.doiHinh); });
+}
+
+LevelBonusPrefab* MapManager::LoadLevelBonus(std::int32_t level) { return LoadLevelBonus(level, GridCreator::Instance()); }
+
+LevelBonusPrefab* MapManager::LoadLevelBonus(std::int32_t level, const GridCreator& grid) {
+    return Build<LevelBonusPrefab, LevelBonusData>(
+        level, grid.GetLevelBonusData(level), grid.GetRandomLevelBonusData(), "bonus level",
+        [](LevelBonusPrefab& board, const LevelBonusData& data) {
+            board.LoadDoiHinhLevelBonus(data.levelBonusDoiHinh);
+        });
 }

@@ -192,7 +192,7 @@ void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string&
 }
 
 void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataManager& characters,
-                                    const std::string& file) {
+                                    const std::string& file, bool storedListsCurrent) {
     const std::vector<ItemID> melee = MergeOrder(characters.meelesMergerOrder);
     const std::vector<ItemID> ranged = MergeOrder(characters.rangesMergerOrder);
     const ContentReader reader(file);
@@ -321,6 +321,7 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
     gridCreator["rangesMergeOrder"] = names(ranged);
     gridCreator["newListLevelBoss"] = BossLevels(registry["levelDatas"]);
     gridCreator["goldMerge"] = gold;
+    if (!storedListsCurrent) return;
     for (const char* derived : {"meelesMergeOrder", "rangesMergeOrder", "newListLevelBoss", "goldMerge"}) {
         const auto stored = registry.find(derived);
         if (stored == registry.end() || *stored != gridCreator[derived])
@@ -375,13 +376,14 @@ ContentCheck ContentCheck::Run() {
     return check;
 }
 
-bool ContentCheck::Write(std::string& error) const {
+bool ContentCheck::Write(std::string& error) const { return WriteTo(engine::Assets::Resolve(kGridCreator), error); }
+
+bool ContentCheck::WriteTo(const std::filesystem::path& file, std::string& error) const {
     if (gridCreator.is_null()) {
         error = "the level registry could not be read; nothing written";
         return false;
     }
-    const auto result =
-        engine::AtomicFile::Write(engine::Assets::Resolve(kGridCreator), gridCreator.dump(1) + "\n");
+    const auto result = engine::AtomicFile::Write(file, gridCreator.dump(1) + "\n");
     error = result.error;
     return static_cast<bool>(result);
 }

@@ -41,8 +41,10 @@ public:
     void CheckCharacters(const CharacterDataManager& characters, const std::string& file);
     void CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk);
     // Reads the registry, validates it against the unit configurations and fills gridCreator.
+    // With storedListsCurrent, stale derived lists in `registry` are errors too (the shipped file);
+    // the level editor passes false, as it stores the lists computed here.
     void CheckGridCreator(const nlohmann::json& registry, const CharacterDataManager& characters,
-                          const std::string& file);
+                          const std::string& file, bool storedListsCurrent = true);
 
     // The derived lists.
     static std::vector<ItemID> MergeOrder(const std::vector<CharacterData>& configs);
@@ -55,6 +57,8 @@ public:
 
     // Writes gridCreator back to the registry file whole (atomically); false with a message.
     bool Write(std::string& error) const;
+    // The same to another copy of the registry.
+    bool WriteTo(const std::filesystem::path& file, std::string& error) const;
 
 private:
     void Error(std::string line);
