@@ -40,7 +40,8 @@ Layout* FindBoard(bool bonus) {
     std::vector<Layout*> found;
     scene->FindObjectsOfType<Layout>(found, true);
     for (Layout* layout : found)
-        if (!layout->gameObject().IsDestroyed() && (dynamic_cast<LevelBonusPrefab*>(layout) != nullptr) == bonus)
+        if (!layout->gameObject().IsDestroyed() &&
+            (dynamic_cast<LevelBonusPrefab*>(layout) != nullptr) == bonus)
             return layout;
     return nullptr;
 }
@@ -227,12 +228,14 @@ void LevelEditor::SaveLevelBonusData() {
 std::string LevelEditor::Place(ItemID id, int2 pos) {
     using Vestrel::GameCore::Content;
     if (!ItemType::IsMeele(id) && !ItemType::IsRange(id))
-        return ToString(id) + " is not a melee or ranged unit (Danh_Gan_1 to Danh_Gan_10, Danh_Xa_1 to Danh_Xa_10)";
+        return ToString(id) +
+               " is not a melee or ranged unit (Danh_Gan_1 to Danh_Gan_10, Danh_Xa_1 to Danh_Xa_10)";
     if (!OnBoard(pos)) return "slot " + Where(pos) + " is outside the 5 x 6 board";
     LevelPrefab* board = CurrentBoard();
     if (!board) return onBonus_ ? kNoMapLevelBonusPrefab : kNoMapPrefab;
     if (!onBonus_ && pos.y < Slot::Area_Y)
-        return "slot " + Where(pos) + " is on the player's rows; a normal level keeps only the enemy rows 3 to 5";
+        return "slot " + Where(pos) +
+               " is on the player's rows; a normal level keeps only the enemy rows 3 to 5";
     Slot* slot = board->FindSlot(pos);
     if (!slot) return "the board has no slot " + Where(pos);
     if (!Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; }))
@@ -279,15 +282,18 @@ LevelEditor::SaveResult LevelEditor::Save() {
     SaveResult result;
     // Without the unit configurations the merge orders would come out empty and be stored so.
     if (!CharacterDataManager::LoadError().empty()) {
-        result.error = "the unit configurations could not be read, so the registry's lists cannot be derived: " +
-                       CharacterDataManager::LoadError();
+        result.error =
+            "the unit configurations could not be read, so the registry's lists cannot be derived: " +
+            CharacterDataManager::LoadError();
         return result;
     }
     Json registry = source_;
-    MergeEntries(registry, "levelDatas", grid.levelDatas, savedLevels_, [](Json& entry, const LevelData& data) {
-        entry["level"] = data.level;
-        entry["doiHinh"] = FormationJson(data.doiHinh.quanIDs, data.doiHinh.quanSlots, entry.value("doiHinh", Json()));
-    });
+    MergeEntries(
+        registry, "levelDatas", grid.levelDatas, savedLevels_, [](Json& entry, const LevelData& data) {
+            entry["level"] = data.level;
+            entry["doiHinh"] =
+                FormationJson(data.doiHinh.quanIDs, data.doiHinh.quanSlots, entry.value("doiHinh", Json()));
+        });
     MergeEntries(registry, "levelBonusDatas", grid.levelBonusDatas, savedBonusLevels_,
                  [](Json& entry, const LevelBonusData& data) {
                      entry["level"] = data.level;

@@ -69,7 +69,7 @@ public:
     std::string Show() const;
 
     struct SaveResult {
-        std::string error;  // the file could not be written (nothing changed on disk)
+        std::string error;                          // the file could not be written (nothing changed on disk)
         std::vector<std::string> errors, warnings;  // validation; the file is written anyway
     };
     // Writes the registry to file(), keeping every field and entry it does not edit, with the derived

@@ -105,7 +105,8 @@ MainCharacter* LevelPrefab::LoadContent(ItemID id, int2 pos) {
     using Vestrel::GameCore::Content;
     Slot* slot = FreeSlot(id, pos);
     if (!slot) return nullptr;
-    MainCharacter* model = Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
+    MainCharacter* model =
+        Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
     MainCharacter* unit = model ? Content::Emit<MainCharacter>(model) : nullptr;
     if (!unit) {
         engine::Log::Warning("No unit template for " + At(id, pos));

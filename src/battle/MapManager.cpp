@@ -29,7 +29,6 @@ void LogBoard(const char* kind, std::int32_t level, const LevelPrefab& layout) {
                       Describe(layout, CharacterSide::Enemy));
 }
 
-
 // A fresh board of that kind with the level's layout (or a random authored one) on it, placed by
 // `place`; none when the registry has no layout of that kind (logged, the empty board stays).
 template <class Layout, class Data>
@@ -79,12 +78,14 @@ LevelPrefab* MapManager::Load(std::int32_t level, const GridCreator& grid) {
         [](LevelPrefab& board, const LevelData& data) { board.LoadDoiHinh(data.doiHinh); });
 }
 
-LevelBonusPrefab* MapManager::LoadLevelBonus(std::int32_t level) { return LoadLevelBonus(level, GridCreator::Instance()); }
+LevelBonusPrefab* MapManager::LoadLevelBonus(std::int32_t level) {
+    return LoadLevelBonus(level, GridCreator::Instance());
+}
 
 LevelBonusPrefab* MapManager::LoadLevelBonus(std::int32_t level, const GridCreator& grid) {
-    return Build<LevelBonusPrefab, LevelBonusData>(
-        level, grid.GetLevelBonusData(level), grid.GetRandomLevelBonusData(), "bonus level",
-        [](LevelBonusPrefab& board, const LevelBonusData& data) {
-            board.LoadDoiHinhLevelBonus(data.levelBonusDoiHinh);
-        });
+    return Build<LevelBonusPrefab, LevelBonusData>(level, grid.GetLevelBonusData(level),
+                                                   grid.GetRandomLevelBonusData(), "bonus level",
+                                                   [](LevelBonusPrefab& board, const LevelBonusData& data) {
+                                                       board.LoadDoiHinhLevelBonus(data.levelBonusDoiHinh);
+                                                   });
 }

@@ -376,7 +376,9 @@ ContentCheck ContentCheck::Run() {
     return check;
 }
 
-bool ContentCheck::Write(std::string& error) const { return WriteTo(engine::Assets::Resolve(kGridCreator), error); }
+bool ContentCheck::Write(std::string& error) const {
+    return WriteTo(engine::Assets::Resolve(kGridCreator), error);
+}
 
 bool ContentCheck::WriteTo(const std::filesystem::path& file, std::string& error) const {
     if (gridCreator.is_null()) {

@@ -40,7 +40,8 @@ Json Formation(std::vector<std::pair<const char*, int2>> units) {
 // entry field the editor does not know, a goldMerge entry of its own, and stale derived lists.
 Json Registry() {
     Json levels = Json::array();
-    levels.push_back({{"level", 0}, {"doiHinh", Formation({{"Danh_Gan_1", {1, 3}}, {"Danh_Gan_1", {2, 3}}})}});
+    levels.push_back(
+        {{"level", 0}, {"doiHinh", Formation({{"Danh_Gan_1", {1, 3}}, {"Danh_Gan_1", {2, 3}}})}});
     levels.push_back({{"level", 1}, {"doiHinh", Formation({{"Danh_Xa_1", {0, 5}}})}, {"note", "keep"}});
     levels.push_back({{"level", 3}, {"doiHinh", Formation({{"Danh_Gan_2", {4, 4}}})}});
     levels.push_back({{"level", 4}, {"doiHinh", Formation({{"Danh_Gan_3", {2, 4}}})}});
@@ -48,8 +49,9 @@ Json Registry() {
     bonus.push_back({{"level", 3},
                      {"isLevelBoss", true},
                      {"levelBonusDoiHinh", Formation({{"Danh_Gan_1", {0, 1}}, {"Danh_Gan_3", {1, 4}}})}});
-    bonus.push_back(
-        {{"level", 10}, {"isLevelBoss", false}, {"levelBonusDoiHinh", Formation({{"Danh_Gan_1", {2, 0}}, {"Danh_Xa_2", {3, 5}}})}});
+    bonus.push_back({{"level", 10},
+                     {"isLevelBoss", false},
+                     {"levelBonusDoiHinh", Formation({{"Danh_Gan_1", {2, 0}}, {"Danh_Xa_2", {3, 5}}})}});
     return {{"levelDatas", levels},
             {"levelBonusDatas", bonus},
             {"newListLevelBoss", Json::array()},
@@ -61,7 +63,9 @@ Json Registry() {
             {"bonusLevel", 3}};
 }
 
-void WriteJson(const std::filesystem::path& file, const Json& json) { std::ofstream(file) << json.dump(1) << "\n"; }
+void WriteJson(const std::filesystem::path& file, const Json& json) {
+    std::ofstream(file) << json.dump(1) << "\n";
+}
 Json ReadJson(const std::filesystem::path& file) { return Json::parse(engine::test::ReadFile(file)); }
 
 struct LevelEditorFixture : BattleFixture {
@@ -124,19 +128,25 @@ TEST_F(LevelEditorFixture, StepsThroughLevelsAndClearsTheBoardWhereALevelHasNoDa
         {"next bonus: no data", [&] { e.NextBonusLevel(); }, true, 17, {}},
         {"previous bonus", [&] { e.PreviousBonusLevel(); }, true, 10, {"Danh_Gan_1@2,0", "Danh_Xa_2@3,5"}},
         {"previous bonus", [&] { e.PreviousBonusLevel(); }, true, 3, {"Danh_Gan_1@0,1", "Danh_Gan_3@1,4"}},
-        {"previous bonus stops", [&] { e.PreviousBonusLevel(); }, true, 3, {"Danh_Gan_1@0,1", "Danh_Gan_3@1,4"}},
+        {"previous bonus stops",
+         [&] { e.PreviousBonusLevel(); },
+         true,
+         3,
+         {"Danh_Gan_1@0,1", "Danh_Gan_3@1,4"}},
         {"reset bonus", [&] { e.ResetLevelBonus(); }, true, 3, {}},
         {"generate bonus", [&] { e.LoadLevelBonus(), e.GenerateLevelBonus(); }, true, 3, {}},
     };
     for (const auto& s : steps) {
         s.run();
         EXPECT_EQ(s.bonus ? e.grid.bonusLevel : e.grid.level, s.level) << s.step;
-        EXPECT_EQ(OnBoard(s.bonus ? static_cast<LevelPrefab*>(LevelEditor::BonusPrefab()) : LevelEditor::MapPrefab()),
+        EXPECT_EQ(OnBoard(s.bonus ? static_cast<LevelPrefab*>(LevelEditor::BonusPrefab())
+                                  : LevelEditor::MapPrefab()),
                   s.units)
             << s.step;
     }
     // The normal board was left alone by the bonus steps, and a generated bonus board is a fresh one.
-    EXPECT_EQ(OnBoard(LevelEditor::MapPrefab()), (std::vector<std::string>{"Danh_Gan_1@1,3", "Danh_Gan_1@2,3"}));
+    EXPECT_EQ(OnBoard(LevelEditor::MapPrefab()),
+              (std::vector<std::string>{"Danh_Gan_1@1,3", "Danh_Gan_1@2,3"}));
     std::vector<LevelBonusPrefab*> bonusBoards;
     engine::SceneManager::ActiveScene()->FindObjectsOfType(bonusBoards, true);
     EXPECT_EQ(bonusBoards.size(), 1u);
@@ -197,10 +207,13 @@ TEST_F(LevelEditorFixture, EditsRefuseWhatNoBoardCanHold) {
     };
     for (const auto& c : cases) {
         const std::string error = e.Place(c.id, c.pos);
-        if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << ToString(c.id) << ": " << error;
-        else EXPECT_EQ(error, "") << ToString(c.id);
+        if (*c.error)
+            EXPECT_NE(error.find(c.error), std::string::npos) << ToString(c.id) << ": " << error;
+        else
+            EXPECT_EQ(error, "") << ToString(c.id);
     }
-    EXPECT_EQ(OnBoard(LevelEditor::MapPrefab()), (std::vector<std::string>{"Danh_Xa_10@1,3", "Danh_Gan_1@2,3"}));
+    EXPECT_EQ(OnBoard(LevelEditor::MapPrefab()),
+              (std::vector<std::string>{"Danh_Xa_10@1,3", "Danh_Gan_1@2,3"}));
     EXPECT_NE(e.Remove({0, 4}).find("no unit stands on (0, 4)"), std::string::npos);
     EXPECT_NE(e.Remove({0, 6}).find("outside"), std::string::npos);
     e.LoadLevelBonus();
@@ -220,7 +233,8 @@ TEST_F(LevelEditorFixture, SavedBoardsComeBackAsPlacedAndTheRegistryStaysWhole) 
     e.SaveLevelData();
     e.grid.bonusLevel = 24;
     e.GenerateLevelBonus();
-    for (auto [id, pos] : {std::pair{ItemID::Danh_Gan_2, int2{3, 4}}, {ItemID::Danh_Gan_1, {0, 1}},
+    for (auto [id, pos] : {std::pair{ItemID::Danh_Gan_2, int2{3, 4}},
+                           {ItemID::Danh_Gan_1, {0, 1}},
                            {ItemID::Danh_Gan_1, {1, 1}}})
         ASSERT_EQ(e.Place(id, pos), "");
     e.SaveLevelBonusData();
@@ -271,7 +285,8 @@ TEST_F(LevelEditorFixture, SavedBoardsComeBackAsPlacedAndTheRegistryStaysWhole) 
     };
     for (const auto& l : loads) {
         l.load();
-        EXPECT_EQ(OnBoard(l.bonus ? static_cast<LevelPrefab*>(LevelEditor::BonusPrefab()) : LevelEditor::MapPrefab()),
+        EXPECT_EQ(OnBoard(l.bonus ? static_cast<LevelPrefab*>(LevelEditor::BonusPrefab())
+                                  : LevelEditor::MapPrefab()),
                   l.units);
     }
 }
@@ -322,7 +337,8 @@ TEST_F(LevelEditorFixture, TheToolRunsCommandsInOrderAndWritesOnlyOnSave) {
     for (const auto& run : runs) {
         const RunResult result = RunProgram("level-edit", run.arguments);
         EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments << "\n" << result.output;
-        EXPECT_NE(result.output.find(run.output), std::string::npos) << run.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(run.output), std::string::npos) << run.arguments << "\n"
+                                                                     << result.output;
     }
     EXPECT_EQ(engine::test::ReadFile(file), before) << "nothing asked for save";
 
@@ -331,9 +347,12 @@ TEST_F(LevelEditorFixture, TheToolRunsCommandsInOrderAndWritesOnlyOnSave) {
     WriteJson(folder / "broken.json", broken);
     const RunResult bad = RunProgram("level-edit", "--file " + (folder / "broken.json").string() + " load");
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_NE(bad.output.find("broken.json: levelDatas[0].doiHinh.quanSlots[0]"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("broken.json: levelDatas[0].doiHinh.quanSlots[0]"), std::string::npos)
+        << bad.output;
 
-    const RunResult saved = RunProgram("level-edit", on + "--level 0 load place Danh_Gan_3 2 4 remove 1 3 save");
+    const RunResult saved =
+        RunProgram("level-edit", on + "--level 0 load place Danh_Gan_3 2 4 remove 1 3 save");
     EXPECT_EQ(saved.exitCode, 0) << saved.output;
-    EXPECT_EQ(ReadJson(file)["levelDatas"][0]["doiHinh"], Formation({{"Danh_Gan_1", {2, 3}}, {"Danh_Gan_3", {2, 4}}}));
+    EXPECT_EQ(ReadJson(file)["levelDatas"][0]["doiHinh"],
+              Formation({{"Danh_Gan_1", {2, 3}}, {"Danh_Gan_3", {2, 4}}}));
 }

@@ -35,7 +35,8 @@ constexpr const char* kCommands =
     "Commands (run in order):\n"
     "  load | next | previous | reset | save          the normal level --level (save: its enemy rows)\n"
     "  load-bonus | next-bonus | previous-bonus | reset-bonus | generate-bonus | save-bonus\n"
-    "                                                 the bonus level --bonus (steps of 7; save: both sides)\n"
+    "                                                 the bonus level --bonus (steps of 7; save: both "
+    "sides)\n"
     "  place UNIT X Y                                 put a unit (Danh_Gan_N or Danh_Xa_N) on slot (X, Y)\n"
     "  remove X Y                                     take the unit off slot (X, Y)\n"
     "  show                                           print the board last worked on, row 5 first\n"
@@ -57,8 +58,8 @@ std::optional<int> Number(const std::string& word) {
 // The command line's words as commands; an error message for the first one that does not read.
 std::optional<std::vector<Command>> ParseCommands(const std::vector<std::string>& words, std::string& error) {
     static const std::vector<std::string> plain{
-        "load",       "next",           "previous",    "reset",          "save",       "show",
-        "load-bonus", "next-bonus",     "previous-bonus", "reset-bonus", "generate-bonus", "save-bonus"};
+        "load",       "next",       "previous",       "reset",       "save",           "show",
+        "load-bonus", "next-bonus", "previous-bonus", "reset-bonus", "generate-bonus", "save-bonus"};
     std::vector<Command> commands;
     for (std::size_t i = 0; i < words.size(); ++i) {
         Command command{words[i]};
@@ -113,10 +114,12 @@ int main(int argc, char** argv) {
     std::optional<int> level, bonus;
     std::vector<std::string> words;
     app.add_option("--assets", assets, "content folder (default: the game's)")->check(CLI::ExistingDirectory);
-    app.add_option("--file", file, "the level registry to edit (default: the content folder's Managers/GridCreator)");
+    app.add_option("--file", file,
+                   "the level registry to edit (default: the content folder's Managers/GridCreator)");
     app.add_option("--level", level, "the normal level to edit, counted from 0 (default: the registry's)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--bonus", bonus, "the bonus level to edit (default: the registry's)")->check(CLI::NonNegativeNumber);
+    app.add_option("--bonus", bonus, "the bonus level to edit (default: the registry's)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("commands", words, "commands, run in order")->required();
     try {
         app.parse(argc, argv);
@@ -139,7 +142,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (file.empty()) file = engine::Assets::Resolve(GridCreator::kResource);
-    if (!CharacterDataManager::LoadError().empty() || CharacterDataManager::Instance().meelesMergerOrder.empty()) {
+    if (!CharacterDataManager::LoadError().empty() ||
+        CharacterDataManager::Instance().meelesMergerOrder.empty()) {
         const std::string& why = CharacterDataManager::LoadError();
         std::fprintf(stderr, "level-edit: %s\n",
                      why.empty() ? "the unit configurations hold no unit" : why.c_str());
@@ -171,21 +175,35 @@ int main(int argc, char** argv) {
     for (const Command& command : *commands) {
         const std::string& name = command.name;
         std::string refused;
-        if (name == "load") editor->LoadLevel();
-        else if (name == "next") editor->NextLevel();
-        else if (name == "previous") editor->PreviousLevel();
-        else if (name == "reset") editor->Reset();
-        else if (name == "load-bonus") editor->LoadLevelBonus();
-        else if (name == "next-bonus") editor->NextBonusLevel();
-        else if (name == "previous-bonus") editor->PreviousBonusLevel();
-        else if (name == "reset-bonus") editor->ResetLevelBonus();
-        else if (name == "generate-bonus") editor->GenerateLevelBonus();
-        else if (name == "place") refused = editor->Place(command.id, command.pos);
-        else if (name == "remove") refused = editor->Remove(command.pos);
-        else if (name == "show") std::fputs(editor->Show().c_str(), stdout);
+        if (name == "load")
+            editor->LoadLevel();
+        else if (name == "next")
+            editor->NextLevel();
+        else if (name == "previous")
+            editor->PreviousLevel();
+        else if (name == "reset")
+            editor->Reset();
+        else if (name == "load-bonus")
+            editor->LoadLevelBonus();
+        else if (name == "next-bonus")
+            editor->NextBonusLevel();
+        else if (name == "previous-bonus")
+            editor->PreviousBonusLevel();
+        else if (name == "reset-bonus")
+            editor->ResetLevelBonus();
+        else if (name == "generate-bonus")
+            editor->GenerateLevelBonus();
+        else if (name == "place")
+            refused = editor->Place(command.id, command.pos);
+        else if (name == "remove")
+            refused = editor->Remove(command.pos);
+        else if (name == "show")
+            std::fputs(editor->Show().c_str(), stdout);
         else if (name == "save" || name == "save-bonus") {
-            if (name == "save") editor->SaveLevelData();
-            else editor->SaveLevelBonusData();
+            if (name == "save")
+                editor->SaveLevelData();
+            else
+                editor->SaveLevelBonusData();
             const LevelEditor::SaveResult result = editor->Save();
             Report(result);
             if (!result.error.empty()) {
