@@ -96,11 +96,13 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
         Battle battle;
         for (int i = 0; i < 60; ++i) engine::Frame::Step(1 / 60.f);
         const long long before = AllocationCount();
+        TraceAllocations(true);
         int n = 0;
         while (!battle.Over() && n < 60 * 20) {
             engine::Frame::Step(1 / 60.f);
             ++n;
         }
+        TraceAllocations(false);
         perFrame = static_cast<double>(AllocationCount() - before) / std::max(n, 1);
     }
     state.counters["allocs_per_frame"] = perFrame;
@@ -161,12 +163,16 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
             }
             if (GameManager::Instance()->state() != GameState::Playing) return false;
             const Clock::time_point now = Clock::now();
-            if (++fought == kWarmFrames) allocsBefore = AllocationCount();
+            if (++fought == kWarmFrames) {
+                allocsBefore = AllocationCount();
+                TraceAllocations(true);
+            }
             if (fought > kWarmFrames)
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             return static_cast<int>(frameMs.size()) < kTimedFrames;
         });
+        TraceAllocations(false);
         allocsPerFrame = frameMs.empty() ? 0
                                          : static_cast<double>(AllocationCount() - allocsBefore) /
                                                static_cast<double>(frameMs.size());

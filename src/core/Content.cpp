@@ -93,6 +93,7 @@ engine::GameObject* Content::Instantiate(size_t index) {
     if (auto* poolable = go.GetComponent<ILiveContentPoolable>()) {
         poolable->templateIndex_ = index;
         ++poolable->emission_;
+        ++poolables_;
     }
     return &go;
 }
@@ -145,6 +146,12 @@ void Content::ReturnToPool(ILiveContentPoolable& object) {
 void Content::AddTimer(ILiveContentPoolable& object, float seconds) {
     timers_.push_back({engine::Ref<ILiveContentPoolable>(&object), object.emission(),
                        engine::Time::timeAsDouble() + static_cast<double>(seconds), false});
+}
+
+void Content::ReserveTimers() {
+    // A finished timer leaves the list only at the next Update: an object killed and emitted again
+    // in one frame holds two places.
+    if (2 * poolables_ > timers_.capacity()) timers_.reserve(std::max(2 * poolables_, 2 * timers_.capacity()));
 }
 
 void Content::Update() {

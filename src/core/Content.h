@@ -147,6 +147,9 @@ protected:
     engine::GameObject* Instantiate(size_t index);
     // Lets a pooled object take up its template's place and shape again.
     void ResetToModel(engine::GameObject& object, size_t index) const;
+    // Sizes the live-time list for every pooled object made so far, so emitting them all at once
+    // (and re-emitting some within a frame) never grows it mid-battle.
+    void ReserveTimers();
 
     template <class T>
     static T* PartOf(engine::GameObject* go) {
@@ -180,6 +183,7 @@ private:
 
     engine::Ref<engine::GameObject> holder_;
     std::vector<Timer> timers_;
+    size_t poolables_ = 0;  // objects with a pooled part made from the templates
 };
 
 }  // namespace Vestrel::GameCore

@@ -1,5 +1,7 @@
 #include "core/ContentPoolable.h"
 
+#include <algorithm>
+
 namespace Vestrel::GameCore {
 
 Taviron::Item* ContentPoolable::Emit(ItemID id) {
@@ -11,6 +13,26 @@ void ContentPoolable::Initialize() {
     if (initialized) return;
     Content::Initialize();
     pools_.assign(cItems.size(), {});
+    made_.assign(cItems.size(), 0);
+}
+
+void ContentPoolable::Made(size_t index) {
+    auto& pool = pools_[index];
+    if (++made_[index] > pool.capacity()) pool.reserve(std::max(made_[index], 2 * pool.capacity()));
+    ReserveTimers();
+}
+
+void ContentPoolable::Stock(ItemID id, size_t waiting) {
+    auto* registry = dynamic_cast<ContentPoolable*>(main());
+    if (!registry) return;
+    if (!registry->initialized) registry->Initialize();
+    for (size_t i = 0; i < registry->models_.size(); ++i) {
+        const auto* item = PartOf<Taviron::Item>(registry->models_[i].get());
+        if (!item || item->id != id) continue;
+        const size_t pooled = registry->PooledCount(i);
+        if (pooled < waiting) registry->Prewarm(i, waiting - pooled);
+        return;
+    }
 }
 
 size_t ContentPoolable::PooledCount(size_t index) const {
@@ -29,6 +51,7 @@ void ContentPoolable::Prewarm(size_t index, size_t count) {
         poolable->pool_ = this;
         poolable->inPool_ = true;
         ++poolable->emission_;
+        Made(index);
         pools_[index].emplace_back(go);
     }
 }
@@ -50,6 +73,7 @@ engine::GameObject* ContentPoolable::Spawn(size_t index) {
     }
     engine::GameObject* go = Instantiate(index);
     go->GetComponent<ILiveContentPoolable>()->pool_ = this;
+    Made(index);
     return go;
 }
 

@@ -26,12 +26,19 @@ public:
     size_t PooledCount(size_t index) const;
     // Makes `count` more pooled objects of entry `index` ahead of need.
     void Prewarm(size_t index, size_t count);
+    // Tops the pool of the first Item template carrying `id` up to `waiting` objects, so a battle
+    // can be stocked before it starts; nothing without such a template or a pooled registry.
+    static void Stock(ItemID id, size_t waiting);
 
 protected:
     engine::GameObject* Spawn(size_t index) override;
 
 private:
+    // Counts a new object of entry `index`; its pool can then take it back without growing.
+    void Made(size_t index);
+
     std::vector<std::vector<engine::Ref<engine::GameObject>>> pools_;
+    std::vector<size_t> made_;  // objects made per entry, the most its pool may hold
 };
 
 }  // namespace Vestrel::GameCore

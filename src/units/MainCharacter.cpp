@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "profile/User.h"
+#include "units/BattleStock.h"
 #include "units/CharacterAnim.h"
 #include "units/DirectionUtil.h"
 #include "units/DmgItem.h"
@@ -80,6 +81,7 @@ void MainCharacter::ChangeState(State newState, State oldState, BaseCharacter* s
 void MainCharacter::OnStartGame() {
     // Pooled units wait inactive between battles and must not join one.
     if (!IsLive() || !IsInit) return;
+    BattleStock::ForBoard();
     ChangeState(State::Start, State::None);
 }
 

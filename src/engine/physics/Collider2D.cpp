@@ -29,10 +29,13 @@ bool Collider2D::Built::operator==(const Built& o) const {
            friction == o.friction && bounciness == o.bounciness;
 }
 
+Collider2D::Collider2D() { Physics2D::CountExisting(1, 0); }
+
 Collider2D::~Collider2D() {
     ReleaseFixture();
     ReleaseOwnBody();
     Physics2D::Remove(*this);
+    Physics2D::CountExisting(-1, 0);
 }
 
 void Collider2D::OnEnable() {

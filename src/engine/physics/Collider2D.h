@@ -26,6 +26,7 @@ public:
     float friction = 0.4f;
     float bounciness = 0;
 
+    Collider2D();
     ~Collider2D() override;
 
     // The body this collider is part of, or nullptr for a static collider.

@@ -80,12 +80,14 @@ struct State {
     std::vector<Pair> pairs, found;
     std::vector<Contact> contacts, delivering;
     std::vector<Ref<Component>> listeners;
+    long long existingColliders = 0, existingBodies = 0;
     bool inCallbacks = false;
     Filter filter{*this};
     Listener listener{*this};
     b2World world{b2Vec2(0, -9.81f)};  // last, so it goes first and never sees a dead filter
 
     State() {
+        listeners.reserve(8);  // the contact listeners of one object
         ResetLayers();
         world.SetContactFilter(&filter);
         world.SetContactListener(&listener);
@@ -189,6 +191,30 @@ void Physics2D::Remove(Rigidbody2D& body) {
     s->bodies[body.physicsIndex_] = last;
     last->physicsIndex_ = body.physicsIndex_;
     s->bodies.pop_back();
+}
+
+namespace {
+// Room for the pairs a crowd of overlapping unit areas and projectiles makes, per collider.
+constexpr size_t kPairsPerCollider = 4;
+
+template <class T>
+void KeepRoom(std::vector<T>& list, size_t count) {
+    if (count > list.capacity()) list.reserve(std::max(count, 2 * list.capacity()));
+}
+}  // namespace
+
+void Physics2D::CountExisting(int colliders, int bodies) {
+    State* s = Holder();
+    if (!s) return;
+    s->existingColliders += colliders;
+    s->existingBodies += bodies;
+    if (colliders > 0) {
+        const auto count = static_cast<size_t>(s->existingColliders);
+        KeepRoom(s->colliders, count);
+        for (auto* list : {&s->pairs, &s->found}) KeepRoom(*list, kPairsPerCollider * count);
+        for (auto* list : {&s->contacts, &s->delivering}) KeepRoom(*list, kPairsPerCollider * count);
+    }
+    if (bodies > 0) KeepRoom(s->bodies, static_cast<size_t>(s->existingBodies));
 }
 
 size_t Physics2D::ColliderCount() {

@@ -83,6 +83,10 @@ public:
 
     static size_t ColliderCount();
     static size_t BodyCount();
+    // Colliders and bodies that exist, enabled or not, counted in by their constructors and out by
+    // their destructors. The world's lists keep room for all of them (and for the trigger pairs
+    // they may make), so a pooled projectile waking mid-battle never grows a list.
+    static void CountExisting(int colliders, int bodies);
 
 private:
     friend class Collider2D;

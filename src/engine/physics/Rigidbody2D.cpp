@@ -20,7 +20,12 @@ b2BodyType ToB2(RigidbodyType2D type) {
 constexpr float kDegrees = 180.f / 3.14159265358979f;
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { Release(); }
+Rigidbody2D::Rigidbody2D() { Physics2D::CountExisting(0, 1); }
+
+Rigidbody2D::~Rigidbody2D() {
+    Release();
+    Physics2D::CountExisting(0, -1);
+}
 
 void Rigidbody2D::OnEnable() {
     b2World* world = Physics2D::World();

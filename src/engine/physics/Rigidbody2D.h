@@ -21,6 +21,7 @@ public:
     float angularDrag = 0.05f;
     bool freezeRotation = false;
 
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     Vec2 velocity() const;

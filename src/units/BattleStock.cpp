@@ -1,0 +1,38 @@
+#include "units/BattleStock.h"
+
+#include <map>
+
+#include "core/ContentPoolable.h"
+#include "units/MainCharacter.h"
+
+namespace {
+constexpr size_t kProjectilesPerShooter = 2;
+
+void CountEffects(const CharacterData& data, std::map<ItemID, size_t>& need) {
+    for (const AnimInfo& info : data.animInfos)
+        for (const AnimData& anim : info.animDatas)
+            for (const AnimEffect& effect : anim.effects)
+                for (ItemID fx : effect.fxItems) ++need[fx];
+}
+}  // namespace
+
+void BattleStock::ForBoard() {
+    std::map<ItemID, size_t> need;
+    for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>()) {
+        const CharacterData* data = unit->data;
+        if (!data) continue;
+        ++need[ItemID::DmgItem];
+        ++need[data->tu_skill_fx];
+        CountEffects(*data, need);
+        if (data->bulletID == ItemID::None) continue;
+        need[data->bulletID] += kProjectilesPerShooter;
+        if (data->bulletDestroy != ItemID::None) {
+            ++need[data->bulletDestroy];
+        } else {  // one of the two at random
+            ++need[ItemID::Bullet_Destroy_fx_1];
+            ++need[ItemID::Bullet_Destroy_fx_2];
+        }
+    }
+    need.erase(ItemID::None);
+    for (const auto& [id, count] : need) Vestrel::GameCore::ContentPoolable::Stock(id, count);
+}
