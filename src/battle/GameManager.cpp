@@ -163,10 +163,8 @@ void GameManager::OnCharacterDie(CharacterSide side) {
 }
 
 int GameManager::LivingUnits(CharacterSide side) {
-    return static_cast<int>(
-        Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>([side](MainCharacter& unit) {
-            return unit.characterSide == side && unit.hp() > 0;
-        }).size());
+    return static_cast<int>(Vestrel::GameCore::ILiveContent::Count<MainCharacter>(
+        [side](MainCharacter& unit) { return unit.characterSide == side && unit.hp() > 0; }));
 }
 
 bool GameManager::HasLivingUnit(CharacterSide side) { return LivingUnits(side) > 0; }

@@ -38,6 +38,14 @@ public:
                         out.push_back(t);
         return out;
     }
+    // How many live T meet `condition`, counted in place (no list is built).
+    template <class T, class Condition>
+    static size_t Count(Condition condition) {
+        size_t n = 0;
+        for (const auto& ref : all)
+            if (T* t = dynamic_cast<T*>(ref.get()); t && condition(*t)) ++n;
+        return n;
+    }
     static void KillEverything();
 
     static inline std::vector<engine::Ref<ILiveContent>> all;

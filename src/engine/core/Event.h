@@ -4,6 +4,7 @@
 // removes every registration of it; changes made while the event is being raised take effect
 // from the next raise. Handlers are either a member function of an owner (removable by owner and
 // method, as C# delegates are) or any callable (removable by the token Add returns).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -37,13 +38,13 @@ public:
     template <class C>
     void Remove(C* owner, void (C::*method)(Args...)) {
         const auto key = MethodKey(method);
-        std::erase_if(Mutable(), [&](const Listener& l) { return l.owner == owner && l.method == key; });
+        RemoveIf([&](const Listener& l) { return l.owner == owner && l.method == key; });
     }
     void Remove(EventToken token) {
-        std::erase_if(Mutable(), [&](const Listener& l) { return l.id == token.id; });
+        RemoveIf([&](const Listener& l) { return l.id == token.id; });
     }
     void RemoveOwner(const void* owner) {
-        std::erase_if(Mutable(), [&](const Listener& l) { return l.owner == owner; });
+        RemoveIf([&](const Listener& l) { return l.owner == owner; });
     }
     void Clear() { listeners_.reset(); }
     size_t Count() const { return listeners_ ? listeners_->size() : 0; }
@@ -70,6 +71,12 @@ private:
         Key key{};
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
+    }
+    // Removing what is not there leaves the list alone: no copy while it is being raised.
+    template <class Match>
+    void RemoveIf(Match match) {
+        if (listeners_ && std::any_of(listeners_->begin(), listeners_->end(), match))
+            std::erase_if(Mutable(), match);
     }
     std::vector<Listener>& Mutable() {
         if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();

@@ -77,8 +77,8 @@ bool FontLibrary::NeedsFallback(TTF_Font* main, std::string_view utf8) {
 TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, int outline) {
     if (!Init()) return nullptr;
     auto open = [&](const std::string& file) -> TTF_Font* {
-        const auto key = std::make_tuple(file, pixelSize, outline);
-        if (auto it = open_.find(key); it != open_.end()) return it->second;
+        if (auto it = open_.find(std::make_tuple(std::string_view(file), pixelSize, outline)); it != open_.end())
+            return it->second;
         TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
         if (!f) {
             Log::Error(file + ": cannot open font: " + TTF_GetError());
@@ -86,7 +86,7 @@ TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, 
         }
         TTF_SetFontOutline(f, outline);
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        open_[key] = f;
+        open_[std::make_tuple(file, pixelSize, outline)] = f;
         return f;
     };
     TTF_Font* main = open(bold ? bold_ : main_);

@@ -24,7 +24,9 @@ private:
     static bool NeedsFallback(TTF_Font* main, std::string_view utf8);
     static inline std::string main_, bold_, fallback_;
     static inline bool ready_ = false;
-    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    // Found by (file, size, outline) without copying the file name: std::less<> compares a
+    // tuple of string_view with the stored ones.
+    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open_;
 };
 
 }  // namespace engine

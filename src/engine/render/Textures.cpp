@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -27,13 +28,19 @@ int RoundUpSize(int px) {
     return px <= 64 ? px : (px + 1) / 2 * 2;
 }
 
-std::string TextKey(std::string_view text, const TextStyle& s) {
-    std::string key(text);
-    key += '\x1f' + std::to_string(s.pixelSize) + ',' + std::to_string(s.bold) + ',' + std::to_string(s.outline) +
-           ',' + std::to_string(static_cast<int>(s.outlineColor.r * 255)) + ',' +
-           std::to_string(static_cast<int>(s.outlineColor.g * 255)) + ',' +
-           std::to_string(static_cast<int>(s.outlineColor.b * 255));
-    return key;
+// Writes the cache key of a text in a style into `key`, reusing its storage: a label whose
+// texture is cached already then costs no allocation.
+void TextKey(std::string_view text, const TextStyle& s, std::string& key) {
+    key.assign(text);
+    key += '\x1f';
+    const int fields[] = {s.pixelSize, s.bold, s.outline, static_cast<int>(s.outlineColor.r * 255),
+                          static_cast<int>(s.outlineColor.g * 255), static_cast<int>(s.outlineColor.b * 255)};
+    for (int field : fields) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, field).ptr;
+        key.append(digits, end);
+        key += ',';
+    }
 }
 
 }  // namespace
@@ -62,9 +69,7 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
     Renderer* renderer = Graphics::renderer();
     if (!renderer) return kNone;
     const int w = RoundUpSize(pixelWidth), h = RoundUpSize(pixelHeight);
-    std::string key(path);
-    key += '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (auto it = svgs_.find(key); it != svgs_.end()) return it->second;
+    if (auto it = svgs_.find(SvgKeyView{path, w, h}); it != svgs_.end()) return it->second;
     const SvgSource& src = Source(path);
     Sprite sprite;
     if (src.ok) {
@@ -82,7 +87,7 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
                 Log::Error(Assets::Resolve(path).string() + ": " + error);
         }
     }
-    return svgs_.emplace(std::move(key), sprite).first->second;
+    return svgs_.emplace(SvgKey{std::string(path), w, h}, sprite).first->second;
 }
 
 Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
@@ -98,7 +103,8 @@ Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
 const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
     Renderer* renderer = Graphics::renderer();
     if (!renderer || utf8.empty()) return kNone;
-    const std::string key = TextKey(utf8, style);
+    std::string& key = textKey_;
+    TextKey(utf8, style, key);
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
         return it->second->second;

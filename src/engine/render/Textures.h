@@ -53,11 +53,37 @@ private:
     static inline std::unordered_map<std::string, SvgSource, NameHash, std::equal_to<>> sources_;
     static inline Sprite white_;
     static inline uint64_t generation_ = 1;
-    static inline std::unordered_map<std::string, Sprite> svgs_;
+    // A picture at one pixel size. Looked up through SvgKeyView, so a frame that draws only
+    // pictures it drew before builds no key string.
+    struct SvgKey {
+        std::string path;
+        int width = 0, height = 0;
+    };
+    struct SvgKeyView {
+        std::string_view path;
+        int width = 0, height = 0;
+        SvgKeyView(std::string_view p, int w, int h) : path(p), width(w), height(h) {}
+        SvgKeyView(const SvgKey& key) : path(key.path), width(key.width), height(key.height) {}  // NOLINT
+    };
+    struct SvgKeyHash {
+        using is_transparent = void;
+        size_t operator()(SvgKeyView k) const {
+            return std::hash<std::string_view>{}(k.path) * 31 + static_cast<size_t>(k.width) * 4099 +
+                   static_cast<size_t>(k.height);
+        }
+    };
+    struct SvgKeyEqual {
+        using is_transparent = void;
+        bool operator()(SvgKeyView a, SvgKeyView b) const {
+            return a.width == b.width && a.height == b.height && a.path == b.path;
+        }
+    };
+    static inline std::unordered_map<SvgKey, Sprite, SvgKeyHash, SvgKeyEqual> svgs_;
     // Text textures are kept in least-recently-used order; damage numbers and counters would
     // otherwise grow the cache without bound.
     static inline std::list<std::pair<std::string, Sprite>> textLru_;
     static inline std::unordered_map<std::string, std::list<std::pair<std::string, Sprite>>::iterator> texts_;
+    static inline std::string textKey_;  // the key of the last text asked for, its storage reused
 };
 
 }  // namespace engine

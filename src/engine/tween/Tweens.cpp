@@ -55,7 +55,14 @@ void Tween::Kill(bool complete) {
 bool Tween::IsActive() const { return Tweens::FindData(id_) != nullptr; }
 
 Tween Tweens::Add(float from, float to, float duration, std::function<void(float)> setter) {
-    auto d = std::make_unique<Data>();
+    std::unique_ptr<Data> d;
+    if (spare_.empty()) {
+        d = std::make_unique<Data>();
+    } else {
+        d = std::move(spare_.back());
+        spare_.pop_back();
+        *d = Data{};
+    }
     d->id = nextId_++;
     d->from = from;
     d->to = to;
@@ -146,8 +153,22 @@ void Tweens::Tick() {
         }
     }
     --ticking_;
-    if (ticking_ == 0 && std::any_of(list_.begin(), list_.end(), [](const auto& d) { return d->dead; }))
-        std::erase_if(list_, [](const auto& d) { return d->dead; });
+    if (ticking_ == 0) Sweep();
+}
+
+void Tweens::Sweep() {
+    // By hand rather than stable_partition, which takes a buffer from the heap on every call.
+    size_t kept = 0;
+    for (auto& d : list_) {
+        if (d->dead) {
+            d->setter = nullptr;  // let go of what the callbacks hold
+            d->onComplete = nullptr;
+            spare_.push_back(std::move(d));
+        } else if (&list_[kept++] != &d) {
+            list_[kept - 1] = std::move(d);
+        }
+    }
+    list_.resize(kept);
 }
 
 void Tweens::KillLinked(const Object* object) {

@@ -71,7 +71,11 @@ private:
     static Data* FindData(uint64_t id);
     static Tween Add(float from, float to, float duration, std::function<void(float)> setter);
     static void Finish(Data& d);
+    // Moves the finished tweens out of the list into the spares.
+    static void Sweep();
     static inline std::vector<std::unique_ptr<Data>> list_;
+    // Finished tweens kept for the next ones: damage numbers start a few every hit.
+    static inline std::vector<std::unique_ptr<Data>> spare_;
     static inline uint64_t nextId_ = 1;
     static inline int ticking_ = 0;
 };

@@ -53,7 +53,11 @@ void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
 
 std::vector<Canvas*>& Canvas::Sorted() {
     auto& list = EnabledCanvases();
-    std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // An insertion sort rather than stable_sort, which takes a buffer from the heap on every call:
+    // a handful of canvases, nearly always in order already.
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j]->sortingOrder < list[j - 1]->sortingOrder; --j)
+            std::swap(list[j], list[j - 1]);
     return list;
 }
 

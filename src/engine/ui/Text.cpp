@@ -18,8 +18,14 @@ bool Text::LayoutMatches(float scale, const Rect& r) const {
 }
 
 void Text::BuildLayout(float scale, const Rect& r) {
-    layout_ = Layout{text, scale, fontSize, outline, r.w, r.h, alignment, bold, shrinkToFit, outlineColor,
-                     Textures::Generation(), {}};
+    // Field by field, so the text and the line list keep their storage for the next change.
+    layout_.text = text;
+    layout_.scale = scale, layout_.fontSize = fontSize, layout_.outline = outline;
+    layout_.width = r.w, layout_.height = r.h;
+    layout_.alignment = alignment, layout_.bold = bold, layout_.shrink = shrinkToFit;
+    layout_.outlineColor = outlineColor;
+    layout_.generation = Textures::Generation();
+    layout_.lines.clear();
     std::string_view lines[16];
     int count = 0;
     for (size_t start = 0; start <= text.size() && count < 16;) {
