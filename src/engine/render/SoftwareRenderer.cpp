@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/PixelFormat.h"
 
@@ -49,6 +52,31 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
     const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8;
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// The bilinear blend of four texels (p00 p01 over p10 p11), weights 0..255 towards the second
+// column and row: Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), to the bit. SSE2 blends the
+// four channels of both rows at once, where the plain form takes two channels at a time; no lane
+// overflows, as 255 * (256 - w) + 255 * w < 65536.
+inline uint32_t Bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                              _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                               _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                                      _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
+                                        8);
+    const __m128i blended =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                     _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
+                       8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(blended, zero)));
+#else
+    return Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+#endif
 }
 }  // namespace
 
@@ -189,7 +217,7 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
             const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
             const uint32_t p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
             if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
-            uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+            uint32_t s = Bilinear(p00, p01, p10, p11, wx, wy);
             if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
             row[x] = Over(s, row[x]);
         }
