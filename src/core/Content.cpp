@@ -148,10 +148,18 @@ void Content::AddTimer(ILiveContentPoolable& object, float seconds) {
                        engine::Time::timeAsDouble() + static_cast<double>(seconds), false});
 }
 
-void Content::ReserveTimers() {
+namespace {
+template <class T>
+void KeepRoom(std::vector<T>& list, size_t count) {
+    if (count > list.capacity()) list.reserve(std::max(count, 2 * list.capacity()));
+}
+}  // namespace
+
+void Content::ReserveLists() {
+    KeepRoom(ILiveContent::all, poolables_);
     // A finished timer leaves the list only at the next Update: an object killed and emitted again
     // in one frame holds two places.
-    if (2 * poolables_ > timers_.capacity()) timers_.reserve(std::max(2 * poolables_, 2 * timers_.capacity()));
+    KeepRoom(timers_, 2 * poolables_);
 }
 
 void Content::Update() {

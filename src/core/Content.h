@@ -147,9 +147,9 @@ protected:
     engine::GameObject* Instantiate(size_t index);
     // Lets a pooled object take up its template's place and shape again.
     void ResetToModel(engine::GameObject& object, size_t index) const;
-    // Sizes the live-time list for every pooled object made so far, so emitting them all at once
-    // (and re-emitting some within a frame) never grows it mid-battle.
-    void ReserveTimers();
+    // Sizes the list of live content and the live-time list for every pooled object made so far,
+    // so emitting them all at once (and re-emitting some within a frame) never grows them mid-battle.
+    void ReserveLists();
 
     template <class T>
     static T* PartOf(engine::GameObject* go) {

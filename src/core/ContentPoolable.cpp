@@ -19,7 +19,7 @@ void ContentPoolable::Initialize() {
 void ContentPoolable::Made(size_t index) {
     auto& pool = pools_[index];
     if (++made_[index] > pool.capacity()) pool.reserve(std::max(made_[index], 2 * pool.capacity()));
-    ReserveTimers();
+    ReserveLists();
 }
 
 void ContentPoolable::Stock(ItemID id, size_t waiting) {

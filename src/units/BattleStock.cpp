@@ -3,6 +3,8 @@
 #include <map>
 
 #include "core/ContentPoolable.h"
+#include "engine/core/RoutineFramePool.h"
+#include "engine/core/Routines.h"
 #include "units/MainCharacter.h"
 
 namespace {
@@ -18,14 +20,17 @@ void CountEffects(const CharacterData& data, std::map<ItemID, size_t>& need) {
 
 void BattleStock::ForBoard() {
     std::map<ItemID, size_t> need;
+    size_t units = 0, projectiles = 0;
     for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>()) {
         const CharacterData* data = unit->data;
         if (!data) continue;
+        ++units;
         ++need[ItemID::DmgItem];
         ++need[data->tu_skill_fx];
         CountEffects(*data, need);
         if (data->bulletID == ItemID::None) continue;
         need[data->bulletID] += kProjectilesPerShooter;
+        projectiles += kProjectilesPerShooter;
         if (data->bulletDestroy != ItemID::None) {
             ++need[data->bulletDestroy];
         } else {  // one of the two at random
@@ -35,4 +40,8 @@ void BattleStock::ForBoard() {
     }
     need.erase(ItemID::None);
     for (const auto& [id, count] : need) Vestrel::GameCore::ContentPoolable::Stock(id, count);
+    // A routine for every projectile in flight and for every unit's hit or delayed effect on top
+    // of what runs now; frames for the first of each kind to reach a new peak.
+    engine::Routines::Reserve(engine::Routines::Count() + units + projectiles);
+    engine::RoutineFramePool::Reserve(2 * units + projectiles);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fills the pools before a battle's first blow with what the units on the board will use at most
 // at once: their projectiles, the effects of their attacks, hits and deaths, and the damage
-// numbers. A battle then never makes an object mid-fight (and never allocates for one). Called by
+// numbers, and room for the routines they start. A battle then never makes an object mid-fight
+// (and never allocates for one). Called by
 // every unit as the battle starts; the pools are only topped up, so calling it again costs a count.
 //
 // The allowances follow what full 15 against 15 battles reach at their peak, with some room: a

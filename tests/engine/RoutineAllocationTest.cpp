@@ -133,6 +133,25 @@ TEST(RoutineFramePool, ReusesAFreedBlockOfTheSameSizeOnly) {
     EXPECT_EQ(RoutineFramePool::HeapBlocks(), heapBlocks + 1) << "a trimmed pool takes from the heap again";
 }
 
+TEST(RoutineFramePool, AReserveServesTheFirstFramesOfAnySizeItHolds) {
+    RoutineFramePool::Trim();
+    RoutineFramePool::Reserve(2);
+    const size_t heapBlocks = RoutineFramePool::HeapBlocks();
+    void* small = RoutineFramePool::Allocate(100);
+    void* middle = RoutineFramePool::Allocate(300);
+    EXPECT_EQ(RoutineFramePool::HeapBlocks(), heapBlocks) << "two sizes never seen, both from the reserve";
+    void* big = RoutineFramePool::Allocate(RoutineFramePool::kReserveBlock + 100);
+    EXPECT_EQ(RoutineFramePool::HeapBlocks(), heapBlocks + 1) << "a frame larger than a reserve block";
+    void* more = RoutineFramePool::Allocate(100);
+    EXPECT_EQ(RoutineFramePool::HeapBlocks(), heapBlocks + 2) << "the reserve is spent";
+    RoutineFramePool::Release(small, 100);
+    EXPECT_EQ(RoutineFramePool::Allocate(100), small) << "a reserve block used once stays with its size";
+    for (auto [frame, size] : {std::pair{small, 100}, {middle, 300}, {more, 100}})
+        RoutineFramePool::Release(frame, static_cast<size_t>(size));
+    RoutineFramePool::Release(big, RoutineFramePool::kReserveBlock + 100);
+    RoutineFramePool::Trim();
+}
+
 TEST(EventAllocation, RaisingAnUnchangedListDoesNotAllocate) {
     Event<int> event;
     int sum = 0;

@@ -29,12 +29,15 @@ TEST_F(BattleAllocation, SteadyFramesOfAFullBattleDoNotAllocate) {
     struct Case {
         const char* name;
         float skippedSeconds, measuredSeconds;
+        int measuredBattle;  // counted on this test's registry, the first battle being 0
     };
-    // The same stretch of the same battle twice on one registry: the first grows every pool and
-    // list to what that stretch needs at its peak, the second must then run on them alone.
-    const Case cases[] = {{"the thick of the fight, units dying", 4, 10}};
+    // A first battle on a fresh registry runs on what its units stock as it starts (the case comes
+    // first, so nothing ran on the registry before it). Then the same stretch of the same battle
+    // twice: the first grows every pool and list to that stretch's peak, the second runs on them.
+    const Case cases[] = {{"a first battle after its first second", 1, 20, 0},
+                          {"the thick of the fight, units dying", 4, 10, 1}};
     for (const Case& c : cases)
-        for (int battle = 0; battle < 2; ++battle) {
+        for (int battle = 0; battle <= c.measuredBattle; ++battle) {
             ILiveContentPoolable::KillEverything();
             Step();
             engine::Random::Seed(7);
@@ -48,7 +51,7 @@ TEST_F(BattleAllocation, SteadyFramesOfAFullBattleDoNotAllocate) {
                 Step();
                 ++frames;
             }
-            if (battle == 0) continue;
+            if (battle < c.measuredBattle) continue;
             EXPECT_EQ(AllocationCount() - before, 0u) << c.name << " over " << frames << " frames";
             EXPECT_GT(deaths[0] + deaths[1], 0) << c.name << ": units died in the stretch";
         }

@@ -15,6 +15,7 @@ struct FreeBlock {
 };
 
 std::array<FreeBlock*, kClasses> idle{};
+FreeBlock* reserve = nullptr;  // blocks of kReserveBlock bytes not yet given a size
 std::size_t heapBlocks = 0;
 
 // Class 0 would hand out blocks too small to hold the link.
@@ -28,6 +29,11 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     if (FreeBlock* block = idle[c]) {
         idle[c] = block->next;
         return block;
+    }
+    if (reserve && c * kGranule <= kReserveBlock) {
+        FreeBlock* block = reserve;
+        reserve = block->next;
+        return block;  // released later onto the list of class c, which it is large enough for
     }
     ++heapBlocks;
     return ::operator new(c * kGranule);
@@ -45,9 +51,22 @@ void RoutineFramePool::Release(void* frame, std::size_t size) noexcept {
     idle[c] = block;
 }
 
+void RoutineFramePool::Reserve(std::size_t count) {
+    std::size_t held = 0;
+    for (FreeBlock* block = reserve; block; block = block->next) ++held;
+    for (; held < count; ++held) {
+        ++heapBlocks;
+        reserve = new (::operator new(kReserveBlock)) FreeBlock{reserve};
+    }
+}
+
 std::size_t RoutineFramePool::HeapBlocks() { return heapBlocks; }
 
 void RoutineFramePool::Trim() noexcept {
+    while (FreeBlock* block = reserve) {
+        reserve = block->next;
+        ::operator delete(block);
+    }
     for (FreeBlock*& head : idle)
         while (FreeBlock* block = head) {
             head = block->next;

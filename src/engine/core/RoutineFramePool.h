@@ -12,6 +12,11 @@ class RoutineFramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Release(void* frame, std::size_t size) noexcept;
+    // Takes `count` blocks of kReserveBlock bytes from the heap now, for the first routines of
+    // any size up to that which find their own list empty: a battle reaching a new peak of hits or
+    // projectiles in flight then needs no allocation. A reserve block used once stays with its size.
+    static void Reserve(std::size_t count);
+    static constexpr std::size_t kReserveBlock = 512;
     // Blocks taken from the heap so far; a steady state leaves it unchanged.
     static std::size_t HeapBlocks();
     // Frees every idle block.

@@ -97,6 +97,11 @@ void Routines::Sweep() {
 
 size_t Routines::Count() { return entries_.size(); }
 
+void Routines::Reserve(size_t count) {
+    for (auto* list : {&entries_, &spare_, &finishing_}) list->reserve(count);
+    while (entries_.size() + spare_.size() < count) spare_.push_back(std::make_unique<Entry>());
+}
+
 void Routines::Clear() {
     for (auto& e : entries_) e->stopped = true;
     if (ticking_ == 0) Sweep();

@@ -22,6 +22,9 @@ public:
     static void Tick();
     static size_t Count();
     static void Clear();
+    // Makes room for `count` routines running at once, so reaching that many (a battle's peak)
+    // allocates no entry and grows no list.
+    static void Reserve(size_t count);
 
 private:
     struct Entry {
