@@ -1,5 +1,6 @@
 #include "units/BattleStock.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/ContentPoolable.h"
@@ -18,7 +19,12 @@ void CountEffects(const CharacterData& data, std::map<ItemID, size_t>& need) {
 }
 }  // namespace
 
-void BattleStock::ForBoard() {
+void BattleStock::ForBoard(const MainCharacter& caller) {
+    // Every unit calls this as the battle starts; the first one on the board stocks for all.
+    const auto isUnit = [](const auto& ref) { return dynamic_cast<const MainCharacter*>(ref.get()) != nullptr; };
+    const auto& live = Vestrel::GameCore::ILiveContent::all;
+    const auto first = std::find_if(live.begin(), live.end(), isUnit);
+    if (first == live.end() || first->get() != &caller) return;
     std::map<ItemID, size_t> need;
     size_t units = 0, projectiles = 0;
     for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>()) {

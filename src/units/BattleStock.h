@@ -2,13 +2,15 @@
 // Fills the pools before a battle's first blow with what the units on the board will use at most
 // at once: their projectiles, the effects of their attacks, hits and deaths, and the damage
 // numbers, and room for the routines they start. A battle then never makes an object mid-fight
-// (and never allocates for one). Called by
-// every unit as the battle starts; the pools are only topped up, so calling it again costs a count.
+// (and never allocates for one). Every unit calls it as the battle starts; the first unit on the
+// board does it for all. The pools are only topped up: a later battle adds what its board needs more.
 //
 // The allowances follow what full 15 against 15 battles reach at their peak, with some room: a
 // shooter has about one projectile in flight and one impact showing, every unit one of each effect
 // it plays and one damage number.
+class MainCharacter;
+
 class BattleStock {
 public:
-    static void ForBoard();
+    static void ForBoard(const MainCharacter& caller);
 };

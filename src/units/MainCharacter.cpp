@@ -81,7 +81,7 @@ void MainCharacter::ChangeState(State newState, State oldState, BaseCharacter* s
 void MainCharacter::OnStartGame() {
     // Pooled units wait inactive between battles and must not join one.
     if (!IsLive() || !IsInit) return;
-    BattleStock::ForBoard();
+    BattleStock::ForBoard(*this);
     ChangeState(State::Start, State::None);
 }
 
