@@ -39,8 +39,8 @@ TEST_F(BattleFixture, ANewProfileMeetsLevelOneOnTheBoard) {
     Load();
     LevelPrefab* layout = Layout();
     ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(Board(*layout, CharacterSide::Enemy),
-              (std::vector<Placed>{{ItemID::Danh_Gan_1, {1, 3}, 1}, {ItemID::Danh_Gan_1, {2, 3}, 1}}));
+    EXPECT_EQ(Board(*layout, CharacterSide::Enemy), (std::vector<Placed>{{ItemID::Danh_Gan_1, {2, 3}, 1}}))
+        << "the first battle is one tier-one melee unit";
     EXPECT_EQ(Board(*layout, CharacterSide::Player),
               (std::vector<Placed>{{ItemID::Danh_Gan_1, {2, 0}, 1}, {ItemID::Danh_Xa_1, {4, 0}, 1}}));
     for (CharacterSide side : {CharacterSide::Enemy, CharacterSide::Player})
@@ -177,7 +177,8 @@ TEST_F(BattleFixture, ASavedFormationThatCannotStandIsLeftOutEntryByEntry) {
     EXPECT_EQ(Board(*Layout(), CharacterSide::Player),
               (std::vector<Placed>{{ItemID::Danh_Gan_2, {1, 1}, 1}, {ItemID::Danh_Xa_2, {4, 2}, 1}}))
         << "a taken slot, a slot off the board, an enemy slot and a non-unit are left out";
-    EXPECT_EQ(Board(*Layout(), CharacterSide::Enemy).size(), 2u) << "the enemy keeps its own rows";
+    EXPECT_EQ(Board(*Layout(), CharacterSide::Enemy), (std::vector<Placed>{{ItemID::Danh_Gan_1, {2, 3}, 1}}))
+        << "the enemy keeps its own rows: level 1's one unit, nothing of the saved formation";
     EXPECT_EQ(Units(CharacterSide::Player).size(), 2u) << "no unit stands off the board";
     EXPECT_EQ(User::Instance().doiHinh().quanIDs.size(), 6u) << "the profile is not rewritten by a load";
 }

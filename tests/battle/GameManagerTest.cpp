@@ -68,12 +68,12 @@ TEST_F(BattleFixture, EveryStateIsAnnouncedAfterItsSideEffects) {
 }
 
 TEST_F(BattleFixture, TheFirstDeathThatEmptiesASideDecides) {
-    Load();
+    Load(1);
     std::vector<bool> ends;
     GameEvent::OnEndGame.Add([&](bool win) { ends.push_back(win); });
     const std::vector<MainCharacter*> enemies = Units(CharacterSide::Enemy);
     const std::vector<MainCharacter*> players = Units(CharacterSide::Player);
-    ASSERT_EQ(enemies.size(), 2u) << "level 1 has two enemies";
+    ASSERT_EQ(enemies.size(), 2u) << "level 2 has two enemies";
     ASSERT_EQ(players.size(), 2u) << "a new profile has two units";
 
     GameEvent::OnCharacterDie.Invoke(CharacterSide::Enemy);

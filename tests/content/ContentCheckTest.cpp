@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -252,6 +253,9 @@ TEST(ContentCheck, ShippedLevelsGrowSmoothly) {
     const Json registry = engine::Assets::ReadJson(ContentCheck::kGridCreator);
     const Json& levels = registry["levelDatas"];
     ASSERT_GE(levels.size(), 100u);
+    // A level grows by at most half again; the first levels, a unit or two strong, may add one
+    // tier-one unit instead (one unit to two doubles the strength).
+    const double oneUnit = Strength(Json{{"quanIDs", {"Danh_Gan_1"}}});
     double previous = 0;
     for (const Json& entry : levels) {
         const int level = entry["level"];
@@ -262,7 +266,8 @@ TEST(ContentCheck, ShippedLevelsGrowSmoothly) {
         }
         EXPECT_GE(strength, previous * 0.999) << "level " << level << " is easier than an earlier level";
         if (previous > 0) {
-            EXPECT_LE(strength, previous * 1.5) << "level " << level << " jumps";
+            EXPECT_LE(strength, std::max(previous * 1.5, previous + oneUnit) * 1.001)
+                << "level " << level << " jumps";
         }
         previous = strength;
     }
