@@ -62,7 +62,8 @@ std::optional<std::vector<Command>> ParseCommands(const std::vector<std::string>
         "load-bonus", "next-bonus", "previous-bonus", "reset-bonus", "generate-bonus", "save-bonus"};
     std::vector<Command> commands;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        Command command{words[i]};
+        Command command;
+        command.name = words[i];
         const bool place = command.name == "place", remove = command.name == "remove";
         if (!place && !remove) {
             if (std::find(plain.begin(), plain.end(), command.name) == plain.end()) {
