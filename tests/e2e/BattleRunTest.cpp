@@ -37,7 +37,11 @@ BattleLog Read(const std::string& output) {
     return log;
 }
 
-std::string PlayerSide(const std::string& board) { return board.substr(board.find(": player ")); }
+// The player's part of a board line: the next level's enemies differ.
+std::string PlayerSide(const std::string& board) {
+    const size_t from = board.find(": player "), to = board.find("; enemy ", from);
+    return board.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
 
 struct BattleRun : ::testing::Test {
     fs::path dir;
