@@ -54,12 +54,25 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
-// The bilinear blend of four texels (p00 p01 over p10 p11), weights 0..255 towards the second
-// column and row: Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), to the bit. SSE2 blends the
-// four channels of both rows at once, where the plain form takes two channels at a time; no lane
-// overflows, as 255 * (256 - w) + 255 * w < 65536.
-inline uint32_t Bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy) {
+// One sample of a mapped picture laid over the frame: the bilinear blend of four texels (p00 p01
+// over p10 p11, weights 0..255 towards the second column and row), tinted, then drawn over dst.
+// The plain form is Over(Apply(Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), tint), dst), and
+// SSE2 gives the same bits: it blends the four channels of both rows at once and keeps the sample in
+// 16-bit lanes through the tint and the blend, with no branch on the sample's alpha. No lane
+// overflows: 255 * (256 - w) + 255 * w < 65536, and 255 * 255 + 128 + 255 < 65536. Channels of a
+// premultiplied pixel never pass its alpha, so the final sum fits a byte just as the plain one does.
 #if defined(__SSE2__)
+// x * m / 255 rounded, lane by lane: (x + 127) / 255 and MulPair's rounding agree for x <= 255 * 255.
+inline __m128i MulDiv255(__m128i x, __m128i m) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// The tint as four 16-bit lanes; white leaves every channel as it is (x * 255 / 255 == x).
+inline __m128i TintLanes(uint32_t tint) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tint)), _mm_setzero_si128());
+}
+inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                           __m128i tint, uint32_t dst) {
     const __m128i zero = _mm_setzero_si128();
     // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
     const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
@@ -69,15 +82,25 @@ inline uint32_t Bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
     const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
                                                       _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
                                         8);
-    const __m128i blended =
+    const __m128i sample =
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
                                      _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
                        8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(blended, zero)));
-#else
-    return Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
-#endif
+    const __m128i s = MulDiv255(sample, tint);
+    // Over: s + dst * (255 - alpha) / 255, which is s itself when opaque and dst when clear.
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
 }
+#else
+inline uint32_t TintLanes(uint32_t tint) { return tint; }
+inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                           uint32_t tint, uint32_t dst) {
+    uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+    if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
+    return Over(s, dst);
+}
+#endif
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height)
@@ -182,6 +205,10 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
     const float sw = source.w, sh = source.h;
     const int maxU = static_cast<int>(source.x + source.w) - 1, maxV = static_cast<int>(source.y + source.h) - 1;
     const int minU = static_cast<int>(source.x), minV = static_cast<int>(source.y);
+    // Samples whose right and lower neighbours also lie inside the source need no clamping; a
+    // source one texel wide or high has none.
+    const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)), spanV = static_cast<unsigned>(std::max(0, maxV - minV));
+    const auto lanes = TintLanes(tint);
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
@@ -211,15 +238,20 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         for (int x = xs; x <= xe; ++x, fx += dfx, fy += dfy) {
             const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
             const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-            const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
-            const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-            const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
-            const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
-            const uint32_t p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+            uint32_t p00, p01, p10, p11;
+            if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
+                // All four texels inside the source, as for all but its outermost ring.
+                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(iy) * t.width + ix;
+                p00 = r0[0], p01 = r0[1], p10 = r0[t.width], p11 = r0[t.width + 1];
+            } else {  // the edge texels repeat outwards
+                const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
+                const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
+                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
+                const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
+                p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+            }
             if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
-            uint32_t s = Bilinear(p00, p01, p10, p11, wx, wy);
-            if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
-            row[x] = Over(s, row[x]);
+            row[x] = MappedOver(p00, p01, p10, p11, wx, wy, lanes, row[x]);
         }
     }
 }
