@@ -7,10 +7,12 @@ Level by level from the first: every distinct layout the level can take (factors
 HIGHEST, after the levels already fitted) is fought by `simulate` against the formation the economy
 affords the modelled player (--spend 0.8 --unmerged 1), and the level keeps the factor of the layout
 whose win rate comes nearest its aim (a miss on the hard side counting double, up to BAND on the
-easy side not at all): the first ten levels won almost always, then a steady fall,
-boss levels a notch under their neighbours. A level only depends on the levels before it, so one
-pass fits them all. --from keeps the factors of the earlier levels. Run make_levels.py afterwards
-for the shipped layouts."""
+easy side not at all): the first ten levels won almost always, then a steady fall, boss levels a
+notch under their neighbours. A level only depends on the levels before it, so one pass fits them
+all; where even the weakest layout a normal level may take is far too hard (the modelled player's
+lines have just merged into a few big units), the last levels are held at an earlier layout that
+level still wins and fitted again. --from keeps the factors of the earlier levels. Run
+make_levels.py afterwards for the shipped layouts."""
 import argparse
 import json
 import math
