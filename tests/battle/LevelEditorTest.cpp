@@ -104,7 +104,9 @@ TEST_F(LevelEditorFixture, AuthoringLoadsPlaceBareTemplatesOnAFreshBoard) {
     LevelPrefab* battle = MapManager::Spawn(0);
     ASSERT_NE(battle, nullptr);
     for (const auto& ref : battle->allSlots)
-        if (const MainCharacter* unit = ref->content()) EXPECT_GT(unit->hp(), 0);
+        if (const MainCharacter* unit = ref->content()) {
+            EXPECT_GT(unit->hp(), 0);
+        }
 }
 
 TEST_F(LevelEditorFixture, StepsThroughLevelsAndClearsTheBoardWhereALevelHasNoData) {
