@@ -54,75 +54,51 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
-// The four texels around one sample of a mapped picture (p00 p01 over p10 p11) and its weights,
-// 0..255 towards the second column and row.
-struct Texels {
-    uint32_t p[4];
-    uint32_t wx, wy;
-    // Most of a part's box is transparent texels, which leave the frame as it is.
-    bool Clear() const { return (p[0] | p[1] | p[2] | p[3]) == 0; }
-};
-
-// A sample laid over the frame: the bilinear blend of its texels, tinted, then drawn over dst. The
-// plain form is Over(Apply(Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), tint), dst), and SSE2
-// gives the same bits: it blends the four channels of both rows at once and keeps the sample in
-// 16-bit lanes through the tint and the blend, with no branch on the sample's alpha (a clear sample
-// gives dst back, an opaque one itself). No lane overflows: 255 * (256 - w) + 255 * w < 65536 and
-// 255 * 255 + 128 + 255 < 65536. Channels of a premultiplied pixel never pass its alpha, so the
-// final sum fits a byte just as the plain one does.
+// One sample of a mapped picture laid over the frame: the bilinear blend of four texels (p00 p01
+// over p10 p11, weights 0..255 towards the second column and row), tinted, then drawn over dst.
+// The plain form is Over(Apply(Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), tint), dst), and
+// SSE2 gives the same bits: it blends the four channels of both rows at once and keeps the sample in
+// 16-bit lanes through the tint and the blend, with no branch on the sample's alpha. No lane
+// overflows: 255 * (256 - w) + 255 * w < 65536, and 255 * 255 + 128 + 255 < 65536. Channels of a
+// premultiplied pixel never pass its alpha, so the final sum fits a byte just as the plain one does.
 #if defined(__SSE2__)
 // x * m / 255 rounded, lane by lane: (x + 127) / 255 and MulPair's rounding agree for x <= 255 * 255.
 inline __m128i MulDiv255(__m128i x, __m128i m) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
-// The tint as 16-bit lanes, twice over for two pixels; white leaves a channel as it is.
+// The tint as four 16-bit lanes; white leaves every channel as it is (x * 255 / 255 == x).
 inline __m128i TintLanes(uint32_t tint) {
-    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), _mm_setzero_si128());
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tint)), _mm_setzero_si128());
 }
-inline __m128i Weights(uint32_t w) { return _mm_set1_epi16(static_cast<short>(w)); }
-// Upper and lower texels of one column as eight 16-bit lanes.
-inline __m128i Column(uint32_t upper, uint32_t lower) {
-    return _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper)), _mm_cvtsi32_si128(static_cast<int>(lower))),
-        _mm_setzero_si128());
-}
-// Both rows blended across: the upper row's four channels, then the lower row's.
-inline __m128i Across(const Texels& s) {
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(Column(s.p[0], s.p[2]), Weights(256 - s.wx)),
-                      _mm_mullo_epi16(Column(s.p[1], s.p[3]), Weights(s.wx))),
-        8);
-}
-// Blends rows down with weights wy, tints and lays the samples over the frame pixels in d; each of
-// upper, lower, wy and d holds one or two pixels.
-inline __m128i Down(__m128i upper, __m128i lower, __m128i wy, __m128i tint, __m128i d) {
-    const __m128i s = MulDiv255(
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_sub_epi16(Weights(256), wy)), _mm_mullo_epi16(lower, wy)), 8),
-        tint);
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_add_epi16(s, MulDiv255(d, _mm_sub_epi16(Weights(255), alpha)));
-}
-inline uint32_t MappedOver(const Texels& s, __m128i tint, uint32_t dst) {
-    const __m128i zero = _mm_setzero_si128(), rows = Across(s);
+inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                           __m128i tint, uint32_t dst) {
+    const __m128i zero = _mm_setzero_si128();
+    // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                              _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                               _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                                      _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
+                                        8);
+    const __m128i sample =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                     _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
+                       8);
+    const __m128i s = MulDiv255(sample, tint);
+    // Over: s + dst * (255 - alpha) / 255, which is s itself when opaque and dst when clear.
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    return static_cast<uint32_t>(
-        _mm_cvtsi128_si32(_mm_packus_epi16(Down(rows, _mm_srli_si128(rows, 8), Weights(s.wy), tint, d), zero)));
-}
-// Two neighbouring pixels at once: they share the blend down, the tint and the blend over the frame.
-inline void MappedOverPair(const Texels& a, const Texels& b, __m128i tint, uint32_t* dst) {
-    const __m128i zero = _mm_setzero_si128(), rowsA = Across(a), rowsB = Across(b);
-    const __m128i wy = _mm_unpacklo_epi64(Weights(a.wy), Weights(b.wy));
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
-    const __m128i out = Down(_mm_unpacklo_epi64(rowsA, rowsB), _mm_unpackhi_epi64(rowsA, rowsB), wy, tint, d);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(out, zero));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
 }
 #else
 inline uint32_t TintLanes(uint32_t tint) { return tint; }
-inline uint32_t MappedOver(const Texels& s, uint32_t tint, uint32_t dst) {
-    uint32_t c = Lerp(Lerp(s.p[0], s.p[1], s.wx), Lerp(s.p[2], s.p[3], s.wx), s.wy);
-    if (tint != 0xFFFFFFFFu) c = Apply(c, tint);
-    return Over(c, dst);
+inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                           uint32_t tint, uint32_t dst) {
+    uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+    if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
+    return Over(s, dst);
 }
 #endif
 }  // namespace
@@ -233,22 +209,6 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
     // source one texel wide or high has none.
     const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)), spanV = static_cast<unsigned>(std::max(0, maxV - minV));
     const auto lanes = TintLanes(tint);
-    // The four texels around a sample at 16.16 fixed-point texel coordinates.
-    const auto sample = [&](int32_t fx, int32_t fy) {
-        const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
-        Texels s{{}, (static_cast<uint32_t>(fx) >> 8) & 255, (static_cast<uint32_t>(fy) >> 8) & 255};
-        if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
-            const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(iy) * t.width + ix;
-            s.p[0] = r0[0], s.p[1] = r0[1], s.p[2] = r0[t.width], s.p[3] = r0[t.width + 1];
-        } else {  // the edge texels repeat outwards
-            const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
-            const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-            const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
-            const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
-            s.p[0] = r0[xa], s.p[1] = r0[xb], s.p[2] = r1[xa], s.p[3] = r1[xb];
-        }
-        return s;
-    };
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
@@ -275,17 +235,23 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         int32_t fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
         int32_t fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
         const int32_t dfx = static_cast<int32_t>(uX * sw * 65536.f), dfy = static_cast<int32_t>(vX * sh * 65536.f);
-        int x = xs;
-#if defined(__SSE2__)
-        for (; x < xe; x += 2, fx += 2 * dfx, fy += 2 * dfy) {
-            const Texels a = sample(fx, fy), b = sample(fx + dfx, fy + dfy);
-            if (a.Clear() && b.Clear()) continue;
-            MappedOverPair(a, b, lanes, row + x);
-        }
-#endif
-        for (; x <= xe; ++x, fx += dfx, fy += dfy) {
-            const Texels a = sample(fx, fy);
-            if (!a.Clear()) row[x] = MappedOver(a, lanes, row[x]);
+        for (int x = xs; x <= xe; ++x, fx += dfx, fy += dfy) {
+            const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
+            const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+            uint32_t p00, p01, p10, p11;
+            if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
+                // All four texels inside the source, as for all but its outermost ring.
+                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(iy) * t.width + ix;
+                p00 = r0[0], p01 = r0[1], p10 = r0[t.width], p11 = r0[t.width + 1];
+            } else {  // the edge texels repeat outwards
+                const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
+                const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
+                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
+                const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
+                p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+            }
+            if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
+            row[x] = MappedOver(p00, p01, p10, p11, wx, wy, lanes, row[x]);
         }
     }
 }

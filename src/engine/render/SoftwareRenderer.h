@@ -4,8 +4,8 @@
 // (scaled, rotated or mirrored quads, the skeletons' parts) is drawn by inverse-mapping each covered
 // pixel with bilinear sampling. It gives real pixels for screenshots and end-to-end tests at a
 // fraction of the cost of a general triangle rasteriser, and needs no display or SDL at all.
-// The inner loop of mapped quads has an SSE2 form (two pixels at a time) and a plain one for other
-// machines such as phones; both give the same bits, and a test holds the hash of a frame of them.
+// The inner loop of mapped quads has an SSE2 form and a plain one for other machines such as
+// phones; both give the same bits, and a test holds the hash of a frame of them.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
