@@ -84,7 +84,7 @@ TEST(OpeningSkills, IceStunsHalfOfTheFrozenDistinctUnits) {
             const std::vector<size_t> chosen = OpeningSkills::IceStunIndices(n);
             EXPECT_EQ(chosen.size(), stunned) << n;
             EXPECT_EQ(std::set<size_t>(chosen.begin(), chosen.end()).size(), chosen.size()) << n;
-            EXPECT_TRUE(std::ranges::all_of(chosen, [n](size_t i) { return i < n; })) << n;
+            EXPECT_TRUE(std::ranges::all_of(chosen, [count = n](size_t i) { return i < count; })) << n;
         }
 }
 

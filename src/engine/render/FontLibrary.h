@@ -24,9 +24,21 @@ private:
     static bool NeedsFallback(TTF_Font* main, std::string_view utf8);
     static inline std::string main_, bold_, fallback_;
     static inline bool ready_ = false;
-    // Found by (file, size, outline) without copying the file name: std::less<> compares a
-    // tuple of string_view with the stored ones.
-    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open_;
+    // Found by (file, size, outline) without copying the file name: both sides are compared as
+    // string_view tuples (a tuple of string_view and one of string do not compare directly in
+    // every standard library).
+    struct KeyLess {
+        using is_transparent = void;
+        template <class Key>
+        static std::tuple<std::string_view, int, int> View(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
+    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*, KeyLess> open_;
 };
 
 }  // namespace engine

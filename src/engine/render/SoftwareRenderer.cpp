@@ -47,8 +47,9 @@ inline uint32_t Apply(uint32_t p, uint32_t tint) {
     if ((tint & 0x00FFFFFFu) == ((ta << 16) | (ta << 8) | ta)) return Scale(p, ta);
     return Tint(p, tint);
 }
-// Blend of two premultiplied pixels, w in 0..255 towards b.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+// Blend of two premultiplied pixels, w in 0..255 towards b. The plain form of a mapped sample
+// is built on it; with SSE2 that sample is blended in the vector lanes instead.
+[[maybe_unused]] inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
     const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8;
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
