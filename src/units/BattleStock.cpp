@@ -21,7 +21,9 @@ void CountEffects(const CharacterData& data, std::map<ItemID, size_t>& need) {
 
 void BattleStock::ForBoard(const MainCharacter& caller) {
     // Every unit calls this as the battle starts; the first one on the board stocks for all.
-    const auto isUnit = [](const auto& ref) { return dynamic_cast<const MainCharacter*>(ref.get()) != nullptr; };
+    const auto isUnit = [](const auto& ref) {
+        return dynamic_cast<const MainCharacter*>(ref.get()) != nullptr;
+    };
     const auto& live = Vestrel::GameCore::ILiveContent::all;
     const auto first = std::find_if(live.begin(), live.end(), isUnit);
     if (first == live.end() || first->get() != &caller) return;
@@ -47,7 +49,9 @@ void BattleStock::ForBoard(const MainCharacter& caller) {
     need.erase(ItemID::None);
     for (const auto& [id, count] : need) Vestrel::GameCore::ContentPoolable::Stock(id, count);
     // A routine for every projectile in flight and for every unit's hit or delayed effect on top
-    // of what runs now; frames for the first of each kind to reach a new peak.
+    // of what runs now; frames for the first of each kind to reach a new peak. How many kinds of
+    // frame there are depends on the compiler's coroutine layout (clang splits a battle's routines
+    // over more frame sizes than gcc), hence three a unit.
     engine::Routines::Reserve(engine::Routines::Count() + units + projectiles);
-    engine::RoutineFramePool::Reserve(2 * units + projectiles);
+    engine::RoutineFramePool::Reserve(3 * units + projectiles);
 }

@@ -51,8 +51,8 @@ uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
 // mirrored quads, sub-rectangles of an atlas (one cut to a fractional width, as a filled bar is),
 // colour and alpha tints, sub-pixel positions, quads hanging over every edge, a clip and filled
 // rectangles. The hash was taken from the compositor before its inner loops were made faster; any
-// change of a single bit in a single pixel shows here. It holds for this compiler's float rounding:
-// a machine that fuses multiply-adds may need its own figure.
+// change of a single bit in a single pixel shows here. It holds for one compiler's float rounding (a
+// figure each for gcc and clang below); a machine that fuses multiply-adds may need its own.
 TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
     std::string error;
     auto renderer = Renderer::CreateHeadless(97, 71, error);
@@ -117,5 +117,12 @@ TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
 
     Image32 frame;
     ASSERT_TRUE(renderer->ReadPixels(frame));
-    EXPECT_EQ(Fnv1a(frame.rgba), 13687699581287510712ull);
+    // gcc and clang round some of the scene's float set-up differently; each figure was taken
+    // with that compiler from the compositor as it was before its inner loops were made faster.
+#if defined(__clang__)
+    constexpr std::uint64_t kFrameHash = 1373384878750381897ull;
+#else
+    constexpr std::uint64_t kFrameHash = 13687699581287510712ull;
+#endif
+    EXPECT_EQ(Fnv1a(frame.rgba), kFrameHash);
 }

@@ -5,7 +5,7 @@
 //
 // To find where a stray allocation comes from, run the program with ML_ALLOC_TRACE=<n>: the first
 // n allocations made while tracing is on (TraceAllocations(true), around the frames that should
-// not allocate) print their call stack to stderr, in the form scripts/alloc-stacks reads.
+// not allocate) print their call stack to stderr, in the form tests/support/alloc-stacks reads.
 #include <execinfo.h>
 #include <unistd.h>
 
