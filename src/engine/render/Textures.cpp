@@ -18,10 +18,8 @@ namespace {
 constexpr size_t kTextCacheLimit = 512;
 const Sprite kNone{};
 
-// Sizes go up in steps of 1/8 of a power of two so a picture drawn at slowly changing sizes (a
-// pulse, a scale tween) reuses a handful of textures.
 // Pictures are rasterised at the exact size they are drawn: a one-to-one copy is the fast path
-// of the software renderer. Sizes still snap to even pixels so that a pulse or a scale tween
+// of the software renderer. Sizes above 64 pixels still snap to even ones so that a pulse or a scale tween
 // reuses a handful of textures.
 int RoundUpSize(int px) {
     px = std::max(1, px);
@@ -33,8 +31,12 @@ int RoundUpSize(int px) {
 void TextKey(std::string_view text, const TextStyle& s, std::string& key) {
     key.assign(text);
     key += '\x1f';
-    const int fields[] = {s.pixelSize, s.bold, s.outline, static_cast<int>(s.outlineColor.r * 255),
-                          static_cast<int>(s.outlineColor.g * 255), static_cast<int>(s.outlineColor.b * 255)};
+    const int fields[] = {s.pixelSize,
+                          s.bold,
+                          s.outline,
+                          static_cast<int>(s.outlineColor.r * 255),
+                          static_cast<int>(s.outlineColor.g * 255),
+                          static_cast<int>(s.outlineColor.b * 255)};
     for (int field : fields) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, field).ptr;
@@ -135,7 +137,8 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
         Image32 image;
         if (result && SurfaceToImage(result, image)) {
             sprite.texture = renderer->CreateTexture(image);
-            sprite.pixelSize = sprite.naturalSize = {static_cast<float>(image.width), static_cast<float>(image.height)};
+            sprite.pixelSize =
+                sprite.naturalSize = {static_cast<float>(image.width), static_cast<float>(image.height)};
             sprite.source = {0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
         }
         if (result) SDL_FreeSurface(result);
