@@ -11,8 +11,10 @@ easy side not at all): the first ten levels won almost always, then a steady fal
 notch under their neighbours. A level only depends on the levels before it, so one pass fits them
 all; where even the weakest layout a normal level may take is far too hard (the modelled player's
 lines have just merged into a few big units), the last levels are held at an earlier layout that
-level still wins and fitted again. --from keeps the factors of the earlier levels. Run
-make_levels.py afterwards for the shipped layouts."""
+level still wins and fitted again. --from keeps the factors of the earlier levels. Whole tiers
+leave the neighbours of a boss level off the curve, so a second pass with --bosses fits each boss
+level again against the win rates of the two levels around it (a boss level changes no later
+level). Run make_levels.py afterwards for the shipped layouts."""
 import argparse
 import json
 import math
@@ -31,11 +33,13 @@ import make_levels  # noqa: E402
 
 EASY = 10                 # levels 0 .. EASY - 1 are won almost always
 EASY_WIN = 0.99
-CURVE = [(10, 0.95), (30, 0.85), (60, 0.75), (109, 0.62)]   # aimed win rate of a normal level
-BOSS_NOTCH = 0.10         # a boss level aims this much lower
+CURVE = [(10, 0.95), (30, 0.86), (60, 0.76), (109, 0.65)]   # aimed win rate of a normal level
+BOSS_NOTCH = 0.11         # a boss level aims this much lower
 BAND = 0.05
 BACK_OFF = 0.15           # a normal level this far too hard at its floor makes the earlier ones weaker
 WINDOW = 12               # ... among the last this many levels
+BOSS_UNDER = 0.13         # with --bosses, a boss level aims this much under its neighbours' win rate
+BOSS_FLOOR = 0.45         # ... but no lower than this
 LOWEST, HIGHEST, RATIO = 0.5, 2.2, 1.025   # the factors tried
 
 
@@ -83,6 +87,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--from", dest="first", type=int, default=1)
     parser.add_argument("--to", dest="last", type=int, default=make_levels.LEVELS - 1)
+    parser.add_argument("--bosses", action="store_true",
+                        help="fit only the boss levels --from .. --to, each a notch under its neighbours as shipped")
     parser.add_argument("--table", action="store_true",
                         help="only fight the shipped levels --from .. --to and print a Markdown table")
     parser.add_argument("--every", type=int, default=1, help="with --table, past --dense only levels n k and n k - 1")
@@ -108,10 +114,11 @@ def main():
             copies.append(copy)
         base = json.loads((copies[0] / "data/Managers/GridCreator.json").read_text())
 
-        def fight(level, keys):
-            """Simulated (win rate, seconds, survivors) of each layout (json of units) at `level`."""
+        def fight(level, keys, more=()):
+            """Simulated (win rate, seconds, survivors) of each layout (json of units) at `level`, then
+            of each (level, layout) of `more`."""
             def one(j_key):
-                j, key = j_key
+                j, (level, key) = j_key
                 copy = copies[j]
                 grid = json.loads(json.dumps(base))
                 grid["levelDatas"][level]["doiHinh"] = make_levels.place(json.loads(key))
@@ -121,10 +128,11 @@ def main():
                                stdout=subprocess.DEVNULL)
                 return simulate(build / "simulate", copy, level, args.battles, args.seed)
 
+            pairs = [(level, key) for key in keys] + list(more)
             results = []
-            for start in range(0, len(keys), args.jobs):
+            for start in range(0, len(pairs), args.jobs):
                 with ThreadPoolExecutor(args.jobs) as pool:
-                    results += list(pool.map(one, enumerate(keys[start:start + args.jobs])))
+                    results += list(pool.map(one, enumerate(pairs[start:start + args.jobs])))
             return results
 
         chosen = {}       # level -> its units
@@ -134,7 +142,7 @@ def main():
         previous, previous_units = 0.0, None
         while level < make_levels.LEVELS:
             boss = (level + 1) % 5 == 0
-            if level < args.first or level > args.last:
+            if level < args.first or level > args.last or (args.bosses and not boss):
                 units = make_levels.level_units(level, scale[level], previous, previous_units)
             else:
                 layouts = {}   # layout -> the factors that give it
@@ -143,8 +151,19 @@ def main():
                     if boss or make_levels.strength(units) <= ceiling.get(level, math.inf) + 1e-9:
                         layouts.setdefault(json.dumps(units), []).append(f)
                 keys = list(layouts)
-                results = fight(level, keys)
                 goal = aim(level)
+                if args.bosses:
+                    # the boss against its neighbours as they are: a notch under both
+                    more = [(level - 1, json.dumps(chosen[level - 1]))]
+                    if level + 1 < make_levels.LEVELS:
+                        more.append((level + 1, json.dumps(make_levels.level_units(
+                            level + 1, scale[level + 1], previous, previous_units))))
+                    results = fight(level, keys, more)
+                    around = [r[0] for r in results[len(keys):]]
+                    results = results[:len(keys)]
+                    goal = max(BOSS_FLOOR, sum(around) / len(around) - BOSS_UNDER)
+                else:
+                    results = fight(level, keys)
 
                 def score(i):
                     # up to BAND easier than the aim is as good as the aim; too hard counts double, as

@@ -8,7 +8,8 @@ aims at a share of the strength the modelled player has then (the economy of too
 the level's factor in level_tune.json, which tools/levels/calibrate.py fits against the simulator.
 Normal levels never get weaker than the one before and grow at most by JUMP, or by one tier-one unit
 while that is more. Every fifth level (level + 1 a multiple of 5) carries a boss, one unit a tier
-above the rest, aims BOSS_BONUS higher and is always stronger than the level before it. Bonus levels
+above the rest, aims BOSS_BONUS higher and is always stronger than the level before it; from
+MILD_BOSS_FROM the boss stands just one tier over its escorts and has BOSS_FEWER units fewer. Bonus levels
 give the player a chain of equal units for the merge line (never more than the tiers left above
 them) against a formation the merged unit can just beat.
 
@@ -31,6 +32,9 @@ TUNE_FILE = pathlib.Path(__file__).resolve().parent / "level_tune.json"
 LEVELS = 110          # normal levels authored (0 .. LEVELS - 1)
 BOSS_BONUS = 1.06     # a boss level aims this much above the curve through its neighbours
 JUMP = 1.3            # a normal level is at most this much stronger than the one before ...
+MILD_BOSS_FROM = 10   # from this level a boss stands one tier over its escorts ...
+BOSS_FEWER = 2        # ... with this many units fewer than a normal level of its strength
+BOSS_JUMP = 1.7       # ... and aims at most this much above the level before
 BONUS_FIRST, BONUS_STEP = 3, 7   # bonus levels 3, 10, 17, ... (the authoring tool steps by 7)
 
 # The player the curve is measured against (the same model as tools/simulate): the rewards of every
@@ -111,7 +115,7 @@ def ratio(level):
     return RATIO[-1][1]
 
 
-def formation(target, count, ranged_share, boss):
+def formation(target, count, ranged_share, boss, mild_boss=False):
     """count units (kind, tier) whose strength comes as close to target as whole tiers allow
     without passing it; tiers are raised one unit at a time, so the mix stays even. On a boss level
     one melee unit stands a tier above all the others, so it has the highest attack and the game
@@ -119,14 +123,18 @@ def formation(target, count, ranged_share, boss):
     top = len(MELEE) - 1
     if not boss:
         return fit(target, count, ranged_share, top - 1, [])
-    best = None
+    best, mild = None, None
     for tier in range(1, top + 1):
         if MELEE[tier] > target:
             break
         units = fit(target - MELEE[tier], count - 1, ranged_share, tier - 1, [["m", tier, "boss"]])
         if best is None or strength(units) > strength(best) + 1e-9:
             best = units
-    return best or [["m", 0, "boss"]]
+        # a boss just one tier over its escorts: a single huge unit outlasts the player's merged line
+        if max((u[1] for u in units[1:]), default=-1) == tier - 1 and \
+                (mild is None or strength(units) > strength(mild) + 1e-9):
+            mild = units
+    return (mild if mild_boss else None) or best or [["m", 0, "boss"]]
 
 
 def fit(target, count, ranged_share, cap, units):
@@ -180,13 +188,16 @@ def build(level, target, boss, low, high):
     """The formation nearest target whose strength lies in [low, high] (above low on a boss level),
     of the usual unit count, one fewer or up to two more; None when whole tiers leave none."""
     usual = unit_count(level, target)
+    mild = boss and level >= MILD_BOSS_FROM
+    if mild:
+        usual = max(2, usual - BOSS_FEWER)
     ranged_share = 0.0 if level < 2 else min(0.45, 0.2 + level * 0.004)
     aims = [target] + [low + (high - low) * i / 16 for i in range(17)] if math.isfinite(high) else \
         [target * 1.02 ** i for i in range(40)]
     best, best_score = None, None
     for count in range(max(2, usual - 1), min(15, usual + 2) + 1):
         for aim in aims:
-            units = formation(aim, count, ranged_share, boss)
+            units = formation(aim, count, ranged_share, boss, mild)
             s = strength(units)
             if s > high + 1e-9 or (s <= low + 1e-9 if boss else s < low - 1e-9):
                 continue
@@ -219,6 +230,9 @@ def level_units(level, factor, previous, previous_units):
     aim = ratio(level) * factor * player_strength(level)
     top = max(previous * JUMP, previous + MELEE[0])
     if boss:
+        if level >= MILD_BOSS_FROM:
+            # the milder boss layouts may reach further, or an early boss stays as easy as its neighbours
+            top = max(previous * BOSS_JUMP, previous + 2 * MELEE[0])
         units = build(level, max(min(aim, top) * BOSS_BONUS, previous), boss, previous, math.inf)
     elif aim > previous:
         units = build(level, min(aim, top), boss, previous, top)
