@@ -9,6 +9,8 @@
 #include <functional>
 #include <new>
 
+#include "RoutineFixture.h"
+
 #include "engine/core/Event.h"
 #include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
@@ -17,12 +19,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
-
 using namespace engine;
 
 namespace {
-struct Host : Component {};
-
 Routine Frames(int n, int& ran) {
     for (int i = 0; i < n; ++i) co_await Wait::NextFrame();
     ++ran;
@@ -38,20 +37,7 @@ Routine Big(int& ran) {
     ran += 1 + scratch[0];
 }
 
-struct RoutineAllocation : ::testing::Test {
-    Host* host = nullptr;
-    void SetUp() override {
-        Time::Reset();
-        SceneManager::Register("Empty", [](Scene&) {});
-        SceneManager::LoadSceneNow("Empty");
-        host = &GameObject::Create("Host").AddComponent<Host>();
-    }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        Routines::Clear();
-        Time::Reset();
-    }
-};
+using RoutineAllocation = RoutineFixture;
 }  // namespace
 
 TEST_F(RoutineAllocation, WarmRoutinesStartRunAndFinishWithoutAllocating) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RoutineFixture.h"
+
 #include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
@@ -9,32 +11,6 @@
 using namespace engine;
 
 namespace {
-struct Host : Component {};
-
-struct RoutineFixture : ::testing::Test {
-    Host* host = nullptr;
-    void SetUp() override {
-        Time::Reset();
-        SceneManager::Register("Empty", [](Scene&) {});
-        SceneManager::LoadSceneNow("Empty");
-        host = &GameObject::Create("Host").AddComponent<Host>();
-    }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        Routines::Clear();
-        Time::Reset();
-    }
-    // Steps frames of 1/60 s until `done` or `limit` frames; returns the frames stepped.
-    int StepUntil(const bool& done, int limit = 1000) {
-        int frames = 0;
-        while (!done && frames < limit) {
-            Frame::Step(1 / 60.f);
-            ++frames;
-        }
-        return frames;
-    }
-};
-
 Routine WaitThenSet(WaitSeconds wait, bool& flag, float& at) {
     co_await wait;
     at = Time::unscaledTime();
@@ -89,7 +65,7 @@ Routine Inner(std::vector<int>& log) {
     co_await Wait::NextFrame();
     log.push_back(2);
 }
-Routine Outer(std::vector<int>& log, Host& host, RoutineHandle& self) {
+Routine Outer(std::vector<int>& log, RoutineFixture::Host& host, RoutineHandle& self) {
     log.push_back(0);
     co_await Inner(log);
     log.push_back(3);
