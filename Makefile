@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test bench test-asan fuzz clean
+.PHONY: all deps build play test bench test-asan fuzz format format-check clean
 
 all: build
 
@@ -34,6 +34,12 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzz build-fuzz $${FUZZ_SECONDS:-300}
+
+format: deps
+	scripts/format
+
+format-check: deps
+	scripts/format --check
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -34,7 +34,6 @@
 #include "units/MainCharacter.h"
 #include "units/UnitTemplates.h"
 
-
 namespace {
 
 struct Battle {
@@ -85,7 +84,8 @@ void BM_Battle15v15(benchmark::State& state) {
         ++battles;
     }
     state.counters["frames_per_battle"] = static_cast<double>(frames) / static_cast<double>(battles);
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Battle15v15)->Unit(benchmark::kMillisecond);
 
@@ -159,7 +159,8 @@ void BM_RenderedBattleFrame(benchmark::State& state) {
                         return true;
                     step = Step::Fight;
                     return true;
-                case Step::Fight: break;
+                case Step::Fight:
+                    break;
             }
             if (GameManager::Instance()->state() != GameState::Playing) return false;
             const Clock::time_point now = Clock::now();

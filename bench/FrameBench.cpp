@@ -21,14 +21,15 @@ void BuildScene(engine::Scene&) {
     const char* pictures[] = {"art/board/slot.svg", "art/board/slot_enemy.svg", "art/ui/logo.svg"};
     for (int i = 0; i < 300; ++i) {
         auto& go = engine::GameObject::Create("Sprite" + std::to_string(i));
-        go.transform().localPosition = {static_cast<float>(i % 15) * 0.6f - 4.2f, static_cast<float>(i / 15) * 0.7f - 7};
+        go.transform().localPosition = {static_cast<float>(i % 15) * 0.6f - 4.2f,
+                                        static_cast<float>(i / 15) * 0.7f - 7};
         go.AddComponent<engine::SpriteRenderer>(pictures[i % 3], engine::Vec2{1.2f, 1.2f});
     }
     auto& canvas = engine::UiFactory::CreateCanvas("Canvas", 0);
     for (int i = 0; i < 50; ++i) {
-        auto& label = engine::UiFactory::CreateElement("Label" + std::to_string(i), canvas,
-                                                       {0.5f, 0.5f}, {static_cast<float>(i % 5) * 100 - 200,
-                                                       static_cast<float>(i / 5) * 80 - 400}, {100, 40});
+        auto& label = engine::UiFactory::CreateElement(
+            "Label" + std::to_string(i), canvas, {0.5f, 0.5f},
+            {static_cast<float>(i % 5) * 100 - 200, static_cast<float>(i / 5) * 80 - 400}, {100, 40});
         auto& text = label.AddComponent<engine::Text>("Gold " + std::to_string(i * 137), 22);
         text.outline = 2;
     }
@@ -51,9 +52,13 @@ void RunFrames(benchmark::State& state, engine::AppOptions::Mode mode) {
     state.counters["draws"] = app.renderer().drawCalls;
 }
 
-void BM_Frame300Sprites50LabelsSoftware(benchmark::State& state) { RunFrames(state, engine::AppOptions::Mode::Headless); }
+void BM_Frame300Sprites50LabelsSoftware(benchmark::State& state) {
+    RunFrames(state, engine::AppOptions::Mode::Headless);
+}
 BENCHMARK(BM_Frame300Sprites50LabelsSoftware)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_Frame300Sprites50LabelsNoRender(benchmark::State& state) { RunFrames(state, engine::AppOptions::Mode::NoRender); }
+void BM_Frame300Sprites50LabelsNoRender(benchmark::State& state) {
+    RunFrames(state, engine::AppOptions::Mode::NoRender);
+}
 BENCHMARK(BM_Frame300Sprites50LabelsNoRender)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 }  // namespace

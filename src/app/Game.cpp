@@ -27,11 +27,13 @@ int Game::Main(int argc, const char* const* argv) {
 
 int Game::Run(const CommandLine& options, const char* programPath, const std::function<bool()>& each) {
     namespace fs = std::filesystem;
-    const fs::path assets = options.assets.empty() ? engine::Assets::FindDefaultRoot(programPath) : options.assets;
+    const fs::path assets =
+        options.assets.empty() ? engine::Assets::FindDefaultRoot(programPath) : options.assets;
     std::error_code ec;
     if (assets.empty() || !fs::is_directory(assets / "data", ec)) {
         std::cerr << "merge-legion: content folder not found: "
-                  << (assets.empty() ? fs::path("assets") : assets).string() << " (give it with --assets DIR)\n";
+                  << (assets.empty() ? fs::path("assets") : assets).string()
+                  << " (give it with --assets DIR)\n";
         return 1;
     }
     engine::Assets::SetRoot(assets);
@@ -42,8 +44,9 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         return 1;
     }
 
-    engine::Random::Seed(options.seed ? *options.seed
-                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::Seed(
+        options.seed ? *options.seed
+                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     // Headless and no-render runs play into a silent device rather than the machine's speakers.
     if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);

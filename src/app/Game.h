@@ -9,6 +9,7 @@ class Game {
 public:
     static int Main(int argc, const char* const* argv);
     // Runs with parsed options; `each` (tests, measurements) is called after every frame.
-    static int Run(const CommandLine& options, const char* programPath, const std::function<bool()>& each = {});
+    static int Run(const CommandLine& options, const char* programPath,
+                   const std::function<bool()>& each = {});
     static void RegisterScenes();
 };

@@ -15,9 +15,9 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseRemote.h"
 
+using engine::Wait::NextFrame;
 using Korvel::Core::Loader;
 using Korvel::Core::SceneName;
-using engine::Wait::NextFrame;
 
 void SplashScene::Build(engine::Scene&) {
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
@@ -91,7 +91,8 @@ engine::Routine SplashScene::StartUp() {
 
     // Time for an app-open ad to show over the splash; a player without ads goes on at once.
     if (MyGame::AdsManager::IsSpamAds())
-        co_await engine::Wait::Seconds(static_cast<float>(FirebaseRemote::GetInt(KeyRemote::WaitAoa, ValueRemote::WaitAoa)));
+        co_await engine::Wait::Seconds(
+            static_cast<float>(FirebaseRemote::GetInt(KeyRemote::WaitAoa, ValueRemote::WaitAoa)));
 
     if (user.SessionCount() >= 1) {
         user.SetCompletedTutID(TutID::Level1);

@@ -226,12 +226,14 @@ engine::Routine GameScene::WaitForStart(float duration) {
     SoundManager::Play("ICE");
     for (size_t i : stunned)
         if (MainCharacter* unit = frozen[i].get())
-            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>(); controller && controller->stunTask)
+            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>();
+                controller && controller->stunTask)
                 controller->AddTriggerTask(controller->stunTask);
 }
 
 void GameScene::Build(engine::Scene&) {
-    engine::SortingLayers::Define({"Background", "Default", "Board", "Character", "Effect", "UI", "Foreground"});
+    engine::SortingLayers::Define(
+        {"Background", "Default", "Board", "Character", "Effect", "UI", "Foreground"});
 
     GameObject& cameraObject = GameObject::Create("GameCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

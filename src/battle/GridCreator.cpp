@@ -173,7 +173,9 @@ bool GridCreator::GetLevelBossComplete(std::int32_t lv) {
 
 void GridCreator::SetLevelBossComplete(std::int32_t lv) { engine::Prefs::Main().SetInt(BossLevelKey(lv), 1); }
 
-LevelPrefab& GridCreator::GenerateLevelPrefab(ItemID slotID) { return Generate<LevelPrefab>("Map Prefab", slotID); }
+LevelPrefab& GridCreator::GenerateLevelPrefab(ItemID slotID) {
+    return Generate<LevelPrefab>("Map Prefab", slotID);
+}
 
 LevelBonusPrefab& GridCreator::GenerateLevelBonusPrefab(ItemID slotID) {
     return Generate<LevelBonusPrefab>("Level Bonus Prefab", slotID);

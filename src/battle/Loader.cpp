@@ -67,7 +67,8 @@ void Loader::FakeLoading() {
 void Loader::LoadScene(const std::string& sceneName) {
     gameObject().SetActive(true);
     if (auto* cover = splashBG.get()) cover->alpha = 1;
-    if (auto* group = objProgress.get()) group->SetActive(BaseScene::currentSceneName == SceneName::SplashScene);
+    if (auto* group = objProgress.get())
+        group->SetActive(BaseScene::currentSceneName == SceneName::SplashScene);
     BaseScene::prevSceneName = BaseScene::currentSceneName;
     StartCoroutine(IE_LoadScene(sceneName));
 }

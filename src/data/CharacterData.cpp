@@ -20,10 +20,14 @@ SkinFilter FilterFor(std::int64_t upStar) {
 template <class Marked>
 bool Keeps(SkinFilter filter, const Marked& marked) {
     switch (filter) {
-        case SkinFilter::All: return true;
-        case SkinFilter::Skin0: return marked.skin0;
-        case SkinFilter::Skin1: return marked.skin1;
-        case SkinFilter::Skin2: return marked.skin2;
+        case SkinFilter::All:
+            return true;
+        case SkinFilter::Skin0:
+            return marked.skin0;
+        case SkinFilter::Skin1:
+            return marked.skin1;
+        case SkinFilter::Skin2:
+            return marked.skin2;
     }
     return true;
 }

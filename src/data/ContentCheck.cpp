@@ -57,8 +57,9 @@ void ContentCheck::Error(std::string line) { errors.push_back(std::move(line)); 
 std::vector<ItemID> ContentCheck::MergeOrder(const std::vector<CharacterData>& configs) {
     std::vector<const CharacterData*> sorted;
     for (const CharacterData& config : configs) sorted.push_back(&config);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CharacterData* a, const CharacterData* b) { return a->mergeOrder < b->mergeOrder; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CharacterData* a, const CharacterData* b) {
+        return a->mergeOrder < b->mergeOrder;
+    });
     std::vector<ItemID> order;
     for (const CharacterData* config : sorted) order.push_back(config->id);
     return order;
@@ -100,7 +101,8 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
     auto each = [&](const std::vector<CharacterData>& list, const char* field) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const CharacterData& stored = list[i];
-            const std::string entry = std::string(field) + "[" + std::to_string(i) + "] " + ToString(stored.id);
+            const std::string entry =
+                std::string(field) + "[" + std::to_string(i) + "] " + ToString(stored.id);
             CharacterData fresh = stored;
             fresh.GenerateUpgradeDatas();
             if (fresh.upgradeDatas != stored.upgradeDatas)
@@ -114,7 +116,8 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
                     engine::Log::Error(ToString(stored.id) + " thieu bone bung ");
                 const std::string& asset = stored.spineData.dataAsset;
                 if (!engine::Assets::Exists(asset)) {
-                    Error(Join(file, entry, Quoted("spineData.dataAsset") + " names a missing file: " + asset));
+                    Error(
+                        Join(file, entry, Quoted("spineData.dataAsset") + " names a missing file: " + asset));
                 } else {
                     try {
                         const Json skeleton = engine::Assets::ReadJson(asset);
@@ -127,8 +130,9 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
                                                " names no bone of " + asset + ": \"" + name + "\""));
                         }
                         if (stored.spineData.skins != SkeletonNames(skeleton, "skins"))
-                            warnings.push_back(Join(file, entry,
-                                                    Quoted("spineData.skins") + " is not the skin list of " + asset));
+                            warnings.push_back(
+                                Join(file, entry,
+                                     Quoted("spineData.skins") + " is not the skin list of " + asset));
                     } catch (const engine::AssetError& e) {
                         Error(e.what());
                     }
@@ -145,8 +149,10 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
     };
     each(characters.meelesMergerOrder, "meelesMergerOrder");
     each(characters.rangesMergerOrder, "rangesMergerOrder");
-    if (characters.meelesMergerOrder.empty()) Error(Join(file, "the file", Quoted("meelesMergerOrder") + " is empty"));
-    if (characters.rangesMergerOrder.empty()) Error(Join(file, "the file", Quoted("rangesMergerOrder") + " is empty"));
+    if (characters.meelesMergerOrder.empty())
+        Error(Join(file, "the file", Quoted("meelesMergerOrder") + " is empty"));
+    if (characters.rangesMergerOrder.empty())
+        Error(Join(file, "the file", Quoted("rangesMergerOrder") + " is empty"));
 }
 
 void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk) {
@@ -227,7 +233,8 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
         };
         readLayouts("levelDatas", "doiHinh", normal);
         readLayouts("levelBonusDatas", "levelBonusDoiHinh", bonus);
-        for (const char* derived : {"newListLevelBoss", "meelesMergeOrder", "rangesMergeOrder"}) (void)in.Find(derived);
+        for (const char* derived : {"newListLevelBoss", "meelesMergeOrder", "rangesMergeOrder"})
+            (void)in.Find(derived);
         const Json& gold = in.ListOrEmpty("goldMerge");
         for (std::size_t i = 0; i < gold.size(); ++i) {
             ContentRecord entry(reader, gold[i], in.Nested("goldMerge", i));
@@ -286,12 +293,15 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
                     ++enemies;
                 }
                 // An enemy placed on the player's rows would fight for the player.
-                if (!isBonus && playerSide) Error(Join(file, layout.entry, where + " is on the player's rows"));
+                if (!isBonus && playerSide)
+                    Error(Join(file, layout.entry, where + " is on the player's rows"));
             }
             if (badID) engine::Log::Error(saiID + std::to_string(layout.level));
-            if (enemies == 0) Error(Join(file, layout.entry, "no enemy unit: the battle would be won at once"));
+            if (enemies == 0)
+                Error(Join(file, layout.entry, "no enemy unit: the battle would be won at once"));
             if (!isBonus) continue;
-            if (players == 0) Error(Join(file, layout.entry, "no player unit: the merge line has nothing to chain"));
+            if (players == 0)
+                Error(Join(file, layout.entry, "no player unit: the merge line has nothing to chain"));
             // A chain of c equal units of merge order m yields order m + c - 1; past the last tier
             // there is no unit to make.
             for (const auto& [id, count] : playerCount) {
@@ -341,7 +351,8 @@ ContentCheck ContentCheck::Run() {
         check.Error(e.what());
     }
     try {
-        check.CheckSprites(SpriteManager::Load(), engine::Assets::Resolve(SpriteManager::kResource).string(), true);
+        check.CheckSprites(SpriteManager::Load(), engine::Assets::Resolve(SpriteManager::kResource).string(),
+                           true);
     } catch (const std::exception& e) {
         check.Error(e.what());
     }
@@ -365,7 +376,8 @@ ContentCheck ContentCheck::Run() {
         }
     }
     if (!engine::Assets::Exists(engine::SoundBank::kDefaultPath)) {
-        check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() + ": the file is missing");
+        check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() +
+                    ": the file is missing");
     } else {
         try {
             (void)engine::SoundBank::Load();

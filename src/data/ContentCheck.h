@@ -52,7 +52,8 @@ public:
     static std::int64_t GoldToBuild(std::int32_t mergeOrder);
     // Entries already present stay; every unit of the melee order, then the ranged order, that has
     // none gets one.
-    static std::vector<ItemValue> GoldMerge(std::vector<ItemValue> existing, const CharacterDataManager& characters);
+    static std::vector<ItemValue> GoldMerge(std::vector<ItemValue> existing,
+                                            const CharacterDataManager& characters);
     static nlohmann::json BossLevels(const nlohmann::json& levelDatas);
 
     // Writes gridCreator back to the registry file whole (atomically); false with a message.

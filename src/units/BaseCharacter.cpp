@@ -12,7 +12,8 @@ void BaseCharacter::BaseInit() {
     LoadConfigData();
     mainMachine = StateMachine<State>();
     // The code's own records replace whatever a template listed for these states.
-    constexpr State owned[] = {State::None, State::Start, State::Die, State::Win, State::Lose, State::SoloWin};
+    constexpr State owned[] = {State::None, State::Start, State::Die,
+                               State::Win,  State::Lose,  State::SoloWin};
     std::erase_if(stateInfos, [&](const StateInfo& info) {
         return std::find(std::begin(owned), std::end(owned), info.state) != std::end(owned);
     });

@@ -170,7 +170,8 @@ engine::Routine BaseCharacterController::ControllerRoutine() {
                 next = E_State::DoingTask, named = true;
                 break;
             }
-            case E_State::None: co_return;
+            case E_State::None:
+                co_return;
         }
         if (!triggerTasks.empty() && (!curTask || curTask->CanTrigger(*triggerTasks.front()))) {
             // A body interrupted here is dropped; the OutTrigger step calls the task's Done.

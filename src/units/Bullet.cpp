@@ -61,7 +61,8 @@ void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (OnHit) OnHit(unit);
     ItemID impact = shooter->data ? shooter->data->bulletDestroy : ItemID::None;
     if (impact == ItemID::None)
-        impact = engine::Random::Range(0, 100) >= 50 ? ItemID::Bullet_Destroy_fx_2 : ItemID::Bullet_Destroy_fx_1;
+        impact =
+            engine::Random::Range(0, 100) >= 50 ? ItemID::Bullet_Destroy_fx_2 : ItemID::Bullet_Destroy_fx_1;
     UnitContent::Emit(impact, transform().position());
     if (IsLive()) Kill();
 }

@@ -156,7 +156,8 @@ void CharacterAnim::SpawnEffect(AnimID id, const AnimEffect& effect) {
     if (Korvel::Core::SceneState::currentSceneName == Korvel::Core::SceneName::GameScene &&
         (state == GameState::Win || state == GameState::Lose))
         return;
-    SoundManager::Play(effect.sounds[static_cast<size_t>(Random::Range(0, static_cast<int>(effect.sounds.size())))]);
+    SoundManager::Play(
+        effect.sounds[static_cast<size_t>(Random::Range(0, static_cast<int>(effect.sounds.size())))]);
 }
 
 void CharacterAnim::SetSkin(const std::string& skin) {
@@ -172,9 +173,10 @@ void CharacterAnim::SetSortingOrder(int order) {
 void CharacterAnim::Init() {
     if (!subscribed_) {
         GameEvent::OnUpStarHero.Add(this, &CharacterAnim::OnUpStar);
-        if (anim) anim->state().SetListener([this](const engine::TrackEvent& e) {
-            if (e.type == engine::TrackEvent::Type::Event) OnHandleEvent.Invoke(e.name);
-        });
+        if (anim)
+            anim->state().SetListener([this](const engine::TrackEvent& e) {
+                if (e.type == engine::TrackEvent::Type::Event) OnHandleEvent.Invoke(e.name);
+            });
         subscribed_ = true;
     }
     curAnimID = AnimID::None;
@@ -224,7 +226,8 @@ Routine CharacterAnim::IdleVariety() {
         const int repeat = shown == second ? 1 : Random::Range(3, 7);
         for (int i = 0; i < repeat; ++i) {
             AnimData* played = PlayAnim(&info->animDatas[shown], false, 1.0f, true);
-            for (float t = 0; t < played->duration; t += Time::deltaTime()) co_await engine::Wait::NextFrame();
+            for (float t = 0; t < played->duration; t += Time::deltaTime())
+                co_await engine::Wait::NextFrame();
         }
         size_t next = shown;
         for (size_t i = 0; i < count; ++i)

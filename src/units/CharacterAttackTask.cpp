@@ -27,7 +27,8 @@ engine::Routine CharacterAttackTask::Doing() {
     else
         co_return;
     const AnimInfo* attacks = anim->GetAnimInfo(AnimID::Attack, 1);
-    const AnimData* firstAttack = attacks && !attacks->animDatas.empty() ? &attacks->animDatas.front() : nullptr;
+    const AnimData* firstAttack =
+        attacks && !attacks->animDatas.empty() ? &attacks->animDatas.front() : nullptr;
     const bool ranged = ItemType::IsRange(root->id);
     engine::Ref<CharacterAttackTask> self(this);
     while (true) {
@@ -43,7 +44,8 @@ engine::Routine CharacterAttackTask::Doing() {
         anim->PlayAnim(attack, false, ranged ? 0.5f : 1.0f, true);
         Vestrel::GameCore::ContentRef<Item> startFx;
         if (data->tu_skill_fx != ItemID::None)
-            startFx = UnitContent::Emit(data->tu_skill_fx, boneTay ? boneTay->position() : rootTf->position());
+            startFx =
+                UnitContent::Emit(data->tu_skill_fx, boneTay ? boneTay->position() : rootTf->position());
         const float windUp = ranged ? 2 * attack->animEvent : attack->animEvent;
         for (float t = 0; t < windUp; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
         if (Item* fx = startFx.get()) fx->Kill();
@@ -53,19 +55,24 @@ engine::Routine CharacterAttackTask::Doing() {
                 engine::Transform* origin = attack == firstAttack ? boneTayXuong : boneTay;
                 bullet->transform().SetPosition(origin ? origin->position() : rootTf->position());
                 const Vec3 direction = aimed->BellyPosition() - bullet->transform().position();
-                bullet->Fire(root, direction, [self](MainCharacter* hit) {
-                    if (CharacterAttackTask* task = self.get()) task->OnHit(hit);
-                }, {}, aimed);
+                bullet->Fire(
+                    root, direction,
+                    [self](MainCharacter* hit) {
+                        if (CharacterAttackTask* task = self.get()) task->OnHit(hit);
+                    },
+                    {}, aimed);
                 SoundManager::Play("Shoot");
             }
         } else {
             aimed->GetHit(root, attack->dmg, attack->direction, ItemID::None, {});
         }
         const float followThrough = attack->duration - windUp;
-        for (float t = 0; t < followThrough; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+        for (float t = 0; t < followThrough; t += engine::Time::deltaTime())
+            co_await engine::Wait::NextFrame();
         if (idle) {
             anim->PlayAnim(idle, false, 1, true);
-            for (float t = 0; t < idle->duration; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+            for (float t = 0; t < idle->duration; t += engine::Time::deltaTime())
+                co_await engine::Wait::NextFrame();
         }
     }
 }

@@ -9,7 +9,8 @@ namespace Taviron {
 
 engine::Routine CharacterDieTask::Doing() {
     if (!anim) co_return;
-    const AnimData* die = anim->PlayAnim(anim->GetAnimData(AnimID::Die, AnimDirection::Len, 1), false, 1, true);
+    const AnimData* die =
+        anim->PlayAnim(anim->GetAnimData(AnimID::Die, AnimDirection::Len, 1), false, 1, true);
     SoundManager::Play("Death");
     anim->SetSortingOrder(0);
     const float duration = die ? die->duration : 0;

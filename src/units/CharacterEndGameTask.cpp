@@ -12,7 +12,8 @@ engine::Routine CharacterEndGameTask::Doing() {
     if (!victory || victory->animDatas.empty()) co_return;
     const int pick = engine::Random::Range(0, static_cast<int>(victory->animDatas.size()));
     const AnimData* played = anim->PlayAnim(&victory->animDatas[static_cast<size_t>(pick)], true, 1, true);
-    for (float t = 0; t < played->duration; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+    for (float t = 0; t < played->duration; t += engine::Time::deltaTime())
+        co_await engine::Wait::NextFrame();
 }
 
 }  // namespace Taviron

@@ -11,7 +11,8 @@ engine::Routine CharacterIdleTask::Doing() {
     const BaseCharacter::State state = root->GetState();
     if (state == BaseCharacter::State::Win || state == BaseCharacter::State::Lose) co_return;
     // There is no idle variant for Left or Right facings; those idle as Len.
-    const AnimDirection variant = anim->direction == Direction::Xuong ? AnimDirection::Xuong : AnimDirection::Len;
+    const AnimDirection variant =
+        anim->direction == Direction::Xuong ? AnimDirection::Xuong : AnimDirection::Len;
     anim->PlayAnim(anim->GetAnimData(AnimID::Idle, variant, 1), true, 1, true);
 }
 

@@ -43,7 +43,8 @@ engine::Routine CharacterMoveTask::Doing() {
         const Vec3 toGoal = destination - at;
         const float distance = toGoal.Length();
         const float step = moveSpeed * engine::Time::deltaTime();
-        rootTf->SetPosition(distance <= step || distance <= 0 ? destination : at + toGoal * (step / distance));
+        rootTf->SetPosition(distance <= step || distance <= 0 ? destination
+                                                              : at + toGoal * (step / distance));
         ApplySortingOrder();
         co_await engine::Wait::NextFrame();
     }

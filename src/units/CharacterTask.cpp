@@ -38,7 +38,9 @@ engine::Routine CharacterTask::Doing() {
     } while (elapsed <= coolDown);
 }
 
-bool CharacterTask::CanTrigger(const CharacterTask& triggerTask) const { return priority < triggerTask.priority; }
+bool CharacterTask::CanTrigger(const CharacterTask& triggerTask) const {
+    return priority < triggerTask.priority;
+}
 
 void CharacterTask::SetTarget(MainCharacter* _target) { target = _target; }
 
@@ -86,7 +88,8 @@ MainCharacter* CharacterTask::GetFirstTargetInRange(float attackRange) const {
     if (!root) return nullptr;
     const Vec3 at = rootTf->position();
     for (MainCharacter* unit : GetAllTargetsInRange(attackRange))
-        if (unit->GetState() != BaseCharacter::State::Die && std::fabs(unit->transform().position().x - at.x) <= attackRange)
+        if (unit->GetState() != BaseCharacter::State::Die &&
+            std::fabs(unit->transform().position().x - at.x) <= attackRange)
             return unit;
     return nullptr;
 }
@@ -94,7 +97,8 @@ MainCharacter* CharacterTask::GetFirstTargetInRange(float attackRange) const {
 AnimData* CharacterTask::GetAttackAnim(CharacterData& characterData) const {
     for (AnimInfo& info : characterData.animInfos)
         if (info.id == AnimID::Attack) {
-            if (_animAttackIndex < 0 || _animAttackIndex >= static_cast<int>(info.animDatas.size())) return nullptr;
+            if (_animAttackIndex < 0 || _animAttackIndex >= static_cast<int>(info.animDatas.size()))
+                return nullptr;
             return &info.animDatas[static_cast<size_t>(_animAttackIndex)];
         }
     return nullptr;
@@ -102,7 +106,8 @@ AnimData* CharacterTask::GetAttackAnim(CharacterData& characterData) const {
 
 void CharacterTask::FaceToward(const MainCharacter& other) const {
     if (!anim || !rootTf) return;
-    anim->SetDirection(rootTf->position().x > other.transform().position().x ? Direction::Left : Direction::Right);
+    anim->SetDirection(rootTf->position().x > other.transform().position().x ? Direction::Left
+                                                                             : Direction::Right);
 }
 
 void CharacterTask::ApplySortingOrder() const {

@@ -15,7 +15,8 @@ float CharacterWaitForStart::WaitTime() {
 engine::Routine CharacterWaitForStart::Doing() {
     float remaining = WaitTime();
     while (remaining >= 0 && anim) {
-        AnimData* idle = anim->PlayAnim(anim->GetAnimData(AnimID::Idle, AnimDirection::Len, 1), false, 1, true);
+        AnimData* idle =
+            anim->PlayAnim(anim->GetAnimData(AnimID::Idle, AnimDirection::Len, 1), false, 1, true);
         if (!idle) break;
         for (float t = 0; t < idle->duration; t += engine::Time::deltaTime()) {
             co_await engine::Wait::NextFrame();

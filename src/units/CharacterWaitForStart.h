@@ -2,8 +2,8 @@
 // The opening pause of a battle, in which the player may cast skills: the unit idles for the
 // battle screen's wait (a second more when no skill but ice is unlocked), extended to whole idle
 // cycles. Ends at once when the player has no skill chosen or the remote switch hides skills.
-#include "units/CharacterTask.h"
 #include "units/CharacterStunTask.h"
+#include "units/CharacterTask.h"
 
 namespace Taviron {
 

@@ -30,7 +30,8 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
         if (!txtValue) txtValue = gameObject().GetComponentInChildren<engine::Text>(true);
         IsInit = true;
     }
-    if (engine::GameObject* canvas = BattleContext::overlayCanvas.get()) gameObject().SetParent(canvas, false);
+    if (engine::GameObject* canvas = BattleContext::overlayCanvas.get())
+        gameObject().SetParent(canvas, false);
     transform().localScale = engine::Vec3::One();
     if (!txtValue) return;
     engine::Transform& text = txtValue->transform();
@@ -46,7 +47,10 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
     text.localScale = engine::Vec3::One();
     if (isCrit || dodge) Tweens::Scale(text, {1.2f, 1.2f, 1.2f}, 0.3f).Link(label);
     engine::Ref<DmgItem> self(this);
-    Tweens::Value(0, 1, 0.3f, [label](float t) { label->transform().localPosition = {0, 80 * EaseOutQuart(t), 0}; })
+    Tweens::Value(0, 1, 0.3f,
+                  [label](float t) {
+                      label->transform().localPosition = {0, 80 * EaseOutQuart(t), 0};
+                  })
         .Link(label)
         .OnComplete([label, self] {
             Tweens::Value(1, 0, 0.2f, [label](float a) { label->color.a = a; })

@@ -6,5 +6,6 @@
 void FxItem::Initialize() {
     Taviron::Item::Initialize();
     if (!clips.empty())
-        SoundManager::Play(clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
+        SoundManager::Play(
+            clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
 }

@@ -75,7 +75,8 @@ void MainCharacter::OnUpdate() {
 void MainCharacter::ChangeState(State newState, State oldState, BaseCharacter* sender,
                                 const Taviron::StateTransferData* transferData) {
     BaseChangeState(newState, oldState, transferData);
-    for (BaseCharacterModule* module : subMachines) module->ChangeState(newState, oldState, this, transferData);
+    for (BaseCharacterModule* module : subMachines)
+        module->ChangeState(newState, oldState, this, transferData);
 }
 
 void MainCharacter::OnStartGame() {
@@ -87,8 +88,10 @@ void MainCharacter::OnStartGame() {
 
 void MainCharacter::OnEndGame(bool isWin) {
     if (!IsLive() || !IsInit) return;
-    if (isWin && characterSide == CharacterSide::Player) ChangeState(State::Win, State::None);
-    else if (!isWin && characterSide == CharacterSide::Enemy) ChangeState(State::Lose, State::None);
+    if (isWin && characterSide == CharacterSide::Player)
+        ChangeState(State::Win, State::None);
+    else if (!isWin && characterSide == CharacterSide::Enemy)
+        ChangeState(State::Lose, State::None);
 }
 
 void MainCharacter::OnHpChanged() {
@@ -100,8 +103,8 @@ void MainCharacter::GetHit(MainCharacter* reason, int dmg, AnimDirection _attack
     if (!data || data->hp.Value() <= 0) return;
     data->hp = data->hp.Value() - dmg;
     if (reason)
-        hitDirection = reason->transform().position().x > transform().position().x ? Direction::Right
-                                                                                    : Direction::Left;
+        hitDirection =
+            reason->transform().position().x > transform().position().x ? Direction::Right : Direction::Left;
     else
         hitDirection = DirectionUtil::Opposite(anim ? anim->direction : Direction::Right);
     attackDirection = static_cast<int>(_attackDirection);
@@ -144,6 +147,4 @@ void MainCharacter::SetSide(CharacterSide side) {
     gameObject().layer = PhysicsLayers::ForSide(static_cast<int>(side));
 }
 
-Vec3 MainCharacter::BellyPosition() const {
-    return boneBung ? boneBung->position() : transform().position();
-}
+Vec3 MainCharacter::BellyPosition() const { return boneBung ? boneBung->position() : transform().position(); }

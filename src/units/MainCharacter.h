@@ -87,7 +87,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void ApplyGetHitReaction(MainCharacter* reason, int dmg, bool fromSkill, ItemID hitFx, engine::Vec3 hitPos);
+    void ApplyGetHitReaction(MainCharacter* reason, int dmg, bool fromSkill, ItemID hitFx,
+                             engine::Vec3 hitPos);
     CharacterData workingCopy_;
     std::uint32_t hpToken_ = 0;
     bool hpListening_ = false;

@@ -8,10 +8,14 @@ class MySortingLayer {
 public:
     static constexpr const char* Get(SortingLayerID id) {
         switch (id) {
-            case SortingLayerID::Character: return "Character";
-            case SortingLayerID::UI: return "UI";
-            case SortingLayerID::Background: return "Background";
-            case SortingLayerID::Foreground: return "Foreground";
+            case SortingLayerID::Character:
+                return "Character";
+            case SortingLayerID::UI:
+                return "UI";
+            case SortingLayerID::Background:
+                return "Background";
+            case SortingLayerID::Foreground:
+                return "Foreground";
         }
         return "Character";
     }

@@ -28,7 +28,8 @@ std::string Scaled(std::uint64_t magnitude, std::uint64_t unit, int decimals) {
 
 std::string NumberUtils::ToKMB(std::int64_t num) {
     const bool negative = num < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(num) : static_cast<std::uint64_t>(num);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(num) : static_cast<std::uint64_t>(num);
     std::string text;
     if (magnitude <= 99'999)
         text = std::to_string(magnitude);
@@ -43,7 +44,8 @@ std::string NumberUtils::ToKMB(std::int64_t num) {
 
 std::int64_t NumberUtils::Rounding(std::int64_t num) {
     if (num >= -9'999 && num <= 9'999) return num;
-    const std::uint64_t magnitude = num < 0 ? 0 - static_cast<std::uint64_t>(num) : static_cast<std::uint64_t>(num);
+    const std::uint64_t magnitude =
+        num < 0 ? 0 - static_cast<std::uint64_t>(num) : static_cast<std::uint64_t>(num);
     const std::int64_t step = magnitude <= 99'999 ? 10'000 : magnitude <= 999'999 ? 100'000 : 1'000'000;
     // Up toward positive infinity: whole steps, plus one for a positive remainder.
     std::int64_t q = num / step;

@@ -49,7 +49,8 @@ Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
         engine::Skeleton skeleton(engine::SkeletonCache::Get(config.spineData.dataAsset));
         skeleton.SetToSetupPose();
         skeleton.UpdateWorldTransform();
-        if (auto at = skeleton.BoneWorldPosition(bone->name)) return {at->x * kUnitScale, at->y * kUnitScale, 0};
+        if (auto at = skeleton.BoneWorldPosition(bone->name))
+            return {at->x * kUnitScale, at->y * kUnitScale, 0};
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }
@@ -104,7 +105,8 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     controller.CollectTasks();
 
     unit.subMachines = {animObject.GetComponent<CharacterAnim>(), &controller};
-    if (options.visuals) unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
+    if (options.visuals)
+        unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
 }
 
 void BuildBullet(GameObject& go, ItemID id, bool visuals) {
@@ -173,25 +175,58 @@ void BuildDmgItem(GameObject& go) {
 }  // namespace
 
 const std::vector<ItemID>& UnitTemplates::ProjectileIDs() {
-    static const std::vector<ItemID> ids{
-        ItemID::Arrow,          ItemID::Ki_Blast,         ItemID::Rasengan,          ItemID::I_Bullet,
-        ItemID::New_I_Bullet,   ItemID::JokerBullet,      ItemID::ThorBullet,        ItemID::LokiBullet,
-        ItemID::U_Bullet,       ItemID::SpiderMan_Bullet, ItemID::W_Bullet,          ItemID::LaserBullet,
-        ItemID::LaserLineRenderer, ItemID::GUN_Bullet, ItemID::GUN_Spread_Bullet, ItemID::Level10_Bullet,   ItemID::Level9_bullet,
-        ItemID::Level8_bullet,  ItemID::Level7_bullet,    ItemID::Level6_bullet,     ItemID::Level5_bullet,
-        ItemID::Level4_bullet,  ItemID::Level3_bullet,    ItemID::Level2_bullet};
+    static const std::vector<ItemID> ids{ItemID::Arrow,
+                                         ItemID::Ki_Blast,
+                                         ItemID::Rasengan,
+                                         ItemID::I_Bullet,
+                                         ItemID::New_I_Bullet,
+                                         ItemID::JokerBullet,
+                                         ItemID::ThorBullet,
+                                         ItemID::LokiBullet,
+                                         ItemID::U_Bullet,
+                                         ItemID::SpiderMan_Bullet,
+                                         ItemID::W_Bullet,
+                                         ItemID::LaserBullet,
+                                         ItemID::LaserLineRenderer,
+                                         ItemID::GUN_Bullet,
+                                         ItemID::GUN_Spread_Bullet,
+                                         ItemID::Level10_Bullet,
+                                         ItemID::Level9_bullet,
+                                         ItemID::Level8_bullet,
+                                         ItemID::Level7_bullet,
+                                         ItemID::Level6_bullet,
+                                         ItemID::Level5_bullet,
+                                         ItemID::Level4_bullet,
+                                         ItemID::Level3_bullet,
+                                         ItemID::Level2_bullet};
     return ids;
 }
 
 const std::vector<ItemID>& UnitTemplates::EffectIDs() {
-    static const std::vector<ItemID> ids{
-        ItemID::Attack_fx_1,  ItemID::Attack_fx_2,  ItemID::Attack_fx_3,  ItemID::Bullet_Destroy_fx_1,
-        ItemID::Bullet_Destroy_fx_2, ItemID::A_Die_fx, ItemID::B_Die_fx,  ItemID::G_Die_fx,
-        ItemID::Loki_Bullet_Destroy, ItemID::I_Bullet_Destroy, ItemID::SpiderMan_Bullet_Destroy,
-        ItemID::V_Hit_fx,     ItemID::Thor_Tu_fx,   ItemID::Vision_Tu_fx, ItemID::SpiderMan_Tu_fx,
-        ItemID::Lv10_Tay_fx,  ItemID::Lv9_Tay_fx,   ItemID::Lv8_Tay_fx,   ItemID::Lv7_Tay_fx,
-        ItemID::Lv6_Tay_fx,   ItemID::Lv5_Tay_fx,   ItemID::Lv4_Tay_fx,   ItemID::Lv3_Tay_fx,
-        ItemID::Lv2_Tay_fx};
+    static const std::vector<ItemID> ids{ItemID::Attack_fx_1,
+                                         ItemID::Attack_fx_2,
+                                         ItemID::Attack_fx_3,
+                                         ItemID::Bullet_Destroy_fx_1,
+                                         ItemID::Bullet_Destroy_fx_2,
+                                         ItemID::A_Die_fx,
+                                         ItemID::B_Die_fx,
+                                         ItemID::G_Die_fx,
+                                         ItemID::Loki_Bullet_Destroy,
+                                         ItemID::I_Bullet_Destroy,
+                                         ItemID::SpiderMan_Bullet_Destroy,
+                                         ItemID::V_Hit_fx,
+                                         ItemID::Thor_Tu_fx,
+                                         ItemID::Vision_Tu_fx,
+                                         ItemID::SpiderMan_Tu_fx,
+                                         ItemID::Lv10_Tay_fx,
+                                         ItemID::Lv9_Tay_fx,
+                                         ItemID::Lv8_Tay_fx,
+                                         ItemID::Lv7_Tay_fx,
+                                         ItemID::Lv6_Tay_fx,
+                                         ItemID::Lv5_Tay_fx,
+                                         ItemID::Lv4_Tay_fx,
+                                         ItemID::Lv3_Tay_fx,
+                                         ItemID::Lv2_Tay_fx};
     return ids;
 }
 
@@ -206,10 +241,12 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
                                "units/" + std::string(ToString(config.id))});
         }
     for (ItemID id : ProjectileIDs())
-        entries.push_back({{std::string(ToString(id)), [id, options](GameObject& go) { BuildBullet(go, id, options.visuals); }},
+        entries.push_back({{std::string(ToString(id)),
+                            [id, options](GameObject& go) { BuildBullet(go, id, options.visuals); }},
                            "projectiles/" + std::string(ToString(id))});
     for (ItemID id : EffectIDs())
-        entries.push_back({{std::string(ToString(id)), [id, options](GameObject& go) { BuildEffect(go, id, options.visuals); }},
+        entries.push_back({{std::string(ToString(id)),
+                            [id, options](GameObject& go) { BuildEffect(go, id, options.visuals); }},
                            "fx/" + std::string(ToString(id))});
     if (options.visuals) {
         entries.push_back({{"HpBar", BuildHpBar}, "ui/HpBar"});
@@ -220,7 +257,8 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
 
 MainCharacter* UnitTemplates::Spawn(ItemID id, Vec3 position, CharacterSide side, float scale) {
     using Vestrel::GameCore::Content;
-    MainCharacter* model = Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
+    MainCharacter* model =
+        Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
     if (!model) return nullptr;
     MainCharacter* unit = Content::Emit<MainCharacter>(model);
     if (!unit) return nullptr;

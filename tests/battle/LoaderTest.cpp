@@ -21,7 +21,9 @@ int sweeps = 0;
 struct LoaderFixture : ::testing::Test {
     Loader* loader = nullptr;
 
-    static void SetUpTestSuite() { ILiveContentPoolable::RegisterSweep([] { ++sweeps; }); }
+    static void SetUpTestSuite() {
+        ILiveContentPoolable::RegisterSweep([] { ++sweeps; });
+    }
     void SetUp() override {
         engine::Time::Reset();
         engine::SceneManager::Register("GameScene", GameScene::Build);

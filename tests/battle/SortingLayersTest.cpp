@@ -15,7 +15,8 @@ TEST(BattleSortingLayers, UnitsDrawAboveTheBoard) {
     const auto& names = engine::SortingLayers::Names();
     for (SortingLayerID id : {SortingLayerID::Character, SortingLayerID::UI, SortingLayerID::Background,
                               SortingLayerID::Foreground})
-        EXPECT_NE(std::find(names.begin(), names.end(), MySortingLayer::Get(id)), names.end()) << MySortingLayer::Get(id);
+        EXPECT_NE(std::find(names.begin(), names.end(), MySortingLayer::Get(id)), names.end())
+            << MySortingLayer::Get(id);
     EXPECT_GT(engine::SortingLayers::Id(MySortingLayer::Get(SortingLayerID::Character)),
               engine::SortingLayers::Id("Board"));
     engine::SceneManager::UnloadAll();

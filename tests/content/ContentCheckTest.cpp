@@ -45,7 +45,8 @@ Json Slot(int x, int y) { return {{"x", x}, {"y", y}}; }
 Json Fixture() {
     Json registry = {
         {"levelDatas",
-         {{{"level", 0}, {"doiHinh", {{"quanIDs", {"Danh_Gan_1", "Danh_Xa_1"}}, {"quanSlots", {Slot(2, 3), Slot(2, 5)}}}}},
+         {{{"level", 0},
+           {"doiHinh", {{"quanIDs", {"Danh_Gan_1", "Danh_Xa_1"}}, {"quanSlots", {Slot(2, 3), Slot(2, 5)}}}}},
           {{"level", 4}, {"doiHinh", {{"quanIDs", {"Danh_Gan_2"}}, {"quanSlots", {Slot(0, 4)}}}}}}},
         {"levelBonusDatas",
          {{{"level", 3},
@@ -97,19 +98,23 @@ TEST(ContentCheck, BrokenLevelRegistry) {
         const char* logLine;  // the registry's own validation line, when it has one
     };
     const Case cases[] = {
-        {"lists of different length", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanIDs"].push_back("Danh_Gan_1"); },
+        {"lists of different length",
+         [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanIDs"].push_back("Danh_Gan_1"); },
          "GridCreator.json: levelDatas[0] level 0: quanIDs and quanSlots differ in length", "Sai level 0"},
         {"a projectile as a unit", [](Json& r) { r["levelDatas"][1]["doiHinh"]["quanIDs"][0] = "Arrow"; },
          "GridCreator.json: levelDatas[1] level 4: field \"quanIDs[0]\" Arrow is in neither merge order",
          "Sai quan ID level 4"},
         {"a slot off the board", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][1] = Slot(5, 3); },
          "levelDatas[0] level 0: field \"quanSlots[1]\" (5, 3) is outside the 5 x 6 board", nullptr},
-        {"an enemy on the player's rows", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][0] = Slot(2, 2); },
+        {"an enemy on the player's rows",
+         [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][0] = Slot(2, 2); },
          "levelDatas[0] level 0: field \"quanSlots[0]\" (2, 2) is on the player's rows", nullptr},
         {"two units on one slot", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][1] = Slot(2, 3); },
          "levelDatas[0] level 0: field \"quanSlots[1]\" (2, 3) already holds a unit", nullptr},
         {"a level without units",
-         [](Json& r) { r["levelDatas"][1]["doiHinh"] = {{"quanIDs", Json::array()}, {"quanSlots", Json::array()}}; },
+         [](Json& r) {
+             r["levelDatas"][1]["doiHinh"] = {{"quanIDs", Json::array()}, {"quanSlots", Json::array()}};
+         },
          "levelDatas[1] level 4: no enemy unit", nullptr},
         {"no normal level", [](Json& r) { r["levelDatas"] = Json::array(); },
          "GridCreator.json: the file: field \"levelDatas\" is empty", nullptr},
@@ -124,7 +129,8 @@ TEST(ContentCheck, BrokenLevelRegistry) {
          "levelBonusDatas[0] level 3: quanIDs and quanSlots differ in length", "Sai bonus level 3"},
         {"bonus chain past the last tier",
          [](Json& r) {
-             for (int k = 0; k < 3; ++k) r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][k] = "Danh_Gan_9";
+             for (int k = 0; k < 3; ++k)
+                 r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][k] = "Danh_Gan_9";
          },
          "levelBonusDatas[0] level 3: 3 Danh_Gan_9 on the player's side merge past the last tier", nullptr},
         {"bonus level without player units",
@@ -137,7 +143,8 @@ TEST(ContentCheck, BrokenLevelRegistry) {
          [](Json& r) { r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][3] = "Zombie"; },
          "Zombie is in neither merge order", "Sai quan ID bonus level 3"},
         {"stale goldMerge", [](Json& r) { r["goldMerge"].erase(0); },
-         "GridCreator.json: the file: field \"goldMerge\" is out of date: run content-check --write", nullptr},
+         "GridCreator.json: the file: field \"goldMerge\" is out of date: run content-check --write",
+         nullptr},
         {"stale boss list", [](Json& r) { r["levelDatas"][1]["level"] = 9; },
          "field \"newListLevelBoss\" is out of date", nullptr},
     };
@@ -147,7 +154,8 @@ TEST(ContentCheck, BrokenLevelRegistry) {
         c.breakIt(registry);
         const ContentCheck check = CheckGrid(registry);
         EXPECT_NE(AllOf(check.errors).find(c.message), std::string::npos)
-            << c.what << ": expected\n  " << c.message << "\ngot\n" << AllOf(check.errors);
+            << c.what << ": expected\n  " << c.message << "\ngot\n"
+            << AllOf(check.errors);
         if (c.logLine) {
             EXPECT_TRUE(engine::Log::Contains(c.logLine)) << c.what;
         }
@@ -156,7 +164,8 @@ TEST(ContentCheck, BrokenLevelRegistry) {
 
 TEST(ContentCheck, ChainUpToTheLastTierIsAllowed) {
     Json registry = Fixture();
-    for (int k = 0; k < 3; ++k) registry["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][k] = "Danh_Gan_8";
+    for (int k = 0; k < 3; ++k)
+        registry["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][k] = "Danh_Gan_8";
     EXPECT_TRUE(CheckGrid(registry).Ok()) << AllOf(CheckGrid(registry).errors);
 }
 
@@ -176,9 +185,11 @@ TEST(ContentCheck, DerivedLists) {
     }();
     EXPECT_EQ(derived["goldMerge"].size(), 20u);
     EXPECT_EQ(derived["goldMerge"][10]["item"], "Danh_Xa_1");  // melee first, then ranged
-    const std::pair<const char*, int> cases[] = {
-        {"Danh_Gan_1", 288}, {"Danh_Gan_2", 704}, {"Danh_Gan_3", 1920}, {"Danh_Xa_3", 1920},
-        {"Danh_Gan_10", 288 * 512 + 64 * 512 * 511}};
+    const std::pair<const char*, int> cases[] = {{"Danh_Gan_1", 288},
+                                                 {"Danh_Gan_2", 704},
+                                                 {"Danh_Gan_3", 1920},
+                                                 {"Danh_Xa_3", 1920},
+                                                 {"Danh_Gan_10", 288 * 512 + 64 * 512 * 511}};
     for (auto [name, value] : cases) EXPECT_EQ(gold.at(name), value) << name;
 }
 
@@ -203,23 +214,24 @@ TEST(ContentCheck, BrokenCharactersAndSprites) {
     characters.meelesMergerOrder[2].soLanEvovle = 2;  // the stored table was made for 1
     ContentCheck check;
     check.CheckCharacters(characters, "CharacterDataManager.json");
-    EXPECT_NE(AllOf(check.errors).find("CharacterDataManager.json: meelesMergerOrder[2] Danh_Gan_3: field "
-                                       "\"upgradeDatas\" differs from the table soLanEvovle 2 generates"),
+    EXPECT_NE(AllOf(check.errors)
+                  .find("CharacterDataManager.json: meelesMergerOrder[2] Danh_Gan_3: field "
+                        "\"upgradeDatas\" differs from the table soLanEvovle 2 generates"),
               std::string::npos)
         << AllOf(check.errors);
 
-    const SpriteManager sprites = SpriteManager::FromJson(
-        Json::parse(R"({"itemSprites": [{"ID": "Ads", "sprite": "art/icons/Ads.svg"},
+    const SpriteManager sprites =
+        SpriteManager::FromJson(Json::parse(R"({"itemSprites": [{"ID": "Ads", "sprite": "art/icons/Ads.svg"},
                                           {"ID": "Star", "sprite": "art/icons/nope.svg", "others": []}]})"),
-        "SpriteManager.json");
+                                "SpriteManager.json");
     ContentCheck sprite;
     sprite.CheckSprites(sprites, "SpriteManager.json", true);
     const std::string text = AllOf(sprite.errors);
-    for (const char* message : {"SpriteManager.json: itemSprites[1] Star: field \"sprite\" names a missing picture: "
-                                "art/icons/nope.svg",
-                                "SpriteManager.json: the file: no row for Gold",
-                                "SpriteManager.json: Star: needs 5 pictures, has 1",
-                                "no row for Danh_Xa_10"})
+    for (const char* message :
+         {"SpriteManager.json: itemSprites[1] Star: field \"sprite\" names a missing picture: "
+          "art/icons/nope.svg",
+          "SpriteManager.json: the file: no row for Gold",
+          "SpriteManager.json: Star: needs 5 pictures, has 1", "no row for Danh_Xa_10"})
         EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
 }
 
@@ -234,7 +246,8 @@ TEST(ContentCheck, EveryPictureRasterises) {
     const auto root = engine::Assets::Root();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "art")) {
         const std::string relative = std::filesystem::relative(entry.path(), root).generic_string();
-        if (entry.path().extension() == ".svg" && !relative.starts_with("art/units/")) paths.push_back(relative);
+        if (entry.path().extension() == ".svg" && !relative.starts_with("art/units/"))
+            paths.push_back(relative);
     }
     ASSERT_GT(paths.size(), 150u);
     for (const std::string& path : paths) {

@@ -9,7 +9,6 @@
 
 #include "ContentTestSupport.h"
 
-
 using namespace content_test;
 
 TEST_F(PooledScene, WarmPoolEmitsAndKillsWithoutAllocating) {

@@ -103,7 +103,8 @@ TEST_F(SceneFixture, SingletonFindsAnInactiveObjectAndKeepsTheFirst) {
 
 TEST_F(SceneFixture, WaitHelpers) {
     EXPECT_EQ(&WaitForSecondsCache::Get(0.2f), &WaitForSecondsCache::Get(0.2f));
-    EXPECT_NE(&WaitForSecondsCache::Get(0.5f), &WaitForSecondsCache::Get(0.50000006f)) << "keys are exact floats";
+    EXPECT_NE(&WaitForSecondsCache::Get(0.5f), &WaitForSecondsCache::Get(0.50000006f))
+        << "keys are exact floats";
     EXPECT_NE(&WaitForSecondsCache::Get(1), &WaitForSecondsCache::GetRealTime(1));
 
     MyWaitForSeconds zero(0);

@@ -31,10 +31,14 @@ constexpr const char* kUnit = R"({
 // A report as text, to compare whole sequences: "hit@0", "complete@1", "start attack".
 std::string Text(const TrackEvent& e) {
     switch (e.type) {
-    case TrackEvent::Type::Start: return "start " + e.animation->Name();
-    case TrackEvent::Type::End: return "end " + e.animation->Name();
-    case TrackEvent::Type::Complete: return "complete@" + std::to_string(e.loop);
-    case TrackEvent::Type::Event: return std::string(e.name) + "@" + std::to_string(e.loop);
+        case TrackEvent::Type::Start:
+            return "start " + e.animation->Name();
+        case TrackEvent::Type::End:
+            return "end " + e.animation->Name();
+        case TrackEvent::Type::Complete:
+            return "complete@" + std::to_string(e.loop);
+        case TrackEvent::Type::Event:
+            return std::string(e.name) + "@" + std::to_string(e.loop);
     }
     return "?";
 }

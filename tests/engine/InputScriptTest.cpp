@@ -8,7 +8,8 @@
 using namespace engine;
 
 TEST(InputScript, ParsesActionsAndReportsTheBadLine) {
-    const auto script = InputScript::Parse("# a comment\n\n1.5 down 10 20\n1.6 move 12 22\n2 up 12 22\n3 back\n", "s");
+    const auto script =
+        InputScript::Parse("# a comment\n\n1.5 down 10 20\n1.6 move 12 22\n2 up 12 22\n3 back\n", "s");
     ASSERT_EQ(script.events().size(), 4u);
     EXPECT_EQ(script.events()[1].action, InputScript::Event::Action::Move);
 

@@ -69,7 +69,8 @@ TEST_F(RenderFixture, SpritesDrawInSortingLayerOrderAndBrokenPicturesDrawNothing
     Image32 frame;
     ASSERT_TRUE(renderer->ReadPixels(frame));
     EXPECT_EQ(PixelAt(frame, 100, 100), (std::array<int, 3>{0, 0, 255})) << "the unit layer is on top";
-    EXPECT_EQ(PixelAt(frame, 100, 55), (std::array<int, 3>{255, 0, 0})) << "the background picture shows around it";
+    EXPECT_EQ(PixelAt(frame, 100, 55), (std::array<int, 3>{255, 0, 0}))
+        << "the background picture shows around it";
     EXPECT_EQ(PixelAt(frame, 5, 5), (std::array<int, 3>{0, 0, 0})) << "broken pictures draw nothing";
 
     const fs::path png = root / "shot.png";

@@ -12,7 +12,9 @@ namespace {
 struct Lcg {
     uint32_t state;
     uint32_t Next() { return state = state * 1664525u + 1013904223u; }
-    int Int(int lo, int hi) { return lo + static_cast<int>((Next() >> 8) % static_cast<uint32_t>(hi - lo + 1)); }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>((Next() >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    }
     float Float(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() >> 8) / 16777216.f; }
 };
 
@@ -72,19 +74,19 @@ TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
     };
     const Color half = Color::White().WithAlpha(0.5f), red = Color{1, 0.3f, 0.2f, 0.8f};
     const Quad quads[] = {
-        {noise, {0, 0, 13, 9}, {10, 8}, 13, 9, 0, Color::White()},                 // upright copy
-        {part, {0, 0, 20, 16}, {30.4f, 9.6f}, 21.5f, 15, 0, half},                  // near its size: copy, faded
-        {noise, {0, 0, 13, 9}, {50.25f, 12.75f}, 30, 20, 0, Color::White()},        // scaled up
-        {part, {0, 0, 20, 16}, {75.5f, 10}, -20, 16, 0, Color::White()},            // mirrored
-        {part, {0, 0, 20, 16}, {20, 35}, 20, -16, 0.6f, red},                       // flipped, turned, tinted
-        {atlas, {4, 2, 11, 9}, {48, 36}, 28, 22, -0.35f, Color::White()},          // atlas cell, turned
-        {atlas, {10, 5, 7.4f, 12}, {70, 40}, 16, 30, 2.2f, half},                   // fractional width
-        {noise, {0, 0, 13, 9}, {2, 3}, 25, 18, 0.3f, Color::White()},               // over the top-left
-        {part, {0, 0, 20, 16}, {95, 69}, 34, 26, -0.8f, Color::White()},            // over the bottom-right
+        {noise, {0, 0, 13, 9}, {10, 8}, 13, 9, 0, Color::White()},            // upright copy
+        {part, {0, 0, 20, 16}, {30.4f, 9.6f}, 21.5f, 15, 0, half},            // near its size: copy, faded
+        {noise, {0, 0, 13, 9}, {50.25f, 12.75f}, 30, 20, 0, Color::White()},  // scaled up
+        {part, {0, 0, 20, 16}, {75.5f, 10}, -20, 16, 0, Color::White()},      // mirrored
+        {part, {0, 0, 20, 16}, {20, 35}, 20, -16, 0.6f, red},                 // flipped, turned, tinted
+        {atlas, {4, 2, 11, 9}, {48, 36}, 28, 22, -0.35f, Color::White()},     // atlas cell, turned
+        {atlas, {10, 5, 7.4f, 12}, {70, 40}, 16, 30, 2.2f, half},             // fractional width
+        {noise, {0, 0, 13, 9}, {2, 3}, 25, 18, 0.3f, Color::White()},         // over the top-left
+        {part, {0, 0, 20, 16}, {95, 69}, 34, 26, -0.8f, Color::White()},      // over the bottom-right
         {atlas, {0, 0, 32, 24}, {48.5f, 70.2f}, 60, 12, 0.05f, Color{0.2f, 0.9f, 1, 1}},  // along the bottom
-        {noise, {0, 0, 13, 9}, {-3, 40}, 12, 40, 1.1f, half},                       // mostly off the left
-        {part, {0, 0, 20, 16}, {60, 55}, 6, 5, 0.9f, Color::White()},               // scaled down
-        {white, {0, 0, 1, 1}, {30, 60}, 40, 3, 0.2f, Color{1, 1, 0, 0.6f}},         // a line
+        {noise, {0, 0, 13, 9}, {-3, 40}, 12, 40, 1.1f, half},                // mostly off the left
+        {part, {0, 0, 20, 16}, {60, 55}, 6, 5, 0.9f, Color::White()},        // scaled down
+        {white, {0, 0, 1, 1}, {30, 60}, 40, 3, 0.2f, Color{1, 1, 0, 0.6f}},  // a line
     };
     Vec2 corners[4];
     renderer->Clear(Color::Hex(0x5fa646));
@@ -100,16 +102,17 @@ TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
         const int k = rng.Int(0, 2);
         const float w = rng.Float(2, 45) * (rng.Int(0, 3) == 0 ? -1.f : 1.f), h = rng.Float(2, 45);
         const float angle = rng.Int(0, 4) == 0 ? 0.f : rng.Float(-3.2f, 3.2f);
-        const Color tint = rng.Int(0, 2) == 0 ? Color::White()
-                                              : Color{rng.Float(0, 1), rng.Float(0, 1), rng.Float(0, 1), rng.Float(0.1f, 1)};
+        const Color tint = rng.Int(0, 2) == 0
+                               ? Color::White()
+                               : Color{rng.Float(0, 1), rng.Float(0, 1), rng.Float(0, 1), rng.Float(0.1f, 1)};
         Corners({rng.Float(-15, 112), rng.Float(-15, 86)}, w, h, angle, corners);
         renderer->DrawQuad(textures[k], sources[k], corners, tint);
     }
     renderer->FillRect({5.4f, 50.6f, 20, 10}, Color{0, 0, 1, 0.4f});
     renderer->SetClip({40.5f, 20.2f, 30, 25});
     for (int i = 0; i < 20; ++i) {
-        Corners({rng.Float(30, 80), rng.Float(10, 55)}, rng.Float(5, 40), rng.Float(5, 40), rng.Float(-3.2f, 3.2f),
-                corners);
+        Corners({rng.Float(30, 80), rng.Float(10, 55)}, rng.Float(5, 40), rng.Float(5, 40),
+                rng.Float(-3.2f, 3.2f), corners);
         renderer->DrawQuad(part, {0, 0, 20, 16}, corners, Color::White());
     }
     renderer->FillRect({0, 0, 97, 71}, Color{1, 1, 1, 0.1f});

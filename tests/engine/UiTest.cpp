@@ -40,7 +40,8 @@ struct UiFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(UiFixture, AnchorsAndScaleToTheScreen) {
-    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 2.f) << "540 x 960 reference on 1080 x 1920";
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 2.f)
+        << "540 x 960 reference on 1080 x 1920";
     auto& topRight = UiFactory::CreateElement("TopRight", *canvas, {1, 1}, {-60, -40}, {100, 50});
     auto& panel = UiFactory::CreateStretched("Panel", *canvas, 20);
     auto& half = UiFactory::CreateElement("Half", panel);

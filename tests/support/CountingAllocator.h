@@ -28,7 +28,8 @@ inline void PrintStack(std::size_t size) {
     const int depth = backtrace(frames, 32);
     char header[64];
     const int length = std::snprintf(header, sizeof header, "== allocation of %zu bytes\n", size);
-    if (write(STDERR_FILENO, header, static_cast<std::size_t>(length)) < 0) {}
+    if (write(STDERR_FILENO, header, static_cast<std::size_t>(length)) < 0) {
+    }
     backtrace_symbols_fd(frames + 2, depth - 2, STDERR_FILENO);  // past Allocate and operator new
     inside = false;
 }

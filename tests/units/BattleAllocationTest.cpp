@@ -8,7 +8,6 @@
 
 #include "UnitFixture.h"
 
-
 namespace {
 struct BattleAllocation : UnitFixture {};
 

@@ -8,10 +8,13 @@ struct BulletTest : UnitFixture {
     Bullet* Fire(MainCharacter* shooter, engine::Vec3 from, engine::Vec3 dir, int* hits) {
         auto* bullet = dynamic_cast<Bullet*>(UnitContent::Emit(ItemID::Arrow));
         bullet->transform().SetPosition(from);
-        bullet->Fire(shooter, dir, [hits](MainCharacter* unit) {
-            ++*hits;
-            unit->GetHit(nullptr, 5, AnimDirection::Xuong, ItemID::None, {});
-        }, {}, nullptr);
+        bullet->Fire(
+            shooter, dir,
+            [hits](MainCharacter* unit) {
+                ++*hits;
+                unit->GetHit(nullptr, 5, AnimDirection::Xuong, ItemID::None, {});
+            },
+            {}, nullptr);
         return bullet;
     }
 };

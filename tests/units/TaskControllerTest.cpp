@@ -41,7 +41,8 @@ struct TaskControllerTest : UnitFixture {
         int start = -1;
         for (int frame = 1; frame <= static_cast<int>(seconds * 60); ++frame) {
             Step();
-            if (start < 0 && dynamic_cast<Taviron::CharacterAttackTask*>(controller->curTask)) start = frame + 1;
+            if (start < 0 && dynamic_cast<Taviron::CharacterAttackTask*>(controller->curTask))
+                start = frame + 1;
             if (unit.hp() != hp) times.push_back((frame - start) / 60.f);
             hp = unit.hp();
         }
@@ -65,7 +66,8 @@ TEST_F(TaskControllerTest, PreemptionTable) {
         {&wait, &hit, false}, {&stun, &hit, false},  {&stun, &die, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.running->CanTrigger(*c.trigger), c.switches) << c.running->priority << " <- " << c.trigger->priority;
+        EXPECT_EQ(c.running->CanTrigger(*c.trigger), c.switches)
+            << c.running->priority << " <- " << c.trigger->priority;
 }
 
 TEST_F(TaskControllerTest, TriggerQueueKeepsOnePerClassOfTheHighestPriority) {
@@ -78,16 +80,15 @@ TEST_F(TaskControllerTest, TriggerQueueKeepsOnePerClassOfTheHighestPriority) {
         std::vector<CharacterTask*> added;
         std::vector<CharacterTask*> queued;
     } cases[] = {
-        {{hit, hit}, {hit}},
-        {{hit, die}, {die}},
-        {{die, hit}, {die}},
-        {{hit, stun}, {stun}},
-        {{stun, hit, die}, {die}},
+        {{hit, hit}, {hit}},   {{hit, die}, {die}},       {{die, hit}, {die}},
+        {{hit, stun}, {stun}}, {{stun, hit, die}, {die}},
     };
     for (const auto& c : cases) {
         controller->triggerTasks.clear();
         for (CharacterTask* task : c.added) controller->AddTriggerTask(task);
-        EXPECT_EQ(std::vector<CharacterTask*>(controller->triggerTasks.begin(), controller->triggerTasks.end()), c.queued);
+        EXPECT_EQ(
+            std::vector<CharacterTask*>(controller->triggerTasks.begin(), controller->triggerTasks.end()),
+            c.queued);
     }
 }
 
@@ -174,7 +175,8 @@ TEST_F(TaskControllerTest, RangedFiresAtFourTimesTheEventAndCyclesOnTheLongerOfF
         int start = -1;
         for (int frame = 1; frame <= 8 * 60; ++frame) {
             Step();
-            if (start < 0 && dynamic_cast<Taviron::CharacterAttackTask*>(controller->curTask)) start = frame + 1;
+            if (start < 0 && dynamic_cast<Taviron::CharacterAttackTask*>(controller->curTask))
+                start = frame + 1;
             const size_t bullets = Vestrel::GameCore::ILiveContent::GetAll<Bullet>().size();
             if (bullets > live) shots.push_back((frame - start) / 60.f);
             live = bullets;

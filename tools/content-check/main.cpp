@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         for (const char* key : {"meelesMergeOrder", "rangesMergeOrder", "goldMerge"})
             std::printf("%s: %s\n", key, check.gridCreator[key].dump().c_str());
         std::printf("newListLevelBoss:");
-        for (const auto& entry : check.gridCreator["newListLevelBoss"]) std::printf(" %s", entry["level"].dump().c_str());
+        for (const auto& entry : check.gridCreator["newListLevelBoss"])
+            std::printf(" %s", entry["level"].dump().c_str());
         std::printf("\n");
     }
     for (const auto& line : check.warnings) std::fprintf(stderr, "warning: %s\n", line.c_str());

@@ -101,8 +101,10 @@ std::vector<Unit> Affordable(int level, const Economy& economy) {
         std::vector<Unit> rebuilt, others;
         long long count = 0;  // the kind's line as a count of tier-one units
         for (const Unit& u : units)
-            if (u.ranged == ranged) count += 1LL << u.tier;
-            else others.push_back(u);
+            if (u.ranged == ranged)
+                count += 1LL << u.tier;
+            else
+                others.push_back(u);
         const long long held = std::min<long long>(economy.unmerged, ranged ? boughtRanged : boughtMelee);
         for (int t = 0; t < kTiers; ++t)
             if ((count - held) >> t & 1) rebuilt.push_back({ranged, t});

@@ -38,19 +38,29 @@ void SetBoneProperty(Bone& bone, Animation::BoneProperty property, const float* 
     using P = Animation::BoneProperty;
     const BoneData& setup = *bone.data;
     switch (property) {
-    case P::Rotate: bone.rotation = setup.rotation + (v ? v[0] : 0); break;
-    case P::Translate:
-        bone.x = setup.x + (v ? v[0] : 0);
-        bone.y = setup.y + (v ? v[1] : 0);
-        break;
-    case P::TranslateX: bone.x = setup.x + (v ? v[0] : 0); break;
-    case P::TranslateY: bone.y = setup.y + (v ? v[0] : 0); break;
-    case P::Scale:
-        bone.scaleX = setup.scaleX * (v ? v[0] : 1);
-        bone.scaleY = setup.scaleY * (v ? v[1] : 1);
-        break;
-    case P::ScaleX: bone.scaleX = setup.scaleX * (v ? v[0] : 1); break;
-    case P::ScaleY: bone.scaleY = setup.scaleY * (v ? v[0] : 1); break;
+        case P::Rotate:
+            bone.rotation = setup.rotation + (v ? v[0] : 0);
+            break;
+        case P::Translate:
+            bone.x = setup.x + (v ? v[0] : 0);
+            bone.y = setup.y + (v ? v[1] : 0);
+            break;
+        case P::TranslateX:
+            bone.x = setup.x + (v ? v[0] : 0);
+            break;
+        case P::TranslateY:
+            bone.y = setup.y + (v ? v[0] : 0);
+            break;
+        case P::Scale:
+            bone.scaleX = setup.scaleX * (v ? v[0] : 1);
+            bone.scaleY = setup.scaleY * (v ? v[1] : 1);
+            break;
+        case P::ScaleX:
+            bone.scaleX = setup.scaleX * (v ? v[0] : 1);
+            break;
+        case P::ScaleY:
+            bone.scaleY = setup.scaleY * (v ? v[0] : 1);
+            break;
     }
 }
 

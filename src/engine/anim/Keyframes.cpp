@@ -64,26 +64,26 @@ void Keyframes::Evaluate(float time, std::span<float> out) const {
     const float t0 = times[key], t1 = times[key + 1];  // t0 <= time < t1, so t1 > t0
     const float fraction = (time - t0) / (t1 - t0);
     switch (curves[key]) {
-    case Curve::Stepped:
-        for (int v = 0; v < valueCount; ++v) out[v] = Value(key, v);
-        break;
-    case Curve::Linear:
-        for (int v = 0; v < valueCount; ++v)
-            out[v] = Value(key, v) + (Value(key + 1, v) - Value(key, v)) * fraction;
-        break;
-    case Curve::Bezier: {
-        constexpr int inner = kSegments - 1;
-        const float position = fraction * kSegments;
-        const int step = std::min(static_cast<int>(position), kSegments - 1);
-        const float within = position - step;
-        for (int v = 0; v < valueCount; ++v) {
-            const float* table = &tables[tableStart[key] + v * inner];
-            const float from = step == 0 ? Value(key, v) : table[step - 1];
-            const float to = step == inner ? Value(key + 1, v) : table[step];
-            out[v] = from + (to - from) * within;
+        case Curve::Stepped:
+            for (int v = 0; v < valueCount; ++v) out[v] = Value(key, v);
+            break;
+        case Curve::Linear:
+            for (int v = 0; v < valueCount; ++v)
+                out[v] = Value(key, v) + (Value(key + 1, v) - Value(key, v)) * fraction;
+            break;
+        case Curve::Bezier: {
+            constexpr int inner = kSegments - 1;
+            const float position = fraction * kSegments;
+            const int step = std::min(static_cast<int>(position), kSegments - 1);
+            const float within = position - step;
+            for (int v = 0; v < valueCount; ++v) {
+                const float* table = &tables[tableStart[key] + v * inner];
+                const float from = step == 0 ? Value(key, v) : table[step - 1];
+                const float to = step == inner ? Value(key + 1, v) : table[step];
+                out[v] = from + (to - from) * within;
+            }
+            break;
         }
-        break;
-    }
     }
 }
 

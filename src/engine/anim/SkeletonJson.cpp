@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cfloat>
 #include <climits>
-#include <cctype>
 #include <cmath>
 
 #include "engine/anim/Skeleton.h"

@@ -204,16 +204,16 @@ void RenderNote(const Recipe::Voice& voice, const Recipe::Note& note, int rate, 
 void RenderNote(const Recipe::Voice& voice, const Recipe::Note& note, int rate, uint32_t seed,
                 std::span<float> out) {
     switch (voice.wave) {
-    case Recipe::Wave::Sine:
-        return RenderNote<Recipe::Wave::Sine>(voice, note, rate, seed, out);
-    case Recipe::Wave::Square:
-        return RenderNote<Recipe::Wave::Square>(voice, note, rate, seed, out);
-    case Recipe::Wave::Triangle:
-        return RenderNote<Recipe::Wave::Triangle>(voice, note, rate, seed, out);
-    case Recipe::Wave::Saw:
-        return RenderNote<Recipe::Wave::Saw>(voice, note, rate, seed, out);
-    case Recipe::Wave::Noise:
-        return RenderNote<Recipe::Wave::Noise>(voice, note, rate, seed, out);
+        case Recipe::Wave::Sine:
+            return RenderNote<Recipe::Wave::Sine>(voice, note, rate, seed, out);
+        case Recipe::Wave::Square:
+            return RenderNote<Recipe::Wave::Square>(voice, note, rate, seed, out);
+        case Recipe::Wave::Triangle:
+            return RenderNote<Recipe::Wave::Triangle>(voice, note, rate, seed, out);
+        case Recipe::Wave::Saw:
+            return RenderNote<Recipe::Wave::Saw>(voice, note, rate, seed, out);
+        case Recipe::Wave::Noise:
+            return RenderNote<Recipe::Wave::Noise>(voice, note, rate, seed, out);
     }
 }
 

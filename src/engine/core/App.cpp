@@ -62,7 +62,9 @@ void App::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         AppLifecycle::Main().OnSdlEvent(e);
         switch (e.type) {
-            case SDL_QUIT: Quit(0); break;
+            case SDL_QUIT:
+                Quit(0);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (!scripted && e.button.button == SDL_BUTTON_LEFT)
                     Input::PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
@@ -72,13 +74,16 @@ void App::PumpEvents() {
                     Input::PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                if (!scripted) Input::PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                if (!scripted)
+                    Input::PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
-                if (!scripted && (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+                if (!scripted &&
+                    (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
                     Input::Back();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

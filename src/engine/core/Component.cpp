@@ -38,7 +38,9 @@ void Component::RefreshEnabledState() {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return Routines::Start(*this, std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return Routines::Start(*this, std::move(routine));
+}
 void Component::StopCoroutine(RoutineHandle handle) { Routines::Stop(handle); }
 void Component::StopAllCoroutines() { Routines::StopAll(*this); }
 

@@ -31,7 +31,8 @@ public:
     }
     template <class C>
     EventToken Add(C* owner, void (C::*method)(Args...)) {
-        Listener l{nextId_++, owner, MethodKey(method), [owner, method](Args... a) { (owner->*method)(a...); }};
+        Listener l{nextId_++, owner, MethodKey(method),
+                   [owner, method](Args... a) { (owner->*method)(a...); }};
         Mutable().push_back(std::move(l));
         return {l.id};
     }
@@ -79,8 +80,10 @@ private:
             std::erase_if(Mutable(), match);
     }
     std::vector<Listener>& Mutable() {
-        if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();
-        else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+        if (!listeners_)
+            listeners_ = std::make_shared<std::vector<Listener>>();
+        else if (listeners_.use_count() > 1)
+            listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
         return *std::const_pointer_cast<std::vector<Listener>>(listeners_);
     }
 

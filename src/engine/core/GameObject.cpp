@@ -105,7 +105,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         if (p == this) return;  // would make a cycle
     const Vec3 worldPosition = transform_->position();
     const Vec3 worldScale = transform_->lossyScale();
-    std::unique_ptr<GameObject> self = parent_ ? Detach(parent_->children_, this) : Detach(scene_->roots_, this);
+    std::unique_ptr<GameObject> self =
+        parent_ ? Detach(parent_->children_, this) : Detach(scene_->roots_, this);
     if (!self) return;
     if (newParent) {
         parent_ = newParent;

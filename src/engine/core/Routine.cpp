@@ -68,13 +68,18 @@ bool Routine::Ready(Waiting& waiting) {
     return std::visit(
         [](auto& w) -> bool {
             using W = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<W, Waiting::Frame>) return true;
-            else if constexpr (std::is_same_v<W, Waiting::Scaled>) return Time::timeAsDouble() >= w.until - 1e-7;
+            if constexpr (std::is_same_v<W, Waiting::Frame>)
+                return true;
+            else if constexpr (std::is_same_v<W, Waiting::Scaled>)
+                return Time::timeAsDouble() >= w.until - 1e-7;
             else if constexpr (std::is_same_v<W, Waiting::Real>)
                 return Time::unscaledTimeAsDouble() >= w.until - 1e-7;
-            else if constexpr (std::is_same_v<W, Waiting::Predicate>) return !w.done || w.done();
-            else if constexpr (std::is_same_v<W, Waiting::Custom>) return !w.instruction->KeepWaiting();
-            else return true;
+            else if constexpr (std::is_same_v<W, Waiting::Predicate>)
+                return !w.done || w.done();
+            else if constexpr (std::is_same_v<W, Waiting::Custom>)
+                return !w.instruction->KeepWaiting();
+            else
+                return true;
         },
         waiting.what);
 }

@@ -84,13 +84,23 @@ private:
 
 struct Routine::Waiting {
     struct Frame {};
-    struct Scaled { double until; };
-    struct Real { double until; };
-    struct Predicate { std::function<bool()> done; };
-    struct Custom { CustomYieldInstruction* instruction; };
+    struct Scaled {
+        double until;
+    };
+    struct Real {
+        double until;
+    };
+    struct Predicate {
+        std::function<bool()> done;
+    };
+    struct Custom {
+        CustomYieldInstruction* instruction;
+    };
     // Held by value: awaiting a nested routine is common enough that a box around it would cost
     // an allocation each time.
-    struct Child { Routine routine; };
+    struct Child {
+        Routine routine;
+    };
     std::variant<Frame, Scaled, Real, Predicate, Custom, Child> what;
     int64_t sinceFrame = -1;
 };

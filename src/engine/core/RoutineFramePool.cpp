@@ -36,7 +36,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
         return block;  // released later onto the list of class c, which it is large enough for
     }
     ++heapBlocks;
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void RoutineFramePool::Release(void* frame, std::size_t size) noexcept {

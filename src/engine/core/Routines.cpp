@@ -12,7 +12,8 @@ bool StepSafely(Routine& routine, const Component* owner) {
     try {
         return routine.Step();
     } catch (const std::exception& e) {
-        Log::Error(std::string("routine on ") + (owner ? owner->gameObject().name : "?") + " failed: " + e.what());
+        Log::Error(std::string("routine on ") + (owner ? owner->gameObject().name : "?") +
+                   " failed: " + e.what());
         return true;
     }
 }
@@ -82,8 +83,10 @@ void Routines::Sweep() {
     // By hand rather than stable_partition, which takes a buffer from the heap on every call.
     size_t kept = 0;
     for (auto& e : entries_) {
-        if (e->stopped) finished.push_back(std::move(e));
-        else if (&entries_[kept++] != &e) entries_[kept - 1] = std::move(e);
+        if (e->stopped)
+            finished.push_back(std::move(e));
+        else if (&entries_[kept++] != &e)
+            entries_[kept - 1] = std::move(e);
     }
     entries_.resize(kept);
     for (auto& e : finished) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 bool SceneManager::IsRegistered(const std::string& name) { return builders_.count(name) > 0; }
 
 void SceneManager::LoadScene(const std::string& name) {

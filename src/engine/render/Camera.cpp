@@ -17,7 +17,8 @@ std::vector<Camera*>& Enabled() {
 Camera* Camera::main() {
     auto& list = Enabled();
     if (list.empty()) return nullptr;
-    return *std::min_element(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return *std::min_element(list.begin(), list.end(),
+                             [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
 void Camera::OnEnable() { Enabled().push_back(this); }
@@ -34,7 +35,8 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec3 c = transform().position();
     const float ppu = PixelsPerUnit();
-    return {(screen.x - Screen::width() * 0.5f) / ppu + c.x, (Screen::height() * 0.5f - screen.y) / ppu + c.y, 0};
+    return {(screen.x - Screen::width() * 0.5f) / ppu + c.x, (Screen::height() * 0.5f - screen.y) / ppu + c.y,
+            0};
 }
 
 Rect Camera::WorldView() const {

@@ -16,7 +16,8 @@ std::string Match(const char* pattern) {
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pat);
     return file;
@@ -77,7 +78,8 @@ bool FontLibrary::NeedsFallback(TTF_Font* main, std::string_view utf8) {
 TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, int outline) {
     if (!Init()) return nullptr;
     auto open = [&](const std::string& file) -> TTF_Font* {
-        if (auto it = open_.find(std::make_tuple(std::string_view(file), pixelSize, outline)); it != open_.end())
+        if (auto it = open_.find(std::make_tuple(std::string_view(file), pixelSize, outline));
+            it != open_.end())
             return it->second;
         TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
         if (!f) {

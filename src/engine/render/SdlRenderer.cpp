@@ -22,7 +22,8 @@ bool InitVideo(std::string& error) {
 }
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int width, int height,
+                                               std::string& error) {
     if (!InitVideo(error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -30,16 +31,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int wid
         // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-            error = std::string("no display to open a window on (video driver: ") + (driver ? driver : "none") + ")";
+            error = std::string("no display to open a window on (video driver: ") +
+                    (driver ? driver : "none") + ")";
             return nullptr;
         }
-        r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!r->window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        r->renderer_ =
+            SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
@@ -71,8 +74,8 @@ int SdlRenderer::height() const {
 TextureId SdlRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
     // Textures share the frame's own pixel layout so that drawing never converts formats.
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                       image.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t) return 0;
     std::vector<uint32_t> argb(static_cast<size_t>(image.width) * image.height);
     for (size_t i = 0; i < argb.size(); ++i) {
@@ -114,16 +117,18 @@ void SdlRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec2 cor
                       std::fabs(corners[1].x - corners[0].x), std::fabs(corners[3].y - corners[0].y)};
         // Within a pixel of the source size, copy one to one (and on whole pixels) rather than scale.
         if (std::fabs(dst.w - source.w) < 1.5f && std::fabs(dst.h - source.h) < 1.5f) {
-            dst = {std::round(dst.x + (dst.w - source.w) / 2), std::round(dst.y + (dst.h - source.h) / 2), source.w,
-                   source.h};
+            dst = {std::round(dst.x + (dst.w - source.w) / 2), std::round(dst.y + (dst.h - source.h) / 2),
+                   source.w, source.h};
         }
         const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
-                           std::max(1, static_cast<int>(source.w + 0.5f)), std::max(1, static_cast<int>(source.h + 0.5f))};
+                           std::max(1, static_cast<int>(source.w + 0.5f)),
+                           std::max(1, static_cast<int>(source.h + 0.5f))};
         SDL_SetTextureColorMod(e.texture, r, g, b);
         SDL_SetTextureAlphaMod(e.texture, a);
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         if (flip)
-            SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         else
             SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
         ++drawCalls;
@@ -169,12 +174,14 @@ bool SdlRenderer::ReadPixels(Image32& out) {
     out.width = width();
     out.height = height();
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) ==
+           0;
 }
 
 bool WritePng(const std::filesystem::path& path, const Image32& image, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         error = path.string() + ": " + SDL_GetError();
         return false;
@@ -208,7 +215,8 @@ bool SurfaceToImage(SDL_Surface* surface, Image32& out) {
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y)
         std::memcpy(out.rgba.data() + static_cast<size_t>(y) * out.width * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, out.width * 4);
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    out.width * 4);
     SDL_FreeSurface(rgba);
     return true;
 }

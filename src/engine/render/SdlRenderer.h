@@ -15,7 +15,8 @@ namespace engine {
 class SdlRenderer : public Renderer {
 public:
     ~SdlRenderer() override;
-    static std::unique_ptr<SdlRenderer> Open(const std::string& title, int width, int height, std::string& error);
+    static std::unique_ptr<SdlRenderer> Open(const std::string& title, int width, int height,
+                                             std::string& error);
 
     Kind kind() const override { return Kind::Window; }
     int width() const override;

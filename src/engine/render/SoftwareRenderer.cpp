@@ -20,11 +20,15 @@ inline uint32_t MulPair(uint32_t x, uint32_t a) {
     return (x >> 8) & 0x00FF00FFu;
 }
 // A premultiplied pixel scaled by a (0-255).
-inline uint32_t Scale(uint32_t p, uint32_t a) { return MulPair(p & 0x00FF00FFu, a) | (MulPair((p >> 8) & 0x00FF00FFu, a) << 8); }
+inline uint32_t Scale(uint32_t p, uint32_t a) {
+    return MulPair(p & 0x00FF00FFu, a) | (MulPair((p >> 8) & 0x00FF00FFu, a) << 8);
+}
 // Componentwise multiply by a premultiplied tint (only used when the tint is not white).
 inline uint32_t Tint(uint32_t p, uint32_t tint) {
-    const uint32_t a = ((p >> 24) * (tint >> 24) + 127) / 255, r = (((p >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
-    const uint32_t g = (((p >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255, b = ((p & 255) * (tint & 255) + 127) / 255;
+    const uint32_t a = ((p >> 24) * (tint >> 24) + 127) / 255,
+                   r = (((p >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
+    const uint32_t g = (((p >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255,
+                   b = ((p & 255) * (tint & 255) + 127) / 255;
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 // Source over destination, both premultiplied.
@@ -77,21 +81,25 @@ inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p1
     const __m128i zero = _mm_setzero_si128();
     // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
     const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
-                                                              _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+                                                              _mm_cvtsi32_si128(static_cast<int>(p10))),
+                                           zero);
     const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
-                                                               _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
-    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
-                                                      _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
-                                        8);
-    const __m128i sample =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                                     _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
+                                                               _mm_cvtsi32_si128(static_cast<int>(p11))),
+                                            zero);
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                     _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
                        8);
+    const __m128i sample = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                      _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
+        8);
     const __m128i s = MulDiv255(sample, tint);
     // Over: s + dst * (255 - alpha) / 255, which is s itself when opaque and dst when clear.
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
 }
 #else
 inline uint32_t TintLanes(uint32_t tint) { return tint; }
@@ -111,11 +119,13 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
 
 TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
-    Texture t{image.width, image.height, std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height), Rect{}};
+    Texture t{image.width, image.height,
+              std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height), Rect{}};
     for (size_t i = 0; i < t.pixels.size(); ++i) {
         const uint8_t* p = image.rgba.data() + i * 4;
         const uint32_t a = p[3];
-        t.pixels[i] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) | ((p[2] * a + 127) / 255);
+        t.pixels[i] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
+                      ((p[2] * a + 127) / 255);
     }
     // Pictures of skeleton parts carry transparent margins; mapping only the visible part saves
     // most of the per-pixel work of rotated quads.
@@ -128,8 +138,9 @@ TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    t.content = x1 < 0 ? Rect{} : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
-                                      static_cast<float>(y1 - y0 + 1)};
+    t.content = x1 < 0 ? Rect{}
+                       : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                              static_cast<float>(y1 - y0 + 1)};
     const TextureId id = nextId_++;
     textures_.emplace(id, std::move(t));
     return id;
@@ -169,10 +180,19 @@ void SoftwareRenderer::FillRect(const Rect& s, Color c) {
     ++drawCalls;
 }
 
-void SoftwareRenderer::CopyUpright(const Texture& t, int sx, int sy, int dx, int dy, int w, int h, uint32_t tint) {
+void SoftwareRenderer::CopyUpright(const Texture& t, int sx, int sy, int dx, int dy, int w, int h,
+                                   uint32_t tint) {
     // Clip the copy to the frame and the clip rectangle.
-    if (dx < clipX0_) { sx += clipX0_ - dx; w -= clipX0_ - dx; dx = clipX0_; }
-    if (dy < clipY0_) { sy += clipY0_ - dy; h -= clipY0_ - dy; dy = clipY0_; }
+    if (dx < clipX0_) {
+        sx += clipX0_ - dx;
+        w -= clipX0_ - dx;
+        dx = clipX0_;
+    }
+    if (dy < clipY0_) {
+        sy += clipY0_ - dy;
+        h -= clipY0_ - dy;
+        dy = clipY0_;
+    }
     w = std::min({w, clipX1_ - dx, t.width - sx});
     h = std::min({h, clipY1_ - dy, t.height - sy});
     if (w <= 0 || h <= 0 || sx < 0 || sy < 0) return;
@@ -201,14 +221,18 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         minY = std::min(minY, c[i].y);
         maxY = std::max(maxY, c[i].y);
     }
-    const int x0 = std::max(clipX0_, static_cast<int>(std::floor(minX))), x1 = std::min(clipX1_, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(clipY0_, static_cast<int>(std::floor(minY))), y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
+    const int x0 = std::max(clipX0_, static_cast<int>(std::floor(minX))),
+              x1 = std::min(clipX1_, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(clipY0_, static_cast<int>(std::floor(minY))),
+              y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
     const float sw = source.w, sh = source.h;
-    const int maxU = static_cast<int>(source.x + source.w) - 1, maxV = static_cast<int>(source.y + source.h) - 1;
+    const int maxU = static_cast<int>(source.x + source.w) - 1,
+              maxV = static_cast<int>(source.y + source.h) - 1;
     const int minU = static_cast<int>(source.x), minV = static_cast<int>(source.y);
     // Samples whose right and lower neighbours also lie inside the source need no clamping; a
     // source one texel wide or high has none.
-    const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)), spanV = static_cast<unsigned>(std::max(0, maxV - minV));
+    const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)),
+                   spanV = static_cast<unsigned>(std::max(0, maxV - minV));
     const auto lanes = TintLanes(tint);
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
@@ -227,7 +251,8 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         };
         limit(uX, uY * py);
         limit(vX, vY * py);
-        const int xs = std::max(x0, static_cast<int>(std::ceil(lo))), xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
+        const int xs = std::max(x0, static_cast<int>(std::ceil(lo))),
+                  xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
         if (xs > xe) continue;
         uint32_t* row = frame_.data() + static_cast<size_t>(y) * width_;
         // Texel coordinates in 16.16 fixed point, stepped along the row.
@@ -235,10 +260,12 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         const float u0 = uX * px0 + uY * py, v0 = vX * px0 + vY * py;
         int32_t fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
         int32_t fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
-        const int32_t dfx = static_cast<int32_t>(uX * sw * 65536.f), dfy = static_cast<int32_t>(vX * sh * 65536.f);
+        const int32_t dfx = static_cast<int32_t>(uX * sw * 65536.f),
+                      dfy = static_cast<int32_t>(vX * sh * 65536.f);
         for (int x = xs; x <= xe; ++x, fx += dfx, fy += dfy) {
             const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
-            const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+            const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255,
+                           wy = (static_cast<uint32_t>(fy) >> 8) & 255;
             uint32_t p00, p01, p10, p11;
             if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
                 // All four texels inside the source, as for all but its outermost ring.
@@ -265,11 +292,12 @@ void SoftwareRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec
     ++drawCalls;
     const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
                          c[1].x > c[0].x && c[3].y > c[0].y;
-    if (upright && std::fabs((c[1].x - c[0].x) - source.w) < 2.5f && std::fabs((c[3].y - c[0].y) - source.h) < 2.5f) {
+    if (upright && std::fabs((c[1].x - c[0].x) - source.w) < 2.5f &&
+        std::fabs((c[3].y - c[0].y) - source.h) < 2.5f) {
         const int dx = static_cast<int>(std::lround(c[0].x + ((c[1].x - c[0].x) - source.w) / 2));
         const int dy = static_cast<int>(std::lround(c[0].y + ((c[3].y - c[0].y) - source.h) / 2));
-        CopyUpright(t, static_cast<int>(source.x), static_cast<int>(source.y), dx, dy, static_cast<int>(source.w + 0.5f),
-                    static_cast<int>(source.h + 0.5f), tint);
+        CopyUpright(t, static_cast<int>(source.x), static_cast<int>(source.y), dx, dy,
+                    static_cast<int>(source.w + 0.5f), static_cast<int>(source.h + 0.5f), tint);
         return;
     }
     // Shrink the quad to the visible part of the source (one texel of margin keeps bilinear edges).

@@ -5,7 +5,8 @@
 namespace engine {
 
 void SortingLayers::Define(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     names_ = std::move(names);
 }
 

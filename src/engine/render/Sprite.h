@@ -7,9 +7,9 @@ namespace engine {
 
 struct Sprite {
     TextureId texture = 0;
-    Rect source;        // pixels of the texture to draw
-    Vec2 pixelSize;     // size it was rasterised at
-    Vec2 naturalSize;   // the picture's own size (SVG view box), for aspect ratios
+    Rect source;       // pixels of the texture to draw
+    Vec2 pixelSize;    // size it was rasterised at
+    Vec2 naturalSize;  // the picture's own size (SVG view box), for aspect ratios
     bool valid() const { return texture != 0; }
 };
 

@@ -22,8 +22,9 @@ void SpriteRenderer::Draw(const Camera& camera, Renderer& renderer) {
     const float y0 = -pivot.y * s.y, y1 = (1 - pivot.y) * s.y;
     const float left = flipX ? x1 : x0, right = flipX ? x0 : x1;
     const float bottom = flipY ? y1 : y0, top = flipY ? y0 : y1;
-    Vec2 corners[4] = {camera.WorldToScreen(m.Apply({left, top})), camera.WorldToScreen(m.Apply({right, top})),
-                       camera.WorldToScreen(m.Apply({right, bottom})), camera.WorldToScreen(m.Apply({left, bottom}))};
+    Vec2 corners[4] = {
+        camera.WorldToScreen(m.Apply({left, top})), camera.WorldToScreen(m.Apply({right, top})),
+        camera.WorldToScreen(m.Apply({right, bottom})), camera.WorldToScreen(m.Apply({left, bottom}))};
     const Sprite* sprite;
     if (picture.empty()) {
         sprite = &Textures::White();

@@ -12,9 +12,9 @@ namespace engine {
 
 class SpriteRenderer : public Renderable {
 public:
-    std::string picture;      // content path, empty for a solid rectangle
-    Vec2 size{1, 1};          // world units; a height of 0 keeps the picture's aspect
-    Vec2 pivot{0.5f, 0.5f};   // 0,0 lower-left .. 1,1 upper-right
+    std::string picture;     // content path, empty for a solid rectangle
+    Vec2 size{1, 1};         // world units; a height of 0 keeps the picture's aspect
+    Vec2 pivot{0.5f, 0.5f};  // 0,0 lower-left .. 1,1 upper-right
     Color color = Color::White();
     bool flipX = false, flipY = false;
 

@@ -5,7 +5,8 @@
 namespace engine {
 
 const Sprite& SvgSprite::Get(const std::string& path, int pixelWidth, int pixelHeight) {
-    if (pixelWidth != width_ || pixelHeight != height_ || generation_ != Textures::Generation() || path != path_) {
+    if (pixelWidth != width_ || pixelHeight != height_ || generation_ != Textures::Generation() ||
+        path != path_) {
         sprite_ = Textures::Svg(path, pixelWidth, pixelHeight);
         path_ = path;
         width_ = pixelWidth;

@@ -80,25 +80,31 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
 Tween Tweens::Move(Transform& transform, Vec3 to, float duration) {
     const Vec3 from = transform.position();
     Ref<Transform> t(&transform);
-    return Add(0, 1, duration, [t, from, to](float k) {
-               if (auto* tr = t.get()) tr->SetPosition(Vec3::Lerp(from, to, k));
-           }).Link(&transform);
+    return Add(0, 1, duration,
+               [t, from, to](float k) {
+                   if (auto* tr = t.get()) tr->SetPosition(Vec3::Lerp(from, to, k));
+               })
+        .Link(&transform);
 }
 
 Tween Tweens::MoveLocal(Transform& transform, Vec3 to, float duration) {
     const Vec3 from = transform.localPosition;
     Ref<Transform> t(&transform);
-    return Add(0, 1, duration, [t, from, to](float k) {
-               if (auto* tr = t.get()) tr->localPosition = Vec3::Lerp(from, to, k);
-           }).Link(&transform);
+    return Add(0, 1, duration,
+               [t, from, to](float k) {
+                   if (auto* tr = t.get()) tr->localPosition = Vec3::Lerp(from, to, k);
+               })
+        .Link(&transform);
 }
 
 Tween Tweens::Scale(Transform& transform, Vec3 to, float duration) {
     const Vec3 from = transform.localScale;
     Ref<Transform> t(&transform);
-    return Add(0, 1, duration, [t, from, to](float k) {
-               if (auto* tr = t.get()) tr->localScale = Vec3::Lerp(from, to, k);
-           }).Link(&transform);
+    return Add(0, 1, duration,
+               [t, from, to](float k) {
+                   if (auto* tr = t.get()) tr->localScale = Vec3::Lerp(from, to, k);
+               })
+        .Link(&transform);
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
@@ -140,7 +146,8 @@ void Tweens::Tick() {
                 if (d.loops > 1 || d.loops < 0) {
                     if (d.loops > 1) --d.loops;
                     d.elapsed = d.duration > 0 ? std::fmod(d.elapsed, d.duration) : 0;
-                    if (d.setter) d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
+                    if (d.setter)
+                        d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
                 } else {
                     Finish(*list_[i]);
                 }
@@ -173,7 +180,8 @@ void Tweens::Sweep() {
 
 void Tweens::KillLinked(const Object* object) {
     for (auto& d : list_)
-        if (d->linked && d->linkSlot == object->slot() && d->linkGeneration == object->generation()) d->dead = true;
+        if (d->linked && d->linkSlot == object->slot() && d->linkGeneration == object->generation())
+            d->dead = true;
 }
 
 void Tweens::KillAll() {
@@ -182,7 +190,8 @@ void Tweens::KillAll() {
 }
 
 size_t Tweens::Count() {
-    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](const auto& d) { return !d->dead; }));
+    return static_cast<size_t>(
+        std::count_if(list_.begin(), list_.end(), [](const auto& d) { return !d->dead; }));
 }
 
 }  // namespace engine

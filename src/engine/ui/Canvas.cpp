@@ -24,8 +24,8 @@ void RaycastWalk(const GameObject& node, Vec2 screen, GameObject*& hit) {
     if (auto* group = node.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
     auto* rt = node.GetComponent<RectTransform>();
     if (rt && node.GetComponent<RectMask>() && !rt->ContainsScreenPoint(screen)) return;
-    if (auto* g = node.GetComponent<Graphic>(); g && g->isActiveAndEnabled() && g->raycastTarget && rt &&
-                                                rt->ContainsScreenPoint(screen))
+    if (auto* g = node.GetComponent<Graphic>();
+        g && g->isActiveAndEnabled() && g->raycastTarget && rt && rt->ContainsScreenPoint(screen))
         hit = const_cast<GameObject*>(&node);
     for (const auto& child : node.children()) RaycastWalk(*child, screen, hit);
 }
@@ -66,11 +66,13 @@ void Canvas::Walk(GameObject& node, Renderer* renderer, float alpha) const {
     if (auto* group = node.GetComponent<CanvasGroup>()) alpha *= group->alpha;
     auto* rt = node.GetComponent<RectTransform>();
     if (rt && renderer && alpha > 0)
-        if (auto* g = node.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) g->DrawUi(*renderer, *rt, alpha);
+        if (auto* g = node.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
+            g->DrawUi(*renderer, *rt, alpha);
     const bool masks = rt && renderer && node.GetComponent<RectMask>();
     if (masks) renderer->SetClip(ScreenBounds(*rt));
     for (const auto& child : node.children()) {
-        if (auto* crt = child->GetComponent<RectTransform>(); crt && rt) crt->Layout(rt->rect(), rt->toScreen());
+        if (auto* crt = child->GetComponent<RectTransform>(); crt && rt)
+            crt->Layout(rt->rect(), rt->toScreen());
         Walk(*child, renderer, alpha);
     }
     if (masks) renderer->SetClip({});

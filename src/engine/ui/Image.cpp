@@ -19,7 +19,8 @@ void Image::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
         if (natural.x > 0 && natural.y > 0) {
             const float scale = std::min(r.w / natural.x, r.h / natural.y);
             const Vec2 c = r.Center();
-            r = {c.x - natural.x * scale / 2, c.y - natural.y * scale / 2, natural.x * scale, natural.y * scale};
+            r = {c.x - natural.x * scale / 2, c.y - natural.y * scale / 2, natural.x * scale,
+                 natural.y * scale};
         }
     }
     const float fill = type == Type::Filled ? std::clamp(fillAmount, 0.f, 1.f) : 1.f;
@@ -35,7 +36,8 @@ void Image::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
     }
     const float pw = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}));
     const float ph = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}));
-    const Sprite& sprite = cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
+    const Sprite& sprite =
+        cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
     if (!sprite.valid()) return;
     Rect source = sprite.source;
     source.w *= fill;

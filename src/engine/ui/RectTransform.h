@@ -22,7 +22,7 @@ public:
     void Anchor(Vec2 anchor, Vec2 position, Vec2 size);
 
     // Filled by the canvas layout pass.
-    const Rect& rect() const { return rect_; }            // around the pivot, canvas units
+    const Rect& rect() const { return rect_; }  // around the pivot, canvas units
     const Affine2D& toScreen() const { return toScreen_; }
     bool laidOut() const { return laidOut_; }
     bool ContainsScreenPoint(Vec2 screen) const;

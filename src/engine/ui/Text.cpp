@@ -30,7 +30,8 @@ void Text::BuildLayout(float scale, const Rect& r) {
     int count = 0;
     for (size_t start = 0; start <= text.size() && count < 16;) {
         const size_t nl = text.find('\n', start);
-        lines[count++] = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        lines[count++] =
+            std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -57,9 +58,12 @@ void Text::BuildLayout(float scale, const Rect& r) {
     const float blockHeight = lineHeight * count;
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float top;  // canvas y of the block's top (y up)
-    if (row == 0) top = r.y + r.h;
-    else if (row == 1) top = r.y + r.h / 2 + blockHeight / 2;
-    else top = r.y + blockHeight;
+    if (row == 0)
+        top = r.y + r.h;
+    else if (row == 1)
+        top = r.y + r.h / 2 + blockHeight / 2;
+    else
+        top = r.y + blockHeight;
 
     for (int i = 0; i < count; ++i) {
         if (lines[i].empty()) continue;
@@ -67,9 +71,12 @@ void Text::BuildLayout(float scale, const Rect& r) {
         if (!sprite.valid()) continue;
         const float w = sprite.pixelSize.x / scale, h = sprite.pixelSize.y / scale;
         float x;
-        if (column == 0) x = r.x;
-        else if (column == 1) x = r.x + (r.w - w) / 2;
-        else x = r.x + r.w - w;
+        if (column == 0)
+            x = r.x;
+        else if (column == 1)
+            x = r.x + (r.w - w) / 2;
+        else
+            x = r.x + r.w - w;
         layout_.lines.push_back({sprite, x, top - i * lineHeight + (h - lineHeight) / 2});
     }
     layout_.generation = Textures::Generation();
