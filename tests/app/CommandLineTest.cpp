@@ -74,7 +74,8 @@ TEST(CommandLine, EveryBadLineIsAUsageErrorNamingTheOption) {
         EXPECT_NE(parsed.errors.find(says), std::string::npos) << line << "\n" << parsed.errors;
         EXPECT_NE(parsed.errors.find("usage: merge-legion"), std::string::npos) << line;
         // A bound is written short: no 300-digit numbers.
-        EXPECT_FALSE(std::regex_search(parsed.errors, std::regex(R"(\d{21})"))) << line << "\n" << parsed.errors;
+        EXPECT_FALSE(std::regex_search(parsed.errors, std::regex(R"(\d{21})"))) << line << "\n"
+                                                                                << parsed.errors;
         const std::string first = parsed.errors.substr(0, parsed.errors.find('\n'));
         EXPECT_LT(first.size(), 120u) << first;
     }

@@ -62,7 +62,9 @@ void InputRecorder::Write(Input::Change change, Vec2 at) {
     if (change == Input::Change::Back) {
         out_ << "back\n";
     } else {
-        const char* action = change == Input::Change::Down ? "down" : change == Input::Change::Up ? "up" : "move";
+        const char* action = change == Input::Change::Down ? "down"
+                             : change == Input::Change::Up ? "up"
+                                                           : "move";
         out_ << action << ' ' << Exact(at.x * double{InputScript::kLogicalSize.x} / screen_.x) << ' '
              << Exact(at.y * double{InputScript::kLogicalSize.y} / screen_.y) << '\n';
     }
