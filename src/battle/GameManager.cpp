@@ -6,6 +6,7 @@
 #include "battle/BaseScene.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/Loader.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "profile/User.h"
 #include "units/BattleContext.h"
@@ -63,9 +65,13 @@ void GameManager::Start() {
     ChangeIconBossNote();
     ChangeCompletedNote(level);
     ChangePlayingNote(level);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameManager::ShowCanMergeFx);
 
     ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
+    if (InputManager* input = InputManager::Instance()) input->Init();
+    if (MergeLine* line = mergeLine.get()) line->SetPositionCount(0);
     isLevelBonus = false;
     SetState(GameState::Prepare);
     PlayMusic("Menu");
@@ -76,6 +82,7 @@ void GameManager::Start() {
     }
     if (GameScene* screen = Screen()) {
         screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
+        ShowCanMergeFx();
         screen->Init();
     }
 }
@@ -102,27 +109,40 @@ void GameManager::ShareWithUnits() {
 
 void GameManager::OnDisable() {
     SetPointerListeners(false);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
     dieSubscribed_ = false;
 }
 
 void GameManager::Update() {
     if (GameScene* screen = Screen()) screen->ShowButtonGroup(!hideUI);
+    if (_state != GameState::Prepare) return;
+    // Polled here as well as heard from the input manager, so the dragged unit follows the finger
+    // in the frame the finger moved.
+    if (engine::Input::GetMouseButtonDown()) OnMouseDown();
+    if (engine::Input::GetMouseButton()) OnMouseMove();
+    if (engine::Input::GetMouseButtonUp()) OnMouseUp();
 }
 
 void GameManager::SetPointerListeners(bool on) {
-    // Dragging and merging (the pointer handlers) come with the board's input; until then the
-    // listeners are only the state's bookkeeping.
-    if (!on) {
-        GameEvent::OnMouseDown.Clear();
-        GameEvent::OnMouseUp.Clear();
-        GameEvent::OnMouseMove.Clear();
+    if (on) {
+        // Once each, however often Prepare is entered: the handlers would bear a repeat anyway.
+        GameEvent::OnMouseDown.Remove(this, &GameManager::OnMouseDown);
+        GameEvent::OnMouseDown.Add(this, &GameManager::OnMouseDown);
+        GameEvent::OnMouseUp.Remove(this, &GameManager::OnMouseUp);
+        GameEvent::OnMouseUp.Add(this, &GameManager::OnMouseUp);
+        return;
     }
+    GameEvent::OnMouseDown.Clear();
+    GameEvent::OnMouseUp.Clear();
+    GameEvent::OnMouseMove.Clear();
 }
 
 void GameManager::SetState(GameState value) {
     _state = value;
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
+    // A gesture cut short by a popup or the battle's start leaves no unit hanging off its slot.
+    if (value != GameState::Prepare) CancelDrag();
     switch (value) {
         case GameState::Prepare:
             SetPointerListeners(true);
@@ -131,6 +151,7 @@ void GameManager::SetState(GameState value) {
             startTime = std::chrono::system_clock::now();
             engine::Log::Info("level_start " + std::to_string(level));
             SetPointerListeners(false);
+            KillMergeHints();
             if (!dieSubscribed_) {
                 dieToken_ =
                     GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
