@@ -14,7 +14,9 @@ constexpr engine::Vec3 kArrowAt{0.46f, 1.0f, 0};
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 }  // namespace
 
-Vestrel::GameCore::ContentEntry CanMergeFx::Entry() { return {{"CanMerge_fx", BuildTemplate}, "fx/CanMerge_fx"}; }
+Vestrel::GameCore::ContentEntry CanMergeFx::Entry() {
+    return {{"CanMerge_fx", BuildTemplate}, "fx/CanMerge_fx"};
+}
 
 void CanMergeFx::BuildTemplate(engine::GameObject& root) {
     auto& fx = root.AddComponent<CanMergeFx>();

@@ -1,5 +1,6 @@
 #include "battle/GameManager.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -48,11 +49,20 @@ bool GameManager::IsTablet(int width, int height) { return RoundedRatio(width, h
 
 GameScene* GameManager::Screen() const { return GameScene::main(); }
 
+float GameManager::ViewSizeForBoard(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    const float boardWidth = GameScene::kColumns * GameScene::kSlotSize + kBoardMargin * 2;
+    return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
+}
+
 void GameManager::Start() {
     EnemyLayer = PhysicsLayers::Enemy;
     if (engine::Camera* camera = mainCamera.get()) {
         if (IsLongScene()) camera->orthographicSize = 12;
         if (IsTablet()) camera->orthographicSize = 9;
+        // Long phones other than the one long shape would cut the board's outer columns.
+        camera->orthographicSize = std::max(
+            camera->orthographicSize, ViewSizeForBoard(engine::Screen::width(), engine::Screen::height()));
     }
     ILiveContentPoolable::InitAll();
 

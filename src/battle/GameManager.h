@@ -112,6 +112,10 @@ public:
     static bool IsLongScene(int width, int height);
     static bool IsTablet();
     static bool IsTablet(int width, int height);
+    // The least camera size (half the view's height) that shows the whole board's width on a
+    // screen of that shape, with a margin each side.
+    static constexpr float kBoardMargin = 0.3f;
+    static float ViewSizeForBoard(int width, int height);
 
 private:
     // Dragging and merging (GameManagerDrag.cpp).

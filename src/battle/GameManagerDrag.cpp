@@ -37,7 +37,10 @@ void Pop(MainCharacter& unit) {
     if (!unit.anim) return;
     engine::Transform& skeleton = unit.anim->transform();
     skeleton.localScale = {0.4f, 0.4f, 1};
-    engine::Tweens::Value(0.4f, 1, kPopSeconds, [&skeleton](float s) { skeleton.localScale = {s, s, 1}; })
+    engine::Tweens::Value(0.4f, 1, kPopSeconds,
+                          [&skeleton](float s) {
+                              skeleton.localScale = {s, s, 1};
+                          })
         .SetEase(engine::Ease::OutBack)
         .Link(&skeleton);
 }
@@ -64,7 +67,8 @@ engine::Vec3 GameManager::PointerWorld() const {
 }
 
 Slot* GameManager::HitSlot(engine::Vec3 point) const {
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({point.x, point.y}, {}, kHitDistance, LayerSlot);
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({point.x, point.y}, {}, kHitDistance, LayerSlot);
     return hit ? hit.collider->gameObject().GetComponent<Slot>() : nullptr;
 }
 
@@ -91,9 +95,10 @@ ItemID GameManager::BonusMergeResult(ItemID id, int count) {
     for (const CharacterData& config : *kind)
         if (config.mergeOrder == count - 1) return config.id;
     // Longer than the kind's tiers: the layouts never offer it, and the top tier is the fair answer.
-    return std::max_element(kind->begin(), kind->end(), [](const CharacterData& a, const CharacterData& b) {
-               return a.mergeOrder < b.mergeOrder;
-           })->id;
+    return std::max_element(
+               kind->begin(), kind->end(),
+               [](const CharacterData& a, const CharacterData& b) { return a.mergeOrder < b.mergeOrder; })
+        ->id;
 }
 
 void GameManager::OnMouseDown() {
@@ -206,7 +211,8 @@ void GameManager::ReleaseNormal(Slot& from) {
             Swap(from, *to);
             moved = true;
         }
-        if (LevelPrefab* layout = Layout()) layout->SaveDoiHinh(User::Instance().doiHinh(), CharacterSide::Player);
+        if (LevelPrefab* layout = Layout())
+            layout->SaveDoiHinh(User::Instance().doiHinh(), CharacterSide::Player);
     }
     if (MainCharacter* still = from.content(); still && !moved) Place(from, *still);
     if (Slot* target = nextSlot.get()) target->SetHighlight(false);
@@ -286,13 +292,15 @@ void GameManager::ReleaseBonus() {
     KillMergeHints();
     const ItemID result = BonusMergeResult(kind, static_cast<int>(n));
     LevelPrefab* layout = Layout();
-    if (MainCharacter* fused = layout && last ? layout->SpawnContent(result, last->position(), 1.f) : nullptr) {
+    if (MainCharacter* fused =
+            layout && last ? layout->SpawnContent(result, last->position(), 1.f) : nullptr) {
         const float scale = BonusMergeScale(static_cast<int>(n));
         fused->transform().localScale = {scale, scale, 1};
         EmitMergeFx(*fused);
         Pop(*fused);
         SoundManager::Play("Merge");
-        engine::Log::Info("Merge line " + std::to_string(n) + " x " + ToString(kind) + " -> " + ToString(result));
+        engine::Log::Info("Merge line " + std::to_string(n) + " x " + ToString(kind) + " -> " +
+                          ToString(result));
     }
     HideMergeLine();
     dragging = false;
@@ -338,11 +346,14 @@ void GameManager::ShowCanMergeFx() {
     KillMergeHints();
     const User& user = User::Instance();
     if (user[ItemID::PlayingLevel] <= 0 && !user.IsCompletedTutID(TutID::Level2)) return;
-    const std::vector<MainCharacter*> units = Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>(
-        [](MainCharacter& unit) { return unit.characterSide == CharacterSide::Player && ItemType::CanMerge(unit.id); });
+    const std::vector<MainCharacter*> units =
+        Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>([](MainCharacter& unit) {
+            return unit.characterSide == CharacterSide::Player && ItemType::CanMerge(unit.id);
+        });
     if (units.size() < 2) return;
     for (MainCharacter* unit : units) {
-        const auto partners = std::ranges::count_if(units, [unit](const MainCharacter* other) { return other->id == unit->id; });
+        const auto partners = std::ranges::count_if(
+            units, [unit](const MainCharacter* other) { return other->id == unit->id; });
         if (partners < 2) continue;
         if (Taviron::Item* hint = Vestrel::GameCore::ContentPoolable::Emit(ItemID::CanMerge_fx)) {
             // Where the unit rests: a unit just dropped is still gliding there.

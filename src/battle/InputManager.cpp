@@ -28,7 +28,9 @@ void InputManager::OnGameStateChanged(GameState state) {
     if (engine::BoxCollider2D* plane = ground.get()) plane->SetEnabled(enable);
 }
 
-void InputManager::OnDestroy() { GameEvent::OnGameStateChanged.Remove(this, &InputManager::OnGameStateChanged); }
+void InputManager::OnDestroy() {
+    GameEvent::OnGameStateChanged.Remove(this, &InputManager::OnGameStateChanged);
+}
 
 engine::Vec3 InputManager::PointerWorld() const {
     const engine::Camera* eye = camera.get();
@@ -45,8 +47,7 @@ void InputManager::Update() {
     if (engine::Input::GetMouseButtonUp()) GameEvent::OnMouseUp.Invoke();
     if (!engine::Input::GetMouseButton()) return;
     const engine::Vec3 at = PointerWorld();
-    const engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast({at.x, at.y}, {}, kRayDistance, LayerGround);
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({at.x, at.y}, {}, kRayDistance, LayerGround);
     if (!hit) return;
     const engine::Vec3 point{hit.point.x, hit.point.y, 0};
     const engine::Vec3 d = point - lastPos;

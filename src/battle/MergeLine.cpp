@@ -41,7 +41,8 @@ MergeLine& MergeLine::Create() {
     line.glow_ = &Band("Glow", root, kGlowWidth, kGlow, 10);
     line.core_ = &Band("Core", root, kCoreWidth, kCore, 11);
     for (int i = 0; i < kMaxNodes; ++i)
-        line.nodes_.push_back(&Sprite(("Node" + std::to_string(i)).c_str(), root, kNodePicture, kNodeSize, 12));
+        line.nodes_.push_back(
+            &Sprite(("Node" + std::to_string(i)).c_str(), root, kNodePicture, kNodeSize, 12));
     line.tip_ = &Sprite("Tip", root, kTipPicture, kTipSize, 13);
     root.SetActive(false);
     return line;

@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kPlayerRing = "art/board/ring_player.svg";
 constexpr const char* kEnemyRing = "art/board/ring_enemy.svg";
 constexpr engine::Vec3 kRingAt{0, 0.02f, 0};
-constexpr engine::Vec3 kBadgeAt{-0.62f, 1.6f, 0};  // left of the bar, which spans -0.4 .. 0.4
+constexpr float kBadgeSize = 0.42f;
+constexpr float kBarHalfWidth = 0.4f;
+constexpr float kBadgeY = 1.6f;
 
 std::string BadgePicture(int tier) { return "art/board/tier_" + std::to_string(tier) + ".svg"; }
 }  // namespace
@@ -27,8 +29,8 @@ CharacterBadge& CharacterBadge::Build(engine::GameObject& unitRoot) {
     module.ring->SetSortingLayer("Board");  // on the ground: under every unit
     module.ring->sortingOrder = 5;
     engine::GameObject& badgeObject = engine::GameObject::Create("TierBadge", &go);
-    badgeObject.transform().localPosition = kBadgeAt;
-    module.badge = &badgeObject.AddComponent<engine::SpriteRenderer>(BadgePicture(1), engine::Vec2{0.42f, 0.42f});
+    module.badge = &badgeObject.AddComponent<engine::SpriteRenderer>(BadgePicture(1),
+                                                                     engine::Vec2{kBadgeSize, kBadgeSize});
     module.badge->SetSortingLayer("Character");
     module.badge->sortingOrder = kBadgeOrder;
     // Hidden until set-up: an authored unit on an editing board shows neither.
@@ -50,6 +52,16 @@ void CharacterBadge::Init() {
     if (badge && tier > 0) badge->picture = BadgePicture(tier);
     Show(true);
     if (badge) badge->gameObject().SetActive(tier > 0);
+}
+
+void CharacterBadge::OnUpdate() {
+    BaseCharacterModule::OnUpdate();
+    if (!badge || !rootTf) return;
+    // Just left of the bar, which grows with the unit while the badge keeps its size.
+    const float s = std::max(0.01f, rootTf->localScale.x);
+    engine::Transform& tf = badge->transform();
+    tf.localScale = {1 / s, 1 / s, 1};
+    tf.localPosition = {-kBarHalfWidth - (kBadgeSize / 2 + 0.02f) / s, kBadgeY, 0};
 }
 
 void CharacterBadge::OnDie() { Show(false); }

@@ -2,7 +2,8 @@
 // CharacterBadge: the module that tells a unit apart on a crowded board. A ring of its side's colour
 // under its feet (blue for the player, red for the enemy), so two sides that clash on one cell can
 // still be told apart, and a badge with its tier number beside its hit-point bar, since tiers of one
-// kind look alike at board size. Both show from set-up and go when the unit dies.
+// kind look alike at board size. Both show from set-up and go when the unit dies. The badge keeps its
+// size and its place beside the bar on an enlarged unit (a boss, a fused bonus unit), whose bar grows.
 #include "units/BaseCharacterModule.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ public:
     static int Tier(ItemID id);
 
     void Init() override;
+    void OnUpdate() override;
     void OnDie() override;
 
 private:

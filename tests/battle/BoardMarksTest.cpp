@@ -12,16 +12,17 @@
 using Vestrel::GameCore::ILiveContent;
 
 TEST(CharacterBadgeTier, CountsFromOneWithinEachKind) {
-    const std::pair<ItemID, int> cases[] = {{ItemID::Danh_Gan_1, 1}, {ItemID::Danh_Gan_6, 6},
+    const std::pair<ItemID, int> cases[] = {{ItemID::Danh_Gan_1, 1},   {ItemID::Danh_Gan_6, 6},
                                             {ItemID::Danh_Gan_10, 10}, {ItemID::Danh_Xa_1, 1},
-                                            {ItemID::Danh_Xa_9, 9}, {ItemID::Gold, 0}};
+                                            {ItemID::Danh_Xa_9, 9},    {ItemID::Gold, 0}};
     for (auto [id, tier] : cases) EXPECT_EQ(CharacterBadge::Tier(id), tier) << ToString(id);
 }
 
 TEST_F(DragFixture, EveryUnitWearsItsSidesRingAndItsTierAndTheEnemyItsOtherColourway) {
     for (const auto theme : {Korvel::Core::Theme::Normal, Korvel::Core::Theme::Noel}) {
         Korvel::Core::SceneState::theme = theme;
-        LoadWith({{ItemID::Danh_Gan_3, {0, 0}}, {ItemID::Danh_Xa_7, {1, 0}}, {ItemID::Danh_Gan_1, {2, 2}}}, 1);
+        LoadWith({{ItemID::Danh_Gan_3, {0, 0}}, {ItemID::Danh_Xa_7, {1, 0}}, {ItemID::Danh_Gan_1, {2, 2}}},
+                 1);
         const std::string playerSkin = theme == Korvel::Core::Theme::Noel ? "noel" : "normal";
         for (MainCharacter* unit : ILiveContent::GetAll<MainCharacter>()) {
             SCOPED_TRACE(ToString(unit->id));
@@ -29,7 +30,8 @@ TEST_F(DragFixture, EveryUnitWearsItsSidesRingAndItsTierAndTheEnemyItsOtherColou
             const CharacterBadge* marks = unit->GetModule<CharacterBadge>();
             ASSERT_NE(marks, nullptr);
             EXPECT_TRUE(marks->ring->gameObject().activeInHierarchy());
-            EXPECT_EQ(marks->ring->picture, player ? "art/board/ring_player.svg" : "art/board/ring_enemy.svg");
+            EXPECT_EQ(marks->ring->picture,
+                      player ? "art/board/ring_player.svg" : "art/board/ring_enemy.svg");
             EXPECT_EQ(marks->badge->picture,
                       "art/board/tier_" + std::to_string(CharacterBadge::Tier(unit->id)) + ".svg");
             EXPECT_EQ(unit->anim->CurrentSkin(), player ? playerSkin : "alt");
@@ -52,7 +54,8 @@ TEST_F(DragFixture, ADamageNumberRisesEightyUnitsInPointThreeSecondsEasingOut) {
     unit->GetHit(nullptr, 7, AnimDirection::Len, ItemID::None, {});
     const std::vector<DmgItem*> numbers = ILiveContent::GetAll<DmgItem>();
     ASSERT_EQ(numbers.size(), 1u);
-    const engine::RectTransform* label = numbers[0]->txtValue->gameObject().GetComponent<engine::RectTransform>();
+    const engine::RectTransform* label =
+        numbers[0]->txtValue->gameObject().GetComponent<engine::RectTransform>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(numbers[0]->txtValue->text, "-7");
     EXPECT_FLOAT_EQ(label->anchoredPosition.y, 0);

@@ -36,20 +36,55 @@ TEST_F(DragFixture, DropsMoveSwapMergeOrLeaveTheBoardAsItWas) {
         Formation after;
         int saves;
     } cases[] = {
-        {"back on its own slot", {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}}, {2, 0}, {2, 0},
-         {0.3f, 0.2f, 0}, {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}}, 0},
-        {"onto an empty slot", {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}}, {2, 0}, {1, 2},
-         {}, {{ID::Danh_Gan_1, {1, 2}}, {ID::Danh_Xa_1, {4, 0}}}, 1},
-        {"far below the board: the nearest player slot", {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}},
-         {2, 0}, {3, 0}, {0.2f, -30, 0}, {{ID::Danh_Gan_1, {3, 0}}, {ID::Danh_Xa_1, {4, 0}}}, 1},
-        {"over the enemy's half: the nearest player slot", {{ID::Danh_Gan_1, {2, 0}}}, {2, 0}, {2, 4}, {},
-         {{ID::Danh_Gan_1, {2, 2}}}, 1},
-        {"melee onto ranged of the same tier swaps", {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Xa_3, {1, 0}}},
-         {0, 0}, {1, 0}, {}, {{ID::Danh_Xa_3, {0, 0}}, {ID::Danh_Gan_3, {1, 0}}}, 1},
-        {"two top-tier units stay where they were", {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}},
-         {0, 0}, {1, 0}, {}, {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}}, 1},
-        {"two equal units merge on the target", {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Gan_3, {2, 1}}}, {0, 0},
-         {2, 1}, {}, {{ID::Danh_Gan_4, {2, 1}}}, 1},
+        {"back on its own slot",
+         {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}},
+         {2, 0},
+         {2, 0},
+         {0.3f, 0.2f, 0},
+         {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}},
+         0},
+        {"onto an empty slot",
+         {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}},
+         {2, 0},
+         {1, 2},
+         {},
+         {{ID::Danh_Gan_1, {1, 2}}, {ID::Danh_Xa_1, {4, 0}}},
+         1},
+        {"far below the board: the nearest player slot",
+         {{ID::Danh_Gan_1, {2, 0}}, {ID::Danh_Xa_1, {4, 0}}},
+         {2, 0},
+         {3, 0},
+         {0.2f, -30, 0},
+         {{ID::Danh_Gan_1, {3, 0}}, {ID::Danh_Xa_1, {4, 0}}},
+         1},
+        {"over the enemy's half: the nearest player slot",
+         {{ID::Danh_Gan_1, {2, 0}}},
+         {2, 0},
+         {2, 4},
+         {},
+         {{ID::Danh_Gan_1, {2, 2}}},
+         1},
+        {"melee onto ranged of the same tier swaps",
+         {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Xa_3, {1, 0}}},
+         {0, 0},
+         {1, 0},
+         {},
+         {{ID::Danh_Xa_3, {0, 0}}, {ID::Danh_Gan_3, {1, 0}}},
+         1},
+        {"two top-tier units stay where they were",
+         {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}},
+         {0, 0},
+         {1, 0},
+         {},
+         {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}},
+         1},
+        {"two equal units merge on the target",
+         {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Gan_3, {2, 1}}},
+         {0, 0},
+         {2, 1},
+         {},
+         {{ID::Danh_Gan_4, {2, 1}}},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +104,8 @@ TEST_F(DragFixture, DropsMoveSwapMergeOrLeaveTheBoardAsItWas) {
             EXPECT_TRUE(Near(UnitAt(pos)->transform().localPosition, Slot::kContentOffset))
                 << "every unit ends at its slot's resting offset";
         if (PlayerBoard().size() == c.before.size()) {
-            EXPECT_EQ(Order(dragged), GameManager::kRestOrder) << "the dragged unit draws among the others again";
+            EXPECT_EQ(Order(dragged), GameManager::kRestOrder)
+                << "the dragged unit draws among the others again";
         }
         engine::SceneManager::UnloadAll();
     }
@@ -111,7 +147,8 @@ TEST_F(DragFixture, AMergeMakesOneUnitOfTheNextTierAndTheFirstOneOpensTheNewChar
     EXPECT_EQ(UnitAt({0, 2})->id, ItemID::Danh_Xa_2);
     EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx& fx) { return fx.id == ItemID::Merge_fx_range; }), 1u);
     Run(MergeFx::kSeconds + 0.1f);
-    EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx&) { return true; }), 0u) << "the bursts end by themselves";
+    EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx&) { return true; }), 0u)
+        << "the bursts end by themselves";
     engine::Log::SetCapture(false);
 }
 
@@ -179,7 +216,8 @@ TEST_F(DragFixture, PressesOffThePlayersUnitsStartNoDrag) {
     // A button over a unit takes the press for itself.
     GameObject& canvas = engine::UiFactory::CreateCanvas("Cover", 50);
     const engine::Vec2 at = OnScreen(Centre({2, 0}));
-    GameObject& cover = engine::UiFactory::CreateElement("cover", canvas, {0, 0}, {at.x, 960 - at.y}, {80, 80});
+    GameObject& cover =
+        engine::UiFactory::CreateElement("cover", canvas, {0, 0}, {at.x, 960 - at.y}, {80, 80});
     cover.AddComponent<engine::Image>("art/board/slot.svg");
     Drag({2, 0}, {1, 1});
     EXPECT_EQ(PlayerBoard(), (Formation{{ItemID::Danh_Gan_1, {2, 0}}, {ItemID::Danh_Xa_1, {4, 0}}}));

@@ -16,7 +16,8 @@ std::vector<int2> Hinted() {
         if (const Slot* slot = ref.get(); slot && slot->content())
             if (std::ranges::any_of(hints, [slot](const CanMergeFx* hint) {
                     return engine::Vec3::Distance(hint->transform().position(),
-                                                  slot->transform().position() + Slot::kContentOffset) < 1e-3f;
+                                                  slot->transform().position() + Slot::kContentOffset) <
+                           1e-3f;
                 }))
                 out.push_back(slot->position());
     std::ranges::sort(out, [](int2 a, int2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
@@ -33,10 +34,16 @@ TEST_F(DragFixture, MergeHintsMarkEveryUnitThatHasAnEqualPartner) {
         bool firstTutorialsDone;
         std::vector<int2> hinted;
     } cases[] = {
-        {"one unit of each", {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Xa_1, {1, 0}}, {ID::Danh_Gan_2, {2, 0}}}, 1,
-         false, {}},
-        {"two equal units, apart", {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Xa_1, {1, 0}}, {ID::Danh_Gan_1, {3, 2}}},
-         1, false, {{0, 0}, {3, 2}}},
+        {"one unit of each",
+         {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Xa_1, {1, 0}}, {ID::Danh_Gan_2, {2, 0}}},
+         1,
+         false,
+         {}},
+        {"two equal units, apart",
+         {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Xa_1, {1, 0}}, {ID::Danh_Gan_1, {3, 2}}},
+         1,
+         false,
+         {{0, 0}, {3, 2}}},
         {"a group of three and a pair",
          {{ID::Danh_Gan_2, {0, 0}},
           {ID::Danh_Gan_2, {0, 1}},
@@ -44,10 +51,19 @@ TEST_F(DragFixture, MergeHintsMarkEveryUnitThatHasAnEqualPartner) {
           {ID::Danh_Xa_4, {1, 0}},
           {ID::Danh_Xa_4, {2, 2}},
           {ID::Danh_Xa_5, {3, 0}}},
-         1, false, {{0, 0}, {0, 1}, {1, 0}, {2, 2}, {4, 2}}},
-        {"two top-tier units cannot merge", {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}}, 1, false, {}},
+         1,
+         false,
+         {{0, 0}, {0, 1}, {1, 0}, {2, 2}, {4, 2}}},
+        {"two top-tier units cannot merge",
+         {{ID::Danh_Gan_10, {0, 0}}, {ID::Danh_Gan_10, {1, 0}}},
+         1,
+         false,
+         {}},
         {"the very first battle", {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Gan_1, {1, 0}}}, 0, false, {}},
-        {"level 0 again, its tutorial done", {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Gan_1, {1, 0}}}, 0, true,
+        {"level 0 again, its tutorial done",
+         {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Gan_1, {1, 0}}},
+         0,
+         true,
          {{0, 0}, {1, 0}}},
     };
     for (const auto& c : cases) {

@@ -38,8 +38,10 @@ TEST(MergeLineResult, TheChainLengthGivesTheTierWhateverTheTierChained) {
         int count;
         ItemID result;
     } cases[] = {
-        {ItemID::Danh_Gan_1, 2, ItemID::Danh_Gan_2},   {ItemID::Danh_Gan_1, 3, ItemID::Danh_Gan_3},
-        {ItemID::Danh_Gan_5, 3, ItemID::Danh_Gan_3},   {ItemID::Danh_Xa_1, 5, ItemID::Danh_Xa_5},
+        {ItemID::Danh_Gan_1, 2, ItemID::Danh_Gan_2},
+        {ItemID::Danh_Gan_1, 3, ItemID::Danh_Gan_3},
+        {ItemID::Danh_Gan_5, 3, ItemID::Danh_Gan_3},
+        {ItemID::Danh_Xa_1, 5, ItemID::Danh_Xa_5},
         {ItemID::Danh_Gan_1, 12, ItemID::Danh_Gan_10},  // longer than the kind: its top tier
         {ItemID::Gold, 2, ItemID::None},
     };
@@ -78,7 +80,8 @@ TEST_F(MergeLineFixture, ThreeChainedUnitsFuseOnTheThirdSlotAtOnePointTwoAndTheB
         MoveTo(point);  // a frame held still: the loose end has left the unit it just chained
         EXPECT_EQ(manager->mergeList.size(), static_cast<size_t>(step.chained));
         EXPECT_EQ(line->positionCount(), step.chained + 1);
-        EXPECT_LT(Vec3::Distance(line->GetPosition(step.chained), point), 1e-3f) << "the loose end is the finger";
+        EXPECT_LT(Vec3::Distance(line->GetPosition(step.chained), point), 1e-3f)
+            << "the loose end is the finger";
     }
     EXPECT_LT(Vec3::Distance(line->GetPosition(1), UnitAt({4, 0})->BellyPosition()), 1e-3f);
     Release();
@@ -88,8 +91,9 @@ TEST_F(MergeLineFixture, ThreeChainedUnitsFuseOnTheThirdSlotAtOnePointTwoAndTheB
     EXPECT_EQ(fused->id, ItemID::Danh_Gan_3) << "the melee unit of merge order 2";
     EXPECT_FLOAT_EQ(fused->transform().localScale.x, 1.2f);
     EXPECT_FLOAT_EQ(fused->transform().localScale.y, 1.2f);
-    EXPECT_EQ(PlayerBoard(),
-              (Formation{{ItemID::Danh_Gan_2, {1, 0}}, {ItemID::Danh_Gan_3, {2, 2}}, {ItemID::Danh_Xa_1, {3, 1}}}));
+    EXPECT_EQ(
+        PlayerBoard(),
+        (Formation{{ItemID::Danh_Gan_2, {1, 0}}, {ItemID::Danh_Gan_3, {2, 2}}, {ItemID::Danh_Xa_1, {3, 1}}}));
     EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx&) { return true; }), 1u);
     EXPECT_FALSE(line->shown());
     EXPECT_EQ(line->positionCount(), 0);
