@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
+#include "services/AdsManager.h"
 
 void Game::RegisterScenes() {
     PhysicsLayers::Register();
@@ -76,6 +77,8 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     SoundManager sound;
     RegisterScenes();
     SplashScene::editorTheme = options.theme;
+    MyGame::AdsManager::localVideo =
+        options.adsSucceed ? MyGame::AdsManager::LocalVideo::Success : MyGame::AdsManager::LocalVideo::Fail;
     engine::SceneManager::LoadSceneNow("SplashScene");
     while (app.StepFrame()) {
         if (each && !each()) break;
