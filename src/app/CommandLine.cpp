@@ -14,13 +14,14 @@ struct WindowSize {
 std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--data-dir DIR]\n"
-           "                    [--window WxH] [--theme normal|noel] [--assets DIR]\n";
+           "                    [--window WxH] [--theme normal|noel] [--assets DIR]\n"
+           "                    [--ads success|fail]\n";
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
     CLI::App app{"Merge Legion", "merge-legion"};
     bool headless = false, noRender = false;
-    std::string window, theme = "normal";
+    std::string window, theme = "normal", ads = "success";
     uint64_t seed = 0;
     int64_t frames = 0;
     double seconds = 0;
@@ -37,6 +38,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--window", window, "window size, e.g. 540x960");
     app.add_option("--theme", theme, "normal or noel")->check(CLI::IsMember({"normal", "noel"}));
     app.add_option("--assets", out.assets, "content folder");
+    app.add_option("--ads", ads, "rewarded videos succeed or fail")
+        ->check(CLI::IsMember({"success", "fail"}));
 
     try {
         app.parse(argc, argv);
@@ -66,6 +69,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     if (*seedOption) out.seed = seed;
     if (*framesOption) out.frames = frames;
     if (*secondsOption) out.seconds = seconds;
+    out.adsSucceed = ads == "success";
     out.theme = theme == "noel" ? Korvel::Core::Theme::Noel : Korvel::Core::Theme::Normal;
     return std::nullopt;
 }

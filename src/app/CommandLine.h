@@ -2,7 +2,7 @@
 // The program's command line:
 //   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
 //                [--screenshot FILE] [--input-script FILE] [--data-dir DIR] [--window WxH]
-//                [--theme normal|noel] [--assets DIR]
+//                [--theme normal|noel] [--assets DIR] [--ads success|fail]
 // An unknown option or a bad value is a usage error (exit 2).
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +23,8 @@ struct CommandLine {
     std::filesystem::path assets;
     int width = 540, height = 960;
     Korvel::Core::Theme theme = Korvel::Core::Theme::Normal;
+    // What a rewarded video answers while no ad network is connected.
+    bool adsSucceed = true;
 
     // Parses argv; on --help or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

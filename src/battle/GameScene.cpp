@@ -12,6 +12,7 @@
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
+#include "core/PopupDoor.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
 #include "data/ItemID.h"
@@ -145,8 +146,7 @@ void GameScene::OnStart() {
     if (check_internet && !(manager && manager->isLevelBonus)) {
         StartCoroutine(checkInternetConnection([this](bool ok) {
             if (ok) return ContinueStart();
-            // The notice popup comes with the popup framework; until then the notice is logged.
-            engine::Log::Warning(std::string(kConnectionError) + ": " + kConnectionText);
+            PopupDoor::Notice(kConnectionError, kConnectionText);
             SetGroupInteractable(true);
         }));
         return;
