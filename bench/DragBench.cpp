@@ -68,7 +68,8 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
             const MainCharacter* unit = slot ? slot->content() : nullptr;
             if (manager && manager->dragging && unit && manager->mainCamera) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-                const engine::Vec3 finger = manager->mainCamera->ScreenToWorld(engine::Input::mousePosition());
+                const engine::Vec3 finger =
+                    manager->mainCamera->ScreenToWorld(engine::Input::mousePosition());
                 const engine::Vec3 at = unit->transform().position();
                 if (std::hypot(at.x - finger.x, at.y - finger.y) > 1e-3f) {
                     ++lagFrames;

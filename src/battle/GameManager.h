@@ -133,7 +133,6 @@ private:
     void KillMergeHints();
     // Puts a gesture in progress back as it was (the state left Prepare under the finger).
     void CancelDrag();
-    void OpenNewCharacterPopup(ItemID id);
     std::vector<engine::Tween> glides_;
     engine::Ref<LevelPrefab> map_;
     bool mergeLineDone_ = false;  // a bonus level completes one merge line at most

@@ -10,6 +10,7 @@
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContent.h"
+#include "core/PopupDoor.h"
 #include "core/SoundManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
@@ -222,7 +223,7 @@ void GameManager::ReleaseNormal(Slot& from) {
     // After the drag is over: the popup's opening leaves Prepare, which would cancel a drag.
     if (unlocked != ItemID::None) {
         User::Instance().UnlockHero(unlocked);
-        OpenNewCharacterPopup(unlocked);
+        PopupDoor::Open(PopupID::PopupNewCharacter, unlocked);
     }
 }
 
@@ -363,9 +364,4 @@ void GameManager::ShowCanMergeFx() {
             canMergeFxList.emplace_back(hint);
         }
     }
-}
-
-void GameManager::OpenNewCharacterPopup(ItemID id) {
-    // The new-character popup lives in the interface layer; until its door is open the board says so.
-    engine::Log::Info("PopupNewCharacter " + ToString(id));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "core/PopupDoor.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInput.h"
@@ -17,6 +18,7 @@ struct DragFixture : BattleFixture {
     void TearDown() override {
         engine::Input::Reset();
         engine::UiInput::Reset();
+        PopupDoor::open = nullptr;
         BattleFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "DragFixture.h"
 #include "battle/InputManager.h"
 #include "battle/MergeFx.h"
+#include "core/PopupDoor.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
@@ -121,6 +122,13 @@ TEST_F(DragFixture, AMergeMakesOneUnitOfTheNextTierAndTheFirstOneOpensTheNewChar
     ASSERT_FALSE(User::Instance().GetHero(ItemID::Danh_Gan_4)->Unlocked());
     std::vector<MainCharacter*> merged;
     GameEvent::OnMerge.Add([&](MainCharacter* unit) { merged.push_back(unit); });
+    std::vector<ItemID> popups;
+    PopupDoor::open = [&](PopupID id, const std::any& data) {
+        EXPECT_EQ(id, PopupID::PopupNewCharacter);
+        // The tier is unlocked just before its popup opens.
+        EXPECT_TRUE(User::Instance().GetHero(std::any_cast<ItemID>(data))->Unlocked());
+        popups.push_back(std::any_cast<ItemID>(data));
+    };
     engine::Log::SetCapture(true);
     const std::vector<MainCharacter*> pair{UnitAt({0, 0}), UnitAt({1, 0})};
 
@@ -134,14 +142,13 @@ TEST_F(DragFixture, AMergeMakesOneUnitOfTheNextTierAndTheFirstOneOpensTheNewChar
     EXPECT_EQ(merged, pair) << "OnMerge once for each unit consumed, the dragged one first";
     EXPECT_TRUE(User::Instance().GetHero(ItemID::Danh_Gan_4)->Unlocked());
     EXPECT_TRUE(engine::Log::Contains("Merge Danh_Gan_3 -> Danh_Gan_4"));
-    EXPECT_TRUE(engine::Log::Contains("PopupNewCharacter Danh_Gan_4"));
+    EXPECT_EQ(popups, std::vector<ItemID>{ItemID::Danh_Gan_4});
     EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx& fx) { return fx.id == ItemID::Merge_fx_meele; }), 1u);
     EXPECT_EQ(manager->nextMerge, ItemID::None);
 
-    engine::Log::ClearCaptured();
     Drag({3, 1}, {4, 1});
     EXPECT_EQ(UnitAt({4, 1})->id, ItemID::Danh_Gan_4);
-    EXPECT_FALSE(engine::Log::Contains("PopupNewCharacter")) << "only the first time a tier is reached";
+    EXPECT_EQ(popups.size(), 1u) << "only the first time a tier is reached";
 
     Drag({1, 2}, {0, 2});
     EXPECT_EQ(UnitAt({0, 2})->id, ItemID::Danh_Xa_2);
