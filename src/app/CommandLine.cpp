@@ -35,13 +35,14 @@ std::optional<T> ParseNumber(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
-           "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n";
+           "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
+           "                    [--ads success|fail]\n";
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
     CLI::App app{"Merge Legion", "merge-legion"};
     bool headless = false, noRender = false;
-    std::string window, theme = "normal", seed, frames, seconds;
+    std::string window, theme = "normal", ads = "success", seed, frames, seconds;
     auto* headlessFlag = app.add_flag("--headless", headless, "software rendering without a display");
     auto* noRenderFlag = app.add_flag("--no-render", noRender, "no drawing at all");
     headlessFlag->excludes(noRenderFlag);
@@ -60,6 +61,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     };
     auto* windowOption = app.add_option("--window", window, "window size, e.g. 540x960");
     app.add_option("--theme", theme, "normal or noel")->check(CLI::IsMember({"normal", "noel"}));
+    app.add_option("--ads", ads, "rewarded videos succeed or fail")
+        ->check(CLI::IsMember({"success", "fail"}));
 
     try {
         app.parse(argc, argv);
@@ -112,6 +115,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     out.mode = headless   ? engine::AppOptions::Mode::Headless
                : noRender ? engine::AppOptions::Mode::NoRender
                           : engine::AppOptions::Mode::Window;
+    out.adsSucceed = ads == "success";
     out.theme = theme == "noel" ? Korvel::Core::Theme::Noel : Korvel::Core::Theme::Normal;
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
+#include "services/AdsManager.h"
 
 namespace {
 // What a bug report needs besides the recording itself: the command line that replays it.
@@ -52,10 +53,10 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     engine::Assets::SetRoot(assets);
 
     if (!options.dataDir.empty()) engine::PersistentData::SetFolder(options.dataDir);
-    if (const std::string error = engine::PersistentData::Prepare(); !error.empty()) {
-        std::cerr << "merge-legion: " << error << "\n";
-        return 1;
-    }
+    // A folder the game cannot write to (read-only storage) still lets the player play: every save
+    // fails with its own logged error and the scenes show that progress is not being saved.
+    if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
+        std::cerr << "merge-legion: " << error << "; playing on without saving\n";
 
     const uint64_t seed =
         options.seed ? *options.seed
@@ -92,6 +93,8 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     SoundManager sound;
     RegisterScenes();
     SplashScene::editorTheme = options.theme;
+    MyGame::AdsManager::localVideo =
+        options.adsSucceed ? MyGame::AdsManager::LocalVideo::Success : MyGame::AdsManager::LocalVideo::Fail;
     engine::SceneManager::LoadSceneNow("SplashScene");
     while (app.StepFrame()) {
         if (each && !each()) break;

@@ -64,6 +64,7 @@ TEST(CommandLine, EveryBadLineIsAUsageErrorNamingTheOption) {
         {"--window 99x960", "--window: expected WIDTHxHEIGHT"},
         {"--window 540x9000", "--window: expected WIDTHxHEIGHT"},
         {"--theme summer", "--theme"},
+        {"--ads maybe", "--ads"},
         {"--headless --no-render", "excludes"},
         {"--bogus", "--bogus"},
         {"--seconds", "--seconds"},

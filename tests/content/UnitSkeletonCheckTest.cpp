@@ -20,20 +20,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+constexpr const char* kSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
 
 Json Region(const char* picture) { return {{"path", picture}, {"width", 8}, {"height", 8}}; }
 
 // Two skins that each dress both slots.
 Json Skeleton() {
-    const Json dress = {{"body", {{"body", Region("art/body.svg")}}}, {"arm", {{"arm", Region("art/arm.svg")}}}};
-    return {{"skeleton", {{"spine", "4.1.00"}}},
-            {"bones", {{{"name", "root"}}, {{"name", "belly"}, {"parent", "root"}}, {{"name", "hand"}, {"parent", "belly"}}}},
-            {"slots",
-             {{{"name", "body"}, {"bone", "belly"}, {"attachment", "body"}},
-              {{"name", "arm"}, {"bone", "hand"}, {"attachment", "arm"}}}},
-            {"skins", {{{"name", "base"}, {"attachments", dress}}, {{"name", "noel"}, {"attachments", dress}}}},
-            {"animations", {{"idle", Json::object()}, {"idle2", Json::object()}, {"attack", Json::object()}, {"die", Json::object()}}}};
+    const Json dress = {{"body", {{"body", Region("art/body.svg")}}},
+                        {"arm", {{"arm", Region("art/arm.svg")}}}};
+    return {
+        {"skeleton", {{"spine", "4.1.00"}}},
+        {"bones",
+         {{{"name", "root"}},
+          {{"name", "belly"}, {"parent", "root"}},
+          {{"name", "hand"}, {"parent", "belly"}}}},
+        {"slots",
+         {{{"name", "body"}, {"bone", "belly"}, {"attachment", "body"}},
+          {{"name", "arm"}, {"bone", "hand"}, {"attachment", "arm"}}}},
+        {"skins", {{{"name", "base"}, {"attachments", dress}}, {{"name", "noel"}, {"attachments", dress}}}},
+        {"animations",
+         {{"idle", Json::object()},
+          {"idle2", Json::object()},
+          {"attack", Json::object()},
+          {"die", Json::object()}}}};
 }
 
 AnimInfo Info(AnimID id, std::vector<const char*> animations) {
@@ -55,7 +65,8 @@ CharacterData Unit() {
     unit.spineData.dataAsset = "skeletons/t.json";
     unit.spineData.skins = {"base", "noel"};
     unit.spineData.boneDatas = {{BoneID::Bung, "belly"}, {BoneID::TayPhai, "hand"}};
-    unit.animInfos = {Info(AnimID::Idle, {"idle", "idle2"}), Info(AnimID::Attack, {"attack"}), Info(AnimID::Die, {"die"})};
+    unit.animInfos = {Info(AnimID::Idle, {"idle", "idle2"}), Info(AnimID::Attack, {"attack"}),
+                      Info(AnimID::Die, {"die"})};
     unit.animInfos[1].animDatas[0].effects.resize(1);
     unit.animInfos[1].animDatas[0].effects[0].bone = "hand";
     return unit;
@@ -124,20 +135,29 @@ TEST_F(SkeletonCheck, EveryFaultIsOneLineNamingTheFileAndTheEntry) {
          "does not load: skeletons/t.json: bone \"belly\": is its own ancestor (the parents form a cycle)"},
         {"a slot on no bone", [](Json& s, CharacterData&) { s["slots"][1]["bone"] = "leg"; },
          "skeletons/t.json: slot \"arm\": bone \"leg\" not found"},
-        {"a skin on no slot", [](Json& s, CharacterData&) { s["skins"][1]["attachments"]["tail"] = s["skins"][1]["attachments"]["arm"]; },
+        {"a skin on no slot",
+         [](Json& s, CharacterData&) {
+             s["skins"][1]["attachments"]["tail"] = s["skins"][1]["attachments"]["arm"];
+         },
          "skeletons/t.json: skin \"noel\": slot \"tail\" not found"},
-        {"a setup attachment no skin has", [](Json& s, CharacterData&) { s["slots"][1]["attachment"] = "claw"; },
+        {"a setup attachment no skin has",
+         [](Json& s, CharacterData&) { s["slots"][1]["attachment"] = "claw"; },
          "skeletons/t.json: slot \"arm\": attachment \"claw\" not found in any skin"},
-        {"a skin that leaves a slot bare", [](Json& s, CharacterData&) { s["skins"][1]["attachments"].erase("arm"); },
+        {"a skin that leaves a slot bare",
+         [](Json& s, CharacterData&) { s["skins"][1]["attachments"].erase("arm"); },
          "skeletons/t.json: skin \"noel\": slot \"arm\" has no attachment \"arm\""},
-        {"a missing picture", [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/none.svg"; },
+        {"a missing picture",
+         [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/none.svg"; },
          "skeletons/t.json: attachment \"arm\": field \"path\" names a missing picture: art/none.svg"},
-        {"a picture that is no SVG", [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/bad.svg"; },
+        {"a picture that is no SVG",
+         [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/bad.svg"; },
          "skeletons/t.json: attachment \"arm\": field \"path\" does not parse as SVG: art/bad.svg",
          [](SkeletonCheck& t) { t.Write("art/bad.svg", "<svg"); }},
-        {"a missing skeleton file", [](Json&, CharacterData& u) { u.spineData.dataAsset = "skeletons/none.json"; },
+        {"a missing skeleton file",
+         [](Json&, CharacterData& u) { u.spineData.dataAsset = "skeletons/none.json"; },
          "field \"spineData.dataAsset\" names a missing file: skeletons/none.json"},
-        {"a missing portrait skeleton", [](Json&, CharacterData& u) { u.uiSpineData.dataAsset = "skeletons/ui.json"; },
+        {"a missing portrait skeleton",
+         [](Json&, CharacterData& u) { u.uiSpineData.dataAsset = "skeletons/ui.json"; },
          "field \"uiSpineData.dataAsset\" names a missing file: skeletons/ui.json"},
         {"a skin name the skeleton lacks", [](Json&, CharacterData& u) { u.spineData.skins[1] = "summer"; },
          "field \"spineData.skins[1]\" names no skin of skeletons/t.json: \"summer\""},
@@ -145,11 +165,14 @@ TEST_F(SkeletonCheck, EveryFaultIsOneLineNamingTheFileAndTheEntry) {
          "field \"spineData.skins\" needs at least two skin names, has 1"},
         {"a bone role on no bone", [](Json&, CharacterData& u) { u.spineData.boneDatas[1].name = "fist"; },
          "field \"spineData.boneDatas[1]\" names no bone of skeletons/t.json: \"fist\""},
-        {"no belly", [](Json&, CharacterData& u) { u.spineData.boneDatas.erase(u.spineData.boneDatas.begin()); },
+        {"no belly",
+         [](Json&, CharacterData& u) { u.spineData.boneDatas.erase(u.spineData.boneDatas.begin()); },
          "field \"spineData.boneDatas\" has no Bung bone: Danh_Gan_1 thieu bone bung"},
-        {"an animation the skeleton lacks", [](Json&, CharacterData& u) { u.animInfos[1].animDatas[0].anim = "punch"; },
+        {"an animation the skeleton lacks",
+         [](Json&, CharacterData& u) { u.animInfos[1].animDatas[0].anim = "punch"; },
          "field \"animInfos Attack.animDatas[0]\" names no animation of skeletons/t.json: \"punch\""},
-        {"an effect on no bone", [](Json&, CharacterData& u) { u.animInfos[1].animDatas[0].effects[0].bone = "tail"; },
+        {"an effect on no bone",
+         [](Json&, CharacterData& u) { u.animInfos[1].animDatas[0].effects[0].bone = "tail"; },
          "field \"animInfos Attack.animDatas[0]\" has an effect on no bone of skeletons/t.json: \"tail\""},
         {"no die animation", [](Json&, CharacterData& u) { u.animInfos.pop_back(); },
          "field \"animInfos\": Miss anim Die in Danh_Gan_1"},

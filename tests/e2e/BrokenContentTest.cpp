@@ -66,9 +66,9 @@ TEST_F(BrokenContent, ABrokenSkeletonLeavesItsUnitOutInsteadOfStoppingTheGame) {
         SCOPED_TRACE(c.what);
         std::ofstream(skeleton, std::ios::trunc) << c.text();
         fs::remove_all(dir / "data");
-        const RunResult run = RunGame("--no-render --seed 2 --seconds 12 --assets " + (dir / "assets").string() +
-                                      " --data-dir " + (dir / "data").string() + " --input-script " +
-                                      script.string());
+        const RunResult run =
+            RunGame("--no-render --seed 2 --seconds 12 --assets " + (dir / "assets").string() +
+                    " --data-dir " + (dir / "data").string() + " --input-script " + script.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const size_t line = run.output.find(c.fault);
         ASSERT_NE(line, std::string::npos) << run.output;
@@ -82,7 +82,8 @@ TEST_F(BrokenContent, ABrokenSkeletonLeavesItsUnitOutInsteadOfStoppingTheGame) {
 
         const RunResult check = RunProgram("content-check", "--assets " + (dir / "assets").string());
         EXPECT_EQ(check.exitCode, 1) << check.output;
-        EXPECT_NE(check.output.find("Danh_Gan_1: field \"spineData.dataAsset\" does not load: "), std::string::npos)
+        EXPECT_NE(check.output.find("Danh_Gan_1: field \"spineData.dataAsset\" does not load: "),
+                  std::string::npos)
             << check.output;
         EXPECT_NE(check.output.find(c.fault), std::string::npos) << check.output;
     }
