@@ -396,6 +396,7 @@ void GameScene::Claim(Kind kind) {
             else
                 user.SetThuaSlotRangeAds(user.ThuaSlotRangeAds() + 1);
             user.SetIsWatchAdsBuyUnit(false);
+            Refresh();  // the owed unit makes the next one free
         } else {
             engine::Log::Warning("No free slot for a bought unit");
         }
