@@ -22,6 +22,7 @@ void ConQua::Fly() {
                                       engine::Vec2{0, kArcHeight * std::sin(k * std::numbers::pi_v<float>)};
                           })
         .SetEase(engine::Ease::OutQuad)
+        .Delay(kDelaySeconds)
         .Link(this)
         .OnComplete([self] {
             if (ConQua* chest = self.get()) chest->OnQuaMoveFinish();

@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
+#include "battle/ConQua.h"
 #include "battle/NoticeRules.h"
 #include "core/PopupDoor.h"
 #include "data/CharacterDataManager.h"
@@ -59,7 +60,7 @@ TEST_F(BattleScreen, AChestFollowsALostBattleOnly) {
     EXPECT_EQ((left ? screen->conQuaLeftText : screen->conQuaRightText)->text,
               std::to_string(screen->quaGold));
     EXPECT_FALSE(Shown(screen->quaBox)) << "the box waits for the chest to land";
-    Run(1.5f);
+    Run(ConQua::kDelaySeconds + ConQua::kFlightSeconds + 0.1f);
     EXPECT_TRUE(Shown(screen->quaBox));
     EXPECT_FALSE(Shown(screen->conQuaLeft) || Shown(screen->conQuaRight))
         << "the flying chest became the box";
