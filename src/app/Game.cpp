@@ -40,10 +40,10 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     engine::Assets::SetRoot(assets);
 
     if (!options.dataDir.empty()) engine::PersistentData::SetFolder(options.dataDir);
-    if (const std::string error = engine::PersistentData::Prepare(); !error.empty()) {
-        std::cerr << "merge-legion: " << error << "\n";
-        return 1;
-    }
+    // A folder the game cannot write to (read-only storage) still lets the player play: every save
+    // fails with its own logged error and the scenes show that progress is not being saved.
+    if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
+        std::cerr << "merge-legion: " << error << "; playing on without saving\n";
 
     engine::Random::Seed(
         options.seed ? *options.seed

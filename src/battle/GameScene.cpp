@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "battle/BattleScreenUi.h"
+#include "battle/CanMergeFx.h"
 #include "battle/ConQua.h"
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
 #include "battle/MenuScene.h"
+#include "battle/MergeFx.h"
+#include "battle/MergeLine.h"
 #include "battle/NoticeRules.h"
 #include "battle/OpeningSkills.h"
 #include "battle/Slot.h"
@@ -680,6 +684,8 @@ void GameScene::Build(engine::Scene&) {
     GameObject& registry = GameObject::Create("Content");
     std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};
     for (auto& entry : UnitTemplates::Entries(unitOptions)) entries.push_back(std::move(entry));
+    for (auto& entry : MergeFx::Entries()) entries.push_back(std::move(entry));
+    entries.push_back(CanMergeFx::Entry());
     registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::move(entries));
 
     GameObject& sceneObject = GameObject::Create("GameScene");
@@ -690,4 +696,6 @@ void GameScene::Build(engine::Scene&) {
     BattleScreenUi::Build(scene);
     auto& manager = sceneObject.AddComponent<GameManager>();
     manager.mainCamera = &camera;
+    manager.mergeLine = &MergeLine::Create();
+    InputManager::Create(&camera);
 }

@@ -59,6 +59,50 @@ TEST_F(HeadlessRun, LoadingBarPartFilledThenTheBattleScene) {
     EXPECT_FALSE(bar.r > 200 && bar.g > 140 && bar.b < 90) << "the loader is gone";
 }
 
+// Storage the player cannot write to: the game still plays, says on screen that progress cannot
+// be saved, and the save inspector still reads the profile there.
+TEST_F(HeadlessRun, AReadOnlyDataFolderPlaysOnWithANotice) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunGame("--no-render --frames 5 --data-dir " + data.string()).exitCode, 0);
+    // Root writes anywhere: the runs go as an unprivileged user that owns nothing there.
+    const bool root = ::geteuid() == 0;
+    if (root && std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
+    const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = [&](const std::string& program, const std::string& arguments) {
+        return RunProgram(program, arguments, as);
+    };
+    const fs::path png = dir / "readonly.png";
+    const RunResult game = run("merge-legion", "--headless --seed 7 --seconds 9.5 --data-dir " +
+                                                   data.string() + " --screenshot " + png.string());
+    EXPECT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_NE(game.output.find("playing on without saving"), std::string::npos) << game.output;
+    engine::Image32 shot;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(png, shot, error)) << error;
+    const Pixel banner = At(shot, 20, 14);
+    EXPECT_LT(banner.r, 80) << "the dark banner over the top of the screen";
+    EXPECT_LT(banner.g, 60);
+    EXPECT_LT(banner.b, 50);
+    int gold = 0;  // the line's letters
+    for (int x = 100; x < 440; ++x) {
+        const Pixel p = At(shot, x, 14);
+        if (p.r > 200 && p.g > 150 && p.b < 140) ++gold;
+    }
+    EXPECT_GT(gold, 20) << "with its line of text";
+
+    const RunResult show = run("savetool", "show --data-dir " + data.string());
+    EXPECT_EQ(show.exitCode, 0) << show.output;
+    EXPECT_NE(show.output.find("\"sessionCount\""), std::string::npos) << show.output;
+    EXPECT_EQ(show.output.find("error"), std::string::npos)
+        << "reading needs no write access: " << show.output;
+    fs::permissions(data, fs::perms::owner_all);
+}
+
 TEST_F(HeadlessRun, CommandLineErrors) {
     const struct {
         const char* arguments;
