@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "battle/CanMergeFx.h"
 #include "battle/GameManager.h"
 #include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
@@ -367,10 +368,8 @@ void GameManager::ShowCanMergeFx() {
             units, [unit](const MainCharacter* other) { return other->id == unit->id; });
         if (partners < 2) continue;
         if (Taviron::Item* hint = Vestrel::GameCore::ContentPoolable::Emit(ItemID::CanMerge_fx)) {
-            // Where the unit rests: a unit just dropped is still gliding there.
-            const engine::Component* slot = unit->boardSlot.get();
-            hint->transform().SetPosition(slot ? slot->transform().position() + Slot::kContentOffset
-                                               : unit->transform().position());
+            hint->transform().SetPosition(unit->transform().position());
+            if (auto* marker = dynamic_cast<CanMergeFx*>(hint)) marker->Follow(unit);
             canMergeFxList.emplace_back(hint);
         }
     }
