@@ -1,9 +1,13 @@
 #include "battle/GameScene.h"
 
+#include "battle/CanMergeFx.h"
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
+#include "battle/MergeFx.h"
+#include "battle/MergeLine.h"
 #include "battle/OpeningSkills.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
@@ -248,6 +252,8 @@ void GameScene::Build(engine::Scene&) {
     GameObject& registry = GameObject::Create("Content");
     std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};
     for (auto& entry : UnitTemplates::Entries(unitOptions)) entries.push_back(std::move(entry));
+    for (auto& entry : MergeFx::Entries()) entries.push_back(std::move(entry));
+    entries.push_back(CanMergeFx::Entry());
     registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::move(entries));
 
     GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
@@ -286,4 +292,6 @@ void GameScene::Build(engine::Scene&) {
     scene.sceneOverlayCanvas = &overlay;
     auto& manager = sceneObject.AddComponent<GameManager>();
     manager.mainCamera = &camera;
+    manager.mergeLine = &MergeLine::Create();
+    InputManager::Create(&camera);
 }

@@ -21,6 +21,7 @@
 #include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterAttackTask.h"
+#include "units/CharacterBadge.h"
 #include "units/CharacterDieTask.h"
 #include "units/CharacterEndGameTask.h"
 #include "units/CharacterHitTask.h"
@@ -105,8 +106,10 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     controller.CollectTasks();
 
     unit.subMachines = {animObject.GetComponent<CharacterAnim>(), &controller};
-    if (options.visuals)
+    if (options.visuals) {
         unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
+        unit.subMachines.push_back(&CharacterBadge::Build(go));
+    }
 }
 
 void BuildBullet(GameObject& go, ItemID id, bool visuals) {

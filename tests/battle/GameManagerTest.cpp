@@ -3,6 +3,7 @@
 
 #include "BattleFixture.h"
 #include "battle/GridCreator.h"
+#include "engine/render/Screen.h"
 
 TEST(GameManagerScreen, LongAndTabletShapes) {
     const struct {
@@ -16,6 +17,25 @@ TEST(GameManagerScreen, LongAndTabletShapes) {
         EXPECT_EQ(GameManager::IsLongScene(c.width, c.height), c.longScene) << c.width << "x" << c.height;
         EXPECT_EQ(GameManager::IsTablet(c.width, c.height), c.tablet) << c.width << "x" << c.height;
     }
+}
+
+TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
+    const struct {
+        int width, height;
+        float size;  // the camera's half height; 0: enlarged just enough for the board's width
+    } cases[] = {{540, 960, 8}, {1080, 2520, 12}, {768, 1024, 9}, {1080, 2340, 0}, {720, 1600, 0}};
+    for (const auto& c : cases) {
+        engine::Screen::SetFallbackSize(c.width, c.height);
+        Load();
+        const float size = manager->mainCamera->orthographicSize;
+        if (c.size > 0) {
+            EXPECT_FLOAT_EQ(size, c.size) << c.width << "x" << c.height;
+        }
+        EXPECT_GE(manager->mainCamera->WorldView().w, GameScene::kColumns * GameScene::kSlotSize)
+            << c.width << "x" << c.height;
+        engine::SceneManager::UnloadAll();
+    }
+    engine::Screen::SetFallbackSize(540, 960);
 }
 
 TEST_F(BattleFixture, SceneStartIsPrepareWithTheStripAtTheCurrentLevel) {
