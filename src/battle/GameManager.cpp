@@ -120,8 +120,21 @@ void GameManager::ShareWithUnits() {
 void GameManager::OnDisable() {
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
-    if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
+    StopDeciding();
+}
+
+void GameManager::StopDeciding() {
+    if (dieSubscribed_) {
+        GameEvent::OnCharacterDie.Remove(dieToken_);
+        GameEvent::OnStartGame.Remove(startToken_);
+    }
     dieSubscribed_ = false;
+}
+
+void GameManager::DecideEmptySide() {
+    // As if the last unit of the empty side had just died; the enemy's side is looked at first.
+    OnCharacterDie(CharacterSide::Enemy);
+    OnCharacterDie(CharacterSide::Player);
 }
 
 void GameManager::Update() {
@@ -165,6 +178,9 @@ void GameManager::SetState(GameState value) {
             if (!dieSubscribed_) {
                 dieToken_ =
                     GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
+                // Added last, so it runs once every unit has had the start: a side that is empty
+                // already (a level without enemies, units left out) would wait for a death forever.
+                startToken_ = GameEvent::OnStartGame.Add([this] { DecideEmptySide(); }, this);
                 dieSubscribed_ = true;
             }
             break;
@@ -176,8 +192,7 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
-            if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
-            dieSubscribed_ = false;
+            StopDeciding();
             OnEndGame(win);
             break;
         }

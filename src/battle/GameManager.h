@@ -1,8 +1,9 @@
 #pragma once
 // The board controller of the battle scene (a scene singleton): it sets the board up when the scene
-// starts, holds the battle state, decides the battle when a unit dies, computes the gold reward,
-// advances the level counter and the level-progress strip, and after the end of battle hands over
-// to what follows (for now: pays the plain reward and reloads the scene through the loader).
+// starts, holds the battle state, decides the battle when a unit dies (or as it starts, when a side
+// is empty already), computes the gold reward, advances the level counter and the level-progress
+// strip, and after the end of battle hands over to what follows (for now: pays the plain reward
+// and reloads the scene through the loader).
 //
 // Every write of `state` stores the value, runs the new state's side effects and only then raises
 // OnGameStateChanged, so listeners see the finished transition.
@@ -138,11 +139,14 @@ private:
     bool mergeLineDone_ = false;  // a bonus level completes one merge line at most
 
     void SetPointerListeners(bool on);
+    // At the start of the battle: a side without a living unit has lost already.
+    void DecideEmptySide();
+    void StopDeciding();
     // Arena bounds, battle state, opening wait and overlay for the units, which sit a layer below.
     void ShareWithUnits();
     GameScene* Screen() const;
 
     GameState _state = GameState::Prepare;
-    engine::EventToken dieToken_{};
+    engine::EventToken dieToken_{}, startToken_{};
     bool dieSubscribed_ = false;
 };

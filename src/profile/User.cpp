@@ -58,14 +58,7 @@ std::vector<ItemValue> User::LoadDefaultItems(std::string_view resource) {
     const nlohmann::json json = engine::Assets::ReadJson(resource);
     const ContentReader reader(engine::Assets::Resolve(resource).string());
     ContentRecord in(reader, json, "");
-    const nlohmann::json& list = in.List("defaultItems");
-    std::vector<ItemValue> items;
-    items.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ContentRecord entry(reader, list[i], in.Nested("defaultItems", i));
-        items.push_back({entry.Item("item"), entry.Int("value")});
-    }
-    return items;
+    return in.ItemValues("defaultItems");
 }
 
 void User::Init() {

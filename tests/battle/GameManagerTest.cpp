@@ -121,6 +121,38 @@ TEST_F(BattleFixture, PlayerSideEmptiedFirstLoses) {
     EXPECT_FALSE(GameManager::isWinning);
 }
 
+TEST_F(BattleFixture, ABattleWithAnEmptySideEndsAtOnce) {
+    // Before, the end was only looked for when a unit died: with nobody to die the battle ran on.
+    const struct {
+        const char* what;
+        bool emptyEnemies, emptyPlayers;
+        GameState end;
+    } cases[] = {
+        {"a level without enemies is won at once", true, false, GameState::Win},
+        {"a board without player units is lost at once", false, true, GameState::Lose},
+        {"with both sides empty the enemy's is looked at first", true, true, GameState::Win},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        std::vector<bool> ends;
+        GameEvent::OnEndGame.Add([&](bool win) { ends.push_back(win); });
+        if (c.emptyEnemies)
+            for (MainCharacter* unit : Units(CharacterSide::Enemy)) Kill(*unit);
+        if (c.emptyPlayers)
+            for (MainCharacter* unit : Units(CharacterSide::Player)) Kill(*unit);
+        Run(2);  // the dead leave the board
+        ASSERT_EQ(manager->state(), GameState::Prepare);
+        screen->OnStart();
+        EXPECT_EQ(manager->state(), c.end) << "in the frame the Battle button was pressed";
+        EXPECT_EQ(ends, std::vector<bool>{c.end == GameState::Win});
+        Run(GameManager::kEndDelay + 0.1f);
+        EXPECT_EQ(ends.size(), 1u) << "decided once";
+        engine::SceneManager::UnloadAll();
+        GameEvent::ClearDelegates();
+    }
+}
+
 TEST_F(BattleFixture, AUnitAtNoHitPointsIsNotLivingBeforeItsDieTaskRemovesIt) {
     Load();
     manager->SetState(GameState::Playing);

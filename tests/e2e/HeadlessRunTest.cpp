@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RunGame.h"
@@ -118,6 +120,8 @@ TEST_F(HeadlessRun, CommandLineErrors) {
         {"--headless --frames 2 --assets /nonexistent/ml-assets", 1, "/nonexistent/ml-assets"},
         {"--headless --frames 2 --input-script /nonexistent/script.txt", 2, "script.txt"},
         {"--frames 2 --data-dir /tmp/ml-e2e-nodisplay", 1, "--headless"},
+        {"--headless --frames 2 --data-dir /tmp/ml-e2e-rec --record /nonexistent/ml/r.txt", 1,
+         "r.txt: cannot be written"},
     };
     for (const auto& c : cases) {
         const RunResult run = RunGame(c.arguments);
@@ -134,4 +138,54 @@ TEST_F(HeadlessRun, SameSeedSameFrame) {
     const engine::Image32 one = Shot("one.png", "--frames 40");
     const engine::Image32 two = Shot("two.png", "--frames 40");
     EXPECT_EQ(one.rgba, two.rgba);
+}
+
+TEST_F(HeadlessRun, ScriptCoordinatesAreLogicalSoTheyHitTheSameButtonAtEveryWindowSize) {
+    const fs::path script = dir / "battle.txt";
+    std::ofstream(script) << "9 tap 270 918\n";  // the Battle button of the 540 x 960 design
+    for (const char* window : {"540x960", "1080x1920", "360x640", "600x960"}) {
+        fs::remove_all(dir / "data");
+        const RunResult run =
+            RunGame("--no-render --seed 2 --seconds 9.5 --window " + std::string(window) + " --data-dir " +
+                    (dir / "data").string() + " --input-script " + script.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("level_start 0"), std::string::npos)
+            << window << ": the battle did not start\n"
+            << run.output;
+    }
+}
+
+TEST_F(HeadlessRun, ARecordedSessionReplaysToTheSameScreenAndProfile) {
+    // A session with wandering, a drag off the board, the back key and the Battle button, played to
+    // the reward of the first battle; then replayed from its recording alone.
+    const fs::path script = dir / "session.txt", recording = dir / "recorded.txt";
+    std::ofstream(script) << "8.2 move 100 100\n8.3 down 270 700\n8.35 move 280 650\n8.4 move 300 500\n"
+                             "8.45 up 300 500\n8.5 back\n9 tap 270 918\n";
+    const auto play = [&](const std::string& name, const std::string& arguments) {
+        const RunResult run = RunGame("--headless --seed 3 --data-dir " + (dir / name).string() +
+                                      " --screenshot " + (dir / (name + ".png")).string() + " " + arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run;
+    };
+    const RunResult live =
+        play("live", "--seconds 25 --input-script " + script.string() + " --record " + recording.string());
+    ASSERT_NE(live.output.find("Reward 1300"), std::string::npos) << live.output;
+    std::ifstream in(recording);
+    const std::string recorded{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(recorded.find("--seed 3"), std::string::npos) << recorded;
+    const std::string ending = "replay with --frames ";
+    ASSERT_NE(recorded.find(ending), std::string::npos) << recorded;
+    const std::string frames = recorded.substr(recorded.find(ending) + ending.size());
+    EXPECT_EQ(std::stoi(frames), 25 * 60);
+
+    play("replay", "--frames " + std::to_string(std::stoi(frames)) + " --input-script " + recording.string());
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream f(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(f), {}};
+    };
+    const std::string liveShot = bytes(dir / "live.png");
+    EXPECT_FALSE(liveShot.empty());
+    EXPECT_TRUE(liveShot == bytes(dir / "replay.png")) << "the last frames differ";
+    EXPECT_TRUE(bytes(dir / "live" / "UserDataPath") == bytes(dir / "replay" / "UserDataPath"))
+        << "the saved profiles differ";
 }
