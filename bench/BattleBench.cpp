@@ -13,12 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "app/Game.h"
-#include "battle/GameManager.h"
-#include "battle/GameScene.h"
-#include "engine/core/Log.h"
-#include "profile/User.h"
-
+#include "RenderedBattle.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -109,67 +104,28 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A rendered battle: the player's 15 units (melee in front) against level 10, through the splash,
-// the battle scene and its Battle button, as a player gets there. After a second of fighting, the
-// next frames are timed one by one; the median is the figure, as a shared machine adds outliers.
+// A rendered battle (see RenderedBattle.h). From the battle's second frame on, frames are timed
+// one by one (the median is the figure, as a shared machine adds outliers) and every allocation
+// is counted: whatever a battle can draw is made before it starts.
 void BM_RenderedBattleFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kWarmFrames = 60, kTimedFrames = 600;
-    engine::Log::SetQuiet(true);
-    DoiHinh formation;
-    for (int row = 0; row < 3; ++row)
-        for (int x = 0; x < 5; ++x) {
-            const int base = static_cast<int>(row == 2 ? ItemID::Danh_Gan_1 : ItemID::Danh_Xa_1);
-            formation.quanIDs.push_back(static_cast<ItemID>(base + (x + row) % 3));
-            formation.quanSlots.push_back({x, row});
-        }
+    constexpr int kTimedFrames = 600;
     std::vector<double> frameMs;
     double allocsPerFrame = 0;
     for (auto _ : state) {
-        User::Instance().ResetForTests();
-        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait in front of the battle
-        CommandLine options;
-        options.mode = engine::AppOptions::Mode::Headless;
-        options.seed = 5;
-        options.dataDir = "/tmp/ml-bench-rendered-battle";
-        options.frames = 100000;
         frameMs.clear();
         frameMs.reserve(kTimedFrames);
-        enum class Step { Splash, Reload, Start, Fight } step = Step::Splash;
         int fought = 0;
         long long allocsBefore = 0;
         Clock::time_point last;
-        Game::Run(options, "merge-legion", [&] {
-            auto* scene = engine::SceneManager::FindObjectOfType<GameScene>();
-            switch (step) {
-                case Step::Splash:
-                    if (!scene || !scene->ready()) return true;
-                    User::Instance().Set(ItemID::PlayingLevel, 9);
-                    User::Instance().doiHinh() = formation;
-                    engine::SceneManager::LoadSceneNow("GameScene");
-                    step = Step::Reload;
-                    return true;
-                case Step::Reload:
-                    if (!scene || !scene->ready()) return true;
-                    scene->OnStart();
-                    step = Step::Start;
-                    return true;
-                case Step::Start:
-                    if (!GameManager::Instance() || GameManager::Instance()->state() != GameState::Playing)
-                        return true;
-                    step = Step::Fight;
-                    return true;
-                case Step::Fight:
-                    break;
-            }
-            if (GameManager::Instance()->state() != GameState::Playing) return false;
+        PlayRenderedBattle([&] {
             const Clock::time_point now = Clock::now();
-            if (++fought == kWarmFrames) {
+            if (++fought == 1) {
                 allocsBefore = AllocationCount();
                 TraceAllocations(true);
-            }
-            if (fought > kWarmFrames)
+            } else {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            }
             last = now;
             return static_cast<int>(frameMs.size()) < kTimedFrames;
         });

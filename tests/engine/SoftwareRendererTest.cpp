@@ -129,3 +129,47 @@ TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
 #endif
     EXPECT_EQ(Fnv1a(frame.rgba), kFrameHash);
 }
+
+// A clear is painted only when something could show it: a first picture that covers the whole
+// frame with opaque pixels hides it, and anything less leaves it where the picture does not cover.
+TEST(SoftwareRenderer, TheClearColourShowsWhereverTheFirstPictureLeavesRoom) {
+    constexpr int kW = 8, kH = 6;
+    auto picture = [&](int holeX, int holeY) {  // opaque blue, one clear texel at the hole (if any)
+        Image32 img{kW, kH, {}};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool hole = x == holeX && y == holeY;
+                img.rgba.insert(img.rgba.end(), {0, 0, static_cast<uint8_t>(hole ? 0 : 255),
+                                                 static_cast<uint8_t>(hole ? 0 : 255)});
+            }
+        return img;
+    };
+    struct Case {
+        const char* name;
+        int holeX, holeY;
+        float alpha;
+        Rect clip;
+        Vec2 at;
+        int redPixels;  // where the clear colour shows
+    };
+    const Case cases[] = {
+        {"opaque over everything", -1, -1, 1, {}, {0, 0}, 0},   {"one clear texel", 3, 2, 1, {}, {0, 0}, 1},
+        {"faded", -1, -1, 0.5f, {}, {0, 0}, kW * kH},  // every pixel mixes red and blue
+        {"clipped", -1, -1, 1, {0, 0, kW, kH - 1}, {0, 0}, kW}, {"a pixel short", -1, -1, 1, {}, {1, 0}, kH},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto renderer = Renderer::CreateHeadless(kW, kH, error);
+        const TextureId texture = renderer->CreateTexture(picture(c.holeX, c.holeY));
+        renderer->Clear(Color::Hex(0xFF0000));
+        renderer->SetClip(c.clip);
+        const Vec2 corners[4] = {
+            c.at, {c.at.x + kW, c.at.y}, {c.at.x + kW, c.at.y + kH}, {c.at.x, c.at.y + kH}};
+        renderer->DrawQuad(texture, {0, 0, kW, kH}, corners, Color::White().WithAlpha(c.alpha));
+        Image32 frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        int reds = 0;
+        for (size_t i = 0; i < frame.rgba.size(); i += 4) reds += frame.rgba[i] > 0;
+        EXPECT_EQ(reds, c.redPixels) << c.name;
+    }
+}

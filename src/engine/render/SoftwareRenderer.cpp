@@ -2,114 +2,66 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
+#include "engine/render/Blend.h"
 #include "engine/render/PixelFormat.h"
 
 namespace engine {
 namespace {
+using namespace blend;
+
 uint32_t Channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// x * a / 255 for the two 8-bit channels held in bits 0-7 and 16-23 of x.
-inline uint32_t MulPair(uint32_t x, uint32_t a) {
-    x *= a;
-    x += 0x00800080u;
-    x += (x >> 8) & 0x00FF00FFu;
-    return (x >> 8) & 0x00FF00FFu;
-}
-// A premultiplied pixel scaled by a (0-255).
-inline uint32_t Scale(uint32_t p, uint32_t a) {
-    return MulPair(p & 0x00FF00FFu, a) | (MulPair((p >> 8) & 0x00FF00FFu, a) << 8);
-}
-// Componentwise multiply by a premultiplied tint (only used when the tint is not white).
-inline uint32_t Tint(uint32_t p, uint32_t tint) {
-    const uint32_t a = ((p >> 24) * (tint >> 24) + 127) / 255,
-                   r = (((p >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
-    const uint32_t g = (((p >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255,
-                   b = ((p & 255) * (tint & 255) + 127) / 255;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-// Source over destination, both premultiplied.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 255) return src;
-    if (a == 0) return dst;
-    return src + Scale(dst, 255 - a);
-}
 // Premultiplied white tint with alpha, or a colour tint.
 uint32_t PackTint(Color c) {
     const uint32_t a = Channel(c.a);
     return (a << 24) | ((Channel(c.r) * a + 127) / 255 << 16) | ((Channel(c.g) * a + 127) / 255 << 8) |
            ((Channel(c.b) * a + 127) / 255);
 }
-inline uint32_t Apply(uint32_t p, uint32_t tint) {
-    if (tint == 0xFFFFFFFFu) return p;
-    const uint32_t ta = tint >> 24;
-    // A pure alpha fade (white tint) is one multiply; colours need each channel.
-    if ((tint & 0x00FFFFFFu) == ((ta << 16) | (ta << 8) | ta)) return Scale(p, ta);
-    return Tint(p, tint);
-}
-// Blend of two premultiplied pixels, w in 0..255 towards b. The plain form of a mapped sample
-// is built on it; with SSE2 that sample is blended in the vector lanes instead.
-[[maybe_unused]] inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
-    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8;
-    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
-}
 
-// One sample of a mapped picture laid over the frame: the bilinear blend of four texels (p00 p01
-// over p10 p11, weights 0..255 towards the second column and row), tinted, then drawn over dst.
-// The plain form is Over(Apply(Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), tint), dst), and
-// SSE2 gives the same bits: it blends the four channels of both rows at once and keeps the sample in
-// 16-bit lanes through the tint and the blend, with no branch on the sample's alpha. No lane
-// overflows: 255 * (256 - w) + 255 * w < 65536, and 255 * 255 + 128 + 255 < 65536. Channels of a
-// premultiplied pixel never pass its alpha, so the final sum fits a byte just as the plain one does.
-#if defined(__SSE2__)
-// x * m / 255 rounded, lane by lane: (x + 127) / 255 and MulPair's rounding agree for x <= 255 * 255.
-inline __m128i MulDiv255(__m128i x, __m128i m) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// Where a mapped quad samples its picture: the source rectangle's texels and the step in 16.16
+// fixed point from one frame pixel of a row to the next.
+struct Sampler {
+    const uint32_t* pixels;
+    int width;
+    int minU, maxU, minV, maxV;
+    // Samples whose right and lower neighbours also lie inside the source need no clamping; a
+    // source one texel wide or high has none.
+    unsigned spanU, spanV;
+    int32_t dfx, dfy;
+};
+
+// Frame pixels [xs, xe] of `row`, the first sampling the texture at (fx, fy).
+template <bool kTinted>
+void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t fy, uint32_t tint) {
+    const auto lanes = TintLanes(tint);
+    const bool opaqueTint = (tint >> 24) == 255;
+    for (int x = xs; x <= xe; ++x, fx += s.dfx, fy += s.dfy) {
+        const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
+        const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255,
+                       wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+        uint32_t p00, p01, p10, p11;
+        if (static_cast<unsigned>(ix - s.minU) < s.spanU && static_cast<unsigned>(iy - s.minV) < s.spanV) {
+            // All four texels inside the source, as for all but its outermost ring.
+            const uint32_t* r0 = s.pixels + static_cast<size_t>(iy) * s.width + ix;
+            p00 = r0[0], p01 = r0[1], p10 = r0[s.width], p11 = r0[s.width + 1];
+        } else {  // the edge texels repeat outwards
+            const int xa = std::clamp(ix, s.minU, s.maxU), xb = std::clamp(ix + 1, s.minU, s.maxU);
+            const int ya = std::clamp(iy, s.minV, s.maxV), yb = std::clamp(iy + 1, s.minV, s.maxV);
+            const uint32_t* r0 = s.pixels + static_cast<size_t>(ya) * s.width;
+            const uint32_t* r1 = s.pixels + static_cast<size_t>(yb) * s.width;
+            p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+        }
+        if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
+        // Four opaque texels blend to an opaque sample, which an opaque tint keeps opaque and which
+        // then hides the frame: most of a part's inside.
+        if (opaqueTint && (p00 & p01 & p10 & p11) >= 0xFF000000u)
+            row[x] = MappedOpaque<kTinted>(p00, p01, p10, p11, wx, wy, lanes);
+        else
+            row[x] = MappedOver<kTinted>(p00, p01, p10, p11, wx, wy, lanes, row[x]);
+    }
 }
-// The tint as four 16-bit lanes; white leaves every channel as it is (x * 255 / 255 == x).
-inline __m128i TintLanes(uint32_t tint) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tint)), _mm_setzero_si128());
-}
-inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                           __m128i tint, uint32_t dst) {
-    const __m128i zero = _mm_setzero_si128();
-    // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
-    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
-                                                              _mm_cvtsi32_si128(static_cast<int>(p10))),
-                                           zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
-                                                               _mm_cvtsi32_si128(static_cast<int>(p11))),
-                                            zero);
-    const __m128i rows =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
-                                     _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
-                       8);
-    const __m128i sample = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                      _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
-        8);
-    const __m128i s = MulDiv255(sample, tint);
-    // Over: s + dst * (255 - alpha) / 255, which is s itself when opaque and dst when clear.
-    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    return static_cast<uint32_t>(
-        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
-}
-#else
-inline uint32_t TintLanes(uint32_t tint) { return tint; }
-inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                           uint32_t tint, uint32_t dst) {
-    uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
-    if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
-    return Over(s, dst);
-}
-#endif
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height)
@@ -119,8 +71,9 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
 
 TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
-    Texture t{image.width, image.height,
-              std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height), Rect{}};
+    Texture t{
+        image.width, image.height, std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height),
+        Rect{},      {},           {}};
     for (size_t i = 0; i < t.pixels.size(); ++i) {
         const uint8_t* p = image.rgba.data() + i * 4;
         const uint32_t a = p[3];
@@ -141,16 +94,82 @@ TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     t.content = x1 < 0 ? Rect{}
                        : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
                               static_cast<float>(y1 - y0 + 1)};
+    FindRuns(t);
     const TextureId id = nextId_++;
     textures_.emplace(id, std::move(t));
     return id;
+}
+
+void SoftwareRenderer::FindRuns(Texture& t) {
+    // A run costs more to start than a few pixels cost to blend: short clear gaps are blended with
+    // the pixels around them, and short opaque stretches too.
+    constexpr int kGap = 8, kMinOpaque = 16;
+    t.runs.clear();
+    t.rowRuns.assign(1, 0);
+    auto alpha = [](uint32_t p) { return p >> 24; };
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* row = t.pixels.data() + static_cast<size_t>(y) * t.width;
+        int x = 0;
+        while (x < t.width) {
+            while (x < t.width && alpha(row[x]) == 0) ++x;
+            if (x == t.width) break;
+            const int begin = x;
+            int end = x;
+            while (x < t.width) {
+                if (alpha(row[x]) != 0) {
+                    end = ++x;
+                    continue;
+                }
+                int gapEnd = x;
+                while (gapEnd < t.width && alpha(row[gapEnd]) == 0) ++gapEnd;
+                if (gapEnd == t.width || gapEnd - x >= kGap) break;
+                x = gapEnd;
+            }
+            int mixedFrom = begin;
+            for (int i = begin; i < end;) {
+                if (alpha(row[i]) != 255) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < end && alpha(row[j]) == 255) ++j;
+                if (j - i >= kMinOpaque) {
+                    if (i > mixedFrom) t.runs.push_back({mixedFrom, i, false});
+                    t.runs.push_back({i, j, true});
+                    mixedFrom = j;
+                }
+                i = j;
+            }
+            if (end > mixedFrom) t.runs.push_back({mixedFrom, end, false});
+        }
+        t.rowRuns.push_back(static_cast<uint32_t>(t.runs.size()));
+    }
+}
+
+bool SoftwareRenderer::Opaque(const Texture& t, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        const auto first = t.runs.begin() + t.rowRuns[y], last = t.runs.begin() + t.rowRuns[y + 1];
+        if (std::none_of(first, last, [&](const Run& r) { return r.opaque && r.begin <= x0 && r.end >= x1; }))
+            return false;
+    }
+    return true;
 }
 
 void SoftwareRenderer::DestroyTexture(TextureId texture) { textures_.erase(texture); }
 
 void SoftwareRenderer::Clear(Color c) {
     drawCalls = 0;
-    std::fill(frame_.begin(), frame_.end(), PackTint(c.WithAlpha(1)));
+    clearColor_ = PackTint(c.WithAlpha(1));
+    clearPending_ = true;
+}
+
+void SoftwareRenderer::PaintClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    std::fill_n(frame_.data(), width_, clearColor_);
+    for (int y = 1; y < height_; ++y)
+        std::memcpy(frame_.data() + static_cast<size_t>(y) * width_, frame_.data(),
+                    static_cast<size_t>(width_) * sizeof(uint32_t));
 }
 
 void SoftwareRenderer::SetClip(const Rect& s) {
@@ -173,6 +192,7 @@ void SoftwareRenderer::FillRect(const Rect& s, Color c) {
     const int y0 = std::max(clipY0_, static_cast<int>(std::lround(s.y)));
     const int x1 = std::min(clipX1_, static_cast<int>(std::lround(s.x + s.w)));
     const int y1 = std::min(clipY1_, static_cast<int>(std::lround(s.y + s.h)));
+    PaintClear();
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = frame_.data() + static_cast<size_t>(y) * width_;
         for (int x = x0; x < x1; ++x) row[x] = Over(src, row[x]);
@@ -196,13 +216,29 @@ void SoftwareRenderer::CopyUpright(const Texture& t, int sx, int sy, int dx, int
     w = std::min({w, clipX1_ - dx, t.width - sx});
     h = std::min({h, clipY1_ - dy, t.height - sy});
     if (w <= 0 || h <= 0 || sx < 0 || sy < 0) return;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = t.pixels.data() + static_cast<size_t>(sy + y) * t.width + sx;
-        uint32_t* dst = frame_.data() + static_cast<size_t>(dy + y) * width_ + dx;
-        if (tint == 0xFFFFFFFFu)
-            for (int x = 0; x < w; ++x) dst[x] = Over(src[x], dst[x]);
+    if (clearPending_) {
+        // A first picture that covers the whole frame with opaque pixels hides the clear colour.
+        const bool covers = dx == 0 && dy == 0 && w == width_ && h == height_ && (tint >> 24) == 255 &&
+                            Opaque(t, sx, sy, sx + w, sy + h);
+        if (covers)
+            clearPending_ = false;
         else
-            for (int x = 0; x < w; ++x) dst[x] = Over(Apply(src[x], tint), dst[x]);
+            PaintClear();
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = t.pixels.data() + static_cast<size_t>(sy + y) * t.width;
+        uint32_t* dst = frame_.data() + static_cast<size_t>(dy + y) * width_ + dx;
+        for (uint32_t r = t.rowRuns[sy + y]; r < t.rowRuns[sy + y + 1]; ++r) {
+            const Run& run = t.runs[r];
+            if (run.begin >= sx + w) break;
+            const int begin = std::max(run.begin, sx), end = std::min(run.end, sx + w);
+            if (begin >= end) continue;
+            const auto count = static_cast<size_t>(end - begin);
+            if (run.opaque && tint == kWhite)
+                std::memcpy(dst + (begin - sx), src + begin, count * sizeof(uint32_t));
+            else
+                OverRow(src + begin, dst + (begin - sx), count, tint);
+        }
     }
 }
 
@@ -212,6 +248,7 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
     const float det = eu.x * ev.y - eu.y * ev.x;
     if (std::fabs(det) < 1e-6f) return;
     const float inv = 1.f / det;
+    PaintClear();
     // Screen -> (u, v): u = ((p - c0) x ev) / det, v = (eu x (p - c0)) / det.
     const float uX = ev.y * inv, uY = -ev.x * inv, vX = -eu.y * inv, vY = eu.x * inv;
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -226,14 +263,18 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
     const int y0 = std::max(clipY0_, static_cast<int>(std::floor(minY))),
               y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
     const float sw = source.w, sh = source.h;
-    const int maxU = static_cast<int>(source.x + source.w) - 1,
-              maxV = static_cast<int>(source.y + source.h) - 1;
-    const int minU = static_cast<int>(source.x), minV = static_cast<int>(source.y);
-    // Samples whose right and lower neighbours also lie inside the source need no clamping; a
-    // source one texel wide or high has none.
-    const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)),
-                   spanV = static_cast<unsigned>(std::max(0, maxV - minV));
-    const auto lanes = TintLanes(tint);
+    Sampler sampler{t.pixels.data(),
+                    t.width,
+                    static_cast<int>(source.x),
+                    static_cast<int>(source.x + source.w) - 1,
+                    static_cast<int>(source.y),
+                    static_cast<int>(source.y + source.h) - 1,
+                    0,
+                    0,
+                    static_cast<int32_t>(uX * sw * 65536.f),
+                    static_cast<int32_t>(vX * sh * 65536.f)};
+    sampler.spanU = static_cast<unsigned>(std::max(0, sampler.maxU - sampler.minU));
+    sampler.spanV = static_cast<unsigned>(std::max(0, sampler.maxV - sampler.minV));
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
@@ -258,29 +299,12 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         // Texel coordinates in 16.16 fixed point, stepped along the row.
         const float px0 = xs + 0.5f - c[0].x;
         const float u0 = uX * px0 + uY * py, v0 = vX * px0 + vY * py;
-        int32_t fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
-        int32_t fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
-        const int32_t dfx = static_cast<int32_t>(uX * sw * 65536.f),
-                      dfy = static_cast<int32_t>(vX * sh * 65536.f);
-        for (int x = xs; x <= xe; ++x, fx += dfx, fy += dfy) {
-            const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
-            const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255,
-                           wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-            uint32_t p00, p01, p10, p11;
-            if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
-                // All four texels inside the source, as for all but its outermost ring.
-                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(iy) * t.width + ix;
-                p00 = r0[0], p01 = r0[1], p10 = r0[t.width], p11 = r0[t.width + 1];
-            } else {  // the edge texels repeat outwards
-                const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
-                const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
-                const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
-                p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
-            }
-            if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
-            row[x] = MappedOver(p00, p01, p10, p11, wx, wy, lanes, row[x]);
-        }
+        const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
+        const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
+        if (tint == kWhite)
+            MapRow<false>(sampler, row, xs, xe, fx, fy, tint);
+        else
+            MapRow<true>(sampler, row, xs, xe, fx, fy, tint);
     }
 }
 
@@ -313,7 +337,19 @@ void SoftwareRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec
     DrawMapped(t, {cx0, cy0, cx1 - cx0, cy1 - cy0}, trimmed, tint);
 }
 
+bool SoftwareRenderer::ReadTexture(TextureId texture, Image32& out) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return false;
+    const Texture& t = it->second;
+    out.width = t.width;
+    out.height = t.height;
+    out.rgba.resize(t.pixels.size() * 4);
+    UnpremultiplyArgb(t.pixels.data(), out.rgba.data(), t.pixels.size());
+    return true;
+}
+
 bool SoftwareRenderer::ReadPixels(Image32& out) {
+    PaintClear();
     out.width = width_;
     out.height = height_;
     out.rgba.resize(frame_.size() * 4);
