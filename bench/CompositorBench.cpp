@@ -38,7 +38,8 @@ public:
     void DestroyTexture(TextureId) override {}
     void Clear(Color color) override { calls.push_back({Call::Kind::Clear, 0, {}, {}, color}); }
     void DrawQuad(TextureId texture, const Rect& source, const Vec2 corners[4], Color tint) override {
-        calls.push_back({Call::Kind::Quad, texture, source, {corners[0], corners[1], corners[2], corners[3]}, tint});
+        calls.push_back(
+            {Call::Kind::Quad, texture, source, {corners[0], corners[1], corners[2], corners[3]}, tint});
     }
     void FillRect(const Rect& screen, Color color) override {
         calls.push_back({Call::Kind::Fill, 0, screen, {}, color});

@@ -11,8 +11,8 @@
 #include <vector>
 
 template <class Ours, class Peer>
-void RunSideBySide(benchmark::State& state, const std::string& peer, const std::string& unit, double perSecond,
-                   Ours&& ours, Peer&& theirs) {
+void RunSideBySide(benchmark::State& state, const std::string& peer, const std::string& unit,
+                   double perSecond, Ours&& ours, Peer&& theirs) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> oursTimes, peerTimes;
     for (auto _ : state) {

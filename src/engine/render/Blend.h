@@ -82,7 +82,9 @@ inline __m128i SampleLanes(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p1
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
             zero);
     };
-    auto weights = [](uint32_t w) { return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>((w << 16) | (256 - w))), 0); };
+    auto weights = [](uint32_t w) {
+        return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>((w << 16) | (256 - w))), 0);
+    };
     const __m128i across = weights(wx);
     const __m128i top = _mm_srli_epi32(_mm_madd_epi16(pairs(p00, p01), across), 8);
     const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(pairs(p10, p11), across), 8);
@@ -110,6 +112,46 @@ inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p1
     return static_cast<uint32_t>(
         _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
 }
+// Four samples at once, lane k of every vector belonging to frame pixel k: the texels p00, p01,
+// p10, p11 of each (as 32-bit pixels), the 16.16 texel coordinates whose fractions weigh them, the
+// tint and the frame pixels. The same sums as MappedOver, taken two channels a register (blue and
+// red, then green and alpha, in 16-bit lanes), so that four pixels share each instruction.
+struct Texels4 {
+    __m128i p00, p01, p10, p11;
+};
+template <bool kTinted, bool kOpaque>
+inline __m128i MappedOver4(const Texels4& t, __m128i fx, __m128i fy, uint32_t tint, __m128i dst) {
+    const __m128i mask = _mm_set1_epi32(0x00FF00FF), w256 = _mm_set1_epi16(256);
+    // Each pixel's weight in both of its 16-bit lanes.
+    auto weights = [&](__m128i f) {
+        const __m128i w = _mm_and_si128(_mm_srli_epi32(f, 8), _mm_set1_epi32(255));
+        return _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    };
+    const __m128i wx = weights(fx), wy = weights(fy);
+    const __m128i ix = _mm_sub_epi16(w256, wx), iy = _mm_sub_epi16(w256, wy);
+    auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i wb) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, wb)), 8);
+    };
+    auto sample = [&](auto channels) {
+        return lerp(lerp(channels(t.p00), channels(t.p01), ix, wx),
+                    lerp(channels(t.p10), channels(t.p11), ix, wx), iy, wy);
+    };
+    __m128i br = sample([&](__m128i p) { return _mm_and_si128(p, mask); });
+    __m128i ga = sample([](__m128i p) { return _mm_srli_epi16(p, 8); });
+    if constexpr (kTinted) {
+        br = MulDiv255(br, _mm_set1_epi32(static_cast<int>(tint & 0x00FF00FFu)));
+        ga = MulDiv255(ga, _mm_set1_epi32(static_cast<int>((tint >> 8) & 0x00FF00FFu)));
+    }
+    if constexpr (!kOpaque) {
+        // Over: each pixel's alpha (the high lane of its green-alpha pair) in both of its lanes.
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        br = _mm_add_epi16(br, MulDiv255(_mm_and_si128(dst, mask), rest));
+        ga = _mm_add_epi16(ga, MulDiv255(_mm_srli_epi16(dst, 8), rest));
+    }
+    return _mm_or_si128(br, _mm_slli_epi16(ga, 8));
+}
 // Two pixels in 16-bit lanes, tinted (white passes through) and laid over two frame pixels.
 inline __m128i OverPair(__m128i s, __m128i d, __m128i tint) {
     s = MulDiv255(s, tint);
@@ -135,6 +177,28 @@ inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p1
     return Over(kTinted ? Apply(s, tint) : s, dst);
 }
 #endif
+
+// One colour laid over a run of frame pixels: dst[i] = Over(src, dst[i]).
+inline void OverColor(uint32_t* dst, size_t count, uint32_t src) {
+    if ((src >> 24) == 255) {
+        std::fill_n(dst, count, src);
+        return;
+    }
+    if ((src >> 24) == 0) return;  // premultiplied: a clear colour is all zeros
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), white = TintLanes(kWhite);
+    const __m128i lanes = _mm_unpacklo_epi64(white, white);
+    const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = OverPair(s, _mm_unpacklo_epi8(d, zero), lanes);
+        const __m128i hi = OverPair(s, _mm_unpackhi_epi8(d, zero), lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = Over(src, dst[i]);
+}
 
 // A run of pixels tinted and laid over the frame: dst[i] = Over(Apply(src[i], tint), dst[i]).
 inline void OverRow(const uint32_t* src, uint32_t* dst, size_t count, uint32_t tint) {
