@@ -107,6 +107,32 @@ Tween Tweens::Scale(Transform& transform, Vec3 to, float duration) {
         .Link(&transform);
 }
 
+namespace {
+// The setter keeps only a handle, which std::function holds without allocating.
+template <int Axis>
+Tween MoveAxis(Transform& transform, float to, float duration) {
+    const Vec3 at = transform.position();
+    const float from = Axis == 0 ? at.x : at.y;
+    Ref<Transform> t(&transform);
+    return Tweens::Value(from, to, duration,
+                         [t](float v) {
+                             if (auto* tr = t.get()) {
+                                 Vec3 p = tr->position();
+                                 (Axis == 0 ? p.x : p.y) = v;
+                                 tr->SetPosition(p);
+                             }
+                         })
+        .Link(&transform);
+}
+}  // namespace
+
+Tween Tweens::MoveX(Transform& transform, float to, float duration) {
+    return MoveAxis<0>(transform, to, duration);
+}
+Tween Tweens::MoveY(Transform& transform, float to, float duration) {
+    return MoveAxis<1>(transform, to, duration);
+}
+
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
     return Add(0, 0, seconds, nullptr).OnComplete(std::move(callback));
 }

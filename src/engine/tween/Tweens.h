@@ -45,6 +45,9 @@ public:
     static Tween Move(Transform& transform, Vec3 to, float duration);
     static Tween MoveLocal(Transform& transform, Vec3 to, float duration);
     static Tween Scale(Transform& transform, Vec3 to, float duration);
+    // One world coordinate only; small enough to start mid-battle without allocating.
+    static Tween MoveX(Transform& transform, float to, float duration);
+    static Tween MoveY(Transform& transform, float to, float duration);
     // Waits `seconds` then runs the callback (a tween with nothing to animate).
     static Tween DelayedCall(float seconds, std::function<void()> callback);
 
