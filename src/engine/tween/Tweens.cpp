@@ -215,6 +215,12 @@ void Tweens::KillAll() {
     if (ticking_ == 0) list_.clear();
 }
 
+void Tweens::Reserve(size_t count) {
+    if (list_.capacity() < count) list_.reserve(count);
+    if (spare_.capacity() < count) spare_.reserve(count);
+    while (list_.size() + spare_.size() < count) spare_.push_back(std::make_unique<Data>());
+}
+
 size_t Tweens::Count() {
     return static_cast<size_t>(
         std::count_if(list_.begin(), list_.end(), [](const auto& d) { return !d->dead; }));

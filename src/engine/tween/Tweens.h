@@ -55,6 +55,9 @@ public:
     static void KillLinked(const Object* object);
     static void KillAll();
     static size_t Count();
+    // Makes room for `count` tweens running at once: their records and both lists, so reaching
+    // that many (every damage number of a blow that hits a whole formation) allocates nothing.
+    static void Reserve(size_t count);
 
 private:
     friend class Tween;
