@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "battle/CanMergeFx.h"
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
+#include "battle/MergeFx.h"
+#include "battle/MergeLine.h"
 #include "battle/OpeningSkills.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/PhysicsLayers.h"
+#include "core/PopupDoor.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
 #include "data/ItemID.h"
@@ -181,8 +186,7 @@ void GameScene::OnStart() {
     if (check_internet && !(manager && manager->isLevelBonus)) {
         StartCoroutine(checkInternetConnection([this](bool ok) {
             if (ok) return ContinueStart();
-            // The notice popup comes with the popup framework; until then the notice is logged.
-            engine::Log::Warning(std::string(kConnectionError) + ": " + kConnectionText);
+            PopupDoor::Notice(kConnectionError, kConnectionText);
             SetGroupInteractable(true);
         }));
         return;
@@ -325,6 +329,8 @@ void GameScene::Build(engine::Scene&) {
     GameObject& registry = GameObject::Create("Content");
     std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};
     for (auto& entry : UnitTemplates::Entries(unitOptions)) entries.push_back(std::move(entry));
+    for (auto& entry : MergeFx::Entries()) entries.push_back(std::move(entry));
+    entries.push_back(CanMergeFx::Entry());
     registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::move(entries));
 
     GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
@@ -363,4 +369,6 @@ void GameScene::Build(engine::Scene&) {
     scene.sceneOverlayCanvas = &overlay;
     auto& manager = sceneObject.AddComponent<GameManager>();
     manager.mainCamera = &camera;
+    manager.mergeLine = &MergeLine::Create();
+    InputManager::Create(&camera);
 }

@@ -154,7 +154,7 @@ std::vector<std::uint8_t> UserDataFormat::Encode(const UserData& data) {
 UserData UserDataFormat::Decode(std::span<const std::uint8_t> bytes) {
     // The game's own saves take the direct path; anything else goes through the generic reader.
     if (std::optional<UserData> own = UserDataStream::TryDecode(bytes)) return std::move(*own);
-    return Decode(engine::nrbf::Reader::Read(bytes));
+    return Decode(engine::nrbf::Reader::ReadStream(bytes).document);
 }
 
 UserData UserDataFormat::Decode(const Document& doc) { return Decoder(doc).Run(); }

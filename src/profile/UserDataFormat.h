@@ -10,7 +10,8 @@
 // member the stream does not have keeps the value of a new record (streams from older builds); a
 // member of the wrong type, a root that is not UserData or a malformed stream throws
 // engine::nrbf::FormatError naming the member. ItemID numbers without a name pass through
-// unchanged. Decoding does not repair (UserData::Repair does), so tools see what is stored.
+// unchanged. Decoding does not repair (UserData::Repair does), so tools see what is stored. Like
+// .NET's reader, decoding takes the first stream of the bytes and stops at its end record.
 //
 // Encoding, and decoding the game's own saves, go through UserDataStream without building the
 // generic record tree; every other stream is read through the engine's generic reader.

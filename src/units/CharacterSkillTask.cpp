@@ -33,7 +33,8 @@ engine::Routine CharacterSkillTask::Doing() {
     for (int shots = engine::Random::Range(1, 3); shots > 0; --shots) {
         if (CheckStop()) co_return;
         AnimData* skill = anim->PlayAnim(animSkill, false, 1, true);
-        for (float t = 0; t < skill->animEvent; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+        for (float t = 0; t < skill->animEvent; t += engine::Time::deltaTime())
+            co_await engine::Wait::NextFrame();
         if (!self || CheckStop()) co_return;
         MainCharacter* aimed = target.get();
         const engine::Vec3 hand = boneTay ? boneTay->position() : rootTf->position();

@@ -10,7 +10,9 @@
 
 namespace Taviron {
 
-void CharacterUltimateSkill::OnHit(MainCharacter* unit) { CharacterSkillTask::Land(root, unit, animUltimate); }
+void CharacterUltimateSkill::OnHit(MainCharacter* unit) {
+    CharacterSkillTask::Land(root, unit, animUltimate);
+}
 
 engine::Routine CharacterUltimateSkill::Doing() {
     if (!target.get()) SetTarget(GetTarget());

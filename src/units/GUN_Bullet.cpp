@@ -43,7 +43,8 @@ void GUN_Bullet::Burst(MainCharacter& hit) {
     const int share = dmg / bulletNumbers;
     const Vec3 at = transform().position();
     ForEachSplinterAngle(bulletNumbers, [&](int angle) {
-        if (auto* splinter = dynamic_cast<GUN_Spread_Bullet*>(UnitContent::Emit(ItemID::GUN_Spread_Bullet, at)))
+        if (auto* splinter =
+                dynamic_cast<GUN_Spread_Bullet*>(UnitContent::Emit(ItemID::GUN_Spread_Bullet, at)))
             splinter->Shoot(share, Turned(dir, static_cast<float>(angle)), &hit);
     });
 }

@@ -13,8 +13,8 @@ class MainCharacter;
 
 class GUN_Bullet : public Taviron::Item, public engine::ContactListener2D {
 public:
-    static constexpr float kRise = 20;        // how far above its aim point it flies
-    static constexpr float kRiseTime = 2;     // seconds
+    static constexpr float kRise = 20;     // how far above its aim point it flies
+    static constexpr float kRiseTime = 2;  // seconds
     static constexpr int kBulletNumbers = 5;
 
     float speed = 10;  // kept for the content; the rise is timed instead

@@ -21,7 +21,9 @@ void SkillHit::Strike(MainCharacter& unit, int dmg) {
 void SkillHit::Effect(const MainCharacter& unit) {
     const std::vector<ItemID>& effects = ItemType::listHitFx();
     if (effects.empty()) return;
-    const ItemID pick = effects[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(effects.size())))];
-    if (Taviron::Item* fx = UnitContent::Emit(pick, unit.transform().position() + engine::Vec3{0, kEffectHeight, 0}))
+    const ItemID pick =
+        effects[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(effects.size())))];
+    if (Taviron::Item* fx =
+            UnitContent::Emit(pick, unit.transform().position() + engine::Vec3{0, kEffectHeight, 0}))
         fx->transform().localScale = {kEffectScale, kEffectScale, kEffectScale};
 }

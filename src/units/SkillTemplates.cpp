@@ -11,8 +11,8 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routines.h"
 #include "engine/core/RoutineFramePool.h"
+#include "engine/core/Routines.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -45,7 +45,8 @@ std::string SkeletonFile(ItemID id) { return "skeletons/" + std::string(ToString
 engine::SkeletonRenderer* AddSkeleton(GameObject& go, ItemID id, bool skeletons) {
     if (!skeletons) return nullptr;
     GameObject& child = GameObject::Create("Anim", &go);
-    auto& skeleton = child.AddComponent<engine::SkeletonRenderer>(engine::SkeletonCache::Get(SkeletonFile(id)));
+    auto& skeleton =
+        child.AddComponent<engine::SkeletonRenderer>(engine::SkeletonCache::Get(SkeletonFile(id)));
     skeleton.unitScale = kSkeletonScale;
     skeleton.SetSortingLayer("Character");
     return &skeleton;
@@ -140,12 +141,14 @@ void BuildBall(GameObject& go, bool visuals) {
     shape.density = static_cast<float>(ball.speed) * Skill_BALL::kPushTime / (kLaunchSpeed * area);
     if (!visuals) return;
     GameObject& shadow = GameObject::Create("Shadow", &go);
-    auto& shade = shadow.AddComponent<engine::SpriteRenderer>("art/skills/BALL_shadow.svg", engine::Vec2{1.0f, 0});
+    auto& shade =
+        shadow.AddComponent<engine::SpriteRenderer>("art/skills/BALL_shadow.svg", engine::Vec2{1.0f, 0});
     shadow.transform().localPosition = {0.08f, -0.42f, 0};
     shade.SetSortingLayer("Character");
     shade.sortingOrder = kProjectileOrder - 1;
     GameObject& picture = GameObject::Create("Ball", &go);
-    auto& sprite = picture.AddComponent<engine::SpriteRenderer>("art/skills/BALL_ball.svg", engine::Vec2{1.0f, 0});
+    auto& sprite =
+        picture.AddComponent<engine::SpriteRenderer>("art/skills/BALL_ball.svg", engine::Vec2{1.0f, 0});
     sprite.SetSortingLayer("Character");
     sprite.sortingOrder = kProjectileOrder + 1;
     ball.spin = &picture.transform();

@@ -5,8 +5,8 @@
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "units/SkillHit.h"
@@ -21,7 +21,8 @@ void Skill_BALL::SetData(int _dmg, engine::Vec3 targetPos, float& _duration) {
     const engine::Vec2 direction = length > 1e-5f ? way / length : engine::Vec2{};
     if (myRigidbody2D) {
         myRigidbody2D->SetVelocity({});
-        myRigidbody2D->AddForce(direction * (static_cast<float>(speed) * kPushTime), engine::ForceMode2D::Impulse);
+        myRigidbody2D->AddForce(direction * (static_cast<float>(speed) * kPushTime),
+                                engine::ForceMode2D::Impulse);
     }
     mapColliderParent = engine::SceneManager::FindWithTag(kWallTag);
 }

@@ -74,7 +74,8 @@ engine::GameObject& ArenaWalls() {
 }
 
 bool AllActive(const engine::GameObject& walls, bool active) {
-    return std::ranges::all_of(walls.children(), [active](const auto& wall) { return wall->activeSelf() == active; });
+    return std::ranges::all_of(walls.children(),
+                               [active](const auto& wall) { return wall->activeSelf() == active; });
 }
 }  // namespace
 
@@ -155,12 +156,8 @@ TEST_F(SkillsTest, AShellBurstsIntoAFanOfSplintersSharingItsDamage) {
     const struct {
         int splinters, dmg;
         std::vector<int> angles;  // degrees from the aim, in the order they are made
-    } cases[] = {{5, 200, {45, 90, 0, -45, -90}},
-                 {1, 200, {0}},
-                 {2, 7, {90, 0}},
-                 {3, 100, {90, 0, -90}},
-                 {4, 100, {45, 90, 0, -45}},
-                 {0, 100, {}}};
+    } cases[] = {{5, 200, {45, 90, 0, -45, -90}}, {1, 200, {0}}, {2, 7, {90, 0}}, {3, 100, {90, 0, -90}},
+                 {4, 100, {45, 90, 0, -45}},      {0, 100, {}}};
     for (const auto& c : cases) {
         std::vector<int> angles;
         GUN_Bullet::ForEachSplinterAngle(c.splinters, [&](int angle) { angles.push_back(angle); });
@@ -193,7 +190,8 @@ TEST_F(SkillsTest, AShellBurstsIntoAFanOfSplintersSharingItsDamage) {
 }
 
 TEST_F(SkillsTest, BallHalvesItsDamageFromItsSecondWallBounceButNeverBelowTen) {
-    const std::pair<int, int> halving[] = {{100, 50}, {50, 25}, {25, 12}, {12, 10}, {10, 10}, {15, 10}, {6, 10}};
+    const std::pair<int, int> halving[] = {{100, 50}, {50, 25}, {25, 12}, {12, 10},
+                                           {10, 10},  {15, 10}, {6, 10}};
     for (auto [dmg, after] : halving) EXPECT_EQ(Skill_BALL::Halved(dmg), after) << dmg;
 
     const struct {
@@ -299,10 +297,12 @@ TEST_F(SkillsTest, TheHeavyProjectileDropsOntoItsTargetGrowingAndStrikesEveryOpp
     auto& heavy = go.AddComponent<SkillUltimateBullet>();
     heavy.velocity = {{{0, 0.3f}}};  // 0.3 a frame
     std::vector<MainCharacter*> struck;
-    heavy.Fire(shooter, Vec3{0, -15, 0}, [&](MainCharacter* unit) { struck.push_back(unit); }, {}, target);
+    heavy.Fire(
+        shooter, Vec3{0, -15, 0}, [&](MainCharacter* unit) { struck.push_back(unit); }, {}, target);
     EXPECT_FLOAT_EQ(go.transform().localRotation, 0) << "straight down: 90 degrees off the x axis, less 90";
     Run(1.0f);
-    EXPECT_EQ(struck, (std::vector<MainCharacter*>{onTheWay, target})) << "not used up by a hit, never an ally";
+    EXPECT_EQ(struck, (std::vector<MainCharacter*>{onTheWay, target}))
+        << "not used up by a hit, never an ally";
     EXPECT_TRUE(heavy.hit) << "level with its target";
     EXPECT_NEAR(go.transform().position().y, 0, 0.31f);
     EXPECT_FLOAT_EQ(go.transform().localScale.x, heavy.scaleMax);

@@ -1,5 +1,10 @@
 // savetool: the save inspector.
-//   savetool dump FILE                      any MS-NRBF stream as JSON
+//   savetool dump FILE                      every MS-NRBF stream of a file as JSON (StoredFileJson);
+//                                           stale bytes and a damaged trailer are warned about
+//   savetool encode JSON FILE               what dump printed (edited or not) back to FILE, written
+//                                           atomically, the previous copy kept as .bak
+//   savetool check FILE                     decode, encode again and compare: whether a hand edit
+//                                           through dump and encode keeps every other byte
 //   savetool show [--data-dir DIR]          the profile of the persistent-data folder, by member name
 //   savetool set ITEM VALUE [--data-dir DIR]  one counter of that profile (ITEM by name or number),
 //                                           written back atomically, the previous copy kept as .bak
@@ -7,8 +12,9 @@
 //                                                  selects it, as unlocking on the card screen does
 //   savetool skill SKILL level N [--data-dir DIR]  sets its upgrade level (1 to 100); both written
 //                                                  back as set writes
-// A file that cannot be read or decoded ends with the reader's message and exit code 1; wrong usage
-// ends with exit code 2. The profile is read as stored: nothing is repaired or added.
+// A file that cannot be read or decoded ends with the reader's message and exit code 1, and so does
+// a check that finds a difference; wrong usage ends with exit code 2. The profile is read as stored:
+// nothing is repaired or added. Reading needs no write access to the folder.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -22,9 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "NrbfJson.h"
 #include "ProfileJson.h"
-#include "engine/nrbf/Reader.h"
+#include "StoredFileJson.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/DataPersistent.h"
@@ -40,6 +45,8 @@ constexpr int kBadUsage = 2;
 
 constexpr std::string_view kUsage =
     "usage: savetool dump FILE\n"
+    "       savetool encode JSON FILE\n"
+    "       savetool check FILE\n"
     "       savetool show [--data-dir DIR]\n"
     "       savetool set ITEM VALUE [--data-dir DIR]\n"
     "       savetool skill CAB|GUN|ICE|BALL unlock [--data-dir DIR]\n"
@@ -106,50 +113,31 @@ auto DecodeOrFail(const fs::path& file, const std::string& bytes, Decode decode)
     }
 }
 
+// Named, not prepared: a folder the tool may only read (or that does not exist) stays as it is.
 fs::path ProfileFile(const Arguments& args) {
-    try {
-        if (args.dataDir) engine::PersistentData::SetFolder(*args.dataDir);
-        return engine::PersistentData::PathOf(User::UserDataPath);
-    } catch (const std::exception& e) {
-        throw Failure{kBadFile, e.what()};
-    }
-}
-
-void Print(const nlohmann::ordered_json& json) {
-    // Strings from a foreign stream need not be valid UTF-8; show them rather than fail.
-    std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-}
-
-int Dump(const Arguments& args) {
-    Expect(args, 1);
-    const fs::path file = args.positional[0];
-    const std::string bytes = ReadWhole(file);
-    const auto doc = DecodeOrFail(file, bytes, [](auto span) { return engine::nrbf::Reader::Read(span); });
-    Print(NrbfJson::FromDocument(doc));
-    return 0;
-}
-
-int Show(const Arguments& args) {
-    Expect(args, 0);
-    const fs::path file = ProfileFile(args);
-    const std::string bytes = ReadWhole(file);
-    Print(ProfileJson::FromUserData(
-        DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); })));
-    return 0;
+    const fs::path folder = args.dataDir ? *args.dataDir : engine::PersistentData::DefaultFolder();
+    if (folder.empty())
+        throw Failure{kBadFile, "no persistent-data folder: neither XDG_DATA_HOME nor HOME is set"};
+    return folder / std::string(User::UserDataPath);
 }
 
 UserData ReadProfile(const fs::path& file) {
     const std::string bytes = ReadWhole(file);
-    return DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); });
+    return DecodeOrFail(file, bytes, [](auto span) { return DataPersistent::Decode<UserData>(span, false); });
 }
 
-// Replaces the profile whole, keeping the copy it replaces as .bak.
-void WriteProfile(const fs::path& file, const UserData& data) {
-    const std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     const auto written = engine::AtomicFile::Write(
-        file, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         {.sync = true, .keepBackup = true});
     if (!written && written.path.empty()) throw Failure{kBadFile, written.error};
+}
+
+// The profile as the game stores it: sealed with its checksum, the copy it replaces kept as .bak.
+void WriteProfile(const fs::path& file, const UserData& data) {
+    std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
+    ChecksumTrailer::Seal(encoded);
+    WriteFile(file, encoded);
 }
 
 std::optional<std::int32_t> ParseInt(const std::string& text) {
@@ -157,6 +145,79 @@ std::optional<std::int32_t> ParseInt(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+void Warn(const fs::path& file, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings)
+        std::cerr << "savetool: warning: " << file.string() << ": " << warning << "\n";
+}
+
+void Print(const nlohmann::ordered_json& json) {
+    // Strings from a foreign stream need not be valid UTF-8; show them rather than fail.
+    std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+// Every stream of the file, its warnings already told.
+StoredFileJson::Dump DumpOf(const fs::path& file, const std::string& bytes) {
+    auto dump = DecodeOrFail(file, bytes, [](auto span) { return StoredFileJson::FromBytes(span); });
+    Warn(file, dump.warnings);
+    return dump;
+}
+
+int Dump(const Arguments& args) {
+    Expect(args, 1);
+    const fs::path file = args.positional[0];
+    Print(DumpOf(file, ReadWhole(file)).json);
+    return 0;
+}
+
+int Encode(const Arguments& args) {
+    Expect(args, 2);
+    const fs::path json = args.positional[0], file = args.positional[1];
+    const std::string text = ReadWhole(json);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = StoredFileJson::ToBytes(nlohmann::ordered_json::parse(text));
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, json.string() + ": " + e.what()};
+    }
+    WriteFile(file, bytes);
+    std::cout << file.string() << ": " << bytes.size() << " bytes\n";
+    return 0;
+}
+
+int Check(const Arguments& args) {
+    Expect(args, 1);
+    const fs::path file = args.positional[0];
+    const std::string bytes = ReadWhole(file);
+    const auto dump = DumpOf(file, bytes);
+    std::vector<std::uint8_t> again;
+    try {
+        // Through the printed text, as a hand edit goes.
+        again = StoredFileJson::ToBytes(nlohmann::ordered_json::parse(dump.json.dump()));
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, file.string() + ": does not encode again: " + e.what()};
+    }
+    const std::span<const std::uint8_t> before = Bytes(bytes);
+    const auto differs = std::mismatch(before.begin(), before.end(), again.begin(), again.end()).first;
+    const std::size_t count = dump.json["streams"].size();
+    const std::string streams = std::to_string(count) + (count == 1 ? " stream" : " streams") +
+                                (dump.json.contains("trailer") ? " and a checksum trailer" : "");
+    if (differs == before.end() && again.size() == before.size()) {
+        std::cout << file.string() << ": " << streams << "; encodes back to the same " << before.size()
+                  << " bytes\n";
+        return 0;
+    }
+    throw Failure{kBadFile, file.string() + ": " + streams + "; encoded again it differs from byte " +
+                                std::to_string(differs - before.begin()) + " (" +
+                                std::to_string(before.size()) + " bytes, encoded again " +
+                                std::to_string(again.size()) + ")"};
+}
+
+int Show(const Arguments& args) {
+    Expect(args, 0);
+    Print(ProfileJson::FromUserData(ReadProfile(ProfileFile(args))));
+    return 0;
 }
 
 int Set(const Arguments& args) {
@@ -230,12 +291,16 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args.command == "dump" && !args.dataDir) return Dump(args);
+        if (args.command == "encode" && !args.dataDir) return Encode(args);
+        if (args.command == "check" && !args.dataDir) return Check(args);
         if (args.command == "show") return Show(args);
         if (args.command == "set") return Set(args);
         if (args.command == "skill") return Skill(args);
-        throw Failure{kBadUsage, args.command.empty()     ? "no command given"
-                                 : args.command == "dump" ? "dump takes a file, not --data-dir"
-                                                          : "unknown command " + args.command};
+        throw Failure{kBadUsage,
+                      args.command.empty() ? "no command given"
+                      : args.command == "dump" || args.command == "encode" || args.command == "check"
+                          ? args.command + " takes files, not --data-dir"
+                          : "unknown command " + args.command};
     } catch (const Failure& failure) {
         std::cerr << "savetool: " << failure.message << "\n";
         if (failure.code == kBadUsage) std::cerr << kUsage;
