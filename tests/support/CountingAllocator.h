@@ -2,6 +2,7 @@
 // Replaces the global allocation functions of the program that includes it with ones that count
 // every allocation, so a test or benchmark can show that a steady frame never touches the heap.
 // Include it from exactly one file of a program: the replacements are program-wide definitions.
+// Further files of the program that only read the counts define ML_ALLOCATION_COUNTS_ONLY first.
 //
 // To find where a stray allocation comes from, run the program with ML_ALLOC_TRACE=<n>: the first
 // n allocations made while tracing is on (TraceAllocations(true), around the frames that should
@@ -59,9 +60,11 @@ inline void TraceAllocations(bool on) {
     counting_allocator::tracing = on && budget > 0;
 }
 
+#ifndef ML_ALLOCATION_COUNTS_ONLY
 void* operator new(std::size_t size) { return counting_allocator::Allocate(size); }
 void* operator new[](std::size_t size) { return counting_allocator::Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
