@@ -65,7 +65,8 @@ struct MergeRun : BattleFixture {
 };
 
 std::string Line(double time, const char* action, Vec2 at) {
-    return std::to_string(time) + " " + action + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    return std::to_string(time) + " " + action + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+           "\n";
 }
 
 }  // namespace
@@ -77,7 +78,8 @@ TEST_F(MergeRun, TwoBoughtUnitsMergedBeforeAWonBattleStayMergedInTheSavedFormati
     const fs::path data = dir / "data";
     const RunResult first = RunGame("--headless --seed 4 --seconds 1 --data-dir " + data.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const RunResult gold = RunProgram("savetool", "set Gold " + std::to_string(kGold) + " --data-dir " + data.string());
+    const RunResult gold =
+        RunProgram("savetool", "set Gold " + std::to_string(kGold) + " --data-dir " + data.string());
     ASSERT_EQ(gold.exitCode, 0) << gold.output;
 
     // The battle scene is up by 9 s. Two purchases, a drag in small steps, the Battle button.
@@ -85,7 +87,8 @@ TEST_F(MergeRun, TwoBoughtUnitsMergedBeforeAWonBattleStayMergedInTheSavedFormati
     std::ofstream out(script);
     out << Line(9.0, "tap", at.buyMeele) << Line(9.4, "tap", at.buyMeele) << Line(10.0, "down", at.first);
     for (int i = 1; i <= 10; ++i)
-        out << Line(10.0 + i * 0.03, "move", at.first + (at.second - at.first) * (static_cast<float>(i) / 10));
+        out << Line(10.0 + i * 0.03, "move",
+                    at.first + (at.second - at.first) * (static_cast<float>(i) / 10));
     out << Line(10.4, "up", at.second) << Line(11.0, "tap", at.battle);
     out.close();
 
