@@ -144,18 +144,13 @@ void GameScene::Start() {
 }
 
 void GameScene::PlaceForScreen() {
-    std::vector<engine::Ref<engine::Button>> mains{btnBuyMeele, btnPlay, btnBuyRange};
-    if (MenuScene::IsTablet()) {
-        for (const auto& button : mains)
-            if (engine::Button* b = button.get()) b->transform().localScale = scale;
-    }
     const int width = engine::Screen::width(), height = engine::Screen::height();
-    if (width > 0 && static_cast<float>(height) / static_cast<float>(width) >= 2.1f) {
-        mains.push_back(btnInAppMelee);
-        mains.push_back(btnInAppRange);
-        for (const auto& button : mains)
-            if (engine::Button* b = button.get()) b->transform().localScale = scale;
-    }
+    const bool veryLong = width > 0 && static_cast<float>(height) / static_cast<float>(width) >= 2.1f;
+    std::vector<engine::Ref<engine::Button>> scaled;
+    if (MenuScene::IsTablet() || veryLong) scaled = {btnBuyMeele, btnPlay, btnBuyRange};
+    if (veryLong) scaled.insert(scaled.end(), {btnInAppMelee, btnInAppRange});
+    for (const auto& button : scaled)
+        if (engine::Button* b = button.get()) b->transform().localScale = scale;
 }
 
 void GameScene::Init() {
@@ -251,7 +246,8 @@ void GameScene::Refresh() {
     const User& user = User::Instance();
     meeleGold = user.ThuaSlotMeeleAds() > 0 ? 0 : user.GoldBuyMeele();
     rangeGold = user.ThuaSlotRangeAds() > 0 ? 0 : user.GoldBuyRange();
-    const bool room = GetAvailableSlot() != nullptr;
+    // The same answer as GetAvailableSlot, without a random draw at every refresh.
+    const bool room = GetAvailableMeleeSlot() != nullptr;
     if (user.IsCompletedTutID(TutID::Level2) || !tutorialHandlesBuyButtons) {
         SetShown(btnBuyMeele, room);
         SetShown(btnBuyRange, room);
