@@ -427,7 +427,7 @@ private:
     template <class R>
     void Record(Held<R>& r, std::int32_t id) {
         Header<R>(id);
-        ForEachMember(r, [this](std::string_view, auto& member) { Value(member); });
+        ForEachMember(r, [this](std::string_view, auto& member) { this->Value(member); });
     }
     template <class R>
     void RecordLater(Held<R>& r, std::int32_t id, std::size_t) {
