@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviours.h"
 #include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -49,6 +51,36 @@ TEST_F(Fixture, LifeCycleOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
 }
 
+// Components with nothing to do each frame leave the frame loop after their first pass; those with
+// an Update or a LateUpdate of their own keep theirs, also after being disabled and enabled again.
+TEST_F(Fixture, OnlyComponentsWithFrameWorkStayInTheLoop) {
+    struct StartOnly : Component {
+        void Start() override { calls.push_back("s.Start"); }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { calls.push_back("l.LateUpdate"); }
+    };
+    struct SelfDestroying : Component {
+        void Update() override { GameObject::DestroyImmediate(&gameObject()); }
+    };
+    auto& go = GameObject::Create("A");
+    go.AddComponent<StartOnly>();
+    go.AddComponent<Recorder>();
+    auto& late = go.AddComponent<LateOnly>();
+    GameObject::Create("Gone").AddComponent<SelfDestroying>();
+    calls.clear();
+    for (int i = 0; i < 3; ++i) Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Start", "r.Start", "r.Update", "l.LateUpdate", "r.Update",
+                                               "l.LateUpdate", "r.Update", "l.LateUpdate"}));
+    EXPECT_EQ(Behaviours::Count(), 1u) << "only the Recorder updates";
+    EXPECT_EQ(Behaviours::LateCount(), 1u) << "only LateOnly late-updates";
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    calls.clear();
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "l.LateUpdate"}));
+}
+
 TEST_F(Fixture, InactiveParentKeepsChildAsleepUntilActivated) {
     auto& parent = GameObject::Create("P");
     parent.SetActive(false);
@@ -89,6 +121,32 @@ TEST_F(Fixture, TransformHierarchy) {
     EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
 }
 
+// A Transform keeps its last local matrix; every edit of a field, down to the sign of a zero angle
+// (which flips the sign of a zero in the matrix, and with it atan2 of the pose), must make a new one.
+TEST_F(Fixture, WorldMatrixFollowsEveryEditOfTheChain) {
+    auto& parent = GameObject::Create("P");
+    auto& child = GameObject::Create("C", &parent);
+    Transform& p = parent.transform();
+    Transform& c = child.transform();
+    c.localPosition = {1, 0};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 1);
+    p.localPosition = {10, 0};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 11);
+    p.localScale = {2, 3, 1};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 12);
+    EXPECT_FLOAT_EQ(c.WorldMatrix().d, 3);
+    p.localRotation = 90;
+    EXPECT_NEAR(c.WorldMatrix().ty, 2, 1e-5);
+    c.localScale = {-1, 1, 1};
+    EXPECT_NEAR(c.WorldMatrix().b, -2, 1e-5);
+    p.localRotation = 0;
+    p.localScale = {1, 1, 1};
+    EXPECT_TRUE(std::signbit(c.WorldMatrix().c)) << "0 degrees: c = -sin(0)";
+    c.localRotation = -0.f;
+    p.localRotation = -0.f;
+    EXPECT_FALSE(std::signbit(p.LocalMatrix().c)) << "-0 degrees: c = -sin(-0)";
+}
+
 TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {
     auto& kept = GameObject::Create("Kept");
     kept.AddComponent<Recorder>("kept");
@@ -104,4 +162,22 @@ TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "gone.OnDestroy"), calls.end());
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDisable"), calls.end());
     EXPECT_NE(SceneManager::FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(Fixture, FindWithTagSkipsInactiveObjectsAndSearchesThePersistentSceneLast) {
+    auto& walls = GameObject::Create("Walls");
+    auto& hidden = GameObject::Create("Hidden", &walls);
+    hidden.tag = "MapCollider";
+    hidden.SetActive(false);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), nullptr) << "an inactive object is not found";
+    auto& kept = GameObject::Create("Kept");
+    kept.tag = "MapCollider";
+    SceneManager::DontDestroyOnLoad(kept);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &kept);
+    auto& left = GameObject::Create("Left", &walls);
+    left.tag = "MapCollider";
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &left) << "the active scene comes first";
+    hidden.SetActive(true);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &hidden) << "children in order, depth first";
+    EXPECT_EQ(SceneManager::FindWithTag("Untagged"), &walls);
 }

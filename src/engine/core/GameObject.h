@@ -3,6 +3,7 @@
 // owns. Objects are made with GameObject::Create (into the scene being built or the active scene)
 // and removed with Destroy, which takes effect at the end of the frame so that everything still
 // running this frame sees a whole object.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class GameObject : public Object {
 public:
     std::string name;
     int layer = 0;  // physics layer
+    std::string tag = "Untagged";
 
     // A new active object, child of `parent`, or a root of the scene being built (else the active
     // scene) when parent is null.
@@ -38,6 +40,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // The child at a path of names ("Panel/Button"), or nullptr.
     GameObject* Find(std::string_view path) const;
+    // This object or the first of its descendants, depth first, that is active and carries `tag`.
+    GameObject* FindWithTag(std::string_view wanted);
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     bool IsDestroyed() const { return destroyQueued_; }
     // Moves this root object (and its children) to another scene.
@@ -82,6 +86,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever any object gains or loses a component, a child or a parent, so that the
+    // answer of a lookup through the tree (GetComponentInParent) may be kept until it does.
+    static uint64_t StructureVersion() { return structureVersion_; }
 
 private:
     friend class Scene;
@@ -98,6 +105,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
+    static inline uint64_t structureVersion_ = 1;
 };
 
 }  // namespace engine
