@@ -26,14 +26,22 @@ void CanMergeFx::BuildTemplate(engine::GameObject& root) {
     fx.arrow = &FxPart::Make(root, "art/fx/board/hint_arrow.svg", 0.3f, "Character", 2200);
 }
 
+void CanMergeFx::Follow(MainCharacter* unit) {
+    unit_ = unit;
+    if (unit) transform().SetPosition(unit->transform().position());
+}
+
 void CanMergeFx::Initialize() {
     Taviron::Item::Initialize();
     clock_ = 0;
+    unit_ = nullptr;
     Pose();
 }
 
-void CanMergeFx::Update() {
+// Late, so a unit moved this frame (a held one) carries its hint in the same frame.
+void CanMergeFx::LateUpdate() {
     clock_ += engine::Time::deltaTime();
+    if (const MainCharacter* unit = unit_.get()) transform().SetPosition(unit->transform().position());
     Pose();
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "battle/CanMergeFx.h"
 #include "battle/GameManager.h"
 #include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
@@ -29,8 +30,17 @@ namespace {
 constexpr float kHitDistance = 100;
 constexpr float kPopSeconds = 0.3f;  // the new unit of a merge grows into place
 
-void SetOrder(MainCharacter& unit, int order) {
-    if (unit.anim) unit.anim->SetSortingOrder(order);
+constexpr float kLift = 1.12f;  // a held unit is drawn a little larger, as if picked up
+
+// A held unit draws above every other and a little larger; a put-down one among the others again.
+void Lift(MainCharacter& unit, bool held) {
+    if (!unit.anim) return;
+    unit.anim->SetSortingOrder(held ? GameManager::kDragOrder : GameManager::kRestOrder);
+    engine::Transform& skeleton = unit.anim->transform();
+    const float s = held ? kLift : 1.f;
+    if (skeleton.localScale.x == s) return;
+    engine::Tweens::KillLinked(&skeleton);  // a merge's pop would fight the lift
+    skeleton.localScale = {s, s, 1};
 }
 
 // The new unit pops out of the burst; its skeleton grows, so the unit keeps the scale it was given.
@@ -103,7 +113,8 @@ ItemID GameManager::BonusMergeResult(ItemID id, int count) {
 }
 
 void GameManager::OnMouseDown() {
-    if (engine::UiInput::IsPointerOverUi()) return;  // the press belongs to a button
+    // The press belongs to a button; a plain picture over the board (the tutorial's veil) lets it by.
+    if (engine::UiInput::HoldsButton()) return;
     if (isLevelBonus && mergeLineDone_) return;
     Slot* slot = HitSlot(PointerWorld());
     if (isLevelBonus) return PressBonus(slot);
@@ -146,7 +157,7 @@ void GameManager::OnMouseMove() {
     const engine::Vec3 point = PointerWorld();
     if (isLevelBonus) return MoveBonus(point, *unit);
     unit->transform().SetPosition(point);
-    SetOrder(*unit, kDragOrder);
+    Lift(*unit, true);
     Slot* nearest = NearestPlayerSlot(point);
     if (!nearest || nearest == nextSlot.get()) return;
     if (Slot* old = nextSlot.get()) old->SetHighlight(false);
@@ -183,7 +194,7 @@ void GameManager::MoveBonus(engine::Vec3 point, const MainCharacter& dragged) {
 void GameManager::OnMouseUp() {
     Slot* from = dragSlot.get();
     if (!from) return;
-    if (MainCharacter* unit = from->content()) SetOrder(*unit, kRestOrder);
+    if (MainCharacter* unit = from->content()) Lift(*unit, false);
     if (isLevelBonus) return ReleaseBonus();
     ReleaseNormal(*from);
 }
@@ -324,7 +335,7 @@ void GameManager::CancelDrag() {
     if (!dragging && !dragSlot.get()) return;
     if (Slot* from = dragSlot.get()) {
         if (MainCharacter* unit = from->content()) {
-            SetOrder(*unit, kRestOrder);
+            Lift(*unit, false);
             unit->transform().localPosition = Slot::kContentOffset;
         }
         from->SetHighlight(false);
@@ -357,10 +368,8 @@ void GameManager::ShowCanMergeFx() {
             units, [unit](const MainCharacter* other) { return other->id == unit->id; });
         if (partners < 2) continue;
         if (Taviron::Item* hint = Vestrel::GameCore::ContentPoolable::Emit(ItemID::CanMerge_fx)) {
-            // Where the unit rests: a unit just dropped is still gliding there.
-            const engine::Component* slot = unit->boardSlot.get();
-            hint->transform().SetPosition(slot ? slot->transform().position() + Slot::kContentOffset
-                                               : unit->transform().position());
+            hint->transform().SetPosition(unit->transform().position());
+            if (auto* marker = dynamic_cast<CanMergeFx*>(hint)) marker->Follow(unit);
             canMergeFxList.emplace_back(hint);
         }
     }

@@ -49,6 +49,12 @@ ChecksumTrailer::Opened ChecksumTrailer::Open(std::span<const std::uint8_t> file
     }
     // The stream's own end, as the runtime finds it.
     const std::size_t end = engine::nrbf::Reader::ReadStream(file).length;
+    // A trailer whose magic took the damage still vouches for the stream.
+    if (!trailed && file.size() - end == kSize) {
+        const std::uint8_t* fields = file.data() + end + kMagic.size();
+        if (U32(fields) == end && engine::Crc32::Of(file.first(end)) == U32(fields + 4))
+            return {file.first(end), true, 0};
+    }
     if (trailed && end == file.size() - kSize) {
         const std::uint8_t* fields = file.data() + end + kMagic.size();
         if (U32(fields) != end)

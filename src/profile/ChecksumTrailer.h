@@ -8,7 +8,8 @@
 // Open finds the stream: a trailer that matches gives exactly the stream before it. Otherwise the
 // stream ends where its end record is, as the runtime reads it; what follows (a file rewritten
 // without truncation, more streams) is counted as stale bytes. A trailer right after the stream that
-// does not match it means the file was damaged: FormatError.
+// does not match it means the file was damaged: FormatError (one whose magic alone was damaged
+// still vouches for the stream).
 #include <cstddef>
 #include <cstdint>
 #include <span>

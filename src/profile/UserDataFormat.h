@@ -4,7 +4,8 @@
 // UserSkill, DoiHinh and int2 with typed members in stored order; ItemID values are enumeration
 // records with the one member value__; lists are the standard generic List (_items, _size,
 // _version) and maps the standard generic Dictionary (Version, Comparer, HashSize and, once the map
-// has held an entry, KeyValuePairs).
+// has held an entry, KeyValuePairs). UserDataLayout names the records and their members once; the
+// reader here and UserDataStream both follow it.
 //
 // Reading matches records by class name and members by member name and ignores library names. A
 // member the stream does not have keeps the value of a new record (streams from older builds); a

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "profile/User.h"
+#include "services/LocalVideoScreen.h"
 
 namespace MyGame {
 
@@ -84,10 +85,13 @@ void AdsManager::ShowVideoReward(AdLocation loc, VideoAds::Callback successActio
 engine::Routine AdsManager::PlayLocalVideo() {
     engine::Ref<AdsManager> self(this);
     localPlaying_ = true;
+    if (!screen_) screen_ = &LocalVideoScreen::Create(gameObject());
+    screen_->Show(localVideoSeconds);
     OnRewardedAdDisplayedEvent();
     co_await engine::Wait::RealSeconds(localVideoSeconds);  // the clock is stopped while it plays
     if (!self.get()) co_return;
     localPlaying_ = false;
+    if (LocalVideoScreen* screen = screen_.get()) screen->Hide();
     OnRewardedAdReceivedRewardEvent();
     OnRewardedAdHiddenEvent();
 }

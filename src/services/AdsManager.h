@@ -19,6 +19,8 @@
 
 namespace MyGame {
 
+class LocalVideoScreen;
+
 class AdsManager : public Singleton<AdsManager> {
 public:
     enum class LocalVideo { Success, Fail };
@@ -67,6 +69,7 @@ private:
 
     bool initialised_ = false;
     bool localPlaying_ = false;
+    engine::Ref<LocalVideoScreen> screen_;
 };
 
 }  // namespace MyGame

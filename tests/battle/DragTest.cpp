@@ -7,6 +7,7 @@
 #include "battle/MergeFx.h"
 #include "core/PopupDoor.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/UserHero.h"
@@ -189,6 +190,7 @@ TEST_F(DragFixture, TheDraggedUnitFollowsThePointerInTheFrameItMovesAndTheTarget
         MoveTo(point);
         EXPECT_TRUE(Near(unit->transform().position(), point)) << "no frame of lag";
         EXPECT_EQ(Order(unit), GameManager::kDragOrder);
+        EXPECT_GT(unit->anim->transform().localScale.x, 1.f) << "picked up";
         EXPECT_EQ(manager->nextSlot.get(), At(c.over));
         EXPECT_EQ(Glows(At(c.over)), c.glows);
         // Put it back where it was.
@@ -197,6 +199,7 @@ TEST_F(DragFixture, TheDraggedUnitFollowsThePointerInTheFrameItMovesAndTheTarget
         Run(GameManager::kGlideSeconds + 0.05f);
         EXPECT_EQ(UnitAt(c.dragged), unit);
         EXPECT_EQ(Order(unit), GameManager::kRestOrder);
+        EXPECT_EQ(unit->anim->transform().localScale.x, 1.f);
     }
 }
 
@@ -220,15 +223,20 @@ TEST_F(DragFixture, PressesOffThePlayersUnitsStartNoDrag) {
         Release();
     }
 
-    // A button over a unit takes the press for itself.
+    // A button over a unit takes the press for itself; a plain picture (a tutorial's veil) does not.
     GameObject& canvas = engine::UiFactory::CreateCanvas("Cover", 50);
     const engine::Vec2 at = OnScreen(Centre({2, 0}));
     GameObject& cover =
         engine::UiFactory::CreateElement("cover", canvas, {0, 0}, {at.x, 960 - at.y}, {80, 80});
     cover.AddComponent<engine::Image>("art/board/slot.svg");
-    Drag({2, 0}, {1, 1});
-    EXPECT_EQ(PlayerBoard(), (Formation{{ItemID::Danh_Gan_1, {2, 0}}, {ItemID::Danh_Xa_1, {4, 0}}}));
-    cover.SetActive(false);
+    auto& button = cover.AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.Add([&] { ++clicks; });
+    Press(Centre({2, 0}));
+    EXPECT_FALSE(manager->dragging);
+    Release();
+    EXPECT_EQ(clicks, 1);
+    button.SetEnabled(false);
     Drag({2, 0}, {1, 1});
     EXPECT_EQ(PlayerBoard(), (Formation{{ItemID::Danh_Gan_1, {1, 1}}, {ItemID::Danh_Xa_1, {4, 0}}}));
 }

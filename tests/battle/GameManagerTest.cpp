@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
 #include "engine/render/Screen.h"
 
@@ -23,7 +24,12 @@ TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
     const struct {
         int width, height;
         float size;  // the camera's half height; 0: enlarged just enough for the board's width
-    } cases[] = {{540, 960, 8}, {1080, 2520, 12}, {768, 1024, 9}, {1080, 2340, 0}, {720, 1600, 0}};
+    } cases[] = {
+        {540, 960, BattleScreenUi::EditorCameraSize(540, 960)},  // the scene's own, fitting the screen
+        {1080, 2520, 12},
+        {768, 1024, 9},
+        {1080, 2340, 0},
+        {720, 1600, 0}};
     for (const auto& c : cases) {
         engine::Screen::SetFallbackSize(c.width, c.height);
         Load();

@@ -8,7 +8,7 @@
 using Vestrel::GameCore::ILiveContent;
 
 namespace {
-// The slots whose unit carries a hint at its feet (where it rests), column by column.
+// The slots whose unit carries a hint at its feet, column by column.
 std::vector<int2> Hinted() {
     std::vector<int2> out;
     const std::vector<CanMergeFx*> hints = ILiveContent::GetAll<CanMergeFx>();
@@ -16,8 +16,7 @@ std::vector<int2> Hinted() {
         if (const Slot* slot = ref.get(); slot && slot->content())
             if (std::ranges::any_of(hints, [slot](const CanMergeFx* hint) {
                     return engine::Vec3::Distance(hint->transform().position(),
-                                                  slot->transform().position() + Slot::kContentOffset) <
-                           1e-3f;
+                                                  slot->content()->transform().position()) < 1e-3f;
                 }))
                 out.push_back(slot->position());
     std::ranges::sort(out, [](int2 a, int2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
@@ -83,7 +82,12 @@ TEST_F(DragFixture, MergeHintsFollowTheFormationAndLeaveWhenTheBattleStarts) {
     EXPECT_EQ(Hinted(), (std::vector<int2>{{0, 0}, {1, 0}}));
     Drag({0, 0}, {1, 0});
     EXPECT_EQ(Hinted(), (std::vector<int2>{{1, 0}, {3, 0}})) << "the new tier 2 pairs with the other one";
-    Drag({1, 0}, {2, 1});
+    Press(Centre({1, 0}));
+    MoveTo(Centre({1, 2}));
+    EXPECT_EQ(Hinted(), (std::vector<int2>{{1, 0}, {3, 0}})) << "a held unit keeps its hint";
+    MoveTo(Centre({2, 1}));
+    Release();
+    Run(GameManager::kGlideSeconds);
     EXPECT_EQ(Hinted(), (std::vector<int2>{{2, 1}, {3, 0}})) << "a move draws them again where they stand";
     screen->OnStart();
     ASSERT_EQ(manager->state(), GameState::Playing);
