@@ -104,6 +104,52 @@ TEST_F(RoutineFixture, NeverAdvancesTwiceInOneFrame) {
     EXPECT_EQ(steps, 11);
 }
 
+TEST_F(RoutineFixture, WaitStartedInsideUpdateEndsNoSoonerThanTheNextFrame) {
+    // A routine started from Update runs to its wait at once; the pass after Update in that same
+    // frame must leave it waiting.
+    struct Starter : Component {
+        std::function<Routine(int&)> make;
+        int startedAt = -1, endedAt = -1;
+        void Update() override {
+            if (startedAt >= 0) return;
+            startedAt = static_cast<int>(Time::frameCount());
+            StartCoroutine(make(endedAt));
+        }
+    };
+    const struct {
+        const char* wait;
+        std::function<Routine(int&)> make;
+    } cases[] = {
+        {"NextFrame",
+         [](int& at) -> Routine {
+             co_await Wait::NextFrame();
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"Seconds(0)",
+         [](int& at) -> Routine {
+             co_await Wait::Seconds(0);
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"RealSeconds(0)",
+         [](int& at) -> Routine {
+             co_await Wait::RealSeconds(0);
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"Until(true)",
+         [](int& at) -> Routine {
+             co_await Wait::Until([] { return true; });
+             at = static_cast<int>(Time::frameCount());
+         }},
+    };
+    for (const auto& c : cases) {
+        auto& starter = GameObject::Create(c.wait).AddComponent<Starter>();
+        starter.make = c.make;
+        for (int i = 0; i < 3; ++i) Frame::Step(1 / 60.f);
+        ASSERT_GE(starter.startedAt, 0) << c.wait;
+        EXPECT_EQ(starter.endedAt, starter.startedAt + 1) << c.wait;
+    }
+}
+
 TEST_F(RoutineFixture, AFinishedWaitLetsGoOfItsPredicateBeforeTheRoutineGoesOn) {
     // The routine owns the state its predicate looks at; once the wait is over, the routine alone
     // holds it again (a wait kept to the end of the routine would outlive the routine's locals).
