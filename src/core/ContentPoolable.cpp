@@ -4,10 +4,7 @@
 
 namespace Vestrel::GameCore {
 
-Taviron::Item* ContentPoolable::Emit(ItemID id) {
-    return Content::Emit<Taviron::Item>(
-        GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; }));
-}
+Taviron::Item* ContentPoolable::Emit(ItemID id) { return EmitItem(id); }
 
 void ContentPoolable::Initialize() {
     if (initialized) return;

@@ -7,10 +7,7 @@
 using Vestrel::GameCore::Content;
 using Vestrel::GameCore::ContentPoolable;
 
-bool UnitContent::Has(ItemID id) {
-    return id != ItemID::None &&
-           Content::GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; }) != nullptr;
-}
+bool UnitContent::Has(ItemID id) { return id != ItemID::None && Content::GetPrefab(id) != nullptr; }
 
 Taviron::Item* UnitContent::Emit(ItemID id) { return Has(id) ? ContentPoolable::Emit(id) : nullptr; }
 

@@ -7,6 +7,7 @@
 #include "data/ItemType.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonCache.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,7 @@
 #include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterAttackTask.h"
+#include "units/CharacterBadge.h"
 #include "units/CharacterDieTask.h"
 #include "units/CharacterEndGameTask.h"
 #include "units/CharacterHitTask.h"
@@ -55,6 +57,19 @@ Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
         engine::Log::Error(e.what());
     }
     return fallback;
+}
+
+// A unit whose skeleton is broken content stays off the board rather than stopping the game; the
+// content check names the same fault before it ships.
+bool SkeletonLoads(const CharacterData& config) {
+    if (config.spineData.dataAsset.empty()) return true;
+    try {
+        (void)engine::SkeletonCache::Get(config.spineData.dataAsset);
+        return true;
+    } catch (const engine::AssetError& e) {
+        engine::Log::Error(std::string(e.what()) + "; " + ToString(config.id) + " is left out");
+        return false;
+    }
 }
 
 template <class T>
@@ -105,8 +120,10 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     controller.CollectTasks();
 
     unit.subMachines = {animObject.GetComponent<CharacterAnim>(), &controller};
-    if (options.visuals)
+    if (options.visuals) {
         unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
+        unit.subMachines.push_back(&CharacterBadge::Build(go));
+    }
 }
 
 void BuildBullet(GameObject& go, ItemID id, bool visuals) {
@@ -235,6 +252,7 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
     const CharacterDataManager& registry = CharacterDataManager::Instance();
     for (const auto* list : {&registry.meelesMergerOrder, &registry.rangesMergerOrder})
         for (const CharacterData& config : *list) {
+            if (options.skeletons && !SkeletonLoads(config)) continue;
             const CharacterData* stored = &config;
             entries.push_back({{std::string(ToString(config.id)),
                                 [stored, options](GameObject& go) { BuildUnit(go, *stored, options); }},
