@@ -34,6 +34,7 @@
 #include "units/DmgItem.h"
 #include "units/FxItem.h"
 #include "units/MainCharacter.h"
+#include "units/SkillTemplates.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -205,8 +206,6 @@ const std::vector<ItemID>& UnitTemplates::ProjectileIDs() {
                                          ItemID::W_Bullet,
                                          ItemID::LaserBullet,
                                          ItemID::LaserLineRenderer,
-                                         ItemID::GUN_Bullet,
-                                         ItemID::GUN_Spread_Bullet,
                                          ItemID::Level10_Bullet,
                                          ItemID::Level9_bullet,
                                          ItemID::Level8_bullet,
@@ -266,6 +265,8 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
         entries.push_back({{std::string(ToString(id)),
                             [id, options](GameObject& go) { BuildEffect(go, id, options.visuals); }},
                            "fx/" + std::string(ToString(id))});
+    for (auto& entry : SkillTemplates::Entries(options.skeletons, options.visuals))
+        entries.push_back(std::move(entry));
     if (options.visuals) {
         entries.push_back({{"HpBar", BuildHpBar}, "ui/HpBar"});
         entries.push_back({{"DmgItem", BuildDmgItem}, "ui/DmgItem"});
