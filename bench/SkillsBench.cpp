@@ -3,9 +3,9 @@
 // battle to compare with), through the splash, the battle scene and its Battle button, as a player
 // gets there. Drawn in software at 540 x 960: the CPU of each whole frame while
 // the skills act (their first four seconds), median and 90th percentile. Not drawn: how much faster
-// than real time its first five seconds run, while every skill acts and most units still fight. Both count the allocations of every frame after the
-// first second. The simulation builds its units and skill items without skeletons or pictures, as
-// the simulate tool does.
+// than real time its first five seconds run, while every skill acts and most units still fight. Both count
+// the allocations of every frame after the first second. The simulation builds its units and skill items
+// without skeletons or pictures, as the simulate tool does.
 #define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
 #include "../tests/support/CountingAllocator.h"
 
@@ -91,9 +91,9 @@ void SkillBattle(engine::AppOptions::Mode mode, bool skills, const std::function
     });
     TraceAllocations(false);
     GameScene::unitOptions = {};
-    allocsPerFrame = frame > kFirstSecond
-                         ? static_cast<double>(AllocationCount() - before) / static_cast<double>(frame - kFirstSecond)
-                         : 0;
+    allocsPerFrame = frame > kFirstSecond ? static_cast<double>(AllocationCount() - before) /
+                                                static_cast<double>(frame - kFirstSecond)
+                                          : 0;
 }
 
 void BM_SkillsRenderedFrame(benchmark::State& state) {
@@ -108,7 +108,8 @@ void BM_SkillsRenderedFrame(benchmark::State& state) {
             engine::AppOptions::Mode::Headless, state.range(0) != 0,
             [&](int frame) {
                 const Clock::time_point now = Clock::now();
-                if (frame > 1) frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                if (frame > 1)
+                    frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                 last = now;
                 return frame < kSkillFrames;
             },
@@ -120,7 +121,12 @@ void BM_SkillsRenderedFrame(benchmark::State& state) {
     state.counters["timed_frames"] = static_cast<double>(frameMs.size());
     state.counters["allocs_per_frame"] = allocsPerFrame;
 }
-BENCHMARK(BM_SkillsRenderedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SkillsRenderedFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 // Real time over this process's CPU time for the battle frames, which a shared machine disturbs less
 // than the wall clock.
