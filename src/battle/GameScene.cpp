@@ -635,7 +635,7 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
     request.totalTimeout = std::chrono::milliseconds(kTotalTimeoutMs);
     request.maxResponseBytes = 64 * 1024;  // the answer is only looked at for success
     engine::HttpResponse response = engine::HttpClient::Main().Send(std::move(request));
-    co_await engine::Wait::Until([response] { return response.IsDone(); });
+    co_await engine::Wait::Until([&response] { return response.IsDone(); });
     if (!response.Ok()) engine::Log::Info("Connection check failed: " + response.Error());
     callback(response.Ok());
 }
