@@ -25,8 +25,9 @@ std::string BuyManager::ShortageText(ItemID item) {
 std::int32_t BuyManager::Truncate(float amount) {
     if (std::isnan(amount)) return 0;
     const double t = std::trunc(static_cast<double>(amount));
-    return static_cast<std::int32_t>(std::clamp(t, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(
+        std::clamp(t, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> rewards_, Done onDone,
@@ -40,12 +41,19 @@ void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> r
 
     if (requires_.empty()) return Succeed();
 
-    const auto has = [this](auto predicate) { return std::any_of(requires_.begin(), requires_.end(), predicate); };
+    const auto has = [this](auto predicate) {
+        return std::any_of(requires_.begin(), requires_.end(), predicate);
+    };
     if (has([](const ItemValueFloat& e) { return e.item == ItemID::Ads; })) {
         // The only purchase that waits; a newer purchase meanwhile owns the broker's fields.
         VideoAds::ShowVideoReward(
-            location, [this, purchase] { if (purchase == purchase_) Succeed(); },
-            [this, purchase] { if (purchase == purchase_) Fail(ItemID::Ads); });
+            location,
+            [this, purchase] {
+                if (purchase == purchase_) Succeed();
+            },
+            [this, purchase] {
+                if (purchase == purchase_) Fail(ItemID::Ads);
+            });
         return;
     }
 

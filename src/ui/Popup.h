@@ -26,7 +26,7 @@ namespace Korvel::Core {
 
 class Popup : public engine::Component {
 public:
-    static constexpr float kCloseSeconds = 0.5f;     // the close animation, real time
+    static constexpr float kCloseSeconds = 0.5f;      // the close animation, real time
     static constexpr float kBackCloseSeconds = 0.1f;  // the back key's second close
     static constexpr float kLongScreenScale = 0.9f;
 

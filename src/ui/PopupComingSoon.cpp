@@ -26,8 +26,8 @@ void PopupComingSoon::BuildTemplate(engine::GameObject& root) {
     const PopupFrame::Parts parts = PopupFrame::Build(root, soon, {440, 340}, "COMING SOON");
     soon.txtTitle = parts.title;
     PopupFrame::Picture(*parts.body, {0.5f, 1}, {0, -120}, {110, 110}, "art/ui/popup/icon_soon.svg");
-    engine::Text& text =
-        PopupFrame::Label(*parts.body, {0.5f, 0}, {0, 92}, {360, 70}, "Coming soon!\nStay tuned, commander.", 26);
+    engine::Text& text = PopupFrame::Label(*parts.body, {0.5f, 0}, {0, 92}, {360, 70},
+                                           "Coming soon!\nStay tuned, commander.", 26);
     text.wrap = true;
     soon.txtContent = &text;
 }

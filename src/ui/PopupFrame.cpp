@@ -24,14 +24,15 @@ void WinterDress(GameObject& root, GameObject& panel, GameObject* ribbon, Vec2 s
     noel.listObjects.emplace_back(&snow);
     if (ribbon) {
         GameObject& holly =
-            PopupFrame::Picture(*ribbon, {0, 0.5f}, {46, 14}, {58, 50}, "art/ui/popup/holly.svg").gameObject();
+            PopupFrame::Picture(*ribbon, {0, 0.5f}, {46, 14}, {58, 50}, "art/ui/popup/holly.svg")
+                .gameObject();
         noel.listObjects.emplace_back(&holly);
     }
 }
 }  // namespace
 
-PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup, Vec2 size, std::string title,
-                                    bool closeButton, float offsetY) {
+PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup, Vec2 size,
+                                    std::string title, bool closeButton, float offsetY) {
     GameObject& dim = engine::ModalDim::Create(root);
     GameObject& panel = UiFactory::CreateElement("Root", root, {0.5f, 0.5f}, {0, offsetY}, size);
     GameObject& body = UiFactory::CreateStretched("Body", panel);

@@ -65,15 +65,16 @@ void PopupManager::FillDoors() {
     PopupDoor::notice = [](std::string_view title, std::string_view content) {
         PopupManager* manager = Live();
         if (!manager) return engine::Log::Warning(std::string(title) + ": " + std::string(content));
-        manager->OpenPopup<PopupNotice>(
-            PopupID::PopupNotice, [title = std::string(title), content = std::string(content)](PopupNotice& notice) {
-                notice.SetData(title, content);
-            });
+        manager->OpenPopup<PopupNotice>(PopupID::PopupNotice,
+                                        [title = std::string(title), content = std::string(content)](
+                                            PopupNotice& notice) { notice.SetData(title, content); });
     };
     BaseScene::handUICamera.RemoveOwner(this);
-    BaseScene::handUICamera.Add([](engine::Camera* camera) {
-        if (PopupManager* manager = Live()) manager->OnSetupCamera(camera);
-    }, this);
+    BaseScene::handUICamera.Add(
+        [](engine::Camera* camera) {
+            if (PopupManager* manager = Live()) manager->OnSetupCamera(camera);
+        },
+        this);
     BaseScene::disableAllPopups = [] {
         if (PopupManager* manager = Live()) manager->DisableAllPopup();
     };
@@ -109,8 +110,9 @@ void PopupManager::FitCanvas() {
 }
 
 bool PopupManager::HasTemplate(PopupID popupID) const {
-    return std::any_of(templates.begin(), templates.end(),
-                       [popupID](const PopupTemplate& t) { return t.popupID == popupID && !t.item.IsMissing(); });
+    return std::any_of(templates.begin(), templates.end(), [popupID](const PopupTemplate& t) {
+        return t.popupID == popupID && !t.item.IsMissing();
+    });
 }
 
 Popup* PopupManager::Instantiate(PopupID popupID) {

@@ -16,7 +16,8 @@ void PopupNotice::SetData(const std::string& title, const std::string& content,
             button->onClick.Clear();
         }
     for (size_t i = 0; i < buttonContents.size() && i < btns.size(); ++i)
-        if (engine::Button* button = btns[i].get()) ButtonExtension::RegisterButtion(*button, &buttonContents[i]);
+        if (engine::Button* button = btns[i].get())
+            ButtonExtension::RegisterButtion(*button, &buttonContents[i]);
     engine::Ref<PopupNotice> self(this);
     for (const auto& ref : btns)
         if (engine::Button* button = ref.get())

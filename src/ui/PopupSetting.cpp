@@ -71,7 +71,8 @@ void PopupSetting::OnChanged(Setting setting, bool on) {
 void PopupSetting::ShowSetting(Setting setting, bool on) {
     const Row row = RowOf(setting);
     if (row.toggle)
-        if (auto* image = row.toggle->gameObject().GetComponent<engine::Image>()) image->picture = on ? toggleOn : toggleOff;
+        if (auto* image = row.toggle->gameObject().GetComponent<engine::Image>())
+            image->picture = on ? toggleOn : toggleOff;
     if (row.background) row.background->picture = on ? *row.on : *row.off;
 }
 

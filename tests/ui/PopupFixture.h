@@ -50,11 +50,11 @@ struct PopupFixture : BattleFixture {
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
         std::vector<PopupTemplate> templates = PopupTemplates::All();
-        templates.push_back({kAnimated, {"Animated", [](engine::GameObject& root) { Animated(root, false); }}});
+        templates.push_back(
+            {kAnimated, {"Animated", [](engine::GameObject& root) { Animated(root, false); }}});
         templates.push_back({kPausing, {"Pausing", [](engine::GameObject& root) { Animated(root, true); }}});
-        templates.push_back({kPlain, {"Plain", [](engine::GameObject& root) {
-                                          root.AddComponent<TestPopup>();
-                                      }}});
+        templates.push_back(
+            {kPlain, {"Plain", [](engine::GameObject& root) { root.AddComponent<TestPopup>(); }}});
         manager = &Korvel::Core::PopupManager::Create(std::move(templates), PopupTemplates::PreInstants());
         Step();  // the manager starts
     }

@@ -40,7 +40,8 @@ TEST_F(PopupFixture, NewerPopupsStackOnTopAndAreCounted) {
     EXPECT_EQ(manager->OpeningCount(), 2);
     EXPECT_EQ(&manager->gameObject().children().back()->transform(), &second->transform())
         << "the newest popup draws above the others";
-    EXPECT_TRUE(first->gameObject().GetComponent<engine::InputBlock>()) << "every popup blocks presses below it";
+    EXPECT_TRUE(first->gameObject().GetComponent<engine::InputBlock>())
+        << "every popup blocks presses below it";
     EXPECT_EQ(popupChanges, (std::vector<int>{1, 2}));
 
     second->Close();
@@ -247,9 +248,8 @@ TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
     EXPECT_EQ(log.Count("No popup template for PopupRateGame"), 1);
     EXPECT_EQ(manager->showingPopup(), PopupID::PopupComingSoon);
 
-    manager->templates.push_back({PopupID::PopupSpin, {"Spin", [](engine::GameObject& root) {
-                                                           root.AddComponent<DoorPopup>();
-                                                       }}});
+    manager->templates.push_back(
+        {PopupID::PopupSpin, {"Spin", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
     PopupDoor::Open(PopupID::PopupSpin, 7);
     auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupSpin));
     ASSERT_NE(spin, nullptr);

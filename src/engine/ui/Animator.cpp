@@ -25,7 +25,8 @@ AnimatorTrack Make(Component& target, AnimatorTrack::Property property, float fr
 }
 }  // namespace
 
-AnimatorTrack AnimatorTrack::Scale(Transform& t, float from, float to, float duration, Ease ease, float delay) {
+AnimatorTrack AnimatorTrack::Scale(Transform& t, float from, float to, float duration, Ease ease,
+                                   float delay) {
     return Make(t, Property::Scale, from, to, duration, ease, delay);
 }
 AnimatorTrack AnimatorTrack::Rotation(Transform& t, float from, float to, float duration, Ease ease,
@@ -48,7 +49,8 @@ AnimatorTrack AnimatorTrack::MoveY(RectTransform& rect, float from, float to, fl
 void AnimatorTrack::Sample(float seconds) const {
     Component* element = target.get();
     if (!element) return;
-    const float t = duration > 0 ? std::clamp((seconds - delay) / duration, 0.f, 1.f) : (seconds >= delay ? 1.f : 0.f);
+    const float t =
+        duration > 0 ? std::clamp((seconds - delay) / duration, 0.f, 1.f) : (seconds >= delay ? 1.f : 0.f);
     const float v = from + (to - from) * Evaluate(ease, t);
     // Each factory takes the one type its property writes, so the casts below always hold.
     switch (property) {

@@ -74,7 +74,9 @@ public:
     // animator has no such state.
     bool Play(std::string_view name);
     // The current clip (the state last played, finished or not), or none.
-    const AnimatorState* current() const { return current_ >= 0 ? &states[static_cast<size_t>(current_)] : nullptr; }
+    const AnimatorState* current() const {
+        return current_ >= 0 ? &states[static_cast<size_t>(current_)] : nullptr;
+    }
     float CurrentClipLength() const { return current() ? current()->length() : 0; }
     float time() const { return time_; }
     bool IsPlaying(std::string_view name) const;
