@@ -15,10 +15,10 @@ struct ProjectileData {
     ProjectileClass kind = ProjectileClass::Bullet;
     // Bullet, W_Bullet: world units a second. I_Bullet: flights a second (a flight takes 1 / speed).
     float speed = 10;
-    float liveTime = 3;      // seconds until an unclaimed one goes back to its pool; 0: never
-    float radius = 0.15f;    // trigger circle
-    float size = 0.5f;       // picture width in world units (for a blast: its diameter)
-    std::string picture;     // under assets/; empty: art/projectiles/<id>.svg
+    float liveTime = 3;               // seconds until an unclaimed one goes back to its pool; 0: never
+    float radius = 0.15f;             // trigger circle
+    float size = 0.5f;                // picture width in world units (for a blast: its diameter)
+    std::string picture;              // under assets/; empty: art/projectiles/<id>.svg
     std::vector<std::string> sounds;  // one played at random when it is emitted
 
     // I_Bullet: the sideways swing of the flight, scaled by a noise drawn between MinNoise and

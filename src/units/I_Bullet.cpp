@@ -14,7 +14,8 @@
 
 using engine::Vec3;
 
-void I_Bullet::Fire(MainCharacter* _root, MainCharacter* _target, std::function<void(MainCharacter*)> _OnHit) {
+void I_Bullet::Fire(MainCharacter* _root, MainCharacter* _target,
+                    std::function<void(MainCharacter*)> _OnHit) {
     root = _root;
     OnHit = std::move(_OnHit);
     target = _target;

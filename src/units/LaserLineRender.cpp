@@ -79,7 +79,8 @@ engine::Routine LaserLineRender::Beam() {
         if (shooterDown) break;  // its last burn is done; the beam goes with its shooter
         if (burnt && burnt->hp() < 0) {
             // A kill: the beam holds a moment, then may burn the next unit on the next frame.
-            for (float t = 0; t < kKillPause; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
+            for (float t = 0; t < kKillPause; t += engine::Time::deltaTime())
+                co_await engine::Wait::NextFrame();
             h = 0;
         }
         duration -= engine::Time::deltaTime();

@@ -34,11 +34,12 @@ public:
     float duration = 0;
     float hitCoolDown = 0;
     engine::Transform* boneTay = nullptr;
-    float turnSpeed = 10;  // degrees a second
-    float width = 0.1f;    // the core's width; the halo is four times as wide
+    float turnSpeed = 10;             // degrees a second
+    float width = 0.1f;               // the core's width; the halo is four times as wide
     std::vector<std::string> sounds;  // one plays as the beam starts
 
-    void Fire(MainCharacter* _root, engine::Transform* _boneTay, engine::Vec3 _dir, int _dmg, float _duration);
+    void Fire(MainCharacter* _root, engine::Transform* _boneTay, engine::Vec3 _dir, int _dmg,
+              float _duration);
 
     void Awake() override;
     void Update() override;

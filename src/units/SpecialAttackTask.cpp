@@ -83,7 +83,8 @@ engine::Routine SpecialAttackTask::Doing() {
         }
         MainCharacter* aimed = target.get();
         if (!aimed) co_return;
-        if (Vec3::Distance(rootTf->position(), aimed->transform().position()) > attack->attackRange) co_return;
+        if (Vec3::Distance(rootTf->position(), aimed->transform().position()) > attack->attackRange)
+            co_return;
         ApplySortingOrder();
         anim->PlayAnim(attack, false, rhythm_.attackSpeed, true);
         if (data->tu_skill_fx != ItemID::None)

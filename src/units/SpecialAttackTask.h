@@ -31,11 +31,11 @@ public:
 
 protected:
     struct Rhythm {
-        float attackSpeed = 1;      // speed of the attack animation
-        float windUpEvents = 1;     // the wind-up, in event times at that speed
-        float idleSpeed = 2;        // speed of the idle pause
-        bool everyCycle = false;    // animations chosen every cycle (else once at start)
-        bool stopAtRelease = true;  // at the hit moment, end instead of releasing once CheckStop holds
+        float attackSpeed = 1;        // speed of the attack animation
+        float windUpEvents = 1;       // the wind-up, in event times at that speed
+        float idleSpeed = 2;          // speed of the idle pause
+        bool everyCycle = false;      // animations chosen every cycle (else once at start)
+        bool stopAtRelease = true;    // at the hit moment, end instead of releasing once CheckStop holds
         bool stopAfterStart = false;  // test CheckStop right after the attack animation starts
     };
     explicit SpecialAttackTask(Rhythm rhythm);

@@ -57,7 +57,7 @@ struct SpecialAttackTest : UnitFixture {
         return ILiveContent::GetAll<T>().size();
     }
     struct Trace {
-        std::vector<float> releases;  // seconds from the attack's first frame
+        std::vector<float> releases;                // seconds from the attack's first frame
         std::vector<std::pair<float, int>> damage;  // when the target lost hit points, and how many
         int Lost(float until) const {
             int sum = 0;
@@ -72,7 +72,8 @@ struct SpecialAttackTest : UnitFixture {
         int start = -1, released = 0, hp = target.hp();
         for (int frame = 1; frame <= static_cast<int>(seconds * 60); ++frame) {
             Step();
-            if (start < 0 && dynamic_cast<Taviron::SpecialAttackTask*>(controller->curTask)) start = frame + 1;
+            if (start < 0 && dynamic_cast<Taviron::SpecialAttackTask*>(controller->curTask))
+                start = frame + 1;
             const float at = (frame - start) / 60.f;
             if (const int now = Released(); now > released) trace.releases.push_back(at);
             released = Released();
@@ -219,7 +220,8 @@ TEST_F(SpecialAttackTest, BlastHitsOpponentsWithinItsRadiusOnce) {
     dying->GetHitBySkill(1000, AnimDirection::Len, ItemID::None, {});
     AnimData attack;
     attack.dmg = 11;
-    auto* blast = dynamic_cast<ThorBullet*>(UnitContent::Emit(ItemID::ThorBullet, target->transform().position()));
+    auto* blast =
+        dynamic_cast<ThorBullet*>(UnitContent::Emit(ItemID::ThorBullet, target->transform().position()));
     ASSERT_NE(blast, nullptr);
     EXPECT_FLOAT_EQ(blast->explosionRadius, 1.5f);
     blast->SetRoot(shooter, &attack);
