@@ -1,8 +1,8 @@
 #pragma once
 // The content check: reads every configuration file the game ships (the sprite table, the unit
-// configurations, the level registry "Managers/GridCreator", the default profile when present, the
-// sound bank) and reports each authoring mistake as one line naming the file, the entry and the
-// field. It also derives the level registry's computed lists (the two merge orders, the boss
+// configurations, the item templates, the level registry "Managers/GridCreator", the default
+// profile when present, the sound bank) and reports each authoring mistake as one line naming the file, the
+// entry and the field. It also derives the level registry's computed lists (the two merge orders, the boss
 // levels, goldMerge) and logs the registry's own validation lines ("Sai level 3", ...), exactly as
 // the level designer's tool does. Used by tools/content-check and by the content tests, so the
 // shipped content is checked on every test run.
@@ -16,8 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "data/CharacterDataManager.h"
+#include "data/ItemDataManager.h"
 #include "data/ItemValue.h"
 #include "data/SpriteManager.h"
+
+namespace engine {
+class SoundBank;
+}
 
 class ContentCheck {
 public:
@@ -40,6 +45,10 @@ public:
     // The parts, for fixtures. `file` is the name messages show.
     void CheckCharacters(const CharacterDataManager& characters, const std::string& file);
     void CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk);
+    // Every unit's projectile is of the class its attack launches; every listed item's pictures
+    // are on disk and its sounds in `bank` (none: sounds unchecked).
+    void CheckItems(const ItemDataManager& items, const CharacterDataManager& characters,
+                    const std::string& file, const engine::SoundBank* bank);
     // Reads the registry, validates it against the unit configurations and fills gridCreator.
     // With storedListsCurrent, stale derived lists in `registry` are errors too (the shipped file);
     // the level editor passes false, as it stores the lists computed here.

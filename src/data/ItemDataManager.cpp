@@ -59,7 +59,7 @@ ProjectileData ReadProjectile(ContentRecord& in) {
     data.liveTime = NotNegative(in, "liveTime", data.liveTime);
     // A shot that misses, a rocket that arrives too late and a blast all end with their lifetime.
     if (data.kind != ProjectileClass::LaserLineRender && !(data.liveTime > 0))
-        in.Fail("liveTime", "must be above 0: a " + std::string(ToString(data.kind)) +
+        in.Fail("liveTime", "must be above 0: a projectile of class " + std::string(ToString(data.kind)) +
                                 " that touches nothing would never go back to its pool");
     data.radius = AboveZero(in, "radius", data.radius);
     data.size = AboveZero(in, "size", data.size);

@@ -88,6 +88,7 @@ Taviron::Item& BuildOfClass(GameObject& go, const ProjectileData& data, bool vis
                 glow.SetEnabled(false);
                 beam.glow = &glow;
                 auto& core = go.AddComponent<engine::LineRenderer>();
+                core.points.assign(2, {});
                 core.width = data.width;
                 core.color = engine::Color::Hex(data.color);
                 core.SetSortingLayer("Character");

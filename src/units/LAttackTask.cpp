@@ -12,7 +12,9 @@ using engine::Vec3;
 void LAttackTask::OnAttackStarted(MainCharacter& aimed) {
     Bullet* shot = EmitProjectile<Bullet>(root->data->bulletID, HandPosition() + Vec3{0, 1, 0});
     charging_ = shot;
-    if (shot) launch_ = aimed.BellyPosition() - shot->transform().position();
+    if (!shot) return;
+    launch_ = aimed.BellyPosition() - shot->transform().position();
+    shot->transform().localRotation = launch_.AngleZ();  // it charges pointing where it will fly
 }
 
 void LAttackTask::Release(AnimData& attack, MainCharacter* aimed) {

@@ -24,10 +24,8 @@ constexpr float kMissLength = 20;  // how far the beam shows when it meets nobod
 constexpr float kKillPause = 0.15f;
 }  // namespace
 
-void LaserLineRender::Awake() {
-    hits_.reserve(32);
-    if (lineRenderer) lineRenderer->points.assign(2, Vec3{});
-}
+// Room for the ray's answers taken when the pool makes it, not as it first fires mid-battle.
+LaserLineRender::LaserLineRender() { hits_.reserve(32); }
 
 void LaserLineRender::Fire(MainCharacter* _root, engine::Transform* _boneTay, Vec3 _dir, int _dmg,
                            float _duration) {

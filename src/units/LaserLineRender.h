@@ -38,10 +38,10 @@ public:
     float width = 0.1f;               // the core's width; the halo is four times as wide
     std::vector<std::string> sounds;  // one plays as the beam starts
 
+    LaserLineRender();
     void Fire(MainCharacter* _root, engine::Transform* _boneTay, engine::Vec3 _dir, int _dmg,
               float _duration);
 
-    void Awake() override;
     void Update() override;
     void OnKill() override;
 

@@ -17,7 +17,8 @@ namespace {
 constexpr float kBoltShows = 0.45f;  // share of the life the bolt shows
 }
 
-void ThorBullet::Awake() { caught_.reserve(32); }
+// Room for a crowd taken when the pool makes it, not as it first strikes mid-battle.
+ThorBullet::ThorBullet() { caught_.reserve(32); }
 
 void ThorBullet::SetRoot(MainCharacter* _root, const AnimData* _animData) {
     root = _root;

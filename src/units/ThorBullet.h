@@ -24,9 +24,9 @@ public:
     engine::SpriteRenderer* ring = nullptr;
     std::vector<std::string> sounds;  // one plays as it strikes
 
+    ThorBullet();
     void SetRoot(MainCharacter* _root, const AnimData* _animData);
 
-    void Awake() override;
     void Initialize() override;
     void Update() override;
     void OnKill() override;
