@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test bench test-asan fuzz format format-check clean
+.PHONY: all deps build play test bench test-asan fuzz save-soak format format-check clean
 
 all: build
 
@@ -29,6 +29,10 @@ test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DML_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	scripts/run-tests build-asan
+
+# Hard kills of the game during its saves and flipped bytes in its save (tests/soak/save-attacks).
+save-soak: build
+	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500}
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_FUZZ=ON

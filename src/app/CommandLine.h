@@ -1,9 +1,10 @@
 #pragma once
 // The program's command line:
 //   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
-//                [--screenshot FILE] [--input-script FILE] [--data-dir DIR] [--window WxH]
-//                [--theme normal|noel] [--assets DIR]
-// An unknown option or a bad value is a usage error (exit 2).
+//                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
+//                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
+// An unknown option or a bad value (a number that is not one, out of its range, or with anything
+// after it; an empty file or folder name) is a usage error (exit 2) naming the option.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,10 +20,13 @@ struct CommandLine {
     std::optional<double> seconds;
     std::filesystem::path screenshot;
     std::filesystem::path inputScript;
+    std::filesystem::path record;
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     int width = 540, height = 960;
     Korvel::Core::Theme theme = Korvel::Core::Theme::Normal;
+    // What a rewarded video answers while no ad network is connected.
+    bool adsSucceed = true;
 
     // Parses argv; on --help or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

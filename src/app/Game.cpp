@@ -12,6 +12,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
+#include "services/AdsManager.h"
+
+namespace {
+// What a bug report needs besides the recording itself: the command line that replays it.
+std::string RecordHeader(const CommandLine& options, uint64_t seed) {
+    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+    return "Merge Legion input, recorded with --record.\n"
+           "Replay: merge-legion --headless --window " +
+           size + " --seed " + std::to_string(seed) +
+           (options.theme == Korvel::Core::Theme::Noel ? " --theme noel" : "") +
+           " --input-script THIS_FILE\n"
+           "starting from the saved progress the session started from.";
+}
+}  // namespace
 
 void Game::RegisterScenes() {
     PhysicsLayers::Register();
@@ -39,14 +53,15 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     engine::Assets::SetRoot(assets);
 
     if (!options.dataDir.empty()) engine::PersistentData::SetFolder(options.dataDir);
-    if (const std::string error = engine::PersistentData::Prepare(); !error.empty()) {
-        std::cerr << "merge-legion: " << error << "\n";
-        return 1;
-    }
+    // A folder the game cannot write to (read-only storage) still lets the player play: every save
+    // fails with its own logged error and the scenes show that progress is not being saved.
+    if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
+        std::cerr << "merge-legion: " << error << "; playing on without saving\n";
 
-    engine::Random::Seed(
+    const uint64_t seed =
         options.seed ? *options.seed
-                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
 
     // Headless and no-render runs play into a silent device rather than the machine's speakers.
     if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -58,6 +73,8 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     appOptions.frames = options.frames;
     appOptions.seconds = options.seconds;
     appOptions.screenshot = options.screenshot;
+    appOptions.record = options.record;
+    appOptions.recordHeader = RecordHeader(options, seed);
     if (!options.inputScript.empty()) {
         try {
             appOptions.inputScript = engine::InputScript::Load(options.inputScript);
@@ -76,6 +93,8 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     SoundManager sound;
     RegisterScenes();
     SplashScene::editorTheme = options.theme;
+    MyGame::AdsManager::localVideo =
+        options.adsSucceed ? MyGame::AdsManager::LocalVideo::Success : MyGame::AdsManager::LocalVideo::Fail;
     engine::SceneManager::LoadSceneNow("SplashScene");
     while (app.StepFrame()) {
         if (each && !each()) break;

@@ -1,5 +1,6 @@
 #include "battle/BaseScene.h"
 
+#include "battle/SaveNotice.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@ void BaseScene::CommonStart() {
     currentSceneName = sceneName;
     engine::Time::timeScale = 1;
     if (sceneName != SceneName::SplashScene && initTutorial) initTutorial();
+    SaveNotice::Create();
 }
 
 void BaseScene::RunReset() {

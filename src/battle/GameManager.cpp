@@ -1,11 +1,13 @@
 #include "battle/GameManager.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
 #include "battle/BaseScene.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/Loader.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "profile/User.h"
 #include "units/BattleContext.h"
@@ -46,11 +49,20 @@ bool GameManager::IsTablet(int width, int height) { return RoundedRatio(width, h
 
 GameScene* GameManager::Screen() const { return GameScene::main(); }
 
+float GameManager::ViewSizeForBoard(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    const float boardWidth = GameScene::kColumns * GameScene::kSlotSize + kBoardMargin * 2;
+    return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
+}
+
 void GameManager::Start() {
     EnemyLayer = PhysicsLayers::Enemy;
     if (engine::Camera* camera = mainCamera.get()) {
         if (IsLongScene()) camera->orthographicSize = 12;
         if (IsTablet()) camera->orthographicSize = 9;
+        // Long phones other than the one long shape would cut the board's outer columns.
+        camera->orthographicSize = std::max(
+            camera->orthographicSize, ViewSizeForBoard(engine::Screen::width(), engine::Screen::height()));
     }
     ILiveContentPoolable::InitAll();
 
@@ -63,9 +75,13 @@ void GameManager::Start() {
     ChangeIconBossNote();
     ChangeCompletedNote(level);
     ChangePlayingNote(level);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameManager::ShowCanMergeFx);
 
     ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
+    if (InputManager* input = InputManager::Instance()) input->Init();
+    if (MergeLine* line = mergeLine.get()) line->SetPositionCount(0);
     isLevelBonus = false;
     SetState(GameState::Prepare);
     PlayMusic("Menu");
@@ -76,6 +92,7 @@ void GameManager::Start() {
     }
     if (GameScene* screen = Screen()) {
         screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
+        ShowCanMergeFx();
         screen->Init();
     }
 }
@@ -102,27 +119,53 @@ void GameManager::ShareWithUnits() {
 
 void GameManager::OnDisable() {
     SetPointerListeners(false);
-    if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    StopDeciding();
+}
+
+void GameManager::StopDeciding() {
+    if (dieSubscribed_) {
+        GameEvent::OnCharacterDie.Remove(dieToken_);
+        GameEvent::OnStartGame.Remove(startToken_);
+    }
     dieSubscribed_ = false;
+}
+
+void GameManager::DecideEmptySide() {
+    // As if the last unit of the empty side had just died; the enemy's side is looked at first.
+    OnCharacterDie(CharacterSide::Enemy);
+    OnCharacterDie(CharacterSide::Player);
 }
 
 void GameManager::Update() {
     if (GameScene* screen = Screen()) screen->ShowButtonGroup(!hideUI);
+    if (_state != GameState::Prepare) return;
+    // Polled here as well as heard from the input manager, so the dragged unit follows the finger
+    // in the frame the finger moved.
+    if (engine::Input::GetMouseButtonDown()) OnMouseDown();
+    if (engine::Input::GetMouseButton()) OnMouseMove();
+    if (engine::Input::GetMouseButtonUp()) OnMouseUp();
 }
 
 void GameManager::SetPointerListeners(bool on) {
-    // Dragging and merging (the pointer handlers) come with the board's input; until then the
-    // listeners are only the state's bookkeeping.
-    if (!on) {
-        GameEvent::OnMouseDown.Clear();
-        GameEvent::OnMouseUp.Clear();
-        GameEvent::OnMouseMove.Clear();
+    if (on) {
+        // Once each, however often Prepare is entered: the handlers would bear a repeat anyway.
+        GameEvent::OnMouseDown.Remove(this, &GameManager::OnMouseDown);
+        GameEvent::OnMouseDown.Add(this, &GameManager::OnMouseDown);
+        GameEvent::OnMouseUp.Remove(this, &GameManager::OnMouseUp);
+        GameEvent::OnMouseUp.Add(this, &GameManager::OnMouseUp);
+        return;
     }
+    GameEvent::OnMouseDown.Clear();
+    GameEvent::OnMouseUp.Clear();
+    GameEvent::OnMouseMove.Clear();
 }
 
 void GameManager::SetState(GameState value) {
     _state = value;
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
+    // A gesture cut short by a popup or the battle's start leaves no unit hanging off its slot.
+    if (value != GameState::Prepare) CancelDrag();
     switch (value) {
         case GameState::Prepare:
             SetPointerListeners(true);
@@ -131,9 +174,13 @@ void GameManager::SetState(GameState value) {
             startTime = std::chrono::system_clock::now();
             engine::Log::Info("level_start " + std::to_string(level));
             SetPointerListeners(false);
+            KillMergeHints();
             if (!dieSubscribed_) {
                 dieToken_ =
                     GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
+                // Added last, so it runs once every unit has had the start: a side that is empty
+                // already (a level without enemies, units left out) would wait for a death forever.
+                startToken_ = GameEvent::OnStartGame.Add([this] { DecideEmptySide(); }, this);
                 dieSubscribed_ = true;
             }
             break;
@@ -145,8 +192,7 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
-            if (dieSubscribed_) GameEvent::OnCharacterDie.Remove(dieToken_);
-            dieSubscribed_ = false;
+            StopDeciding();
             OnEndGame(win);
             break;
         }

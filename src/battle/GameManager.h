@@ -1,22 +1,39 @@
 #pragma once
 // The board controller of the battle scene (a scene singleton): it sets the board up when the scene
-// starts, holds the battle state, decides the battle when a unit dies, computes the gold reward,
-// advances the level counter and the level-progress strip, and after the end of battle hands over
-// to what follows (for now: pays the plain reward and reloads the scene through the loader).
+// starts, holds the battle state, decides the battle when a unit dies (or as it starts, when a side
+// is empty already), computes the gold reward, advances the level counter and the level-progress
+// strip, and after the end of battle hands over to what follows (for now: pays the plain reward
+// and reloads the scene through the loader).
 //
 // Every write of `state` stores the value, runs the new state's side effects and only then raises
 // OnGameStateChanged, so listeners see the finished transition.
+//
+// While the board is in Prepare it also turns the pointer into dragging and merging
+// (GameManagerDrag.cpp): a unit dragged off a player slot follows the finger and lands on the player
+// slot nearest to it, moving there, swapping with a different unit or merging with an equal one into
+// the next tier. On a bonus level the finger draws a merge line through equal units instead, which
+// fuse on release and start the battle. The gesture handlers are reached both by this object's own
+// polling and by the hub's pointer events, so each tolerates running twice for one press or release.
+// Leaving Prepare mid-gesture puts the dragged unit back on its slot.
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
+#include "battle/MergeLine.h"
+#include "battle/Slot.h"
+#include "core/ContentRef.h"
 #include "core/GameState.h"
+#include "core/Item.h"
 #include "core/Singleton.h"
 #include "data/CharacterSide.h"
+#include "data/ItemID.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 
 class GameScene;
+class LevelPrefab;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -41,6 +58,18 @@ public:
     // Developer override of the bonus level to play; -1 means none.
     static inline std::int32_t cheatBonusLevel = -1;
 
+    // Dragging and merging (GameManagerDrag.cpp).
+    static constexpr int kDragOrder = 1000;  // a dragged unit draws above every other
+    static constexpr int kRestOrder = 150;
+    static constexpr float kGlideSeconds = 0.12f;  // a dropped or swapped unit's way onto its slot
+    bool dragging = false;
+    Vestrel::GameCore::ContentRef<Slot> dragSlot;
+    Vestrel::GameCore::ContentRef<Slot> nextSlot;
+    ItemID nextMerge = ItemID::None;
+    engine::Ref<MergeLine> mergeLine;
+    std::vector<Vestrel::GameCore::ContentRef<Slot>> mergeList;
+    std::vector<Vestrel::GameCore::ContentRef<Taviron::Item>> canMergeFxList;
+
     // Whether a live unit of the side still has hit points.
     static bool HasLivingUnit(CharacterSide side);
     static int LivingUnits(CharacterSide side);
@@ -60,6 +89,21 @@ public:
     void PayLevelReward(bool isWin);
     engine::Routine OnStart();
 
+    // The three gesture handlers; each may run more than once for one press or release.
+    void OnMouseDown();
+    void OnMouseMove();
+    void OnMouseUp();
+    // Rebuilds the merge hints: one on every player unit that has an equal, mergeable partner.
+    void ShowCanMergeFx();
+    // The player slot nearest a world point (the first in list order on ties); none without one.
+    static Slot* NearestPlayerSlot(engine::Vec3 point);
+    // The slot under a world point (layer "Slot"), or none.
+    Slot* HitSlot(engine::Vec3 point) const;
+    // The result of fusing `count` equal units of `id`'s kind on a bonus level: the unit whose
+    // mergeOrder is count - 1, the top tier for longer chains; None for an id of no kind.
+    static ItemID BonusMergeResult(ItemID id, int count);
+    static float BonusMergeScale(int count) { return 1 + 0.1f * static_cast<float>(count - 1); }
+
     void ChangeCompletedNote(std::int32_t level);
     void ChangePlayingNote(std::int32_t level);
     void ChangeIconBossNote();
@@ -69,14 +113,40 @@ public:
     static bool IsLongScene(int width, int height);
     static bool IsTablet();
     static bool IsTablet(int width, int height);
+    // The least camera size (half the view's height) that shows the whole board's width on a
+    // screen of that shape, with a margin each side.
+    static constexpr float kBoardMargin = 0.3f;
+    static float ViewSizeForBoard(int width, int height);
 
 private:
+    // Dragging and merging (GameManagerDrag.cpp).
+    LevelPrefab* Layout();
+    engine::Vec3 PointerWorld() const;
+    void PressBonus(Slot* slot);
+    void MoveBonus(engine::Vec3 point, const MainCharacter& dragged);
+    void ReleaseNormal(Slot& from);
+    void ReleaseBonus();
+    void Merge(Slot& from, Slot& to, ItemID next);
+    void Swap(Slot& from, Slot& to);
+    // Puts the unit on the slot and lets it glide there from where it stands.
+    void Place(Slot& slot, MainCharacter& unit);
+    void HideMergeLine();
+    void KillMergeHints();
+    // Puts a gesture in progress back as it was (the state left Prepare under the finger).
+    void CancelDrag();
+    std::vector<engine::Tween> glides_;
+    engine::Ref<LevelPrefab> map_;
+    bool mergeLineDone_ = false;  // a bonus level completes one merge line at most
+
     void SetPointerListeners(bool on);
+    // At the start of the battle: a side without a living unit has lost already.
+    void DecideEmptySide();
+    void StopDeciding();
     // Arena bounds, battle state, opening wait and overlay for the units, which sit a layer below.
     void ShareWithUnits();
     GameScene* Screen() const;
 
     GameState _state = GameState::Prepare;
-    engine::EventToken dieToken_{};
+    engine::EventToken dieToken_{}, startToken_{};
     bool dieSubscribed_ = false;
 };

@@ -1,26 +1,49 @@
 #include "battle/GameScene.h"
 
+#include <algorithm>
+
+#include "battle/BattleScreenUi.h"
+#include "battle/CanMergeFx.h"
+#include "battle/ConQua.h"
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
+#include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
+#include "battle/MenuScene.h"
+#include "battle/MergeFx.h"
+#include "battle/MergeLine.h"
+#include "battle/NoticeRules.h"
 #include "battle/OpeningSkills.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
+#include "core/ILiveContent.h"
+#include "core/PopupDoor.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
+#include "data/CharacterDataManager.h"
 #include "data/ItemID.h"
+#include "data/ItemType.h"
 #include "data/SpriteManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTweens.h"
+#include "profile/SkillTable.h"
 #include "profile/User.h"
+#include "profile/VideoAds.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterStunTask.h"
+#include "units/NumberUtils.h"
+#include "units/SpineGraphicUtils.h"
 #include "units/UnitTemplates.h"
 
 using engine::Color;
@@ -30,12 +53,12 @@ using engine::UiFactory;
 using engine::Vec2;
 
 namespace {
-constexpr float kCameraSize = 8.f;  // half the view height in world units
 constexpr float kBoardCenterY = -0.9f;
 constexpr float kHalfGap = 0.35f;  // the lane between the two halves of the board
-constexpr int kDots = 7;
 constexpr const char* kConnectionError = "Connection Error";
 constexpr const char* kConnectionText = "Plase check your internet connection to continue playing";
+constexpr const char* kVideoNoticeTitle = "RETRY";
+constexpr const char* kVideoNoticeText = "Video Ads not available";
 
 std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
     std::vector<std::string> out;
@@ -44,6 +67,47 @@ std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
 }
 
 std::string LevelText(const char* prefix, int level) { return prefix + std::to_string(level + 1); }
+
+std::string SpriteOf(ItemID id) {
+    return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
+}
+
+template <class T>
+void SetShown(const engine::Ref<T>& ref, bool shown) {
+    if (T* t = ref.get()) t->gameObject().SetActive(shown);
+}
+void SetShown(const engine::Ref<GameObject>& ref, bool shown) {
+    if (GameObject* object = ref.get()) object->SetActive(shown);
+}
+
+template <class Handler>
+void Wire(const engine::Ref<engine::Button>& ref, Handler handler) {
+    if (engine::Button* button = ref.get()) {
+        button->onClick.Clear();
+        button->onClick.Add(handler);
+    }
+}
+
+bool InFormation(int2 pos) {
+    const std::vector<int2>& taken = User::Instance().doiHinh().quanSlots;
+    return std::find(taken.begin(), taken.end(), pos) != taken.end();
+}
+
+// The lowest tier of a kind: the unit the buy button sells.
+ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
+    const auto lowest = std::min_element(
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return a.mergeOrder < b.mergeOrder; });
+    return lowest != list.end() ? lowest->id : fallback;
+}
+
+// A navigation press: the click, then the popup (through the door until the popups exist).
+void OpenFromButton(PopupID id, const std::any& data = {}) {
+    SoundManager::Play("BtnClick");
+    PopupDoor::Open(id, data);
+}
+
+// The tutorial's landing slots of the first two battles.
+constexpr int2 kTutorialMeelePos{2, 0}, kTutorialRangePos{0, 0};
 }  // namespace
 
 Vec2 GameScene::SlotCenter(int column, int row) {
@@ -65,31 +129,392 @@ GameScene* GameScene::main() { return dynamic_cast<GameScene*>(BaseScene::Instan
 
 void GameScene::Start() {
     CommonStart();
+    QuaBay();
+    PlaceForScreen();
+    // The card screen opens by itself once, at the level where the first skill can be unlocked.
+    const SkillInfo* cab = SkillTable::Find(ItemID::CAB);
+    User& user = User::Instance();
+    if (cab && cab->levelToUnlock == user[ItemID::PlayingLevel] + 1 && !user.IsOpenPopupCard() &&
+        show_skill) {
+        PopupDoor::Open(PopupID::PopupCard);
+        user.SetIsOpenPopupCard(true);
+    }
     // Without a board controller the screen still shows itself.
     if (!GameManager::Instance()) Init();
 }
 
+void GameScene::PlaceForScreen() {
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    const bool veryLong = width > 0 && static_cast<float>(height) / static_cast<float>(width) >= 2.1f;
+    std::vector<engine::Ref<engine::Button>> scaled;
+    if (MenuScene::IsTablet() || veryLong) scaled = {btnBuyMeele, btnPlay, btnBuyRange};
+    if (veryLong) scaled.insert(scaled.end(), {btnInAppMelee, btnInAppRange});
+    for (const auto& button : scaled)
+        if (engine::Button* b = button.get()) b->transform().localScale = scale;
+}
+
 void GameScene::Init() {
+    const CharacterDataManager& units = CharacterDataManager::Instance();
+    meeleID = FirstTier(units.meelesMergerOrder, ItemID::Danh_Gan_1);
+    rangeID = FirstTier(units.rangesMergerOrder, ItemID::Danh_Xa_1);
+    User& user = User::Instance();
+    meeleGold = user.GoldBuyMeele();
+    rangeGold = user.GoldBuyRange();
     isPlaying = false;
     SetGroupInteractable(true);
-    if (engine::Button* play = btnPlay.get()) {
-        play->onClick.Clear();
-        play->onClick.Add([this] { OnStart(); });
-        play->gameObject().SetActive(true);
+    SetShown(levelBg, true);
+
+    if (show_skill) {
+        OnNoticeCard();
+        GameEvent::OnCardNotice.Remove(this, &GameScene::OnNoticeCard);
+        GameEvent::OnCardNotice.Add(this, &GameScene::OnNoticeCard);
     }
+    OnNoticeCollection();
+    GameEvent::OnCollectionNotice.Remove(this, &GameScene::OnNoticeCollection);
+    GameEvent::OnCollectionNotice.Add(this, &GameScene::OnNoticeCollection);
+    OnNoticeShop();
+    GameEvent::OnShopNotice.Remove(this, &GameScene::OnNoticeShop);
+    GameEvent::OnShopNotice.Add(this, &GameScene::OnNoticeShop);
+
+    WireButtons();
+    SetShown(quaBox, false);
+
     if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(false);
-    if (GameObject* note = noteBG.get()) note->SetActive(true);
     if (engine::Text* label = txtLevel.get())
         label->text = LevelText("LEVEL ", User::Instance()[ItemID::PlayingLevel]);
+    if (engine::Text* gold = txtGold.get()) gold->text = NumberUtils::ToKMB(user[ItemID::Gold]);
+    SetShown(extraMeele, false);
+    SetShown(extraRange, false);
+    if (GameObject* note = noteBG.get()) note->SetActive(true);
+    SetShown(btnPlay, true);
+
+    Refresh();
+    GameEvent::OnGameStateChanged.Remove(this, &GameScene::OnGameStateChanged);
+    GameEvent::OnGameStateChanged.Add(this, &GameScene::OnGameStateChanged);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameScene::Refresh);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameScene::Refresh);
     GameEvent::OnItemChanged.Remove(this, &GameScene::OnItemChanged);
     GameEvent::OnItemChanged.Add(this, &GameScene::OnItemChanged);
+    GameEvent::OnPopupChanged.Remove(this, &GameScene::OnPopupChanged);
+    GameEvent::OnPopupChanged.Add(this, &GameScene::OnPopupChanged);
+
+    GetInAppButtonAnim();
+    if (user[ItemID::PlayingLevel] <= 3) {
+        const std::pair<engine::Ref<engine::Button>, engine::Ref<engine::RectTransform>> moves[] = {
+            {btnBuyMeele, btnMeleePos}, {btnBuyRange, btnRangePos}};
+        for (const auto& [button, anchor] : moves)
+            if (engine::Button* b = button.get())
+                if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>(); rect && anchor)
+                    BattleScreenUi::CopyPlacement(*anchor.get(), *rect);
+    }
+    if (engine::Camera* camera = GameCamera.get()) BattleScreenUi::CenterBoard(*camera);
     ready_ = true;
     engine::Log::Info("GameScene ready");
+}
+
+void GameScene::WireButtons() {
+    const std::pair<engine::Ref<engine::Button>, void (GameScene::*)()> handlers[] = {
+        {btnPlay, &GameScene::OnStart},
+        {btnSetting, &GameScene::OnSetting},
+        {btnCard, &GameScene::OnCard},
+        {btnRemoveAds, &GameScene::OnBuyAdsRemove},
+        {conQuaLeft, &GameScene::QuaOnClick},
+        {conQuaRight, &GameScene::QuaOnClick},
+        {quaBox, &GameScene::QuaBoxOnClick},
+        {btnCheat, &GameScene::OnCheat},
+        {btnInAppMelee, &GameScene::OnInAppMelee},
+        {btnInAppRange, &GameScene::OnInAppRange},
+        {btnCollection, &GameScene::OnOpenCollection},
+        {btnShop, &GameScene::OnShop}};
+    for (const auto& entry : handlers) {
+        void (GameScene::*handler)() = entry.second;  // clang 14 cannot capture a structured binding
+        Wire(entry.first, [this, handler] { (this->*handler)(); });
+    }
+    const User& user = User::Instance();
+    SetShown(btnRemoveAds, user[ItemID::RemoveAds] <= 0 && user[ItemID::IAP_Count] <= 0);
+}
+
+void GameScene::Refresh() {
+    const GameManager* manager = GameManager::Instance();
+    if (manager && manager->isLevelBonus) {
+        if (engine::Text* label = txtLevel.get()) label->text = "奖励关卡";
+        SetShown(noteBG, false);
+        for (const auto& button : {btnBuyMeele, btnBuyRange, btnPlay, btnInAppMelee, btnInAppRange})
+            SetShown(button, false);
+        return;
+    }
+    const User& user = User::Instance();
+    meeleGold = user.ThuaSlotMeeleAds() > 0 ? 0 : user.GoldBuyMeele();
+    rangeGold = user.ThuaSlotRangeAds() > 0 ? 0 : user.GoldBuyRange();
+    // The same answer as GetAvailableSlot, without a random draw at every refresh.
+    const bool room = GetAvailableMeleeSlot() != nullptr;
+    if (user.IsCompletedTutID(TutID::Level2) || !tutorialHandlesBuyButtons) {
+        SetShown(btnBuyMeele, room);
+        SetShown(btnBuyRange, room);
+    }
+    ShowBuyButton(Kind::Meele);
+    ShowBuyButton(Kind::Range);
+    const bool offers = room && user[ItemID::PlayingLevel] >= levelShowInApp;
+    SetShown(btnInAppMelee, offers);
+    SetShown(btnInAppRange, offers);
+}
+
+void GameScene::ShowBuyButton(Kind kind) {
+    const bool meele = kind == Kind::Meele;
+    const std::int32_t price = meele ? meeleGold : rangeGold;
+    const bool video = User::Instance()[ItemID::Gold] < price;
+    if (engine::Image* icon = (meele ? iconMeele : iconRange).get())
+        icon->picture = SpriteOf(meele ? meeleID : rangeID);
+    if (engine::Image* icon = (meele ? iconPiceMeele : iconPiceRange).get())
+        icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
+    if (engine::Text* label = (meele ? txtGoldMeele : txtGoldRange).get())
+        label->text = video ? "FREE" : NumberUtils::ToKMB(price);
+    SetShown(meele ? extraMeele : extraRange, video);
+    if (engine::Image* plate = (meele ? plateMeele : plateRange).get())
+        plate->picture = video ? BattleScreenUi::kVideoPlate : BattleScreenUi::kGoldPlate;
+    if (meele)
+        Wire(btnBuyMeele, [this, video] { video ? OnBuyAdsMeele() : OnBuyMeele(); });
+    else
+        Wire(btnBuyRange, [this, video] { video ? OnBuyAdsRange() : OnBuyRange(); });
 }
 
 void GameScene::OnItemChanged(ItemID id, int value) {
     if (id == ItemID::PlayingLevel && !GameManager::isPlayLevelBonus)
         if (engine::Text* label = txtLevel.get()) label->text = LevelText("Level ", value);
+    if (id == ItemID::Gold) {
+        if (engine::Text* gold = txtGold.get()) {
+            gold->text = NumberUtils::ToKMB(value);
+            BattleScreenUi::Pop(gold->gameObject());
+        }
+        Refresh();
+    }
+}
+
+void GameScene::OnGameStateChanged(GameState state) {
+    if (state == GameState::Playing) PlayHideUI();
+}
+
+void GameScene::OnPopupChanged(int) {}
+
+void GameScene::PlayHideUI() {
+    // The pre-battle interface slides off its edges of the screen and fades.
+    const std::pair<engine::Ref<engine::RectTransform>, float> parts[] = {{hudTop, 1}, {hudBottom, -1}};
+    for (const auto& [ref, direction] : parts) {
+        engine::RectTransform* rect = ref.get();
+        if (!rect) continue;
+        engine::UiTweens::MoveAnchored(*rect, rect->anchoredPosition + engine::Vec2{0, direction * 260},
+                                       0.35f)
+            .SetEase(engine::Ease::InBack);
+        if (auto* group = rect->gameObject().GetComponent<engine::CanvasGroup>()) {
+            group->blocksRaycasts = false;
+            engine::UiTweens::Fade(*group, 0, 0.35f);
+        }
+    }
+}
+
+LevelPrefab* GameScene::map() const { return map_.get(); }
+
+Slot* GameScene::GetAvailableSlot() {
+    std::vector<Slot*> free;
+    for (const auto& ref : Slot::allPlayerSlots)
+        if (Slot* slot = ref.get(); slot && !InFormation(slot->position())) free.push_back(slot);
+    if (free.empty()) return nullptr;
+    return free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+}
+
+namespace {
+// The free player slot whose row wins `better`, the first in board order among equal rows.
+template <class Better>
+Slot* FreeSlotBy(Better better) {
+    Slot* best = nullptr;
+    for (const auto& ref : Slot::allPlayerSlots)
+        if (Slot* slot = ref.get(); slot && !InFormation(slot->position()))
+            if (!best || better(slot->position().y, best->position().y)) best = slot;
+    return best;
+}
+}  // namespace
+
+Slot* GameScene::GetAvailableMeleeSlot() { return FreeSlotBy(std::greater<>()); }
+Slot* GameScene::GetAvailableRangeSlot() { return FreeSlotBy(std::less<>()); }
+
+void GameScene::OnBuyMeele() { BuyWithGold(Kind::Meele); }
+void GameScene::OnBuyRange() { BuyWithGold(Kind::Range); }
+void GameScene::OnBuyAdsMeele() { BuyWithVideo(Kind::Meele); }
+void GameScene::OnBuyAdsRange() { BuyWithVideo(Kind::Range); }
+void GameScene::ClaimMeele() { Claim(Kind::Meele); }
+void GameScene::ClaimRange() { Claim(Kind::Range); }
+
+void GameScene::BuyWithGold(Kind kind) {
+    SoundManager::Play("BtnClick");
+    const bool meele = kind == Kind::Meele;
+    // The screen offers buying only with room; a press that races a full board pays nothing.
+    if (!(meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot())) {
+        engine::Log::Warning("No free slot: nothing bought");
+        return;
+    }
+    User& user = User::Instance();
+    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
+    if (meele) {
+        if (user.ThuaSlotMeeleAds() == 0)
+            user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
+        else
+            user.SetThuaSlotMeeleAds(0);
+    } else {
+        if (user.ThuaSlotRangeAds() == 0)
+            user.SetGoldBuyRange(user.GoldBuyRange() + UserData::GoldInc);
+        else
+            user.SetThuaSlotRangeAds(0);
+    }
+    user.Save();
+    Claim(kind);
+}
+
+void GameScene::BuyWithVideo(Kind kind) {
+    User::Instance().SetIsWatchAdsBuyUnit(true);
+    SoundManager::Play("BtnClick");
+    // The video ends later, from the frame loop: the screen may be gone by then.
+    engine::Ref<GameScene> self(this);
+    VideoAds::ShowVideoReward(
+        AdLocation::BuyMeele,
+        [self, kind] {
+            if (GameScene* screen = self.get()) {
+                screen->Claim(kind);
+                screen->Claim(kind);
+            }
+        },
+        [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+}
+
+void GameScene::Claim(Kind kind) {
+    const bool meele = kind == Kind::Meele;
+    User& user = User::Instance();
+    Slot* slot = meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot();
+    if (!slot) {
+        if (user.IsWatchAdsBuyUnit()) {
+            if (meele)
+                user.SetThuaSlotMeeleAds(user.ThuaSlotMeeleAds() + 1);
+            else
+                user.SetThuaSlotRangeAds(user.ThuaSlotRangeAds() + 1);
+            user.SetIsWatchAdsBuyUnit(false);
+            Refresh();  // the owed unit makes the next one free
+        } else {
+            engine::Log::Warning("No free slot for a bought unit");
+        }
+        return;
+    }
+    int2 pos = slot->position();
+    const int2 tutorialPos = meele ? kTutorialMeelePos : kTutorialRangePos;
+    if (!user.IsCompletedTutID(meele ? TutID::Level2 : TutID::Level1) && !InFormation(tutorialPos))
+        pos = tutorialPos;
+    SoundManager::Play("Spawn");
+    const ItemID id = meele ? meeleID : rangeID;
+    LevelPrefab* board = map();
+    if (!board || !board->SpawnContent(id, pos, 1)) {
+        engine::Log::Error("Bought unit " + ToString(id) + " could not stand on the board");
+        return;
+    }
+    user.AddContentDoiHinh(id, pos);
+}
+
+void GameScene::QuaBay() {
+    randomReward = engine::Random::Range(2, 5);
+    quaGold = (User::Instance()[ItemID::PlayingLevel] * 200 + 1000) * randomReward;
+    for (const auto& chest : {conQuaLeft, conQuaRight, quaBox}) SetShown(chest, false);
+    if (GameManager::isWinning) return;
+    SoundManager::Play("SpawnQua");
+    randomIndex = engine::Random::Range(0, 100);
+    const bool left = randomIndex <= 50;
+    engine::Button* chest = (left ? conQuaLeft : conQuaRight).get();
+    for (const auto& label : {left ? conQuaLeftText : conQuaRightText, quaBoxText})
+        if (engine::Text* text = label.get()) text->text = NumberUtils::ToKMB(quaGold);
+    if (!chest) return;
+    if (auto* flight = chest->gameObject().GetComponent<ConQua>())
+        flight->Fly();
+    else
+        chest->gameObject().SetActive(true);
+}
+
+void GameScene::QuaOnClick() { OpenFromButton(PopupID::PopupConQua); }
+
+void GameScene::QuaBoxOnClick() { QuaOnClick(); }
+
+const CharacterData* GameScene::FindInappUnitID(const std::vector<CharacterData>& list, ItemID currentMaxID) {
+    if (list.empty()) return nullptr;
+    const auto current = std::find_if(list.begin(), list.end(),
+                                      [currentMaxID](const auto& data) { return data.id == currentMaxID; });
+    const std::int32_t from = current != list.end() ? current->mergeOrder : 0;
+    const std::int32_t top = std::max_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                                 return a.mergeOrder < b.mergeOrder;
+                             })->mergeOrder;
+    const std::int32_t wanted = std::min(from + 2, top);
+    const auto offered = std::find_if(list.begin(), list.end(),
+                                      [wanted](const auto& data) { return data.mergeOrder == wanted; });
+    return offered != list.end() ? &*offered : nullptr;
+}
+
+void GameScene::GetInAppButtonAnim() {
+    const CharacterDataManager& units = CharacterDataManager::Instance();
+    ItemID bestMeele = ItemID::None, bestRange = ItemID::None;
+    std::int32_t meeleOrder = -1, rangeOrder = -1;
+    for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>(
+             [](MainCharacter& u) { return u.characterSide == CharacterSide::Player && u.hp() > 0; })) {
+        const CharacterData* data = units.Get(unit->id);
+        if (!data) continue;
+        if (ItemType::IsMeele(unit->id) && data->mergeOrder > meeleOrder) {
+            bestMeele = unit->id;
+            meeleOrder = data->mergeOrder;
+        } else if (ItemType::IsRange(unit->id) && data->mergeOrder > rangeOrder) {
+            bestRange = unit->id;
+            rangeOrder = data->mergeOrder;
+        }
+    }
+    if (bestRange == ItemID::None) bestRange = ItemID::Danh_Xa_1;
+    if (bestMeele == ItemID::None) bestMeele = ItemID::Danh_Gan_1;
+    inAppRangeData = FindInappUnitID(units.rangesMergerOrder, bestRange);
+    inAppMeleeData = FindInappUnitID(units.meelesMergerOrder, bestMeele);
+    inAppRangeID = inAppRangeData ? inAppRangeData->id : ItemID::None;
+    inAppMeleeID = inAppMeleeData ? inAppMeleeData->id : ItemID::None;
+    if (engine::RectTransform* parent = rangeTf.get(); parent && inAppRangeData)
+        ShowHeroGraphic(inAppRangeID, AnimID::Victory, parent->gameObject());
+    if (engine::RectTransform* parent = meleeTf.get(); parent && inAppMeleeData)
+        ShowHeroGraphic(inAppMeleeID, AnimID::Victory, parent->gameObject());
+}
+
+engine::SkeletonGraphic* GameScene::ShowHeroGraphic(ItemID heroID, AnimID animID, GameObject& parent) {
+    const std::int32_t skin = theme == Korvel::Core::Theme::Noel ? 2 : 1;
+    engine::SkeletonGraphic* hero = SpineGraphicUtils::SpawnRandomAnim(heroID, skin, animID, parent, 1);
+    if (!hero) return nullptr;
+    engine::Transform& t = hero->transform();
+    t.localRotation = 0;
+    t.localScale = {-1.4f, 1.4f, 1.4f};  // mirrored: the hero faces into the screen
+    hero->raycastTarget = true;
+    return hero;
+}
+
+void GameScene::OnInAppMelee() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppMeleeData); }
+void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppRangeData); }
+
+void GameScene::OnBuyAdsRemove() {
+    SoundManager::Play("BtnClick");
+    // The purchase broker (pack_remove_ads for AdLocation::RemoveAds) comes with the shop's payments.
+    engine::Log::Info("No purchase broker: pack_remove_ads not bought");
+}
+
+void GameScene::OnShop() { OpenFromButton(PopupID::PopupShop); }
+void GameScene::OnCard() { OpenFromButton(PopupID::PopupCard); }
+void GameScene::OnOpenCollection() { OpenFromButton(PopupID::PopupCollection); }
+void GameScene::OnSetting() { OpenFromButton(PopupID::PopupSetting); }
+void GameScene::OnCheat() { OpenFromButton(PopupID::PopupCheat); }
+
+void GameScene::OnNoticeCard() {
+    SetShown(noticeCard, NoticeRules::CardNotice(User::Instance()[ItemID::PlayingLevel]));
+}
+
+void GameScene::OnNoticeCollection() { SetShown(noticeCollection, NoticeRules::CollectionNotice()); }
+
+void GameScene::OnNoticeShop() {
+    SetShown(shopNotice,
+             NoticeRules::ShopNotice(User::Instance()[ItemID::PlayingLevel], NoticeRules::ShopVideosToday()));
 }
 
 void GameScene::ResetColor() {
@@ -111,11 +536,17 @@ void GameScene::SetDot(int index, const std::string& picture, bool bossShown, co
 void GameScene::ShowButtonGroup(bool shown) {
     if (GameObject* group = btnGroup.get())
         if (group->activeSelf() != shown) group->SetActive(shown);
+    // The developer button stands in for the interface the developer switch hides.
+    if (engine::Button* cheat = btnCheat.get())
+        if (cheat->gameObject().activeSelf() == shown) cheat->gameObject().SetActive(!shown);
 }
 
 void GameScene::SetGroupInteractable(bool interactable) {
     groupInteractable = interactable;
     if (engine::Button* play = btnPlay.get()) play->interactable = interactable;
+    if (GameObject* group = btnGroup.get())
+        if (auto* canvasGroup = group->GetComponent<engine::CanvasGroup>())
+            canvasGroup->blocksRaycasts = interactable;
 }
 
 void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
@@ -128,10 +559,12 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
         if (has) bg->picture = sprites[static_cast<size_t>(index)];
     }
     Slot::InitAll();
-    if (levelBonus)
+    if (levelBonus) {
         MapManager::SpawnLevelBonus(level);
-    else
-        MapManager::Spawn(level);
+        map_.reset();
+    } else {
+        map_ = MapManager::Spawn(level);
+    }
 }
 
 void GameScene::OnStart() {
@@ -141,8 +574,7 @@ void GameScene::OnStart() {
     if (check_internet && !(manager && manager->isLevelBonus)) {
         StartCoroutine(checkInternetConnection([this](bool ok) {
             if (ok) return ContinueStart();
-            // The notice popup comes with the popup framework; until then the notice is logged.
-            engine::Log::Warning(std::string(kConnectionError) + ": " + kConnectionText);
+            PopupDoor::Notice(kConnectionError, kConnectionText);
             SetGroupInteractable(true);
         }));
         return;
@@ -163,6 +595,7 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
 }
 
 void GameScene::ContinueStart() {
+    SetShown(btnRemoveAds, false);
     if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(true);
     isPlaying = true;
     if (SoundManager* sound = SoundManager::main()) sound->PlayMusic("Battle");
@@ -237,53 +670,28 @@ void GameScene::Build(engine::Scene&) {
 
     GameObject& cameraObject = GameObject::Create("GameCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = kCameraSize;
     camera.backgroundColor = Color::Hex(0x20304A);
 
     GameObject& background = GameObject::Create("MapBG");
-    auto& bg = background.AddComponent<SpriteRenderer>("art/maps/mapBG_1.svg",
-                                                       Vec2{kCameraSize * 2 * 9.f / 16.f * 1.25f, 0});
+    auto& bg =
+        background.AddComponent<SpriteRenderer>("art/maps/mapBG_1.svg", Vec2{BattleScreenUi::kMapWidth, 0});
     bg.SetSortingLayer("Background");
 
     GameObject& registry = GameObject::Create("Content");
     std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};
     for (auto& entry : UnitTemplates::Entries(unitOptions)) entries.push_back(std::move(entry));
+    for (auto& entry : MergeFx::Entries()) entries.push_back(std::move(entry));
+    entries.push_back(CanMergeFx::Entry());
     registry.AddComponent<Vestrel::GameCore::ContentPoolable>(std::move(entries));
-
-    GameObject& canvas = UiFactory::CreateCanvas("BattleScreen", 10);
-    GameObject& note = UiFactory::CreateElement("noteBG", canvas, {0.5f, 1}, {0, -110}, {420, 50});
-    std::vector<engine::Ref<engine::Image>> dots, bosses;
-    for (int i = 0; i < kDots; ++i) {
-        const float x = (i - (kDots - 1) / 2.f) * 56.f;
-        GameObject& dot =
-            UiFactory::CreateElement("Dot" + std::to_string(i), note, {0.5f, 0.5f}, {x, 0}, {34, 34});
-        dots.emplace_back(&dot.AddComponent<engine::Image>("art/ui/level/dot_future.svg"));
-        GameObject& boss = UiFactory::CreateElement("Boss", dot, {0.5f, 0.5f}, {0, 0}, {40, 40});
-        bosses.emplace_back(&boss.AddComponent<engine::Image>("art/ui/level/boss.svg"));
-        boss.SetActive(false);
-    }
-    GameObject& level = UiFactory::CreateElement("txtLevel", canvas, {0.5f, 1}, {0, -55}, {300, 50});
-    auto& levelText = level.AddComponent<engine::Text>("LEVEL 1", 36);
-    levelText.outline = 3;
-    GameObject& group = UiFactory::CreateElement("btnGroup", canvas, {0.5f, 0}, {0, 0}, {540, 1});
-    GameObject& play = UiFactory::CreateElement("btnPlay", group, {0.5f, 0}, {0, 40}, {210, 64});
-    play.AddComponent<engine::Image>("art/ui/buttons/btn_battle.svg");
-    auto& playButton = play.AddComponent<engine::Button>();
-    GameObject& overlay = UiFactory::CreateCanvas("sceneOverlayCanvas", 11);
-    overlay.SetActive(false);
 
     GameObject& sceneObject = GameObject::Create("GameScene");
     auto& scene = sceneObject.AddComponent<GameScene>();
     scene.GameCamera = &camera;
     scene.UICamera = &camera;
     scene.mapBG = &bg;
-    scene.bgBall = std::move(dots);
-    scene.bossesIcon = std::move(bosses);
-    scene.noteBG = &note;
-    scene.txtLevel = &levelText;
-    scene.btnGroup = &group;
-    scene.btnPlay = &playButton;
-    scene.sceneOverlayCanvas = &overlay;
+    BattleScreenUi::Build(scene);
     auto& manager = sceneObject.AddComponent<GameManager>();
     manager.mainCamera = &camera;
+    manager.mergeLine = &MergeLine::Create();
+    InputManager::Create(&camera);
 }

@@ -1,10 +1,18 @@
 #pragma once
 // The battle scene's main object and its screen (reached through GameScene::main()). Its start runs
-// the common scene start; the board controller (GameManager) then sets the board up and calls Init,
-// which fills in the screen: the Battle button, the level label and the level-progress strip.
+// the common scene start and lays out the screen for its shape; the board controller (GameManager)
+// then sets the board up and calls Init, which fills in the screen: level label, gold, the
+// level-progress strip, the buy buttons, the navigation buttons with their notice dots, the chest
+// after a lost battle and the stronger-unit offers.
+//
+// Buying puts a tier-one unit on a free player slot: for gold at the rising price (288, then 128 more
+// for every gold purchase of that kind), or, when the gold is short, two units for one rewarded
+// video. A unit paid for that finds no free slot is owed (the spare count) and the next one of its
+// kind is free. Every purchase is saved in the profile before the unit appears.
+//
 // OnStart is the Battle button's handler: the optional connection check, the switch to Playing, the
 // opening skills and OnStartGame. Build makes the scene (camera, background, board, screen, board
-// controller), registered under the name "GameScene".
+// controller), registered under the name "GameScene"; BattleScreenUi builds the screen itself.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,15 +20,24 @@
 
 #include "battle/BaseScene.h"
 #include "battle/SkillCast.h"
+#include "core/GameState.h"
+#include "data/AnimID.h"
+#include "data/CharacterData.h"
 #include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Vec3.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "units/UnitTemplates.h"
+
+class LevelPrefab;
+class Slot;
 
 class GameScene : public Korvel::Core::BaseScene {
 public:
@@ -30,6 +47,10 @@ public:
     // The page the connection check asks for; only http and https are accepted.
     static inline std::string connectionCheckUrl = "https://www.google.com/generate_204";
     static constexpr int kConnectTimeoutMs = 5000, kTotalTimeoutMs = 10000;
+
+    // The tutorial, a layer above, shows and hides the buy buttons itself on the first levels (until
+    // TutID::Level2 is completed) once it sets this; until then they show as for a returning player.
+    static inline bool tutorialHandlesBuyButtons = false;
 
     // How the unit templates are built: simulation leaves out skeletons and pictures.
     static inline UnitTemplates::Options unitOptions{};
@@ -53,6 +74,42 @@ public:
     std::vector<std::string> mapsBGSprite;
     std::vector<std::string> mapsBgNoel;
     engine::Ref<engine::SpriteRenderer> mapBG;
+
+    // Buttons (BattleScreenUi builds them).
+    engine::Ref<engine::Button> btnBuyMeele, btnBuyRange, btnSetting, btnCard, btnCollection, btnShop;
+    engine::Ref<engine::Button> btnRemoveAds, btnCheat, btnInAppMelee, btnInAppRange;
+    engine::Ref<engine::Button> quaBox, conQuaLeft, conQuaRight;
+    // Buy-button parts: unit picture, price icon (gold or video), price label, the x2 badge of video
+    // mode, and the plate under the price (gold or video colours).
+    engine::Ref<engine::Image> iconMeele, iconRange, iconPiceMeele, iconPiceRange;
+    engine::Ref<engine::Text> txtGoldMeele, txtGoldRange;
+    engine::Ref<engine::GameObject> extraMeele, extraRange;
+    engine::Ref<engine::Image> plateMeele, plateRange;
+    // Labels.
+    engine::Ref<engine::Text> txtGold, conQuaLeftText, conQuaRightText;
+    engine::Ref<engine::Text> quaBoxText;  // the chest's gold again, on the box it lands as
+    engine::Ref<engine::Image> iconGold;
+    engine::Ref<engine::GameObject> levelBg;
+    // Notice dots on the card, collection and shop buttons.
+    engine::Ref<engine::GameObject> noticeCard, noticeCollection, shopNotice;
+    // Where the buy buttons sit on the first levels, and where the offered heroes stand.
+    engine::Ref<engine::RectTransform> btnMeleePos, btnRangePos, rangeTf, meleeTf;
+    // The pre-battle interface that slides away when the battle starts ("HideUI").
+    engine::Ref<engine::RectTransform> hudTop, hudBottom;
+
+    // Unit buying: the tier-one units and the prices shown now (0 while one is owed).
+    ItemID meeleID = ItemID::Danh_Gan_1, rangeID = ItemID::Danh_Xa_1;
+    std::int32_t meeleGold = 0, rangeGold = 0;
+    // Stronger-unit offers.
+    static constexpr std::int32_t levelShowInApp = 4;
+    ItemID inAppMeleeID = ItemID::None, inAppRangeID = ItemID::None;
+    const CharacterData* inAppMeleeData = nullptr;
+    const CharacterData* inAppRangeData = nullptr;
+    // The chest of a lost battle: its gold and the multiplier it was drawn with.
+    std::int32_t randomReward = 2, quaGold = 0, randomIndex = 0;
+    // Main buttons on tablets and very long screens.
+    engine::Vec3 scale{0.9f, 0.9f, 1};
+
     bool isPlaying = false;
     bool groupInteractable = true;
     float waitDuration = 1;
@@ -64,6 +121,46 @@ public:
 
     void Start() override;
     void Init() override;
+    void Refresh();
+    void OnGameStateChanged(GameState state);
+    void OnPopupChanged(int count);
+
+    // Buying. The gold forms take the shown price and claim one unit; the video forms ask for a
+    // rewarded video (placement BuyMeele for both kinds) and claim two.
+    void OnBuyMeele();
+    void OnBuyRange();
+    void OnBuyAdsMeele();
+    void OnBuyAdsRange();
+    void ClaimMeele();
+    void ClaimRange();
+    // Free player slots (not in the saved formation): a random one, the front-most (highest row),
+    // the back-most (lowest row); among equal rows the first in board order. None when full.
+    static Slot* GetAvailableSlot();
+    static Slot* GetAvailableMeleeSlot();
+    static Slot* GetAvailableRangeSlot();
+
+    // The chest after a lost battle.
+    void QuaBay();
+    void QuaOnClick();
+    void QuaBoxOnClick();
+
+    // Stronger-unit offers: two tiers above the best unit of each kind on the board, capped at the
+    // kind's top tier.
+    void GetInAppButtonAnim();
+    static const CharacterData* FindInappUnitID(const std::vector<CharacterData>& list, ItemID currentMaxID);
+    engine::SkeletonGraphic* ShowHeroGraphic(ItemID heroID, AnimID animID, engine::GameObject& parent);
+    void OnInAppMelee();
+    void OnInAppRange();
+    void OnBuyAdsRemove();
+
+    void OnShop();
+    void OnCard();
+    void OnOpenCollection();
+    void OnSetting();
+    void OnCheat();
+    void OnNoticeCard();
+    void OnNoticeCollection();
+    void OnNoticeShop();
 
     void OnStart();
     engine::Routine checkInternetConnection(std::function<void(bool)> callback);
@@ -89,9 +186,21 @@ public:
     static void Build(engine::Scene& scene);
 
     bool ready() const { return ready_; }
+    // The normal level's board, or none (a bonus level, or before the board is built).
+    LevelPrefab* map() const;
 
 private:
-    void ContinueStart();
+    enum class Kind { Meele, Range };
 
+    void ContinueStart();
+    void BuyWithGold(Kind kind);
+    void BuyWithVideo(Kind kind);
+    void Claim(Kind kind);
+    void ShowBuyButton(Kind kind);
+    void WireButtons();
+    void PlaceForScreen();
+    void PlayHideUI();
+
+    engine::Ref<LevelPrefab> map_;
     bool ready_ = false;
 };

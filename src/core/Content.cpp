@@ -26,6 +26,12 @@ void Content::Initialize() {
         entry.item.build(model);
         models_.emplace_back(&model);
     }
+    itemIndex_.clear();
+    for (size_t i = 0; i < models_.size(); ++i)
+        if (const auto* item = PartOf<Taviron::Item>(models_[i].get())) itemIndex_.emplace_back(item->id, i);
+    // Stable, so the first template of an identifier stays in front of later ones.
+    std::stable_sort(itemIndex_.begin(), itemIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     initialized = true;
 }
 
@@ -51,6 +57,35 @@ engine::GameObject* Content::GetPrefab(std::string_view key) {
     Content* c = Ready();
     const std::optional<size_t> index = c ? c->IndexOf(key) : std::nullopt;
     return index ? c->models_[*index].get() : nullptr;
+}
+
+std::optional<size_t> Content::IndexOfItem(ItemID id) const {
+    auto it = std::lower_bound(itemIndex_.begin(), itemIndex_.end(), id,
+                               [](const auto& entry, ItemID key) { return entry.first < key; });
+    if (it == itemIndex_.end() || it->first != id) return std::nullopt;
+    const Taviron::Item* item = PartOf<Taviron::Item>(models_[it->second].get());
+    if (item && item->id == id) return it->second;
+    // A model destroyed with its scene: the walk finds what the index cannot vouch for.
+    for (size_t i = 0; i < models_.size(); ++i)
+        if (const Taviron::Item* other = PartOf<Taviron::Item>(models_[i].get()); other && other->id == id)
+            return i;
+    return std::nullopt;
+}
+
+Taviron::Item* Content::GetPrefab(ItemID id) {
+    Content* c = Ready();
+    const std::optional<size_t> index = c ? c->IndexOfItem(id) : std::nullopt;
+    return index ? PartOf<Taviron::Item>(c->models_[*index].get()) : nullptr;
+}
+
+Taviron::Item* Content::EmitItem(ItemID id) {
+    Content* c = Ready();
+    if (!c) return nullptr;
+    std::optional<size_t> index = c->IndexOfItem(id);
+    if (!index) index = c->FirstWith<Taviron::Item>();
+    if (!index) return nullptr;
+    return static_cast<Taviron::Item*>(c->EmitAt(
+        *index, [](engine::GameObject& go) -> ILiveContent* { return go.GetComponent<Taviron::Item>(); }));
 }
 
 engine::GameObject* Content::GetItem(std::string_view key) {

@@ -21,6 +21,7 @@
 
 #include "core/ContentEntry.h"
 #include "core/ILiveContentPoolable.h"
+#include "core/Item.h"
 #include "core/Singleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -68,6 +69,10 @@ public:
     void Update() override;  // live times
 
     static engine::GameObject* GetPrefab(std::string_view key);
+    // The first Item template carrying `id`, as GetPrefab<Taviron::Item> with that condition would
+    // find it; a battle asks for every projectile and effect, so an index made with the models
+    // answers.
+    static Taviron::Item* GetPrefab(ItemID id);
     template <class T>
     static std::vector<T*> GetPrefabList(const std::function<bool(T&)>& condition = {}) {
         std::vector<T*> out;
@@ -155,6 +160,8 @@ protected:
     static T* PartOf(engine::GameObject* go) {
         return go ? go->GetComponent<T>() : nullptr;
     }
+    // Emits the first Item template carrying `id`, else the first Item template of all.
+    static Taviron::Item* EmitItem(ItemID id);
 
     std::vector<engine::Ref<engine::GameObject>> models_;
 
@@ -175,6 +182,8 @@ private:
         return std::nullopt;
     }
     std::optional<size_t> IndexOf(std::string_view name) const;
+    // The entry of the first Item template carrying `id`.
+    std::optional<size_t> IndexOfItem(ItemID id) const;
     std::optional<size_t> IndexOfModel(const engine::GameObject* model) const;
     engine::GameObject* Make(size_t index, std::optional<engine::Vec3> position,
                              std::optional<float> rotation);
@@ -182,6 +191,7 @@ private:
     void AddTimer(ILiveContentPoolable& object, float seconds);
 
     engine::Ref<engine::GameObject> holder_;
+    std::vector<std::pair<ItemID, size_t>> itemIndex_;  // by identifier, the first entry of each
     std::vector<Timer> timers_;
     size_t poolables_ = 0;  // objects with a pooled part made from the templates
 };

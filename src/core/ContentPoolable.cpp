@@ -4,34 +4,13 @@
 
 namespace Vestrel::GameCore {
 
-Taviron::Item* ContentPoolable::Emit(ItemID id) { return Content::Emit<Taviron::Item>(ItemModel(id)); }
-
-std::optional<size_t> ContentPoolable::IndexOfItem(ItemID id) {
-    if (!initialized) Initialize();
-    const auto it = std::lower_bound(byItem_.begin(), byItem_.end(), id,
-                                     [](const auto& entry, ItemID wanted) { return entry.first < wanted; });
-    if (it == byItem_.end() || it->first != id) return std::nullopt;
-    return it->second;
-}
-
-Taviron::Item* ContentPoolable::ItemModel(ItemID id) {
-    auto* registry = dynamic_cast<ContentPoolable*>(main());
-    if (!registry) return GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; });
-    const std::optional<size_t> index = registry->IndexOfItem(id);
-    return index ? PartOf<Taviron::Item>(registry->models_[*index].get()) : nullptr;
-}
+Taviron::Item* ContentPoolable::Emit(ItemID id) { return EmitItem(id); }
 
 void ContentPoolable::Initialize() {
     if (initialized) return;
     Content::Initialize();
     pools_.assign(cItems.size(), {});
     made_.assign(cItems.size(), 0);
-    byItem_.clear();
-    for (size_t i = 0; i < models_.size(); ++i)
-        if (const auto* item = PartOf<Taviron::Item>(models_[i].get())) byItem_.emplace_back(item->id, i);
-    // Stable, so the first template of an identifier stays in front of later ones.
-    std::stable_sort(byItem_.begin(), byItem_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void ContentPoolable::Made(size_t index) {
@@ -43,10 +22,14 @@ void ContentPoolable::Made(size_t index) {
 void ContentPoolable::Stock(ItemID id, size_t waiting) {
     auto* registry = dynamic_cast<ContentPoolable*>(main());
     if (!registry) return;
-    const std::optional<size_t> index = registry->IndexOfItem(id);
-    if (!index) return;
-    const size_t pooled = registry->PooledCount(*index);
-    if (pooled < waiting) registry->Prewarm(*index, waiting - pooled);
+    if (!registry->initialized) registry->Initialize();
+    for (size_t i = 0; i < registry->models_.size(); ++i) {
+        const auto* item = PartOf<Taviron::Item>(registry->models_[i].get());
+        if (!item || item->id != id) continue;
+        const size_t pooled = registry->PooledCount(i);
+        if (pooled < waiting) registry->Prewarm(i, waiting - pooled);
+        return;
+    }
 }
 
 size_t ContentPoolable::PooledCount(size_t index) const {

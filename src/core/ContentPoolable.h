@@ -4,8 +4,6 @@
 // state of a battle allocates no objects. Adds emission by the ItemID an Item template carries.
 //
 //     ContentPoolable::Emit(ItemID::CanMerge_fx);   // the first Taviron::Item template with that id
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "core/Content.h"
@@ -21,9 +19,6 @@ public:
     // With no template of that identifier, the first Item template is emitted, as the design of
     // Emit<T>(none) gives; with no Item template at all, none.
     static Taviron::Item* Emit(ItemID id);
-    // The first Item template carrying `id`, or none. A pooled registry answers from an index made
-    // with it (a battle emits by identifier many times a second); another one is searched.
-    static Taviron::Item* ItemModel(ItemID id);
 
     void Initialize() override;
     void ReturnToPool(ILiveContentPoolable& object) override;
@@ -41,11 +36,9 @@ protected:
 private:
     // Counts a new object of entry `index`; its pool can then take it back without growing.
     void Made(size_t index);
-    std::optional<size_t> IndexOfItem(ItemID id);
 
     std::vector<std::vector<engine::Ref<engine::GameObject>>> pools_;
-    std::vector<size_t> made_;                       // objects made per entry, the most its pool may hold
-    std::vector<std::pair<ItemID, size_t>> byItem_;  // by identifier: the first entry carrying it
+    std::vector<size_t> made_;  // objects made per entry, the most its pool may hold
 };
 
 }  // namespace Vestrel::GameCore

@@ -83,9 +83,13 @@ CharacterData CharacterData::CreateInstance(CharacterSide side, std::int32_t sta
 const AnimInfo* CharacterData::GetAnimInfo(AnimID animID) const {
     for (const AnimInfo& info : animInfos)
         if (info.id == animID) return &info;
-    const std::string who = characterName.empty() ? ToString(id) : characterName;
-    engine::Log::Error("Miss anim " + AnimName(animID) + " in " + who);
+    engine::Log::Error(MissAnimLine(animID));
     return nullptr;
+}
+
+std::string CharacterData::MissAnimLine(AnimID animID) const {
+    const std::string who = characterName.empty() ? ToString(id) : characterName;
+    return "Miss anim " + AnimName(animID) + " in " + who;
 }
 
 std::int32_t CharacterData::GetTotalDmgLevel() const {

@@ -58,8 +58,10 @@ public:
     // everything); hp is baseHP and every animation deals baseAtk. side does not change the copy.
     CharacterData CreateInstance(CharacterSide side, std::int32_t star) const;
 
-    // The first animation record of that kind; a missing one is logged ("Miss anim ...").
+    // The first animation record of that kind; a missing one is logged (MissAnimLine).
     const AnimInfo* GetAnimInfo(AnimID animID) const;
+    // "Miss anim Attack in <name>": the error line of a missing kind.
+    std::string MissAnimLine(AnimID animID) const;
     const BoneData* GetBoneData(BoneID boneID) const { return spineData.GetBoneData(boneID); }
     // The damage the hero screens show: the first attack variant's dmg, or baseAtk while the unit
     // has no attack animation yet (which is what every attack deals in battle anyway).

@@ -8,6 +8,7 @@
 #include "data/ContentReader.h"
 #include "data/ContentRecord.h"
 #include "data/ItemType.h"
+#include "engine/anim/SkeletonCache.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -35,20 +36,6 @@ std::string Quoted(std::string_view field) { return "field \"" + std::string(fie
 
 std::string Join(const std::string& file, const std::string& entry, const std::string& problem) {
     return file + ": " + entry + ": " + problem;
-}
-
-std::vector<std::string> SkeletonNames(const Json& skeleton, const char* list) {
-    std::vector<std::string> names;
-    const auto found = skeleton.find(list);
-    if (found == skeleton.end()) return names;
-    if (found->is_array()) {
-        for (const Json& item : *found)
-            if (item.is_object() && item.contains("name") && item["name"].is_string())
-                names.push_back(item["name"].get<std::string>());
-    } else if (found->is_object()) {  // older exports key the skins by name
-        for (const auto& [name, value] : found->items()) names.push_back(name);
-    }
-    return names;
 }
 
 }  // namespace
@@ -110,42 +97,15 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
                 Error(Join(file, entry,
                            Quoted("upgradeDatas") + " differs from the table soLanEvovle " +
                                std::to_string(stored.soLanEvovle) + " generates: regenerate it"));
+            const engine::SkeletonData* battle = CheckSkeleton(stored.spineData, "spineData", file, entry);
+            (void)CheckSkeleton(stored.uiSpineData, "uiSpineData", file, entry);
             // Part of the unit's set-up: a skeleton without a belly point leaves the merge line and
             // the hit effects nowhere to attach.
-            if (!stored.spineData.dataAsset.empty()) {
-                if (!stored.GetBoneData(BoneID::Bung))
-                    engine::Log::Error(ToString(stored.id) + " thieu bone bung ");
-                const std::string& asset = stored.spineData.dataAsset;
-                if (!engine::Assets::Exists(asset)) {
-                    Error(
-                        Join(file, entry, Quoted("spineData.dataAsset") + " names a missing file: " + asset));
-                } else {
-                    try {
-                        const Json skeleton = engine::Assets::ReadJson(asset);
-                        const std::vector<std::string> bones = SkeletonNames(skeleton, "bones");
-                        for (std::size_t b = 0; b < stored.spineData.boneDatas.size(); ++b) {
-                            const std::string& name = stored.spineData.boneDatas[b].name;
-                            if (std::find(bones.begin(), bones.end(), name) == bones.end())
-                                Error(Join(file, entry,
-                                           Quoted("spineData.boneDatas[" + std::to_string(b) + "]") +
-                                               " names no bone of " + asset + ": \"" + name + "\""));
-                        }
-                        if (stored.spineData.skins != SkeletonNames(skeleton, "skins"))
-                            warnings.push_back(
-                                Join(file, entry,
-                                     Quoted("spineData.skins") + " is not the skin list of " + asset));
-                    } catch (const engine::AssetError& e) {
-                        Error(e.what());
-                    }
-                }
-            }
-            if (!stored.animInfos.empty()) {
-                for (const AnimID kind : {AnimID::Idle, AnimID::Attack, AnimID::Die}) {
-                    const bool has = std::any_of(stored.animInfos.begin(), stored.animInfos.end(),
-                                                 [kind](const AnimInfo& info) { return info.id == kind; });
-                    if (!has) (void)stored.GetAnimInfo(kind);  // logs "Miss anim ..."
-                }
-            }
+            if (!stored.spineData.dataAsset.empty() && !stored.GetBoneData(BoneID::Bung))
+                Error(Join(file, entry,
+                           Quoted("spineData.boneDatas") + " has no Bung bone: " + ToString(stored.id) +
+                               " thieu bone bung"));
+            if (!stored.animInfos.empty()) CheckAnimations(stored, battle, file, entry);
         }
     };
     each(characters.meelesMergerOrder, "meelesMergerOrder");
@@ -172,7 +132,7 @@ void ContentCheck::CheckItems(const ItemDataManager& items, const CharacterDataM
         }
     const auto pictureAndSounds = [&](const std::string& entry, const std::string& picture,
                                       const std::vector<std::string>& sounds) {
-        if (!engine::Assets::Exists(picture)) Error(Join(file, entry, "names a missing picture: " + picture));
+        CheckPicture(file, entry, "picture", picture);
         if (bank)
             for (const std::string& sound : sounds)
                 if (!bank->Find(sound)) Error(Join(file, entry, "names a sound the bank lacks: " + sound));
@@ -191,8 +151,118 @@ void ContentCheck::CheckItems(const ItemDataManager& items, const CharacterDataM
     }
 }
 
+const engine::SkeletonData* ContentCheck::CheckSkeleton(const SpineData& spine, const std::string& field,
+                                                        const std::string& file, const std::string& entry) {
+    const std::string& asset = spine.dataAsset;
+    if (asset.empty()) return nullptr;  // not drawn yet: valid
+    const std::string where = Quoted(field + ".dataAsset");
+    if (!engine::Assets::Exists(asset)) {
+        Error(Join(file, entry, where + " names a missing file: " + asset));
+        return nullptr;
+    }
+    const engine::SkeletonData* skeleton = nullptr;
+    try {
+        // The same reader the game uses: whatever it refuses (a cut file, a bone whose parent is
+        // missing or that is its own ancestor, a slot on no bone, an attachment no skin has) would
+        // keep the unit off the board.
+        skeleton = &engine::SkeletonCache::Get(asset);
+    } catch (const engine::AssetError& e) {
+        Error(Join(file, entry, where + " does not load: " + e.what()));
+        return nullptr;
+    }
+    for (std::size_t b = 0; b < spine.boneDatas.size(); ++b) {
+        const std::string& name = spine.boneDatas[b].name;
+        if (skeleton->FindBone(name) < 0)
+            Error(Join(file, entry,
+                       Quoted(field + ".boneDatas[" + std::to_string(b) + "]") + " names no bone of " +
+                           asset + ": \"" + name + "\""));
+    }
+    // The theme picks a skin by its place in the list, so fewer than two leave nothing to pick.
+    if (spine.skins.size() < 2)
+        Error(Join(file, entry,
+                   Quoted(field + ".skins") + " needs at least two skin names, has " +
+                       std::to_string(spine.skins.size())));
+    bool namesKnown = true;
+    for (std::size_t k = 0; k < spine.skins.size(); ++k) {
+        if (skeleton->FindSkin(spine.skins[k])) continue;
+        namesKnown = false;
+        Error(Join(file, entry,
+                   Quoted(field + ".skins[" + std::to_string(k) + "]") + " names no skin of " + asset +
+                       ": \"" + spine.skins[k] + "\""));
+    }
+    std::vector<std::string> skins;
+    for (const engine::Skin& skin : skeleton->Skins()) skins.push_back(skin.Name());
+    if (namesKnown && spine.skins != skins)
+        warnings.push_back(Join(file, entry, Quoted(field + ".skins") + " is not the skin list of " + asset));
+    if (checkedSkeletons_.insert(asset).second) CheckSkeletonPictures(*skeleton, asset);
+    return skeleton;
+}
+
+void ContentCheck::CheckSkeletonPictures(const engine::SkeletonData& skeleton, const std::string& asset) {
+    // Every skin shows a picture in every slot that has one in the setup pose: a skin that lacks
+    // one (and no default skin to fall back on) leaves a limb out.
+    const engine::Skin* fallback = skeleton.DefaultSkin();
+    for (const engine::Skin& skin : skeleton.Skins()) {
+        for (std::size_t slot = 0; slot < skeleton.Slots().size(); ++slot) {
+            const engine::SlotData& data = skeleton.Slots()[slot];
+            if (data.attachmentName < 0) continue;
+            const int index = static_cast<int>(slot);
+            if (skin.Find(index, data.attachmentName) != engine::Skin::kMissing ||
+                (fallback && fallback->Find(index, data.attachmentName) != engine::Skin::kMissing))
+                continue;
+            Error(Join(asset, "skin \"" + skin.Name() + "\"",
+                       "slot \"" + data.name + "\" has no attachment \"" +
+                           skeleton.AttachmentName(data.attachmentName) + "\""));
+        }
+    }
+    for (const engine::RegionAttachment& region : skeleton.Attachments())
+        CheckPicture(asset, "attachment \"" + region.name + "\"", "path", region.picture);
+}
+
+void ContentCheck::CheckAnimations(const CharacterData& unit, const engine::SkeletonData* battle,
+                                   const std::string& file, const std::string& entry) {
+    for (const AnimID kind : {AnimID::Idle, AnimID::Attack, AnimID::Die}) {
+        const bool has = std::any_of(unit.animInfos.begin(), unit.animInfos.end(),
+                                     [kind](const AnimInfo& info) { return info.id == kind; });
+        if (!has) Error(Join(file, entry, Quoted("animInfos") + ": " + unit.MissAnimLine(kind)));
+    }
+    for (const AnimInfo& info : unit.animInfos) {
+        // The idle variety shows the second idle variant between runs of the others.
+        if (info.id == AnimID::Idle && info.animDatas.size() < 2)
+            Error(Join(file, entry,
+                       Quoted("animInfos") + " Idle needs at least two variants, has " +
+                           std::to_string(info.animDatas.size())));
+        if (!battle) continue;
+        for (std::size_t v = 0; v < info.animDatas.size(); ++v) {
+            const AnimData& record = info.animDatas[v];
+            const std::string where = Quoted("animInfos " + std::string(ToString(info.id)) + ".animDatas[" +
+                                             std::to_string(v) + "]");
+            if (!battle->FindAnimation(record.anim))
+                Error(Join(file, entry,
+                           where + " names no animation of " + battle->Name() + ": \"" + record.anim + "\""));
+            for (const AnimEffect& effect : record.effects)
+                if (!effect.bone.empty() && battle->FindBone(effect.bone) < 0)
+                    Error(Join(file, entry,
+                               where + " has an effect on no bone of " + battle->Name() + ": \"" +
+                                   effect.bone + "\""));
+        }
+    }
+}
+
+void ContentCheck::CheckPicture(const std::string& file, const std::string& entry, const std::string& field,
+                                const std::string& path) {
+    if (!engine::Assets::Exists(path)) {
+        Error(Join(file, entry, Quoted(field) + " names a missing picture: " + path));
+        return;
+    }
+    if (!checkedPictures_.insert(path).second) return;
+    engine::Vec2 size;
+    std::string error;
+    if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
+        Error(Join(file, entry, Quoted(field) + " does not parse as SVG: " + path + ": " + error));
+}
+
 void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk) {
-    std::set<std::string> checked;
     for (std::size_t i = 0; i < sprites.itemSprites.size(); ++i) {
         const ItemSprite& row = sprites.itemSprites[i];
         const std::string entry = "itemSprites[" + std::to_string(i) + "] " + ToString(row.ID);
@@ -201,17 +271,7 @@ void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string&
         for (std::size_t k = 0; k < row.others.size(); ++k)
             pictures.emplace_back("others[" + std::to_string(k) + "]", row.others[k]);
         if (!picturesOnDisk) continue;
-        for (const auto& [field, path] : pictures) {
-            if (!engine::Assets::Exists(path)) {
-                Error(Join(file, entry, Quoted(field) + " names a missing picture: " + path));
-                continue;
-            }
-            if (!checked.insert(path).second) continue;
-            engine::Vec2 size;
-            std::string error;
-            if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
-                Error(Join(file, entry, Quoted(field) + " does not parse as SVG: " + path + ": " + error));
-        }
+        for (const auto& [field, path] : pictures) CheckPicture(file, entry, field, path);
     }
     // The rows the screens look up: a missing one shows an empty picture.
     auto require = [&](ItemID id, std::size_t pictures) {
@@ -271,11 +331,7 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
         readLayouts("levelBonusDatas", "levelBonusDoiHinh", bonus);
         for (const char* derived : {"newListLevelBoss", "meelesMergeOrder", "rangesMergeOrder"})
             (void)in.Find(derived);
-        const Json& gold = in.ListOrEmpty("goldMerge");
-        for (std::size_t i = 0; i < gold.size(); ++i) {
-            ContentRecord entry(reader, gold[i], in.Nested("goldMerge", i));
-            storedGold.push_back({entry.Item("item"), entry.Int("value")});
-        }
+        if (in.Find("goldMerge")) storedGold = in.ItemValues("goldMerge");
         (void)in.Int("level", 0);
         (void)in.Int("bonusLevel", 0);
     } catch (const engine::AssetError& e) {
@@ -297,11 +353,10 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
         for (const Layout& layout : layouts) {
             if (!levels.insert(layout.level).second)
                 warnings.push_back(Join(file, layout.entry, "a second layout for this level is never used"));
-            if (layout.listsDiffer) {
-                engine::Log::Error(sai + std::to_string(layout.level));
-                Error(Join(file, layout.entry, "quanIDs and quanSlots differ in length"));
-            }
-            bool badID = false;
+            // The registry's own validation lines ("Sai level 3") lead each of their errors.
+            const std::string level = std::to_string(layout.level);
+            if (layout.listsDiffer)
+                Error(Join(file, layout.entry, sai + level + ": quanIDs and quanSlots differ in length"));
             std::set<std::pair<int, int>> taken;
             std::map<ItemID, int> playerCount;
             int players = 0, enemies = 0;
@@ -309,12 +364,10 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
                 const Unit& unit = layout.units[k];
                 const std::string where = Quoted("quanSlots[" + std::to_string(k) + "]") + " (" +
                                           std::to_string(unit.x) + ", " + std::to_string(unit.y) + ")";
-                if (!inOrder(unit.id)) {
-                    badID = true;
+                if (!inOrder(unit.id))
                     Error(Join(file, layout.entry,
-                               Quoted("quanIDs[" + std::to_string(k) + "]") + " " + ToString(unit.id) +
-                                   " is in neither merge order"));
-                }
+                               saiID + level + ": " + Quoted("quanIDs[" + std::to_string(k) + "]") + " " +
+                                   ToString(unit.id) + " is in neither merge order"));
                 if (unit.x < 0 || unit.x >= kWidth || unit.y < 0 || unit.y >= kHeight) {
                     Error(Join(file, layout.entry, where + " is outside the 5 x 6 board"));
                     continue;
@@ -332,7 +385,6 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
                 if (!isBonus && playerSide)
                     Error(Join(file, layout.entry, where + " is on the player's rows"));
             }
-            if (badID) engine::Log::Error(saiID + std::to_string(layout.level));
             if (enemies == 0)
                 Error(Join(file, layout.entry, "no enemy unit: the battle would be won at once"));
             if (!isBonus) continue;
@@ -372,6 +424,27 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
         const auto stored = registry.find(derived);
         if (stored == registry.end() || *stored != gridCreator[derived])
             Error(Join(file, "the file", Quoted(derived) + " is out of date: run content-check --write"));
+    }
+}
+
+void ContentCheck::CheckUser(const Json& user, const std::string& file) {
+    std::vector<ItemValue> items;
+    try {
+        const ContentReader reader(file);
+        ContentRecord in(reader, user, "");
+        items = in.ItemValues("defaultItems");
+    } catch (const engine::AssetError& e) {
+        Error(e.what());
+        return;
+    }
+    std::set<ItemID> seen;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string entry = "defaultItems[" + std::to_string(i) + "] " + ToString(items[i].item);
+        if (!IsNamed(items[i].item))
+            warnings.push_back(Join(file, entry, Quoted("item") + " is a number no ItemID is named for"));
+        // A profile keeps the first default of an item.
+        if (!seen.insert(items[i].item).second)
+            warnings.push_back(Join(file, entry, "a second default for this item is never used"));
     }
 }
 
@@ -415,11 +488,12 @@ ContentCheck ContentCheck::Run() {
             check.Error(e.what());
         }
     }
-    if (engine::Assets::Exists(kUser)) {
+    const std::string userFile = engine::Assets::Resolve(kUser).string();
+    if (!engine::Assets::Exists(kUser)) {
+        check.Error(userFile + ": the file is missing");  // every setting would start off
+    } else {
         try {
-            const Json user = engine::Assets::ReadJson(kUser);
-            if (!user.is_object())
-                check.Error(engine::Assets::Resolve(kUser).string() + ": the file: must be an object");
+            check.CheckUser(engine::Assets::ReadJson(kUser), userFile);
         } catch (const std::exception& e) {
             check.Error(e.what());
         }

@@ -1,15 +1,20 @@
 #pragma once
 // The content check: reads every configuration file the game ships (the sprite table, the unit
-// configurations, the item templates, the level registry "Managers/GridCreator", the default
-// profile when present, the sound bank) and reports each authoring mistake as one line naming the file, the
-// entry and the field. It also derives the level registry's computed lists (the two merge orders, the boss
-// levels, goldMerge) and logs the registry's own validation lines ("Sai level 3", ...), exactly as
-// the level designer's tool does. Used by tools/content-check and by the content tests, so the
-// shipped content is checked on every test run.
+// configurations with their skeletons and the skeletons' pictures, the item templates, the level
+// registry "Managers/GridCreator", the new profile's defaults "Managers/User", the sound bank) and reports
+// each authoring mistake as one line naming the file, the entry and the field. A skeleton is read
+// by the game's own reader, so whatever would keep a unit off the board (a cut file, a missing
+// parent, a parent cycle, a slot on no bone, a skin on no slot) is an error here first. The lines
+// the design gives in the game's words ("Sai level 3", "Miss anim Die in ...", "... thieu bone
+// bung") lead the error they belong to. It also derives the level registry's computed lists (the
+// two merge orders, the boss levels, goldMerge), exactly as the level designer's tool does. Used by
+// tools/content-check, the level editor and the content tests, so the shipped content is checked on
+// every test run.
 //
 // Nothing here changes game state; Write is the only operation that touches a file.
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "data/ItemDataManager.h"
 #include "data/ItemValue.h"
 #include "data/SpriteManager.h"
+#include "engine/anim/SkeletonData.h"
 
 namespace engine {
 class SoundBank;
@@ -49,6 +55,8 @@ public:
     // are on disk and its sounds in `bank` (none: sounds unchecked).
     void CheckItems(const ItemDataManager& items, const CharacterDataManager& characters,
                     const std::string& file, const engine::SoundBank* bank);
+    // The default counters of a new profile ("Managers/User").
+    void CheckUser(const nlohmann::json& user, const std::string& file);
     // Reads the registry, validates it against the unit configurations and fills gridCreator.
     // With storedListsCurrent, stale derived lists in `registry` are errors too (the shipped file);
     // the level editor passes false, as it stores the lists computed here.
@@ -72,4 +80,16 @@ public:
 
 private:
     void Error(std::string line);
+    // The skeleton a description names, read as the game reads it, with its bone roles, skin names
+    // and (once per file) the pictures of its skins; nothing when there is none or it does not load.
+    const engine::SkeletonData* CheckSkeleton(const SpineData& spine, const std::string& field,
+                                              const std::string& file, const std::string& entry);
+    void CheckSkeletonPictures(const engine::SkeletonData& skeleton, const std::string& asset);
+    void CheckAnimations(const CharacterData& unit, const engine::SkeletonData* battle,
+                         const std::string& file, const std::string& entry);
+    // A picture on disk that parses as SVG; each path is read once per check.
+    void CheckPicture(const std::string& file, const std::string& entry, const std::string& field,
+                      const std::string& path);
+
+    std::set<std::string> checkedPictures_, checkedSkeletons_;
 };

@@ -99,6 +99,17 @@ std::vector<std::string> ContentRecord::Strings(std::string_view field) {
     return texts;
 }
 
+std::vector<ItemValue> ContentRecord::ItemValues(std::string_view field) {
+    const Json& list = List(field);
+    std::vector<ItemValue> values;
+    values.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ContentRecord entry(reader_, list[i], Nested(field, i));
+        values.push_back({entry.Item("item"), entry.Int("value")});
+    }
+    return values;
+}
+
 std::vector<ItemID> ContentRecord::Items(std::string_view field) {
     const Json& list = ListOrEmpty(field);
     std::vector<ItemID> ids;

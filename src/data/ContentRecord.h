@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/ContentReader.h"
+#include "data/ItemValue.h"
 
 class ContentRecord {
 public:
@@ -44,6 +45,8 @@ public:
     const Json& ListOrEmpty(std::string_view field);
     std::vector<std::string> Strings(std::string_view field);
     std::vector<ItemID> Items(std::string_view field);
+    // A required list of {"item", "value"} records (defaults, stored amounts).
+    std::vector<ItemValue> ItemValues(std::string_view field);
     // An optional field of any type, or nothing.
     const Json* Find(std::string_view field);
 

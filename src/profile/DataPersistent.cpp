@@ -1,6 +1,8 @@
 #include "profile/DataPersistent.h"
 
 #include <exception>
+#include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -13,22 +15,28 @@ using engine::Log;
 
 enum class Outcome { Read, Missing, Failed };
 
-// One copy: read it whole and decode it. `why` gets the reason of a failure.
-Outcome TryCopy(const fs::path& file, const std::function<void(std::span<const std::uint8_t>)>& decode,
-                std::string& why) {
+struct Copy {
+    Outcome outcome = Outcome::Failed;
+    std::string why;  // of a failure
+    ChecksumTrailer::Opened opened;
+};
+
+// One copy: read it whole, check its trailer and decode its stream.
+Copy TryCopy(const fs::path& file, const std::function<void(std::span<const std::uint8_t>)>& decode) {
     const AtomicFile::ReadResult read = AtomicFile::Read(file, DataPersistent::kReadLimit);
-    if (read.missing) return Outcome::Missing;
-    if (!read) {
-        why = read.error;
-        return Outcome::Failed;
-    }
+    if (read.missing) return {Outcome::Missing, {}, {}};
+    if (!read) return {Outcome::Failed, read.error, {}};
     try {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
-        decode(std::span<const std::uint8_t>(bytes, read.bytes.size()));
-        return Outcome::Read;
+        const ChecksumTrailer::Opened opened =
+            ChecksumTrailer::Open(std::span<const std::uint8_t>(bytes, read.bytes.size()));
+        decode(opened.stream);
+        if (opened.staleBytes > 0)
+            Log::Warning(file.string() + ": " + std::to_string(opened.staleBytes) +
+                         " bytes after the stream's end are not read (a file rewritten without truncation)");
+        return {Outcome::Read, {}, opened};
     } catch (const std::exception& e) {
-        why = file.string() + ": " + e.what();
-        return Outcome::Failed;
+        return {Outcome::Failed, file.string() + ": " + e.what(), {}};
     }
 }
 
@@ -43,13 +51,25 @@ bool MoveAside(const fs::path& file, DataPersistent::ReadReport& report) {
     report.movedAside.push_back(aside.path);
     return true;
 }
+
+// The files whose last save failed, with the reason.
+std::mutex failuresMutex;
+std::map<fs::path, std::string> failures;
+
+void NoteSave(const fs::path& file, std::string failure) {
+    std::lock_guard lock(failuresMutex);
+    if (failure.empty())
+        failures.erase(file);
+    else
+        failures[file] = std::move(failure);
+}
 }  // namespace
 
 fs::path DataPersistent::FullPath(std::string_view path, bool saveInPersistentFolder) {
     return saveInPersistentFolder ? engine::PersistentData::PathOf(path) : fs::path(path);
 }
 
-void DataPersistent::Read(std::string_view path, bool saveInPersistentFolder, const Decode& decode,
+void DataPersistent::Read(std::string_view path, bool saveInPersistentFolder, const DecodeCall& decode,
                           ReadReport* out) {
     ReadReport local;
     ReadReport& report = out ? *out : local;
@@ -61,33 +81,40 @@ void DataPersistent::Read(std::string_view path, bool saveInPersistentFolder, co
         Log::Error(report.failure);
         return;
     }
+    report.temporariesRemoved = AtomicFile::RemoveTemporaries(report.file);
+    for (const fs::path& left : report.temporariesRemoved)
+        Log::Warning("Removed " + left.string() + ", left by a save that was cut short");
     const fs::path backup = AtomicFile::BackupPath(report.file);
 
-    std::string why;
-    const Outcome main = TryCopy(report.file, decode, why);
-    if (main == Outcome::Read) return;
-    if (main == Outcome::Failed) {
-        report.failure = why;
-        Log::Error(why);
+    const Copy main = TryCopy(report.file, decode);
+    if (main.outcome == Outcome::Read) {
+        report.sealed = main.opened.sealed;
+        report.staleBytes = main.opened.staleBytes;
+        return;
+    }
+    if (main.outcome == Outcome::Failed) {
+        report.failure = main.why;
+        Log::Error(main.why);
         if (!MoveAside(report.file, report)) report.canSave = false;
     }
 
     // Also when the main file is missing: a run that moved it aside may have ended before saving.
-    why.clear();
-    const Outcome previous = TryCopy(backup, decode, why);
-    if (previous == Outcome::Read) {
+    const Copy previous = TryCopy(backup, decode);
+    if (previous.outcome == Outcome::Read) {
         report.fromBackup = true;
+        report.sealed = previous.opened.sealed;
+        report.staleBytes = previous.opened.staleBytes;
         Log::Warning("Read the previous copy " + backup.string());
         return;
     }
-    if (previous == Outcome::Failed) {
-        report.failure += (report.failure.empty() ? "" : "; ") + why;
-        Log::Error(why);
+    if (previous.outcome == Outcome::Failed) {
+        report.failure += (report.failure.empty() ? "" : "; ") + previous.why;
+        Log::Error(previous.why);
         if (!MoveAside(backup, report)) report.canSave = false;
     }
 }
 
-bool DataPersistent::Save(std::string_view path, bool saveInPersistentFolder, const Encode& encode) {
+bool DataPersistent::Save(std::string_view path, bool saveInPersistentFolder, const EncodeCall& encode) {
     fs::path file;
     try {
         file = FullPath(path, saveInPersistentFolder);
@@ -96,14 +123,31 @@ bool DataPersistent::Save(std::string_view path, bool saveInPersistentFolder, co
         const AtomicFile::Result written = AtomicFile::Write(file, data, {.sync = true, .keepBackup = true});
         if (!written && written.path.empty()) {
             Log::Error("Saving " + file.string() + " failed: " + written.error);
+            NoteSave(file, written.error);
             return false;
         }
         // The new content is in place; only its survival of a power cut is in doubt.
         if (!written) Log::Warning(written.error);
     } catch (const std::exception& e) {
         Log::Error("Saving " + (file.empty() ? std::string(path) : file.string()) + " failed: " + e.what());
+        NoteSave(file.empty() ? fs::path(path) : file, e.what());
         return false;
     }
+    NoteSave(file, "");
     Log::Info("Saving " + file.string() + " success!");
     return true;
+}
+
+std::string DataPersistent::SaveFailure() {
+    std::lock_guard lock(failuresMutex);
+    return failures.empty() ? std::string() : failures.begin()->second;
+}
+
+void DataPersistent::ReportSaveRefused(const fs::path& file, std::string why) {
+    NoteSave(file, std::move(why));
+}
+
+void DataPersistent::ResetSaveFailures() {
+    std::lock_guard lock(failuresMutex);
+    failures.clear();
 }

@@ -2,19 +2,27 @@
 // Reading and saving the game's stored records (the profile, and later the timers, the shop and the
 // collection), each one MS-NRBF stream in one file. A record type names its stored form as
 // `T::Format`, with `static T Decode(std::span<const uint8_t>)` (throwing on anything it cannot
-// read) and `static std::vector<uint8_t> Encode(const T&)`.
+// read) and `static std::vector<uint8_t> Encode(const T&)`; a record with `void Repair()` is
+// repaired as part of decoding (records its build added, values out of their range).
 //
 // A stored file is a player's progress, so neither a crash nor a damaged file may cost it:
 // - Saving writes the whole file atomically (temporary file, flush, fsync, rename) and keeps the
-//   copy it replaces as "<name>.bak". A failed save (full storage, read-only folder) is logged with
-//   the file's name and the reason, leaves the old file as it was, and never throws: the game plays
-//   on with what it holds in memory.
-// - Reading a file that cannot be decoded moves it aside ("<name>.corrupt-<UTC time>", logged), so
-//   that the next save can neither overwrite it nor make it the backup, and then tries the backup.
-//   A backup that cannot be decoded either is moved aside too. Only when no copy can be read does
-//   the caller start over, and its first save then finds no bad file in the way.
+//   copy it replaces as "<name>.bak". The stream is sealed with a checksum trailer
+//   (ChecksumTrailer) that .NET's reader never sees. A failed save (full storage, read-only
+//   folder) is logged with the file's name and the reason, leaves the old file as it was, and never
+//   throws: the game plays on with what it holds in memory, and SaveFailure() says why until a save
+//   of that file works again (the game shows a notice meanwhile).
+// - Reading removes the temporaries of writes a killed process left, then opens the file: a trailer
+//   that does not match, or a stream that cannot be decoded, makes it damaged. A damaged file is
+//   moved aside ("<name>.corrupt-<UTC time>", logged), so that the next save can neither overwrite
+//   it nor make it the backup, and then the backup is tried. A backup that cannot be decoded either
+//   is moved aside too. Only when no copy can be read does the caller start over, and its first
+//   save then finds no bad file in the way.
 // - A file that cannot be decoded and cannot be moved aside either (the folder refuses the rename)
 //   must not be overwritten: the report says so and the caller stops saving for the run.
+//
+//     std::optional<UserData> stored = DataPersistent::ReadDataExist<UserData>("UserDataPath", true);
+//     UserData fromBytes = DataPersistent::Decode<UserData>(fileBytes);  // throws FormatError
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "profile/ChecksumTrailer.h"
 
 class DataPersistent {
 public:
@@ -33,8 +43,14 @@ public:
         // main file was read, or was simply missing.
         std::string failure;
         bool fromBackup = false;
+        // The copy read carried a matching checksum trailer.
+        bool sealed = false;
+        // Bytes after the stream of the copy read (a file rewritten without truncation).
+        std::size_t staleBytes = 0;
         // Files moved aside, with their new names.
         std::vector<std::filesystem::path> movedAside;
+        // Temporaries of interrupted writes, removed.
+        std::vector<std::filesystem::path> temporariesRemoved;
         // False when a file that could not be read is still in the way: saving would destroy it.
         bool canSave = true;
     };
@@ -48,28 +64,56 @@ public:
         std::optional<T> record;
         Read(
             path, saveInPersistentFolder,
-            [&record](std::span<const std::uint8_t> bytes) { record = T::Format::Decode(bytes); }, report);
+            [&record](std::span<const std::uint8_t> stream) { record = DecodeStream<T>(stream, true); },
+            report);
         return record;
+    }
+
+    // A stored file's bytes to its record, as a load does it (without the files around it): the
+    // trailer checked, the stream decoded, the record repaired unless `repair` is false (tools that
+    // show what is stored). Throws engine::nrbf::FormatError.
+    template <class T>
+    static T Decode(std::span<const std::uint8_t> file, bool repair = true) {
+        return DecodeStream<T>(ChecksumTrailer::Open(file).stream, repair);
     }
 
     // Does nothing for no record. Answers whether the file now holds the record.
     template <class T>
     static bool SaveData(std::string_view path, const T* data, bool saveInPersistentFolder) {
         if (!data) return false;
-        return Save(path, saveInPersistentFolder, [data] { return T::Format::Encode(*data); });
+        return Save(path, saveInPersistentFolder, [data] {
+            std::vector<std::uint8_t> bytes = T::Format::Encode(*data);
+            ChecksumTrailer::Seal(bytes);
+            return bytes;
+        });
     }
 
     // The file a path names (see ReadDataExist); throws when there is no persistent-data folder.
     static std::filesystem::path FullPath(std::string_view path, bool saveInPersistentFolder);
 
+    // Why saving fails, for the notice the game shows: empty once every file that failed has been
+    // saved again. A caller that refuses to save (see ReadReport::canSave) reports it here too.
+    static std::string SaveFailure();
+    static void ReportSaveRefused(const std::filesystem::path& file, std::string why);
+    // Tests: forget the failures.
+    static void ResetSaveFailures();
+
     // Bound on a stored file's size: far above any real record, far below what would hurt.
     static constexpr std::size_t kReadLimit = 16u << 20;
 
 private:
-    using Decode = std::function<void(std::span<const std::uint8_t>)>;
-    using Encode = std::function<std::vector<std::uint8_t>()>;
+    using DecodeCall = std::function<void(std::span<const std::uint8_t>)>;
+    using EncodeCall = std::function<std::vector<std::uint8_t>()>;
 
-    static void Read(std::string_view path, bool saveInPersistentFolder, const Decode& decode,
+    template <class T>
+    static T DecodeStream(std::span<const std::uint8_t> stream, bool repair) {
+        T record = T::Format::Decode(stream);
+        if constexpr (requires { record.Repair(); })
+            if (repair) record.Repair();
+        return record;
+    }
+
+    static void Read(std::string_view path, bool saveInPersistentFolder, const DecodeCall& decode,
                      ReadReport* report);
-    static bool Save(std::string_view path, bool saveInPersistentFolder, const Encode& encode);
+    static bool Save(std::string_view path, bool saveInPersistentFolder, const EncodeCall& encode);
 };

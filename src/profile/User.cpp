@@ -58,14 +58,7 @@ std::vector<ItemValue> User::LoadDefaultItems(std::string_view resource) {
     const nlohmann::json json = engine::Assets::ReadJson(resource);
     const ContentReader reader(engine::Assets::Resolve(resource).string());
     ContentRecord in(reader, json, "");
-    const nlohmann::json& list = in.List("defaultItems");
-    std::vector<ItemValue> items;
-    items.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ContentRecord entry(reader, list[i], in.Nested("defaultItems", i));
-        items.push_back({entry.Item("item"), entry.Int("value")});
-    }
-    return items;
+    return in.ItemValues("defaultItems");
 }
 
 void User::Init() {
@@ -74,8 +67,7 @@ void User::Init() {
     std::optional<UserData> stored = DataPersistent::ReadDataExist<UserData>(UserDataPath, true, &report_);
     initialised_ = true;
     if (stored) {
-        data_ = std::move(*stored);
-        data_.Repair();
+        data_ = std::move(*stored);  // repaired as it was decoded
     } else {
         data_ = UserData();
         data_.Init();
@@ -88,11 +80,12 @@ void User::Init() {
 void User::Save() {
     if (!initialised_) return;
     if (!report_.canSave) {
-        if (!refusedSaveLogged_)
-            engine::Log::Error(
-                "Not saving " + report_.file.string() +
-                ": the unreadable file there could not be moved aside; playing on without saving");
+        const std::string why =
+            "Not saving " + report_.file.string() +
+            ": the unreadable file there could not be moved aside; playing on without saving";
+        if (!refusedSaveLogged_) engine::Log::Error(why);
         refusedSaveLogged_ = true;
+        DataPersistent::ReportSaveRefused(report_.file, why);
         return;
     }
     DataPersistent::SaveData(UserDataPath, &data_, true);
@@ -267,4 +260,5 @@ void User::ResetForTests() {
     initialised_ = false;
     report_ = {};
     refusedSaveLogged_ = false;
+    DataPersistent::ResetSaveFailures();
 }

@@ -5,6 +5,7 @@
 
 #include "data/CharacterDataManager.h"
 #include "engine/core/Log.h"
+#include "profile/RangeRepair.h"
 #include "profile/SkillTable.h"
 
 std::vector<ItemID> UserData::UnitTiers() {
@@ -44,7 +45,23 @@ void UserData::Repair() {
                                          [&row](const UserSkill& skill) { return skill.id == row.id; });
         if (!present) skills.emplace_back(row.id);
     }
+    for (UserHero& hero : heroes) hero.Repair();
     for (UserSkill& skill : skills) skill.Repair();
+    RepairFormation();
+    for (auto& [id, count] : items) RangeRepair::AtLeast(count, 0, "items[" + ToString(id) + "]");
+    for (auto& [number, wins] : winCountMap)
+        RangeRepair::AtLeast(wins, 0, "winCountMap[" + std::to_string(number) + "]");
+    RangeRepair::AtLeast(map, 0, "map");
+    RangeRepair::AtLeast(sessionCount, -1, "sessionCount");
+    RangeRepair::AtLeast(_goldBuyMeele, BaseGold, "_goldBuyMeele");
+    RangeRepair::AtLeast(_goldBuyRange, BaseGold, "_goldBuyRange");
+    RangeRepair::AtLeast(_mapIndex, 0, "_mapIndex");
+    RangeRepair::AtLeast(_spriteBossIndex, 0, "_spriteBossIndex");
+    RangeRepair::AtLeast(thuaSlotRangeAds, 0, "thuaSlotRangeAds");
+    RangeRepair::AtLeast(thuaSlotMeeleAds, 0, "thuaSlotMeeleAds");
+}
+
+void UserData::RepairFormation() {
     auto& ids = doiHinh.quanIDs;
     auto& slots = doiHinh.quanSlots;
     if (ids.size() != slots.size()) {
@@ -55,4 +72,23 @@ void UserData::Repair() {
         ids.resize(both);
         slots.resize(both);
     }
+    // A unit the board cannot place would be lost from the board at its next save anyway.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int2 slot = slots[i];
+        const std::string unit = "doiHinh unit " + ToString(ids[i]) + " at (" + std::to_string(slot.x) +
+                                 ", " + std::to_string(slot.y) + ")";
+        if (!DoiHinh::OnPlayerSide(slot)) {
+            RangeRepair::Warn(unit, "off the player's side of the board; dropped");
+        } else if (std::find(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(kept), slot) !=
+                   slots.begin() + static_cast<std::ptrdiff_t>(kept)) {
+            RangeRepair::Warn(unit, "a second unit on that slot; dropped");
+        } else {
+            ids[kept] = ids[i];
+            slots[kept] = slot;
+            ++kept;
+        }
+    }
+    ids.resize(kept);
+    slots.resize(kept);
 }

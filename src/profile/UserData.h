@@ -49,12 +49,19 @@ public:
     // record for every unit tier and skill, and the two starting units on the board.
     void Init();
     // After loading a stored profile: tiers and skills added since it was written get fresh records
-    // (heroIDs stays as stored), and each skill record repairs itself. A formation whose two lists
-    // differ in length (a damaged or hand-edited file) keeps only the entries that have both.
+    // (heroIDs stays as stored), and each hero and skill record repairs itself. Values no play can
+    // reach (a damaged or hand-edited file) are repaired with a warning naming the member, never
+    // kept: a formation whose two lists differ in length keeps only the entries that have both, a
+    // unit off the player's side of the board or on a slot already taken is dropped, a negative
+    // counter or count becomes 0, a price below BaseGold becomes BaseGold. Unit ids without a name
+    // stay (a later build's tiers).
     void Repair();
 
     // The unit tiers of the configuration, melee merge order first, then ranged.
     static std::vector<ItemID> UnitTiers();
 
     friend bool operator==(const UserData&, const UserData&) = default;
+
+private:
+    void RepairFormation();
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +16,7 @@
 #include "engine/nrbf/StandardTypes.h"
 #include "engine/nrbf/TypeRef.h"
 #include "profile/UserDataFormat.h"
+#include "profile/UserDataLayout.h"
 
 namespace {
 using engine::nrbf::BinaryType;
@@ -27,199 +30,183 @@ using engine::nrbf::TypeRef;
 // The stream has one library, numbered right after the root object.
 constexpr std::int32_t kLibraryId = 2;
 
-// The classes of the stream. A map that never held an entry has no KeyValuePairs member, which makes
-// it a layout of its own.
-enum Cls {
-    kUserData,
-    kItemID,
-    kItemMap,
-    kItemMapEmpty,
-    kItemComparer,
-    kItemPair,
-    kWinMap,
-    kWinMapEmpty,
-    kIntComparer,
-    kIntPair,
-    kHeroList,
-    kItemList,
-    kSlotList,
-    kIntList,
-    kSkillList,
-    kDoiHinh,
-    kHero,
-    kSkill,
-    kInt2,
-    kClassCount
+// The stored classes besides the records and lists of the layout: a map in its two shapes (one that
+// never held an entry has no KeyValuePairs member), its comparer and its pairs.
+template <class Map>
+struct EmptyMap {};
+template <class Key>
+struct Comparer {};
+template <class Key, class Value>
+struct Pair {};
+// The one empty array each element type shares.
+template <class Element>
+struct EmptyArray {};
+
+// Every class of the stream has a slot in a walker's tables, in the order first asked for.
+constexpr std::size_t kMaxClasses = 32;
+std::size_t NextClassIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+template <class T>
+std::size_t ClassIndex() {
+    static const std::size_t index = NextClassIndex();
+    return index;
+}
+
+std::string Text(ByteWriter& w) { return {w.bytes().begin(), w.bytes().end()}; }
+
+void TypeInfo(ByteWriter& w, const MemberType& t) {
+    switch (t.kind) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            w.U8(static_cast<std::uint8_t>(t.primitive));
+            break;
+        case BinaryType::SystemClass:
+            w.String(t.className);
+            break;
+        case BinaryType::Class:
+            w.String(t.className);
+            w.I32(kLibraryId);
+            break;
+        default:
+            break;
+    }
+}
+
+// A full class record after its id: name, member names, kinds and type information, library.
+struct ClassTail {
+    std::string bytes;
+    bool system = false;
 };
 
-// Element kinds of arrays, for the element type after a BinaryArray's lengths and for the one empty
-// array each element type shares.
-enum Elem { kItemElem, kItemPairElem, kIntPairElem, kHeroElem, kSlotElem, kSkillElem, kIntElem, kElemCount };
+ClassTail MakeTail(const TypeRef& type, const std::vector<std::pair<std::string, MemberType>>& members) {
+    ByteWriter w;
+    w.String(type.name);
+    w.I32(static_cast<std::int32_t>(members.size()));
+    for (const auto& m : members) w.String(m.first);
+    for (const auto& m : members) w.U8(static_cast<std::uint8_t>(m.second.kind));
+    for (const auto& m : members) TypeInfo(w, m.second);
+    const bool system = type.library.empty();
+    if (!system) w.I32(kLibraryId);
+    return {Text(w), system};
+}
 
-// Fewer bytes than any entry of that kind takes in the stream (its reference or its record): what
-// a declared count may claim is bounded by the bytes that are left.
-constexpr std::array<std::size_t, kElemCount> kLeastBytes = {
-    12,  // ItemID: ClassWithId and value__
-    24,  // KeyValuePair<ItemID, int>: ClassWithId, an ItemID, the value
-    16,  // KeyValuePair<int, int>
-    40,  // UserHero: a reference in the array and its record with an ItemID and six values
-    20,  // int2: a reference and a record of two values
-    40,  // UserSkill
-    4,   // int
+template <class T>
+const ClassTail& Tail();
+
+// Records (and ItemID) as the layout declares them.
+template <class T>
+ClassTail RecordTail() {
+    const engine::nrbf::ClassType type = StoredClass<T>();
+    std::vector<std::pair<std::string, MemberType>> members;
+    for (const auto& f : type.fields) members.emplace_back(f.name, f.type);
+    return MakeTail(type, members);
+}
+
+template <class T>
+struct TailOf {
+    static ClassTail Make() { return RecordTail<T>(); }
 };
-
-struct Layouts {
-    std::string library;                        // the BinaryLibrary record's name, length first
-    std::array<std::string, kClassCount> tail;  // a full class record after its id
-    std::array<bool, kClassCount> system{};
-    std::array<std::string, kElemCount> element;  // binary type and type info of a BinaryArray
-
-    Layouts() {
-        const std::string_view lib = UserDataFormat::kLibrary;
-        ByteWriter name;
-        name.String(StandardTypes::LibraryName(lib));
-        library = Text(name);
+template <class E>
+struct TailOf<std::vector<E>> {
+    static ClassTail Make() {
         const TypeRef i32 = TypeRef::Int32();
-        const TypeRef boolean = TypeRef::Boolean();
-        const TypeRef item = TypeRef::Named("ItemID", lib, true, true);
-        const TypeRef hero = TypeRef::Named("UserHero", lib);
-        const TypeRef skill = TypeRef::Named("UserSkill", lib);
-        const TypeRef slot = TypeRef::Named("int2", lib);
-        const TypeRef doiHinh = TypeRef::Named("DoiHinh", lib);
-        const TypeRef itemPair = StandardTypes::KeyValuePair(item, i32);
-        const TypeRef intPair = StandardTypes::KeyValuePair(i32, i32);
-        const TypeRef itemMap = StandardTypes::Dictionary(item, i32);
-        const TypeRef winMap = StandardTypes::Dictionary(i32, i32);
-        const TypeRef heroList = StandardTypes::List(hero);
-        const TypeRef itemList = StandardTypes::List(item);
-        const TypeRef slotList = StandardTypes::List(slot);
-        const TypeRef intList = StandardTypes::List(i32);
-        const TypeRef skillList = StandardTypes::List(skill);
-
-        Set(kUserData, TypeRef::Named("UserData", lib),
-            {{"items", itemMap},
-             {"heroes", heroList},
-             {"heroIDs", itemList},
-             {"tutCompleted", boolean},
-             {"usingHero", item},
-             {"map", i32},
-             {"winCountMap", winMap},
-             {"doiHinh", doiHinh},
-             {"sessionCount", i32},
-             {"completedTutID", intList},
-             {"_goldBuyMeele", i32},
-             {"_goldBuyRange", i32},
-             {"_mapIndex", i32},
-             {"_spriteBossIndex", i32},
-             {"thuaSlotRangeAds", i32},
-             {"thuaSlotMeeleAds", i32},
-             {"isWatchAdsBuyUnit", boolean},
-             {"_usingSkill", item},
-             {"skills", skillList},
-             {"nextSkill", i32},
-             {"isOpenPopupCard", boolean}});
-        Set(kItemID, item, {{"value__", i32}});
-        const auto map = [&](Cls filled, Cls empty, const TypeRef& type, const TypeRef& key,
-                             const TypeRef& pair) {
-            const TypeRef comparer = StandardTypes::Comparer(key);
-            std::vector<std::pair<std::string, MemberType>> members = {
-                {"Version", i32.member}, {"Comparer", comparer.member}, {"HashSize", i32.member}};
-            Set(empty, type, members);
-            members.emplace_back("KeyValuePairs", pair.ArrayMember());
-            Set(filled, type, members);
-        };
-        map(kItemMap, kItemMapEmpty, itemMap, item, itemPair);
-        map(kWinMap, kWinMapEmpty, winMap, i32, intPair);
-        Set(kItemComparer, StandardTypes::Comparer(item), std::vector<std::pair<std::string, MemberType>>{});
-        Set(kIntComparer, StandardTypes::Comparer(i32), std::vector<std::pair<std::string, MemberType>>{});
-        Set(kItemPair, itemPair, {{"key", item}, {"value", i32}});
-        Set(kIntPair, intPair, {{"key", i32}, {"value", i32}});
-        const auto list = [&](Cls cls, const TypeRef& type, const TypeRef& element) {
-            Set(cls, type,
-                {{"_items", element.ArrayMember()}, {"_size", i32.member}, {"_version", i32.member}});
-        };
-        list(kHeroList, heroList, hero);
-        list(kItemList, itemList, item);
-        list(kSlotList, slotList, slot);
-        list(kIntList, intList, i32);
-        list(kSkillList, skillList, skill);
-        Set(kDoiHinh, doiHinh, {{"quanIDs", itemList}, {"quanSlots", slotList}});
-        Set(kHero, hero,
-            {{"id", item},
-             {"unlocked", boolean},
-             {"videoUnlock", i32},
-             {"level", i32},
-             {"curMaxLevel", i32},
-             {"upStarCount", i32},
-             {"enemyLevelUpCount", i32}});
-        Set(kSkill, skill,
-            {{"id", item},
-             {"unlocked", boolean},
-             {"oneTimeUnlock", boolean},
-             {"skillNext", i32},
-             {"adsWatched", i32},
-             {"currentLevel", i32},
-             {"goldUpgrade", i32}});
-        Set(kInt2, slot, {{"x", i32}, {"y", i32}});
-
-        element[kItemElem] = Element(item.member);
-        element[kItemPairElem] = Element(itemPair.member);
-        element[kIntPairElem] = Element(intPair.member);
-        element[kHeroElem] = Element(hero.member);
-        element[kSlotElem] = Element(slot.member);
-        element[kSkillElem] = Element(skill.member);
+        return MakeTail(
+            StoredType<std::vector<E>>(),
+            {{"_items", StoredType<E>().ArrayMember()}, {"_size", i32.member}, {"_version", i32.member}});
     }
-
-private:
-    static void TypeInfo(ByteWriter& w, const MemberType& t) {
-        switch (t.kind) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                w.U8(static_cast<std::uint8_t>(t.primitive));
-                break;
-            case BinaryType::SystemClass:
-                w.String(t.className);
-                break;
-            case BinaryType::Class:
-                w.String(t.className);
-                w.I32(kLibraryId);
-                break;
-            default:
-                break;
-        }
+};
+template <class K, class V>
+std::vector<std::pair<std::string, MemberType>> MapMembers(bool filled) {
+    const TypeRef i32 = TypeRef::Int32();
+    std::vector<std::pair<std::string, MemberType>> members = {
+        {"Version", i32.member},
+        {"Comparer", StandardTypes::Comparer(StoredType<K>()).member},
+        {"HashSize", i32.member}};
+    if (filled)
+        members.emplace_back("KeyValuePairs",
+                             StandardTypes::KeyValuePair(StoredType<K>(), StoredType<V>()).ArrayMember());
+    return members;
+}
+template <class K, class V>
+struct TailOf<std::map<K, V>> {
+    static ClassTail Make() { return MakeTail(StoredType<std::map<K, V>>(), MapMembers<K, V>(true)); }
+};
+template <class K, class V>
+struct TailOf<EmptyMap<std::map<K, V>>> {
+    static ClassTail Make() { return MakeTail(StoredType<std::map<K, V>>(), MapMembers<K, V>(false)); }
+};
+template <class K>
+struct TailOf<Comparer<K>> {
+    static ClassTail Make() { return MakeTail(StandardTypes::Comparer(StoredType<K>()), {}); }
+};
+template <class K, class V>
+struct TailOf<Pair<K, V>> {
+    static ClassTail Make() {
+        return MakeTail(StandardTypes::KeyValuePair(StoredType<K>(), StoredType<V>()),
+                        {{"key", StoredType<K>().member}, {"value", StoredType<V>().member}});
     }
+};
 
-    static std::string Text(ByteWriter& w) { return {w.bytes().begin(), w.bytes().end()}; }
+template <class T>
+const ClassTail& Tail() {
+    static const ClassTail tail = TailOf<T>::Make();
+    return tail;
+}
 
-    static std::string Element(const MemberType& t) {
+// The element type of a BinaryArray: binary type and type information.
+template <class E>
+const std::string& ElementBytes() {
+    static const std::string bytes = [] {
+        const MemberType t = StoredType<E>().member;
         ByteWriter w;
         w.U8(static_cast<std::uint8_t>(t.kind));
         TypeInfo(w, t);
         return Text(w);
-    }
-
-    void Set(Cls cls, const TypeRef& type, const std::vector<std::pair<std::string, TypeRef>>& members) {
-        std::vector<std::pair<std::string, MemberType>> declared;
-        for (const auto& [name, t] : members) declared.emplace_back(name, t.member);
-        Set(cls, type, declared);
-    }
-
-    void Set(Cls cls, const TypeRef& type, const std::vector<std::pair<std::string, MemberType>>& members) {
+    }();
+    return bytes;
+}
+template <class K, class V>
+const std::string& PairElementBytes() {
+    static const std::string bytes = [] {
+        const MemberType t = StandardTypes::KeyValuePair(StoredType<K>(), StoredType<V>()).member;
         ByteWriter w;
-        w.String(type.name);
-        w.I32(static_cast<std::int32_t>(members.size()));
-        for (const auto& m : members) w.String(m.first);
-        for (const auto& m : members) w.U8(static_cast<std::uint8_t>(m.second.kind));
-        for (const auto& m : members) TypeInfo(w, m.second);
-        system[cls] = type.library.empty();
-        if (!system[cls]) w.I32(kLibraryId);
-        tail[cls] = Text(w);
-    }
-};
+        w.U8(static_cast<std::uint8_t>(t.kind));
+        TypeInfo(w, t);
+        return Text(w);
+    }();
+    return bytes;
+}
 
-const Layouts& Layout() {
-    static const Layouts layouts;
-    return layouts;
+// Fewer bytes than any value of the type takes in place: what a declared count may claim is bounded
+// by the bytes that are left.
+template <class T>
+constexpr std::size_t LeastInPlace() {
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return 4;
+    else if constexpr (std::is_same_v<T, bool>)
+        return 1;
+    else if constexpr (std::is_same_v<T, ItemID>)
+        return 13;  // ClassWithId and value__
+    else
+        return 5;  // a reference to a record written later
+}
+// An array element: the value in place, and a record's own bytes after its reference.
+template <class T>
+std::size_t LeastElement() {
+    if constexpr (StoredRecord<T>) {
+        std::size_t least = LeastInPlace<T>() + 9;  // the reference, then a ClassWithId
+        ForEachMemberType<T>(
+            [&](std::string_view, auto type) { least += LeastInPlace<typename decltype(type)::type>(); });
+        return least;
+    } else {
+        return LeastInPlace<T>();
+    }
+}
+template <class K, class V>
+constexpr std::size_t LeastPair() {
+    return 9 + LeastInPlace<K>() + LeastInPlace<V>();
 }
 
 std::uint8_t Code(RecordType t) { return static_cast<std::uint8_t>(t); }
@@ -310,13 +297,13 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The stream in order: the root record with its values, then every referenced record in the order
-// first referenced, as the runtime's formatter writes them. Data is UserData when reading and
-// const UserData when writing.
+// The stream in order, as the layout names it: the root record with its values, then every
+// referenced record in the order first referenced, as the runtime's formatter writes them. Data is
+// UserData when reading and const UserData when writing.
 template <class IO, class Data>
 class Walker {
 public:
-    Walker(IO& io, Data& d) : io_(io), d_(d), layout_(Layout()) {}
+    Walker(IO& io, Data& d) : io_(io), d_(d) {}
 
     void Run() {
         const std::int32_t root = Fresh();
@@ -327,48 +314,38 @@ public:
         io_.Fixed32(0);
         io_.U8(Code(RecordType::BinaryLibrary));
         io_.Id(Fresh());
-        Fixed(layout_.library);
+        Fixed(Library());
 
-        Header(kUserData, root);
-        Ref(&Walker::ItemMapRecord);
-        Ref(&Walker::HeroListRecord);
-        Ref(&Walker::HeroIDsRecord);
-        io_.Bool(d_.tutCompleted);
-        Item(d_.usingHero);
-        io_.I32(d_.map);
-        Ref(&Walker::WinMapRecord);
-        Ref(&Walker::DoiHinhRecord);
-        io_.I32(d_.sessionCount);
-        Ref(&Walker::TutListRecord);
-        io_.I32(d_._goldBuyMeele);
-        io_.I32(d_._goldBuyRange);
-        io_.I32(d_._mapIndex);
-        io_.I32(d_._spriteBossIndex);
-        io_.I32(d_.thuaSlotRangeAds);
-        io_.I32(d_.thuaSlotMeeleAds);
-        io_.Bool(d_.isWatchAdsBuyUnit);
-        Item(d_._usingSkill);
-        Ref(&Walker::SkillListRecord);
-        io_.I32(d_.nextSkill);
-        io_.Bool(d_.isOpenPopupCard);
-
+        Record<UserData>(d_, root);
         while (!queue_.empty()) {
             const Pending next = queue_.front();
             queue_.pop_front();
-            (this->*next.write)(next.id, next.index);
+            next.write(*this, next.target, next.id, next.extra);
         }
         io_.U8(Code(RecordType::MessageEnd));
-        if constexpr (IO::kReading)
-            d_.items = std::map<ItemID, std::int32_t>(itemPairs_.begin(), itemPairs_.end());
     }
 
 private:
-    using Write = void (Walker::*)(std::int32_t id, std::size_t index);
+    static constexpr bool kReading = IO::kReading;
+    // T as this walk holds it: writable when reading, const when writing.
+    template <class T>
+    using Held = std::conditional_t<kReading, T, const T>;
+
     struct Pending {
-        Write write;
+        void (*write)(Walker&, void* target, std::int32_t id, std::size_t extra);
+        void* target;
         std::int32_t id;
-        std::size_t index;
+        std::size_t extra;
     };
+
+    static const std::string& Library() {
+        static const std::string library = [] {
+            ByteWriter name;
+            name.String(StandardTypes::LibraryName(UserDataFormat::kLibrary));
+            return Text(name);
+        }();
+        return library;
+    }
 
     std::int32_t Fresh() { return next_++; }
     void Fixed(std::string_view bytes) { io_.Fixed(bytes); }
@@ -376,49 +353,107 @@ private:
         io_.U8(Code(RecordType::MemberReference));
         io_.Id(id);
     }
+
     // A member or element that refers to a record written later.
-    void Ref(Write write, std::size_t index = 0) {
+    template <class T, void (Walker::*Write)(Held<T>&, std::int32_t, std::size_t)>
+    void Ref(Held<T>& target, std::size_t extra = 0) {
         const std::int32_t id = Fresh();
         Reference(id);
-        queue_.push_back({write, id, index});
+        Later<T, Write>(target, id, extra);
+    }
+    template <class T, void (Walker::*Write)(Held<T>&, std::int32_t, std::size_t)>
+    void Later(Held<T>& target, std::int32_t id, std::size_t extra) {
+        void* p = const_cast<void*>(static_cast<const void*>(&target));
+        queue_.push_back({[](Walker& w, void* t, std::int32_t i, std::size_t e) {
+                              (w.*Write)(*static_cast<Held<T>*>(t), i, e);
+                          },
+                          p, id, extra});
+    }
+    // The one shared record of a kind (a comparer, an empty array): a reference, and the record once.
+    template <class T>
+    void Shared(void (Walker::*write)(std::int32_t)) {
+        std::int32_t& id = shared_[ClassIndex<T>()];
+        if (id == 0) {
+            id = Fresh();
+            sharedQueue_.push_back({write, id});
+            queue_.push_back(
+                {[](Walker& w, void*, std::int32_t i, std::size_t) { w.WriteShared(i); }, nullptr, id, 0});
+        }
+        Reference(id);
+    }
+    void WriteShared(std::int32_t id) {
+        for (const auto& [write, sharedId] : sharedQueue_)
+            if (sharedId == id) return (this->*write)(id);
     }
 
     // The first record of a class carries its metadata; later ones refer to it.
-    void Header(Cls cls, std::int32_t id) {
-        if (meta_[cls] == 0) {
-            meta_[cls] = id;
-            io_.U8(Code(layout_.system[cls] ? RecordType::SystemClassWithMembersAndTypes
-                                            : RecordType::ClassWithMembersAndTypes));
+    template <class T>
+    void Header(std::int32_t id) {
+        std::int32_t& meta = meta_[ClassIndex<T>()];
+        if (meta == 0) {
+            meta = id;
+            const ClassTail& tail = Tail<T>();
+            io_.U8(Code(tail.system ? RecordType::SystemClassWithMembersAndTypes
+                                    : RecordType::ClassWithMembersAndTypes));
             io_.Id(id);
-            Fixed(layout_.tail[cls]);
+            Fixed(tail.bytes);
         } else {
             io_.U8(Code(RecordType::ClassWithId));
             io_.Id(id);
-            io_.Id(meta_[cls]);
+            io_.Id(meta);
         }
+    }
+
+    // A value of a member, pair or array, in place or as a reference.
+    template <class T>
+    void Value(T& v) {
+        using U = std::remove_const_t<T>;
+        if constexpr (std::is_same_v<U, std::int32_t>)
+            io_.I32(v);
+        else if constexpr (std::is_same_v<U, bool>)
+            io_.Bool(v);
+        else if constexpr (std::is_same_v<U, ItemID>)
+            Item(v);
+        else if constexpr (IsMap<U>::value)
+            Ref<U, &Walker::Map<U>>(v);
+        else if constexpr (IsVector<U>::value)
+            Ref<U, &Walker::List<U>>(v);
+        else
+            Ref<U, &Walker::RecordLater<U>>(v);
     }
 
     // An enumeration value: a value type, written in place with an id of its own (negative).
     template <class T>
     void Item(T& id) {
-        Header(kItemID, -Fresh());
+        Header<ItemID>(-Fresh());
         io_.Item(id);
     }
 
-    void ArrayHeader(std::int32_t id, std::size_t length, Elem elem) {
-        if (elem == kIntElem) {
+    template <class R>
+    void Record(Held<R>& r, std::int32_t id) {
+        Header<R>(id);
+        ForEachMember(r, [this](std::string_view, auto& member) { Value(member); });
+    }
+    template <class R>
+    void RecordLater(Held<R>& r, std::int32_t id, std::size_t) {
+        Record<R>(r, id);
+    }
+
+    template <class E>
+    void ArrayHeader(std::int32_t id, std::size_t length, std::string_view element) {
+        if constexpr (std::is_same_v<E, std::int32_t>) {
             io_.U8(Code(RecordType::ArraySinglePrimitive));
             io_.Id(id);
             io_.Fixed32(static_cast<std::int32_t>(length));
             io_.U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
-            return;
+        } else {
+            io_.U8(Code(RecordType::BinaryArray));
+            io_.Id(id);
+            io_.U8(0);  // single dimension
+            io_.Fixed32(1);
+            io_.Fixed32(static_cast<std::int32_t>(length));
+            Fixed(element);
         }
-        io_.U8(Code(RecordType::BinaryArray));
-        io_.Id(id);
-        io_.U8(0);  // single dimension
-        io_.Fixed32(1);
-        io_.Fixed32(static_cast<std::int32_t>(length));
-        Fixed(layout_.element[elem]);
     }
 
     void Nulls(std::size_t run) {
@@ -434,213 +469,109 @@ private:
         }
     }
 
-    // List`1: _items (shared empty array, or one of the capacity Adds from empty leave), _size,
+    // List`1: _items (the shared empty array, or one of the capacity Adds from empty leave), _size,
     // _version. Reading learns the size from _size, just after the _items reference.
-    template <class Vector>
-    void List(Cls cls, Elem elem, Vector& items, Write array, std::size_t index, std::int32_t id) {
-        Header(cls, id);
+    template <class L>
+    void List(Held<L>& items, std::int32_t id, std::size_t) {
+        using E = typename L::value_type;
+        Header<L>(id);
         std::size_t size = items.size();
-        if constexpr (IO::kReading) {
-            size = io_.Count(io_.Peek32(5), kLeastBytes[elem]);
+        if constexpr (kReading) {
+            size = io_.Count(io_.Peek32(5), LeastElement<E>());
             items.resize(size);
         }
-        if (size == 0) {
-            if (empty_[elem] == 0) {
-                empty_[elem] = Fresh();
-                Reference(empty_[elem]);
-                queue_.push_back({&Walker::EmptyArrayRecord, empty_[elem], static_cast<std::size_t>(elem)});
-            } else {
-                Reference(empty_[elem]);
-            }
-        } else {
-            Ref(array, index);
-        }
+        if (size == 0)
+            Shared<EmptyArray<E>>(&Walker::EmptyArrayRecord<E>);
+        else
+            Ref<L, &Walker::Array<L>>(items);
         io_.Fixed32(static_cast<std::int32_t>(size));
         io_.Fixed32(static_cast<std::int32_t>(size));
     }
 
-    static std::size_t Capacity(std::size_t size) {
-        return static_cast<std::size_t>(StandardTypes::ListCapacity(size));
+    template <class E>
+    void EmptyArrayRecord(std::int32_t id) {
+        ArrayHeader<E>(id, 0, ElementBytes<E>());
+    }
+
+    // The list's entries up to its capacity: ints and enumeration values in place (the padding holds
+    // 0), records as references with null padding.
+    template <class L>
+    void Array(Held<L>& items, std::int32_t id, std::size_t) {
+        using E = typename L::value_type;
+        const std::size_t capacity = static_cast<std::size_t>(StandardTypes::ListCapacity(items.size()));
+        ArrayHeader<E>(id, capacity, ElementBytes<E>());
+        if constexpr (StoredRecord<E>) {
+            for (auto& item : items) Ref<E, &Walker::RecordLater<E>>(item);
+            Nulls(capacity - items.size());
+        } else {
+            for (auto& item : items) Value(item);
+            for (std::size_t i = items.size(); i < capacity; ++i) {
+                if constexpr (std::is_same_v<E, ItemID>) Header<ItemID>(-Fresh());
+                io_.Fixed32(0);
+            }
+        }
     }
 
     // Dictionary`2: Version, Comparer (one object per key type), HashSize, and KeyValuePairs once it
     // held an entry. Reading takes the entry count from Version, as this writer stores it.
-    std::size_t Map(Cls filled, Cls empty, Cls comparer, std::size_t size, Write pairs, std::int32_t id) {
+    template <class M>
+    void Map(Held<M>& map, std::int32_t id, std::size_t) {
+        using K = typename M::key_type;
+        using V = typename M::mapped_type;
+        std::size_t size = map.size();
         bool full = size > 0;
-        if constexpr (IO::kReading) full = meta_[filled] != 0 || io_.Ahead(5, layout_.tail[filled]);
-        Header(full ? filled : empty, id);
-        if constexpr (IO::kReading) {
+        if constexpr (kReading) full = meta_[ClassIndex<M>()] != 0 || io_.Ahead(5, Tail<M>().bytes);
+        if (full)
+            Header<M>(id);
+        else
+            Header<EmptyMap<M>>(id);
+        if constexpr (kReading) {
             std::int32_t version = 0;
             io_.I32(version);
-            size = io_.Count(version, kLeastBytes[filled == kItemMap ? kItemPairElem : kIntPairElem]);
+            size = io_.Count(version, LeastPair<K, V>());
         } else {
             io_.Fixed32(static_cast<std::int32_t>(size));
         }
-        if (comparers_[comparer] == 0) {
-            comparers_[comparer] = Fresh();
-            Reference(comparers_[comparer]);
-            queue_.push_back(
-                {&Walker::ComparerRecord, comparers_[comparer], static_cast<std::size_t>(comparer)});
-        } else {
-            Reference(comparers_[comparer]);
-        }
+        Shared<Comparer<K>>(&Walker::ComparerRecord<K>);
         io_.Fixed32(StandardTypes::HashSize(size));
         if (full != (size > 0)) throw Mismatch{};
-        if (full) Ref(pairs, size);
-        return size;
+        if (full) Ref<M, &Walker::Pairs<M>>(map, size);
     }
 
-    void ItemMapRecord(std::int32_t id, std::size_t) {
-        Map(kItemMap, kItemMapEmpty, kItemComparer, d_.items.size(), &Walker::ItemPairsRecord, id);
-    }
-    void WinMapRecord(std::int32_t id, std::size_t) {
-        Map(kWinMap, kWinMapEmpty, kIntComparer, d_.winCountMap.size(), &Walker::WinPairsRecord, id);
-    }
-    void ComparerRecord(std::int32_t id, std::size_t cls) { Header(static_cast<Cls>(cls), id); }
-
-    void ItemPairsRecord(std::int32_t id, std::size_t size) {
-        ArrayHeader(id, size, kItemPairElem);
-        if constexpr (IO::kReading) {
-            itemPairs_.resize(size);
-            for (auto& [key, value] : itemPairs_) {
-                Header(kItemPair, -Fresh());
-                Item(key);
-                io_.I32(value);
-            }
-        } else {
-            for (const auto& [key, value] : d_.items) {
-                Header(kItemPair, -Fresh());
-                Item(key);
-                io_.I32(value);
-            }
-        }
+    template <class K>
+    void ComparerRecord(std::int32_t id) {
+        Header<Comparer<K>>(id);
     }
 
-    void WinPairsRecord(std::int32_t id, std::size_t size) {
-        ArrayHeader(id, size, kIntPairElem);
-        if constexpr (IO::kReading) {
-            std::vector<std::pair<std::int32_t, std::int32_t>> pairs(size);
+    template <class M>
+    void Pairs(Held<M>& map, std::int32_t id, std::size_t size) {
+        using K = typename M::key_type;
+        using V = typename M::mapped_type;
+        ArrayHeader<Pair<K, V>>(id, size, PairElementBytes<K, V>());
+        if constexpr (kReading) {
+            std::vector<std::pair<K, V>> pairs(size);
             for (auto& [key, value] : pairs) {
-                Header(kIntPair, -Fresh());
-                io_.I32(key);
-                io_.I32(value);
+                Header<Pair<K, V>>(-Fresh());
+                Value(key);
+                Value(value);
             }
-            d_.winCountMap = std::map<std::int32_t, std::int32_t>(pairs.begin(), pairs.end());
+            map = M(pairs.begin(), pairs.end());
         } else {
-            for (const auto& [key, value] : d_.winCountMap) {
-                Header(kIntPair, -Fresh());
-                io_.I32(key);
-                io_.I32(value);
+            for (const auto& [key, value] : map) {
+                Header<Pair<K, V>>(-Fresh());
+                Value(key);
+                Value(value);
             }
         }
-    }
-
-    void HeroListRecord(std::int32_t id, std::size_t) {
-        List(kHeroList, kHeroElem, d_.heroes, &Walker::HeroArrayRecord, 0, id);
-    }
-    void SkillListRecord(std::int32_t id, std::size_t) {
-        List(kSkillList, kSkillElem, d_.skills, &Walker::SkillArrayRecord, 0, id);
-    }
-    void SlotListRecord(std::int32_t id, std::size_t) {
-        List(kSlotList, kSlotElem, d_.doiHinh.quanSlots, &Walker::SlotArrayRecord, 0, id);
-    }
-    void TutListRecord(std::int32_t id, std::size_t) {
-        List(kIntList, kIntElem, d_.completedTutID, &Walker::TutArrayRecord, 0, id);
-    }
-    // index 0: heroIDs, 1: the formation's units.
-    auto& ItemIDs(std::size_t which) { return which == 0 ? d_.heroIDs : d_.doiHinh.quanIDs; }
-    void HeroIDsRecord(std::int32_t id, std::size_t) {
-        List(kItemList, kItemElem, d_.heroIDs, &Walker::ItemArrayRecord, 0, id);
-    }
-    void QuanIDsRecord(std::int32_t id, std::size_t) {
-        List(kItemList, kItemElem, d_.doiHinh.quanIDs, &Walker::ItemArrayRecord, 1, id);
-    }
-
-    void DoiHinhRecord(std::int32_t id, std::size_t) {
-        Header(kDoiHinh, id);
-        Ref(&Walker::QuanIDsRecord);
-        Ref(&Walker::SlotListRecord);
-    }
-
-    // Class elements: a reference each, then null padding up to the capacity.
-    template <class Vector>
-    void ObjectArray(std::int32_t id, Elem elem, const Vector& items, Write record) {
-        const std::size_t capacity = Capacity(items.size());
-        ArrayHeader(id, capacity, elem);
-        for (std::size_t i = 0; i < items.size(); ++i) Ref(record, i);
-        Nulls(capacity - items.size());
-    }
-    void HeroArrayRecord(std::int32_t id, std::size_t) {
-        ObjectArray(id, kHeroElem, d_.heroes, &Walker::HeroRecord);
-    }
-    void SkillArrayRecord(std::int32_t id, std::size_t) {
-        ObjectArray(id, kSkillElem, d_.skills, &Walker::SkillRecord);
-    }
-    void SlotArrayRecord(std::int32_t id, std::size_t) {
-        ObjectArray(id, kSlotElem, d_.doiHinh.quanSlots, &Walker::SlotRecord);
-    }
-
-    // Enumeration elements are written in place; the padding holds value 0.
-    void ItemArrayRecord(std::int32_t id, std::size_t which) {
-        auto& items = ItemIDs(which);
-        const std::size_t capacity = Capacity(items.size());
-        ArrayHeader(id, capacity, kItemElem);
-        for (auto& item : items) Item(item);
-        for (std::size_t i = items.size(); i < capacity; ++i) {
-            Header(kItemID, -Fresh());
-            io_.Fixed32(0);
-        }
-    }
-
-    void TutArrayRecord(std::int32_t id, std::size_t) {
-        const std::size_t capacity = Capacity(d_.completedTutID.size());
-        ArrayHeader(id, capacity, kIntElem);
-        for (auto& tut : d_.completedTutID) io_.I32(tut);
-        for (std::size_t i = d_.completedTutID.size(); i < capacity; ++i) io_.Fixed32(0);
-    }
-
-    void EmptyArrayRecord(std::int32_t id, std::size_t elem) { ArrayHeader(id, 0, static_cast<Elem>(elem)); }
-
-    void HeroRecord(std::int32_t id, std::size_t i) {
-        auto& h = d_.heroes[i];
-        Header(kHero, id);
-        Item(h.id);
-        io_.Bool(h.unlocked);
-        io_.I32(h.videoUnlock);
-        io_.I32(h.level);
-        io_.I32(h.curMaxLevel);
-        io_.I32(h.upStarCount);
-        io_.I32(h.enemyLevelUpCount);
-    }
-
-    void SkillRecord(std::int32_t id, std::size_t i) {
-        auto& s = d_.skills[i];
-        Header(kSkill, id);
-        Item(s.id);
-        io_.Bool(s.unlocked);
-        io_.Bool(s.oneTimeUnlock);
-        io_.I32(s.skillNext);
-        io_.I32(s.adsWatched);
-        io_.I32(s.currentLevel);
-        io_.I32(s.goldUpgrade);
-    }
-
-    void SlotRecord(std::int32_t id, std::size_t i) {
-        auto& slot = d_.doiHinh.quanSlots[i];
-        Header(kInt2, id);
-        io_.I32(slot.x);
-        io_.I32(slot.y);
     }
 
     IO& io_;
     Data& d_;
-    const Layouts& layout_;
     std::int32_t next_ = 1;
-    std::array<std::int32_t, kClassCount> meta_{};
-    std::array<std::int32_t, kElemCount> empty_{};
-    std::array<std::int32_t, kClassCount> comparers_{};
+    std::array<std::int32_t, kMaxClasses> meta_{};
+    std::array<std::int32_t, kMaxClasses> shared_{};
+    std::vector<std::pair<void (Walker::*)(std::int32_t), std::int32_t>> sharedQueue_;
     std::deque<Pending> queue_;
-    std::vector<std::pair<ItemID, std::int32_t>> itemPairs_;
 };
 }  // namespace
 

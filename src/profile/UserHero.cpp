@@ -5,6 +5,7 @@
 #include "core/GameEvent.h"
 #include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
+#include "profile/RangeRepair.h"
 #include "profile/User.h"
 
 UserHero::UserHero(ItemID tier)
@@ -79,4 +80,11 @@ void UserHero::SetVideoUnlock(std::int32_t value) {
 void UserHero::SetEnemyLevelUpCount(std::int32_t value) {
     enemyLevelUpCount = value;
     User::Instance().Save();
+}
+
+void UserHero::Repair() {
+    const std::string member = "heroes[" + ToString(id) + "].";
+    RangeRepair::Clamp(curMaxLevel, StartMaxLevel, AllMaxLevel, member + "curMaxLevel");
+    RangeRepair::Clamp(level, StartLevel, AllMaxLevel, member + "level");
+    RangeRepair::AtLeast(upStarCount, 0, member + "upStarCount");
 }

@@ -54,6 +54,11 @@ public:
     void SetVideoUnlock(std::int32_t value);
     void SetEnemyLevelUpCount(std::int32_t value);
 
+    // After loading: a level outside StartLevel..AllMaxLevel, a level cap outside
+    // StartMaxLevel..AllMaxLevel or a negative evolution count (a damaged file) is put back in
+    // range with a warning.
+    void Repair();
+
     friend bool operator==(const UserHero&, const UserHero&) = default;
 
 private:

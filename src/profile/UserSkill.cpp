@@ -1,7 +1,9 @@
 #include "profile/UserSkill.h"
 
 #include <algorithm>
+#include <string>
 
+#include "profile/RangeRepair.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 
@@ -84,8 +86,13 @@ void UserSkill::SetCurrentLevel(std::int32_t value) {
 }
 
 void UserSkill::Repair() {
+    const std::string member = "skills[" + ToString(id) + "].";
+    RangeRepair::Clamp(currentLevel, 0, MaxSkillLevel, member + "currentLevel");
+    RangeRepair::AtLeast(adsWatched, 0, member + "adsWatched");
+    if (goldUpgrade < 0)
+        RangeRepair::Warn(member + "goldUpgrade", std::to_string(goldUpgrade) + " is negative");
     if (currentLevel == 0) currentLevel = 1;
-    if (goldUpgrade == 0) {
+    if (goldUpgrade <= 0) {
         const SkillInfo* row = Row();
         goldUpgrade = row ? row->baseGoldUpgrade : 0;
     }

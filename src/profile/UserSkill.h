@@ -50,7 +50,8 @@ public:
     void SetCurrentLevel(std::int32_t value);
 
     // After loading: a level or a price of 0 comes from an older build; they start over at 1 and
-    // the base price.
+    // the base price. A level past 0..MaxSkillLevel, a negative video count or price (a damaged
+    // file) is put back in range with a warning.
     void Repair();
 
     friend bool operator==(const UserSkill&, const UserSkill&) = default;

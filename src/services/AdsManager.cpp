@@ -1,14 +1,156 @@
 #include "services/AdsManager.h"
 
+#include "core/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "profile/User.h"
+#include "services/LocalVideoScreen.h"
 
 namespace MyGame {
 
-void AdsManager::Init() { initialised_ = true; }
+namespace {
+AdsManager* Live() { return AdsManager::HasInstance() ? AdsManager::Instance() : nullptr; }
+}  // namespace
+
+void AdsManager::Init() {
+    // The hooks find the manager each time: a request after it is gone fails like one with no video.
+    VideoAds::showVideoReward = [](AdLocation loc, VideoAds::Callback onSuccess, VideoAds::Callback onFail) {
+        if (AdsManager* ads = Live())
+            return ads->ShowVideoReward(loc, std::move(onSuccess), std::move(onFail));
+        if (onFail) onFail();
+    };
+    VideoAds::tryToShowInterstitial = [](std::string_view placement, VideoAds::Callback onSuccess,
+                                         VideoAds::Callback onFail) {
+        if (AdsManager* ads = Live())
+            return ads->TryToShowInterstitial(placement, std::move(onSuccess), std::move(onFail));
+        if (onFail) onFail();
+        return false;
+    };
+    static bool sceneHooked = false;
+    if (!sceneHooked) {
+        sceneHooked = true;
+        auto previous = engine::SceneManager::sceneLoaded;
+        engine::SceneManager::sceneLoaded = [previous](engine::Scene& scene) {
+            if (previous) previous(scene);
+            if (AdsManager* ads = Live()) ads->OnActiveSceneChanged();
+        };
+    }
+    initialised_ = true;
+}
+
+void AdsManager::OnDestroy() {
+    if (!initialised_) return;
+    VideoAds::showVideoReward = nullptr;
+    VideoAds::tryToShowInterstitial = nullptr;
+}
 
 bool AdsManager::IsSpamAds() {
     const User& user = User::Instance();
     return user[ItemID::RemoveAds] <= 0 && user[ItemID::IAP_Count] <= 0;
+}
+
+bool AdsManager::TryToShowInterstitial(std::string_view placement, VideoAds::Callback callbackSuccess,
+                                       VideoAds::Callback callbackFail) {
+    adLocation = placement;
+    if (IsSpamAds() && User::Instance()[ItemID::PlayingLevel] >= interFromLevel) {
+        isInterShowing = false;
+        callbackInterSuccess = nullptr;
+        callbackInterFail = nullptr;
+        // The local back end never has an interstitial ready; a network would show one here when
+        // interCooldown has passed since lastTimeShowAds.
+    }
+    if (callbackFail) callbackFail();
+    return false;
+}
+
+void AdsManager::ShowVideoReward(AdLocation loc, VideoAds::Callback successAction,
+                                 VideoAds::Callback failAction) {
+    isRewardSuccess = false;
+    isRewardShowing = false;
+    OnRewardSuccess = std::move(successAction);
+    OnRewardFail = std::move(failAction);
+    rewardedLoc = loc;
+    if (!RewardedReady()) {
+        engine::Log::Info("No video ready for " + std::string(ToString(loc)));
+        if (OnRewardFail) OnRewardFail();
+        return;
+    }
+    isRewardShowing = true;
+    // A request while the local video plays (the screen is still pressable) only replaces the
+    // callbacks, as a network does.
+    if (!localPlaying_) StartCoroutine(PlayLocalVideo());
+}
+
+engine::Routine AdsManager::PlayLocalVideo() {
+    engine::Ref<AdsManager> self(this);
+    localPlaying_ = true;
+    if (!screen_) screen_ = &LocalVideoScreen::Create(gameObject());
+    screen_->Show(localVideoSeconds);
+    OnRewardedAdDisplayedEvent();
+    co_await engine::Wait::RealSeconds(localVideoSeconds);  // the clock is stopped while it plays
+    if (!self.get()) co_return;
+    localPlaying_ = false;
+    if (LocalVideoScreen* screen = screen_.get()) screen->Hide();
+    OnRewardedAdReceivedRewardEvent();
+    OnRewardedAdHiddenEvent();
+}
+
+void AdsManager::OnRewardedAdDisplayedEvent() {
+    engine::Log::Info("[Video] OnRewardedAdDisplayedEvent");
+    lastTimeShowAds = engine::Time::time();
+    isRewardShowing = true;
+    PauseGame();
+}
+
+void AdsManager::OnRewardedAdReceivedRewardEvent() {
+    engine::Log::Info("[Video] OnRewardedAdReceivedRewardEvent");
+    engine::Log::Info("rewarded_video_show " + std::string(ToString(rewardedLoc)));
+    isRewardSuccess = true;
+    SoundManager::Play("Rewarded");
+    // Cleared before it runs: a success callback that asks for another video keeps the new one.
+    VideoAds::Callback success = std::move(OnRewardSuccess);
+    OnRewardSuccess = nullptr;
+    if (success) success();
+    rewardedLoc = AdLocation::None;
+    lastTimeShowAds = engine::Time::time();
+    isRewardShowing = false;
+    ResumeGame();
+}
+
+void AdsManager::OnRewardedAdHiddenEvent() {
+    engine::Log::Info("[Video] OnRewardedAdDismissedEvent");
+    lastTimeShowAds = engine::Time::time();
+    isRewardShowing = false;
+    if (!isRewardSuccess && OnRewardFail) OnRewardFail();
+    ResumeGame();
+}
+
+void AdsManager::OnActiveSceneChanged() {
+    OnRewardSuccess = nullptr;
+    OnRewardFail = nullptr;
+    rewardedLoc = AdLocation::None;
+}
+
+void AdsManager::PauseGame() {
+    if (isPause) return;
+    isPause = true;
+    User& user = User::Instance();
+    resumeMusic = user.EnableMusic();
+    resumeSound = user.EnableSound();
+    engine::Time::timeScale = 0;
+    user.SetEnableMusic(false);
+    user.SetEnableSound(false);
+}
+
+void AdsManager::ResumeGame() {
+    if (!isPause) return;
+    isPause = false;
+    // A popup that pauses the game would keep the clock stopped; none exists yet.
+    engine::Time::timeScale = 1;
+    User& user = User::Instance();
+    user.SetEnableMusic(resumeMusic);
+    user.SetEnableSound(resumeSound);
 }
 
 }  // namespace MyGame

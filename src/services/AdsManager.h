@@ -1,19 +1,75 @@
 #pragma once
-// The door to advertising. At this stage it knows only whether ads may be shown to this player;
-// the ad formats arrive with the advertising work.
+// The game's only door to advertising (a process-wide singleton on the persistent managers object).
+// Init connects it to the profile's VideoAds door, so the layers below ask for videos without
+// knowing this class. Rewarded videos are open to every player; interstitials only to players
+// without ad removal or any purchase (IsSpamAds), and only when pacing allows.
+//
+// There is no ad network behind it yet: a local back end plays the part of the SDK. A rewarded
+// request either "shows" a video for `localVideoSeconds` of real time and pays (the game is paused
+// and muted meanwhile, as for a real full-screen ad), or finds no video ready and fails at once;
+// `localVideo` chooses (tests, and the command line's --ads). It never has an interstitial ready.
+// The SDK callbacks below are what a real network would call, in the same order.
+#include <string>
+#include <string_view>
+
 #include "core/Singleton.h"
+#include "engine/core/Routine.h"
+#include "profile/AdLocation.h"
+#include "profile/VideoAds.h"
 
 namespace MyGame {
 
+class LocalVideoScreen;
+
 class AdsManager : public Singleton<AdsManager> {
 public:
+    enum class LocalVideo { Success, Fail };
+    static inline LocalVideo localVideo = LocalVideo::Success;
+    static inline float localVideoSeconds = 1;
+
+    float interCooldown = 30;  // seconds of game time between the end of an ad and an interstitial
+    int interFromLevel = 3;
+    bool isInterShowing = false, isRewardShowing = false;
+    float lastTimeShowAds = 0;  // game time of the last ad event
+    bool resumeMusic = false, resumeSound = false;
+    std::string adLocation;  // placement of the current interstitial
+    VideoAds::Callback callbackInterSuccess, callbackInterFail;
+    VideoAds::Callback OnRewardSuccess, OnRewardFail;
+    AdLocation rewardedLoc = AdLocation::None;
+    bool isRewardSuccess = false;
+    bool isPause = false;
+
+    // Connects the VideoAds door; called once by the start-up scene.
     void Init();
+    bool initialised() const { return initialised_; }
     // True when the player has neither ad removal nor any purchase.
     static bool IsSpamAds();
-    bool initialised() const { return initialised_; }
+
+    bool TryToShowInterstitial(std::string_view placement, VideoAds::Callback callbackSuccess,
+                               VideoAds::Callback callbackFail);
+    // onSuccess runs once when the video has paid; onFail when none is ready or it ends early.
+    void ShowVideoReward(AdLocation loc, VideoAds::Callback successAction, VideoAds::Callback failAction);
+
+    // Around a full-screen ad: the clock stops and music and sound are switched off, then restored.
+    void PauseGame();
+    void ResumeGame();
+
+    // Rewarded-video callbacks of the ad network.
+    void OnRewardedAdDisplayedEvent();
+    void OnRewardedAdReceivedRewardEvent();
+    void OnRewardedAdHiddenEvent();
+    // A scene change forgets the current request, so a late reward pays nothing.
+    void OnActiveSceneChanged();
+
+    void OnDestroy() override;
 
 private:
+    bool RewardedReady() const { return localVideo == LocalVideo::Success; }
+    engine::Routine PlayLocalVideo();
+
     bool initialised_ = false;
+    bool localPlaying_ = false;
+    engine::Ref<LocalVideoScreen> screen_;
 };
 
 }  // namespace MyGame

@@ -182,7 +182,10 @@ void CharacterAnim::Init() {
     curAnimID = AnimID::None;
     if (data) {
         const auto& skins = data->spineData.skins;
-        if (skins.size() == 3)
+        // The enemy wears the other colourway, so the two sides read apart where they clash.
+        if (skins.size() == 3 && root && root->characterSide == CharacterSide::Enemy)
+            SetSkin(skins[0]);
+        else if (skins.size() == 3)
             SetSkin(skins[Korvel::Core::SceneState::theme == Korvel::Core::Theme::Noel ? 2 : 1]);
         else if (skins.size() > 1)
             SetSkin(skins[1]);

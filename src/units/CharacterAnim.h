@@ -4,8 +4,9 @@
 // length and hit moment at the speed it is played), always from the unit's working copy of the
 // animation records, so a play at half speed doubles `duration` and `animEvent` until the next
 // lookup sets them again. It starts the effects attached to an animation (effect items at a bone,
-// sounds), faces the skeleton left or right by mirroring it, picks the skin by theme and star, and
-// shows a varied idle loop on the board until the battle starts.
+// sounds), faces the skeleton left or right by mirroring it, picks the skin by theme and star (the
+// enemy side wears the other colourway), and shows a varied idle loop on the board until the battle
+// starts.
 //
 // The skeleton renderer is optional: without one (simulation, benchmarks) timings come from the
 // authored records and bone positions are the unit's own.

@@ -35,7 +35,9 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
     transform().localScale = engine::Vec3::One();
     if (!txtValue) return;
     engine::Transform& text = txtValue->transform();
-    text.localPosition = {0, 0, 0};
+    // The label is laid out by its rectangle, so the rise moves the rectangle's position.
+    engine::RectTransform* textRect = txtValue->gameObject().GetComponent<engine::RectTransform>();
+    if (textRect) textRect->anchoredPosition = {0, 0};
     txtValue->text = dodge ? "MISS" : NumberUtils::ToKMB(dmg);
     const bool playerSide = _root && _root->characterSide == CharacterSide::Player;
     const int index = ColorIndex(playerSide, isCrit, dodge);
@@ -48,8 +50,8 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
     if (isCrit || dodge) Tweens::Scale(text, {1.2f, 1.2f, 1.2f}, 0.3f).Link(label);
     engine::Ref<DmgItem> self(this);
     Tweens::Value(0, 1, 0.3f,
-                  [label](float t) {
-                      label->transform().localPosition = {0, 80 * EaseOutQuart(t), 0};
+                  [textRect](float t) {
+                      if (textRect) textRect->anchoredPosition = {0, kRise * EaseOutQuart(t)};
                   })
         .Link(label)
         .OnComplete([label, self] {

@@ -18,6 +18,7 @@ class MainCharacter;
 
 class DmgItem : public Taviron::Item {
 public:
+    static constexpr float kRise = 80;  // canvas units, in 0.3 s
     engine::Text* txtValue = nullptr;
     // 0: damage taken by player units, 1: by enemy units, 2: critical or dodged hits.
     std::vector<engine::Color> colors{engine::Color::Hex(0xFF4A3D), engine::Color::White(),

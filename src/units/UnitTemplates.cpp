@@ -7,6 +7,7 @@
 #include "data/ItemType.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonCache.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "units/BaseCharacterController.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterAttackTask.h"
+#include "units/CharacterBadge.h"
 #include "units/CharacterDieTask.h"
 #include "units/CharacterEndGameTask.h"
 #include "units/CharacterHitTask.h"
@@ -61,6 +63,19 @@ Vec3 BoneOffset(const CharacterData& config, const std::string& name, Vec3 fallb
 Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
     const BoneData* bone = config.GetBoneData(role);
     return bone ? BoneOffset(config, bone->name, fallback) : fallback;
+}
+
+// A unit whose skeleton is broken content stays off the board rather than stopping the game; the
+// content check names the same fault before it ships.
+bool SkeletonLoads(const CharacterData& config) {
+    if (config.spineData.dataAsset.empty()) return true;
+    try {
+        (void)engine::SkeletonCache::Get(config.spineData.dataAsset);
+        return true;
+    } catch (const engine::AssetError& e) {
+        engine::Log::Error(std::string(e.what()) + "; " + ToString(config.id) + " is left out");
+        return false;
+    }
 }
 
 template <class T>
@@ -154,8 +169,10 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     controller.CollectTasks();
 
     unit.subMachines = {animObject.GetComponent<CharacterAnim>(), &controller};
-    if (options.visuals)
+    if (options.visuals) {
         unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
+        unit.subMachines.push_back(&CharacterBadge::Build(go));
+    }
 }
 
 void BuildHpBar(GameObject& go) {
@@ -249,6 +266,7 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
     const CharacterDataManager& registry = CharacterDataManager::Instance();
     for (const auto* list : {&registry.meelesMergerOrder, &registry.rangesMergerOrder})
         for (const CharacterData& config : *list) {
+            if (options.skeletons && !SkeletonLoads(config)) continue;
             const CharacterData* stored = &config;
             entries.push_back({{std::string(ToString(config.id)),
                                 [stored, options](GameObject& go) { BuildUnit(go, *stored, options); }},

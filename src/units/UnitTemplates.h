@@ -8,6 +8,8 @@
 // A unit template holds: the unit (MainCharacter, with a trigger box contact area and a belly
 // point), the animation module with its skeleton, the task controller with its tasks (wait for
 // start, move, attack in rotation; hit, stun, die and celebration as triggers) and the bar module.
+// A unit whose skeleton file does not load is logged in one line naming the file and the field, and
+// gets no template: the board leaves it out and the game plays on.
 #include <vector>
 
 #include "core/ContentEntry.h"

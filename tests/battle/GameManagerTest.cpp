@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
+#include "engine/render/Screen.h"
 
 TEST(GameManagerScreen, LongAndTabletShapes) {
     const struct {
@@ -16,6 +18,30 @@ TEST(GameManagerScreen, LongAndTabletShapes) {
         EXPECT_EQ(GameManager::IsLongScene(c.width, c.height), c.longScene) << c.width << "x" << c.height;
         EXPECT_EQ(GameManager::IsTablet(c.width, c.height), c.tablet) << c.width << "x" << c.height;
     }
+}
+
+TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
+    const struct {
+        int width, height;
+        float size;  // the camera's half height; 0: enlarged just enough for the board's width
+    } cases[] = {
+        {540, 960, BattleScreenUi::EditorCameraSize(540, 960)},  // the scene's own, fitting the screen
+        {1080, 2520, 12},
+        {768, 1024, 9},
+        {1080, 2340, 0},
+        {720, 1600, 0}};
+    for (const auto& c : cases) {
+        engine::Screen::SetFallbackSize(c.width, c.height);
+        Load();
+        const float size = manager->mainCamera->orthographicSize;
+        if (c.size > 0) {
+            EXPECT_FLOAT_EQ(size, c.size) << c.width << "x" << c.height;
+        }
+        EXPECT_GE(manager->mainCamera->WorldView().w, GameScene::kColumns * GameScene::kSlotSize)
+            << c.width << "x" << c.height;
+        engine::SceneManager::UnloadAll();
+    }
+    engine::Screen::SetFallbackSize(540, 960);
 }
 
 TEST_F(BattleFixture, SceneStartIsPrepareWithTheStripAtTheCurrentLevel) {
@@ -99,6 +125,38 @@ TEST_F(BattleFixture, PlayerSideEmptiedFirstLoses) {
     for (MainCharacter* unit : Units(CharacterSide::Enemy)) Kill(*unit);
     EXPECT_EQ(manager->state(), GameState::Lose);
     EXPECT_FALSE(GameManager::isWinning);
+}
+
+TEST_F(BattleFixture, ABattleWithAnEmptySideEndsAtOnce) {
+    // Before, the end was only looked for when a unit died: with nobody to die the battle ran on.
+    const struct {
+        const char* what;
+        bool emptyEnemies, emptyPlayers;
+        GameState end;
+    } cases[] = {
+        {"a level without enemies is won at once", true, false, GameState::Win},
+        {"a board without player units is lost at once", false, true, GameState::Lose},
+        {"with both sides empty the enemy's is looked at first", true, true, GameState::Win},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        std::vector<bool> ends;
+        GameEvent::OnEndGame.Add([&](bool win) { ends.push_back(win); });
+        if (c.emptyEnemies)
+            for (MainCharacter* unit : Units(CharacterSide::Enemy)) Kill(*unit);
+        if (c.emptyPlayers)
+            for (MainCharacter* unit : Units(CharacterSide::Player)) Kill(*unit);
+        Run(2);  // the dead leave the board
+        ASSERT_EQ(manager->state(), GameState::Prepare);
+        screen->OnStart();
+        EXPECT_EQ(manager->state(), c.end) << "in the frame the Battle button was pressed";
+        EXPECT_EQ(ends, std::vector<bool>{c.end == GameState::Win});
+        Run(GameManager::kEndDelay + 0.1f);
+        EXPECT_EQ(ends.size(), 1u) << "decided once";
+        engine::SceneManager::UnloadAll();
+        GameEvent::ClearDelegates();
+    }
 }
 
 TEST_F(BattleFixture, AUnitAtNoHitPointsIsNotLivingBeforeItsDieTaskRemovesIt) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -303,13 +304,16 @@ TEST_F(LevelEditorFixture, ValidationOnlyLogsAndAnUnsavedBrokenEntryIsWrittenBac
     editor->grid.bonusLevel = 10;
     editor->LoadLevelBonus();
     editor->SaveLevelBonusData();
-    engine::test::LogCapture log;
     const LevelEditor::SaveResult result = editor->Save();
     EXPECT_EQ(result.error, "");
-    EXPECT_FALSE(result.errors.empty());
-    EXPECT_EQ(log.Count("Sai level 3"), 1);
-    EXPECT_EQ(log.Count("Sai quan ID level 4"), 1);
-    EXPECT_EQ(log.Count("Sai bonus level"), 0);
+    // The validation lines lead the error lines the tool prints, each naming its entry.
+    const auto count = [&](const std::string& words) {
+        return std::count_if(result.errors.begin(), result.errors.end(),
+                             [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(count("levelDatas[2] level 3: Sai level 3: "), 1);
+    EXPECT_EQ(count("levelDatas[3] level 4: Sai quan ID level 4: "), 1);
+    EXPECT_EQ(count("Sai bonus level"), 0);
     const Json saved = ReadJson(file);
     EXPECT_EQ(saved["levelDatas"][2], registry["levelDatas"][2]) << "the unpaired unit is not dropped";
     EXPECT_EQ(saved["newListLevelBoss"].size(), 1u) << "saved with its derived lists all the same";

@@ -96,58 +96,60 @@ TEST(ContentCheck, BrokenLevelRegistry) {
         const char* what;
         std::function<void(Json&)> breakIt;
         const char* message;
-        const char* logLine;  // the registry's own validation line, when it has one
     };
     const Case cases[] = {
         {"lists of different length",
          [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanIDs"].push_back("Danh_Gan_1"); },
-         "GridCreator.json: levelDatas[0] level 0: quanIDs and quanSlots differ in length", "Sai level 0"},
+         "GridCreator.json: levelDatas[0] level 0: Sai level 0: quanIDs and quanSlots differ in length"},
         {"a projectile as a unit", [](Json& r) { r["levelDatas"][1]["doiHinh"]["quanIDs"][0] = "Arrow"; },
-         "GridCreator.json: levelDatas[1] level 4: field \"quanIDs[0]\" Arrow is in neither merge order",
-         "Sai quan ID level 4"},
+         "GridCreator.json: levelDatas[1] level 4: Sai quan ID level 4: field \"quanIDs[0]\" Arrow is in "
+         "neither merge order"},
         {"a slot off the board", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][1] = Slot(5, 3); },
-         "levelDatas[0] level 0: field \"quanSlots[1]\" (5, 3) is outside the 5 x 6 board", nullptr},
+         "levelDatas[0] level 0: field \"quanSlots[1]\" (5, 3) is outside the 5 x 6 board"},
         {"an enemy on the player's rows",
          [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][0] = Slot(2, 2); },
-         "levelDatas[0] level 0: field \"quanSlots[0]\" (2, 2) is on the player's rows", nullptr},
+         "levelDatas[0] level 0: field \"quanSlots[0]\" (2, 2) is on the player's rows"},
         {"two units on one slot", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanSlots"][1] = Slot(2, 3); },
-         "levelDatas[0] level 0: field \"quanSlots[1]\" (2, 3) already holds a unit", nullptr},
+         "levelDatas[0] level 0: field \"quanSlots[1]\" (2, 3) already holds a unit"},
         {"a level without units",
          [](Json& r) {
              r["levelDatas"][1]["doiHinh"] = {{"quanIDs", Json::array()}, {"quanSlots", Json::array()}};
          },
-         "levelDatas[1] level 4: no enemy unit", nullptr},
+         "levelDatas[1] level 4: no enemy unit: the battle would be won at once"},
         {"no normal level", [](Json& r) { r["levelDatas"] = Json::array(); },
-         "GridCreator.json: the file: field \"levelDatas\" is empty", nullptr},
+         "GridCreator.json: the file: field \"levelDatas\" is empty"},
         {"no bonus level", [](Json& r) { r["levelBonusDatas"] = Json::array(); },
-         "field \"levelBonusDatas\" is empty", nullptr},
+         "GridCreator.json: the file: field \"levelBonusDatas\" is empty"},
         {"level missing", [](Json& r) { r["levelDatas"][0].erase("level"); },
-         "GridCreator.json: levelDatas[0]: field \"level\" is missing", nullptr},
+         "GridCreator.json: levelDatas[0]: field \"level\" is missing"},
         {"unknown unit name", [](Json& r) { r["levelDatas"][0]["doiHinh"]["quanIDs"][0] = "Danh_Gan_11"; },
-         "field \"quanIDs[0]\" names no ItemID: \"Danh_Gan_11\"", nullptr},
+         "GridCreator.json: levelDatas[0] level 0, doiHinh: field \"quanIDs[0]\" names no ItemID: "
+         "\"Danh_Gan_11\""},
         {"bonus lists of different length",
          [](Json& r) { r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanSlots"].erase(3); },
-         "levelBonusDatas[0] level 3: quanIDs and quanSlots differ in length", "Sai bonus level 3"},
+         "GridCreator.json: levelBonusDatas[0] level 3: Sai bonus level 3: quanIDs and quanSlots differ in "
+         "length"},
         {"bonus chain past the last tier",
          [](Json& r) {
              for (int k = 0; k < 3; ++k)
                  r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][k] = "Danh_Gan_9";
          },
-         "levelBonusDatas[0] level 3: 3 Danh_Gan_9 on the player's side merge past the last tier", nullptr},
+         "levelBonusDatas[0] level 3: 3 Danh_Gan_9 on the player's side merge past the last tier"},
         {"bonus level without player units",
          [](Json& r) {
              auto& slots = r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanSlots"];
              for (int k = 0; k < 3; ++k) slots[k] = Slot(k, 5);
          },
-         "levelBonusDatas[0] level 3: no player unit", nullptr},
+         "levelBonusDatas[0] level 3: no player unit"},
         {"bonus unit outside the merge orders",
          [](Json& r) { r["levelBonusDatas"][0]["levelBonusDoiHinh"]["quanIDs"][3] = "Zombie"; },
-         "Zombie is in neither merge order", "Sai quan ID bonus level 3"},
+         "GridCreator.json: levelBonusDatas[0] level 3: Sai quan ID bonus level 3: field \"quanIDs[3]\" "
+         "Zombie "
+         "is in neither merge order"},
         {"stale goldMerge", [](Json& r) { r["goldMerge"].erase(0); },
-         "GridCreator.json: the file: field \"goldMerge\" is out of date: run content-check --write",
-         nullptr},
+         "GridCreator.json: the file: field \"goldMerge\" is out of date: run content-check --write"},
         {"stale boss list", [](Json& r) { r["levelDatas"][1]["level"] = 9; },
-         "field \"newListLevelBoss\" is out of date", nullptr},
+         "GridCreator.json: the file: field \"newListLevelBoss\" is out of date"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -157,9 +159,6 @@ TEST(ContentCheck, BrokenLevelRegistry) {
         EXPECT_NE(AllOf(check.errors).find(c.message), std::string::npos)
             << c.what << ": expected\n  " << c.message << "\ngot\n"
             << AllOf(check.errors);
-        if (c.logLine) {
-            EXPECT_TRUE(engine::Log::Contains(c.logLine)) << c.what;
-        }
     }
 }
 
@@ -252,7 +251,8 @@ TEST(ContentCheck, ItemsOfTheWrongClassOrWithMissingPicturesAndSounds) {
           "launches class I_Bullet",
           "ItemDataManager.json: LaserLineRenderer: is of class Bullet, but Danh_Xa_8 fires it with "
           "V_AttackTask",
-          "ItemDataManager.json: projectiles[1] W_Bullet: names a missing picture: art/nope.svg",
+          "ItemDataManager.json: projectiles[1] W_Bullet: field \"picture\" names a missing picture: "
+          "art/nope.svg",
           "ItemDataManager.json: effects[0] V_Hit_fx: names a sound the bank lacks: Zap"})
         EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
 }
@@ -305,5 +305,43 @@ TEST(ContentCheck, ShippedLevelsGrowSmoothly) {
                 << "level " << level << " jumps";
         }
         previous = strength;
+    }
+}
+
+TEST(ContentCheck, UserDefaults) {
+    // Only "must be an object" was looked at before: a bad entry surfaced when a profile was made.
+    const struct {
+        const char* json;
+        const char* error;
+        const char* warning;
+    } cases[] = {
+        {R"({"defaultItems": [{"item": "Music", "value": 1}]})", nullptr, nullptr},
+        {R"({})", "User.json: the file: field \"defaultItems\" is missing", nullptr},
+        {R"({"defaultItems": {}})", "User.json: the file: field \"defaultItems\"", nullptr},
+        {R"({"defaultItems": [{"item": "Musik", "value": 1}]})",
+         "User.json: defaultItems[0]: field \"item\" names no ItemID: \"Musik\"", nullptr},
+        {R"({"defaultItems": [{"item": "Music", "value": "on"}]})",
+         "User.json: defaultItems[0]: field \"value\"", nullptr},
+        {R"({"defaultItems": [{"item": "Music"}]})", "User.json: defaultItems[0]: field \"value\" is missing",
+         nullptr},
+        {R"({"defaultItems": [{"item": "Music", "value": 1}, {"item": "Music", "value": 0}]})", nullptr,
+         "User.json: defaultItems[1] Music: a second default for this item is never used"},
+        {R"({"defaultItems": [{"item": 31999, "value": 1}]})", nullptr,
+         "User.json: defaultItems[0] 31999: field \"item\" is a number no ItemID is named for"},
+    };
+    for (const auto& c : cases) {
+        LogCapture quiet;
+        ContentCheck check;
+        check.CheckUser(Json::parse(c.json), "User.json");
+        if (c.error) {
+            EXPECT_NE(AllOf(check.errors).find(c.error), std::string::npos) << c.json << "\n"
+                                                                            << AllOf(check.errors);
+        } else {
+            EXPECT_TRUE(check.Ok()) << c.json << "\n" << AllOf(check.errors);
+        }
+        if (c.warning) {
+            EXPECT_NE(AllOf(check.warnings).find(c.warning), std::string::npos) << c.json << "\n"
+                                                                                << AllOf(check.warnings);
+        }
     }
 }

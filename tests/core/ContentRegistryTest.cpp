@@ -124,6 +124,24 @@ TEST_F(PooledScene, EmitByItemID) {
     EXPECT_EQ(ObjectName(ContentPoolable::Emit(ItemID::Gold)), "Fx_Merge");
 }
 
+// Several templates may carry one identifier: the first of them answers, as a walk over the
+// models would find it, and the next one once the first model is gone.
+TEST_F(PooledScene, TheFirstTemplateCarryingAnIdentifierAnswers) {
+    auto effect = [](ItemID id) { return [id](GameObject& go) { go.AddComponent<Effect>().id = id; }; };
+    auto& shared = GameObject::Create("Shared").AddComponent<ContentPoolable>(std::vector<ContentEntry>{
+        {{"Hint_A", effect(ItemID::CanMerge_fx)}, "a"},
+        {{"Merge", effect(ItemID::Merge_fx)}, "b"},
+        {{"Hint_B", effect(ItemID::CanMerge_fx)}, "c"},
+    });
+    EXPECT_EQ(ObjectName(Content::GetPrefab(ItemID::CanMerge_fx)), "Hint_A");
+    EXPECT_EQ(ObjectName(ContentPoolable::Emit(ItemID::CanMerge_fx)), "Hint_A");
+    EXPECT_EQ(Content::GetPrefab(ItemID::Gold), nullptr);
+    GameObject::DestroyImmediate(Content::GetPrefab("Hint_A"));
+    EXPECT_EQ(ObjectName(Content::GetPrefab(ItemID::CanMerge_fx)), "Hint_B");
+    EXPECT_EQ(ObjectName(ContentPoolable::Emit(ItemID::CanMerge_fx)), "Hint_B");
+    EXPECT_EQ(&shared, Content::main());
+}
+
 TEST_F(PooledScene, GetItemMakesButDoesNotTrack) {
     const size_t roots = engine::SceneManager::ActiveScene()->roots().size();
     GameObject* placed = Content::GetItem("Fx_Merge", {1, 2, 3}, 45);

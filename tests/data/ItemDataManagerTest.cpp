@@ -47,7 +47,8 @@ TEST(ItemDataManager, ReadsEachKeysRecordAndAnswersDefaultsForTheRest) {
 }
 
 TEST(ItemDataManager, NoiseCurveEasesBetweenItsKeysAndHoldsItsEnds) {
-    const Curve curve = ItemDataManager::FromJson(Registry(), "items.json").Projectile(ItemID::I_Bullet).noiseCurve;
+    const Curve curve =
+        ItemDataManager::FromJson(Registry(), "items.json").Projectile(ItemID::I_Bullet).noiseCurve;
     const std::pair<float, float> cases[] = {{-1, 0}, {0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.9f, 1}, {2, 1}};
     for (auto [t, value] : cases) EXPECT_NEAR(curve.Evaluate(t), value, 1e-5f) << t;
     EXPECT_LT(curve.Evaluate(0.05f), 0.05f) << "it eases out of a key";
@@ -62,7 +63,8 @@ TEST(ItemDataManager, AuthoringMistakesNameTheFileTheEntryAndTheField) {
         json value;
         const char* message;
     } cases[] = {
-        {"projectiles", 1, "id", "I_Bullet", R"(items.json: projectiles[1] I_Bullet: field "id" is listed twice)"},
+        {"projectiles", 1, "id", "I_Bullet",
+         R"(items.json: projectiles[1] I_Bullet: field "id" is listed twice)"},
         {"projectiles", 0, "class", "Rocket",
          R"(items.json: projectiles[0] I_Bullet: field "class" must be one of Bullet, I_Bullet, W_Bullet, )"
          R"(LaserLineRender, ThorBullet, not "Rocket")"},
@@ -71,12 +73,15 @@ TEST(ItemDataManager, AuthoringMistakesNameTheFileTheEntryAndTheField) {
          R"(I_Bullet that touches nothing would never go back to its pool)"},
         {"projectiles", 0, "speed", -1,
          R"(items.json: projectiles[0] I_Bullet: field "speed" must not be negative: -1.000000)"},
-        {"projectiles", 0, "radius", 0, R"(items.json: projectiles[0] I_Bullet: field "radius" must be above 0, not 0.000000)"},
+        {"projectiles", 0, "radius", 0,
+         R"(items.json: projectiles[0] I_Bullet: field "radius" must be above 0, not 0.000000)"},
         {"projectiles", 1, "color", "red",
          R"(items.json: projectiles[1] LaserLineRenderer: field "color" must be a colour written #RRGGBB, not "red")"},
-        {"projectiles", 0, "noiseCurve", json::parse(R"([{"time": 0.5, "value": 1}, {"time": 0.5, "value": 0}])"),
+        {"projectiles", 0, "noiseCurve",
+         json::parse(R"([{"time": 0.5, "value": 1}, {"time": 0.5, "value": 0}])"),
          R"(items.json: projectiles[0] I_Bullet, noiseCurve[1]: field "time" must be later than the key before it)"},
-        {"effects", 0, "size", 0, R"(items.json: effects[0] V_Hit_fx: field "size" must be above 0, not 0.000000)"},
+        {"effects", 0, "size", 0,
+         R"(items.json: effects[0] V_Hit_fx: field "size" must be above 0, not 0.000000)"},
         {"effects", 0, "sounds", "LaserHit",
          R"(items.json: effects[0] V_Hit_fx: field "sounds" must be a list, not "LaserHit")"},
     };

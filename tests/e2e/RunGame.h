@@ -14,12 +14,14 @@ struct RunResult {
 
 inline std::filesystem::path GameBinary() { return std::filesystem::path(ML_TEST_BIN_DIR) / "merge-legion"; }
 
-// `program` is a file name in the build folder, `arguments` its command line.
-inline RunResult RunProgram(const std::string& program, const std::string& arguments) {
+// `program` is a file name in the build folder, `arguments` its command line; `launcher` runs it
+// (e.g. "setpriv --reuid=65534 ...").
+inline RunResult RunProgram(const std::string& program, const std::string& arguments,
+                            const std::string& launcher = "") {
     namespace fs = std::filesystem;
     const fs::path log = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()) + ".log");
     // No display for any run: a window must fail clearly rather than draw nowhere.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + launcher +
                                 (fs::path(ML_TEST_BIN_DIR) / program).string() + " " + arguments + " > " +
                                 log.string() + " 2>&1";
     const int status = std::system(command.c_str());

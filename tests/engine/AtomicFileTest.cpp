@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <map>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/DeviceClock.h"
@@ -161,6 +162,86 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFile) {
         EXPECT_EQ(outcome, "") << c.name;
     }
     if (skipped == std::size(cases)) GTEST_SKIP() << "no case could set up its fixture";
+}
+
+// Records the calls of a write by the name of the file they touch, and can make one of them fail.
+struct RecordingCalls : AtomicFile::SystemCalls {
+    std::vector<std::string> calls;
+    std::string failing;  // the call to fail with EIO, e.g. "fsync file"
+    std::map<int, std::string> names;
+
+    int Answer(const std::string& call, int result) {
+        calls.push_back(call);
+        if (call.rfind(failing, 0) == 0 && !failing.empty()) {
+            errno = EIO;
+            return -1;
+        }
+        return result;
+    }
+    static std::string Name(const char* path) { return fs::path(path).filename().string(); }
+    int CreateTemporary(char* pattern) override {
+        const int fd = SystemCalls::CreateTemporary(pattern);
+        names[fd] = Name(pattern).substr(0, Name(pattern).size() - 6);  // without mkostemp's suffix
+        return fd;
+    }
+    ssize_t Write(int fd, const void* bytes, std::size_t size) override {
+        return Answer("write " + names[fd], static_cast<int>(SystemCalls::Write(fd, bytes, size)));
+    }
+    int SyncFile(int fd) override { return Answer("fsync file " + names[fd], SystemCalls::SyncFile(fd)); }
+    int Rename(const char* from, const char* to) override {
+        const std::string fromName = Name(from);
+        return Answer("rename " + fromName.substr(0, fromName.find(".tmp-") + 5) + " " + Name(to),
+                      SystemCalls::Rename(from, to));
+    }
+    int SyncFolder(const char* folder) override {
+        return Answer("fsync folder", SystemCalls::SyncFolder(folder));
+    }
+};
+
+struct UseCalls {
+    explicit UseCalls(AtomicFile::SystemCalls& calls) { AtomicFile::SetSystemCallsForTests(&calls); }
+    ~UseCalls() { AtomicFile::SetSystemCallsForTests(nullptr); }
+};
+
+// Durability needs this order: the bytes and their fsync before the rename, then the folder's fsync
+// so the rename itself survives. A failed fsync of the file is a failed write, not a success.
+TEST(AtomicFile, SyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+    TempFolder folder;
+    const auto target = folder / "UserDataPath";
+    WriteFile(target, "previous good copy");
+    RecordingCalls calls;
+    {
+        const UseCalls use(calls);
+        ASSERT_TRUE(AtomicFile::Write(target, "new copy"));
+    }
+    EXPECT_EQ(calls.calls, (Names{"write .UserDataPath.tmp-", "fsync file .UserDataPath.tmp-",
+                                  "rename .UserDataPath.tmp- UserDataPath", "fsync folder"}));
+    EXPECT_EQ(ReadFile(target), "new copy");
+
+    for (const std::string failing : {"write", "fsync file"}) {
+        RecordingCalls failing_calls;
+        failing_calls.failing = failing;
+        const UseCalls use(failing_calls);
+        const auto result = AtomicFile::Write(target, "lost copy");
+        EXPECT_FALSE(result) << failing;
+        EXPECT_TRUE(result.path.empty()) << failing << ": nothing was written";
+        EXPECT_NE(result.error.find(std::strerror(EIO)), std::string::npos)
+            << failing << ": " << result.error;
+        EXPECT_EQ(ReadFile(target), "new copy") << failing;
+        EXPECT_EQ(folder.List(), Names{"UserDataPath"}) << failing << ": the temporary is removed";
+    }
+}
+
+// What a process killed in the middle of a write leaves: its temporary and its backup link.
+TEST(AtomicFile, RemoveTemporariesTakesOnlyWhatWritesOfThatFileLeft) {
+    TempFolder folder;
+    for (const char* name : {"UserDataPath", ".UserDataPath.tmp-a1B2c3", ".UserDataPath.bak-412-3",
+                             ".UserDataPath.tmp-toolong7", ".Prefs.tmp-a1B2c3", "UserDataPath.bak"})
+        WriteFile(folder / name, "x");
+    const auto removed = AtomicFile::RemoveTemporaries(folder / "UserDataPath");
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_EQ(folder.List(),
+              (Names{".Prefs.tmp-a1B2c3", ".UserDataPath.tmp-toolong7", "UserDataPath", "UserDataPath.bak"}));
 }
 
 TEST(AtomicFile, MoveAsideNamesTheFileAfterTheUtcTime) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviours.h"
 #include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -49,6 +51,36 @@ TEST_F(Fixture, LifeCycleOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
 }
 
+// Components with nothing to do each frame leave the frame loop after their first pass; those with
+// an Update or a LateUpdate of their own keep theirs, also after being disabled and enabled again.
+TEST_F(Fixture, OnlyComponentsWithFrameWorkStayInTheLoop) {
+    struct StartOnly : Component {
+        void Start() override { calls.push_back("s.Start"); }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { calls.push_back("l.LateUpdate"); }
+    };
+    struct SelfDestroying : Component {
+        void Update() override { GameObject::DestroyImmediate(&gameObject()); }
+    };
+    auto& go = GameObject::Create("A");
+    go.AddComponent<StartOnly>();
+    go.AddComponent<Recorder>();
+    auto& late = go.AddComponent<LateOnly>();
+    GameObject::Create("Gone").AddComponent<SelfDestroying>();
+    calls.clear();
+    for (int i = 0; i < 3; ++i) Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Start", "r.Start", "r.Update", "l.LateUpdate", "r.Update",
+                                               "l.LateUpdate", "r.Update", "l.LateUpdate"}));
+    EXPECT_EQ(Behaviours::Count(), 1u) << "only the Recorder updates";
+    EXPECT_EQ(Behaviours::LateCount(), 1u) << "only LateOnly late-updates";
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    calls.clear();
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "l.LateUpdate"}));
+}
+
 TEST_F(Fixture, InactiveParentKeepsChildAsleepUntilActivated) {
     auto& parent = GameObject::Create("P");
     parent.SetActive(false);
@@ -87,6 +119,32 @@ TEST_F(Fixture, TransformHierarchy) {
     EXPECT_NEAR(child.transform().position().y, 0, 1e-4);
     child.SetParent(nullptr);
     EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
+}
+
+// A Transform keeps its last local matrix; every edit of a field, down to the sign of a zero angle
+// (which flips the sign of a zero in the matrix, and with it atan2 of the pose), must make a new one.
+TEST_F(Fixture, WorldMatrixFollowsEveryEditOfTheChain) {
+    auto& parent = GameObject::Create("P");
+    auto& child = GameObject::Create("C", &parent);
+    Transform& p = parent.transform();
+    Transform& c = child.transform();
+    c.localPosition = {1, 0};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 1);
+    p.localPosition = {10, 0};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 11);
+    p.localScale = {2, 3, 1};
+    EXPECT_FLOAT_EQ(c.WorldMatrix().tx, 12);
+    EXPECT_FLOAT_EQ(c.WorldMatrix().d, 3);
+    p.localRotation = 90;
+    EXPECT_NEAR(c.WorldMatrix().ty, 2, 1e-5);
+    c.localScale = {-1, 1, 1};
+    EXPECT_NEAR(c.WorldMatrix().b, -2, 1e-5);
+    p.localRotation = 0;
+    p.localScale = {1, 1, 1};
+    EXPECT_TRUE(std::signbit(c.WorldMatrix().c)) << "0 degrees: c = -sin(0)";
+    c.localRotation = -0.f;
+    p.localRotation = -0.f;
+    EXPECT_FALSE(std::signbit(p.LocalMatrix().c)) << "-0 degrees: c = -sin(-0)";
 }
 
 TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {

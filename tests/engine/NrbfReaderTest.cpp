@@ -202,6 +202,34 @@ TEST(NrbfReader, TruncationAtEveryByteFails) {
     }
 }
 
+// What .NET's BinaryFormatter reads from a file holding more than one stream: the first, up to its
+// MessageEnd record, whatever follows it.
+TEST(NrbfReader, ReadStreamStopsAtTheEndRecord) {
+    const std::vector<uint8_t> first = nrbf_streams::EveryRecordKind();
+    const std::vector<uint8_t> second = Bytes().Header().U8(6).I32(1).Str("x").End().data;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> after;
+    } cases[] = {
+        {"nothing", {}},
+        {"a second stream", second},
+        {"stale bytes of a longer stream", std::vector<uint8_t>(first.begin() + 20, first.end())},
+        {"garbage", {0xFF, 0x00, 0x4F}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> file = first;
+        file.insert(file.end(), c.after.begin(), c.after.end());
+        const Reader::Stream read = Reader::ReadStream(file);
+        EXPECT_EQ(read.length, first.size()) << c.what;
+        EXPECT_EQ(Writer::Write(read.document), first) << c.what;
+        if (!c.after.empty()) {
+            EXPECT_NE(ErrorOf(file), "no error") << c.what << ": Read takes one stream only";
+        }
+    }
+    const std::vector<uint8_t> cut(first.begin(), first.end() - 1);
+    EXPECT_THROW(Reader::ReadStream(cut), FormatError) << "a stream cut before its end record";
+}
+
 TEST(NrbfReader, MalformedStreams) {
     const std::string lib = "L, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     struct Case {

@@ -60,6 +60,73 @@ TEST_F(PhysicsScene, TriggerAgainstSolidColliderIsATrigger) {
     EXPECT_TRUE(seen.collisions.empty());
 }
 
+// Every kind of overlapping pair: a trigger pair is reported, once to each side, when one side has
+// a body; two colliders without one, or two solid ones, make none.
+TEST_F(PhysicsScene, EveryKindOfOverlapIsReportedOnceToBothSides) {
+    struct Side {
+        bool trigger;
+        std::optional<RigidbodyType2D> body;
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+        bool reported;
+    };
+    const Side staticTrigger{true, {}}, staticSolid{false, {}}, movingTrigger{true, kKinematic},
+        movingSolid{false, kKinematic};
+    const Case cases[] = {
+        {"unit area and projectile", staticTrigger, movingTrigger, true},
+        {"projectile and unit area", movingTrigger, staticTrigger, true},
+        {"unit area and solid body", staticTrigger, movingSolid, true},
+        {"solid body and unit area", movingSolid, staticTrigger, true},
+        {"projectile and wall", movingTrigger, staticSolid, true},
+        {"two projectiles", movingTrigger, movingTrigger, true},
+        {"projectile and solid body", movingTrigger, movingSolid, true},
+        {"two unit areas", staticTrigger, staticTrigger, false},
+        {"unit area and wall", staticTrigger, staticSolid, false},
+        {"two solid bodies", movingSolid, movingSolid, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto& a = Box("A", {0, 0}, {1, 1}, 0, c.a.trigger, c.a.body);
+        auto& b = Circle("B", {0.3f, 0}, 0.3f, 0, c.b.trigger, c.b.body);
+        auto& fromA = a.AddComponent<Contacts>();
+        auto& fromB = b.AddComponent<Contacts>();
+        Step(3);
+        const auto expected = [&](const char* other) {
+            return c.reported ? std::vector<std::string>{other} : std::vector<std::string>{};
+        };
+        EXPECT_EQ(fromA.enters, expected("B")) << c.name;
+        EXPECT_EQ(fromB.enters, expected("A")) << c.name;
+        TearDown();
+    }
+}
+
+// The body a collider belongs to is the Rigidbody2D on its object or above it, whenever the tree
+// changes: a body added above it, the collider moved out from under it, the body removed.
+TEST_F(PhysicsScene, ColliderFollowsTheBodyAboveItAsTheTreeChanges) {
+    Box("Unit", {0, 0}, {1, 1}, 0, true);
+    GameObject& holder = GameObject::Create("Holder");
+    auto& shot = Circle("Shot", {0.2f, 0}, 0.3f, 0, true);
+    auto& seen = shot.AddComponent<Contacts>();
+    shot.SetParent(&holder);
+    Step();
+    EXPECT_TRUE(seen.enters.empty()) << "two static triggers never meet";
+    auto& body = holder.AddComponent<Rigidbody2D>();
+    body.bodyType = kKinematic;
+    Step();
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit"})) << "carried by the holder's body";
+    shot.SetParent(nullptr);
+    Step();
+    EXPECT_EQ(seen.exits, (std::vector<std::string>{"Unit"})) << "static again once it left the holder";
+    shot.SetParent(&holder);
+    Step();
+    EXPECT_EQ(seen.enters.size(), 2u) << "back on the body";
+    GameObject::Destroy(&body);
+    Step(2);
+    EXPECT_EQ(seen.exits.size(), 2u) << "the body is gone";
+}
+
 TEST_F(PhysicsScene, ObjectGoneBeforeTheStepIsNeverReported) {
     struct Case {
         const char* name;

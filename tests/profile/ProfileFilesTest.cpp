@@ -49,6 +49,13 @@ std::vector<std::pair<const char*, std::string>> BadContents() {
              }()}};
 }
 
+// The offset of the first byte in which the saves of `base` and of `changed` differ: where a value
+// of `base` is stored.
+std::size_t OffsetOf(const UserData& base, const UserData& changed) {
+    const auto a = UserDataFormat::Encode(base), b = UserDataFormat::Encode(changed);
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+}
+
 bool HasAsideCopy(const std::vector<std::string>& names, const std::string& prefix) {
     return std::any_of(names.begin(), names.end(),
                        [&](const std::string& n) { return n.rfind(prefix + ".corrupt-", 0) == 0; });
@@ -88,6 +95,89 @@ TEST_F(ProfileFiles, ADamagedFileFallsBackToThePreviousCopy) {
         EXPECT_EQ(ReadFile(folder / "UserDataPath.bak"), Encoded(WithGold(700)))
             << "the bad copy never becomes the backup";
     }
+}
+
+// One flipped byte of a saved file, wherever it falls, is found on load: the previous copy is read
+// and the damaged one kept aside. Unchecked, a slot at x = 65282 was played and saved back.
+TEST_F(ProfileFiles, AFlippedByteIsFoundAndThePreviousCopyRead) {
+    User& user = Started();
+    user.Set(ItemID::Gold, 700);
+    user.Set(ItemID::Gold, 800);
+    const std::string good = StoredBytes();
+    const UserData saved = user.userData();
+    UserData movedUnit = saved;
+    movedUnit.doiHinh.quanSlots[1].x = 3;
+    UserData richer = saved;
+    richer.items[ItemID::Gold] = 801;
+    const std::size_t streamEnd = good.size() - ChecksumTrailer::kSize;
+    const struct {
+        const char* name;
+        std::size_t at;
+        char mask;
+    } cases[] = {
+        {"a formation slot's x (2 becomes 65282)", OffsetOf(saved, movedUnit) + 1, '\xFF'},
+        {"the gold counter", OffsetOf(saved, richer), '\x01'},
+        {"a record type", 17, '\x40'},
+        {"the trailer's stream length", streamEnd + ChecksumTrailer::kMagic.size(), '\x01'},
+        {"the trailer's checksum", good.size() - 1, '\x80'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        WriteFile(folder / "UserDataPath.bak", good);
+        std::string damaged = good;
+        damaged[c.at] = static_cast<char>(damaged[c.at] ^ c.mask);
+        WriteFile(ProfileFile(), damaged);
+
+        User& again = Started();
+        EXPECT_EQ(again.userData(), saved) << "the previous copy, as it was saved";
+        EXPECT_TRUE(again.LoadReport().fromBackup);
+        EXPECT_TRUE(again.LoadReport().sealed);
+        ASSERT_EQ(again.LoadReport().movedAside.size(), 1u);
+        EXPECT_EQ(ReadFile(again.LoadReport().movedAside[0]), damaged);
+    }
+}
+
+// .NET's reader takes the first stream of a file and stops at its end record; so does the game.
+TEST_F(ProfileFiles, AStreamFollowedByOtherBytesIsReadAsTheRuntimeReadsIt) {
+    const std::string longer = Encoded(WithGold(123456)) + "stale tail of a longer save";
+    const std::string shorter = Encoded(WithGold(700));
+    const struct {
+        const char* name;
+        std::string after;
+    } cases[] = {
+        {"the stale tail of a longer file rewritten without truncation", longer.substr(shorter.size())},
+        {"a second stream", Encoded(WithGold(5))},
+        {"a checksum trailer that is not its own", longer.substr(longer.size() - 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        WriteFile(ProfileFile(), shorter + c.after);
+        User& user = Started();
+        EXPECT_EQ(user[ItemID::Gold], 700);
+        EXPECT_FALSE(user.LoadReport().fromBackup);
+        EXPECT_TRUE(user.LoadReport().movedAside.empty());
+        EXPECT_EQ(user.LoadReport().staleBytes, c.after.size());
+        EXPECT_GE(log.Count("bytes after the stream's end are not read"), 1);
+        user.Set(ItemID::Gold, 701);
+        const std::string saved = StoredBytes();
+        const auto opened = ChecksumTrailer::Open(
+            std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
+        EXPECT_TRUE(opened.sealed) << "the next save is the stream alone, sealed";
+    }
+}
+
+// A save cut short by a kill leaves its temporary (and maybe its backup link); the next start
+// clears them and nothing else.
+TEST_F(ProfileFiles, WhatACutShortSaveLeftIsRemovedAtTheNextStart) {
+    Store(WithGold(640));
+    for (const char* left : {".UserDataPath.tmp-Ab3dE9", ".UserDataPath.bak-4242-7"})
+        WriteFile(folder / left, "half a save");
+    User& user = Started();
+    EXPECT_EQ(user[ItemID::Gold], 640);
+    EXPECT_EQ(user.LoadReport().temporariesRemoved.size(), 2u);
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"UserDataPath"}));
 }
 
 TEST_F(ProfileFiles, WithNoReadableCopyTheBadFilesAreKeptAsideAndANewProfileIsSaved) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "../engine/NrbfRuntimeVectors.h"
+#include "../engine/NrbfTestStreams.h"
 #include "ProfileFixture.h"
 #include "ReferenceWriter.h"
 
@@ -52,8 +54,9 @@ UserData Sample() {
 
 TEST_F(SaveTool, WrongUsageExitsWithTwo) {
     for (const std::string arguments :
-         {"", "frob", "dump", "dump a b", "show extra", "set Gold", "set Nope 5", "set Gold 12x",
-          "set Gold 99999999999", "--bogus", "show --data-dir", "dump --data-dir /tmp"}) {
+         {"", "frob", "dump", "dump a b", "encode", "encode a", "check", "check a b", "check --data-dir /tmp",
+          "show extra", "set Gold", "set Nope 5", "set Gold 12x", "set Gold 99999999999", "--bogus",
+          "show --data-dir", "dump --data-dir /tmp"}) {
         const Run run = Tool(arguments);
         EXPECT_EQ(run.code, 2) << arguments << ": " << run.err;
         EXPECT_NE(run.err.find("usage: savetool"), std::string::npos) << arguments;
@@ -133,7 +136,9 @@ TEST_F(SaveTool, DumpPrintsAnyStream) {
     Store(Sample(), folder / "profile");
     const Run run = Tool("dump " + (folder / "profile").string());
     ASSERT_EQ(run.code, 0) << run.err;
-    const auto json = nlohmann::json::parse(run.out);
+    const auto all = nlohmann::json::parse(run.out);
+    ASSERT_EQ(all["streams"].size(), 1u);
+    const auto& json = all["streams"][0];
     const auto& records = json["records"];
     const auto root = json["root"]["$ref"].get<int>();
     const auto it =
@@ -143,4 +148,94 @@ TEST_F(SaveTool, DumpPrintsAnyStream) {
     EXPECT_EQ((*it)["members"]["sessionCount"], 3);
     EXPECT_EQ((*it)["members"]["usingHero"]["members"]["value__"], 1400) << "value types print in place";
     EXPECT_EQ((*it)["types"]["tutCompleted"], "Primitive Boolean");
+}
+
+namespace {
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+}  // namespace
+
+// A hand edit goes dump, edit, encode: an unedited dump must give back every byte, of the game's own
+// saves and of what the runtime writes (strings, shared objects, every record kind, several streams).
+TEST_F(SaveTool, EncodeGivesBackWhatDumpPrintedByteForByte) {
+    User& user = Started();
+    user.Set(ItemID::Gold, 900);
+    const std::string save = StoredBytes();
+    const std::string stream = save.substr(0, save.size() - ChecksumTrailer::kSize);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* warning;
+    } cases[] = {
+        {"the game's save", save, nullptr},
+        {"the runtime's save of a probe class", Text(nrbf_vectors::kSave), nullptr},
+        {"the runtime's list of records", Text(nrbf_vectors::kHeroList), nullptr},
+        {"the runtime's map of strings", Text(nrbf_vectors::kStringMap), nullptr},
+        {"the runtime's list of strings", Text(nrbf_vectors::kStringList), nullptr},
+        {"every record kind", Text(nrbf_streams::EveryRecordKind()), nullptr},
+        {"a method call", Text(nrbf_streams::DocumentMethodCall()), nullptr},
+        {"two streams", stream + Text(nrbf_vectors::kHeroList), "2 streams in one file"},
+        {"a save rewritten over a longer file", stream + "\x01\x02 stale" + save.substr(save.size() - 16),
+         "are no stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / "file", json = folder / "file.json", again = folder / "again";
+        WriteFile(file, c.bytes);
+        const Run check = Tool("check " + file.string());
+        EXPECT_EQ(check.code, 0) << check.err;
+        EXPECT_NE(check.out.find("encodes back to the same"), std::string::npos) << check.out;
+        const Run dump = Tool("dump " + file.string());
+        ASSERT_EQ(dump.code, 0) << dump.err;
+        if (c.warning) {
+            EXPECT_NE(dump.err.find(c.warning), std::string::npos) << dump.err;
+        } else {
+            EXPECT_EQ(dump.err, "");
+        }
+        WriteFile(json, dump.out);
+        ASSERT_EQ(Tool("encode " + json.string() + " " + again.string()).code, 0);
+        EXPECT_TRUE(ReadFile(again) == c.bytes);
+    }
+}
+
+// An edited dump, encoded, is a save the game takes as its own: sealed, with the edit in it.
+TEST_F(SaveTool, AnEditedDumpBecomesASaveTheGameReads) {
+    Started().Set(ItemID::Gold, 900);
+    const Run dump = Tool("dump " + ProfileFile().string());
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    auto json = nlohmann::ordered_json::parse(dump.out);
+    int edited = 0;
+    for (auto& record : json["streams"][0]["records"])
+        if (record.contains("elements"))
+            for (auto& pair : record["elements"])
+                if (pair.is_object() && pair.contains("members") && pair["members"].contains("key") &&
+                    pair["members"]["key"]["members"]["value__"] == static_cast<int>(ItemID::Gold)) {
+                    pair["members"]["value"] = 123456;
+                    ++edited;
+                }
+    ASSERT_EQ(edited, 1);
+    const fs::path edit = folder / "edit.json";
+    WriteFile(edit, json.dump(2));
+    const Run encode = Tool("encode " + edit.string() + " " + ProfileFile().string());
+    ASSERT_EQ(encode.code, 0) << encode.err;
+
+    User::Instance().ResetForTests();
+    const User& user = Started();
+    EXPECT_EQ(user[ItemID::Gold], 123456);
+    EXPECT_TRUE(user.LoadReport().sealed);
+    EXPECT_FALSE(user.LoadReport().fromBackup);
+}
+
+// check says where the trip through the text loses bytes, and what the dump warned about.
+TEST_F(SaveTool, CheckReportsADamagedTrailer) {
+    Started().Set(ItemID::Gold, 900);
+    std::string damaged = StoredBytes();
+    damaged[40] = static_cast<char>(damaged[40] ^ 0x10);
+    WriteFile(ProfileFile(), damaged);
+    const Run check = Tool("check " + ProfileFile().string());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.err.find("the checksum trailer does not match"), std::string::npos) << check.err;
+    const auto at = check.err.find("differs from byte ");
+    ASSERT_NE(at, std::string::npos) << check.err;
+    EXPECT_GE(std::stoul(check.err.substr(at + 18)), damaged.size() - 4)
+        << "only the checksum, written anew, differs: " << check.err;
 }

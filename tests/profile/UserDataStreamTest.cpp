@@ -6,6 +6,7 @@
 #include "ReferenceWriter.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "profile/UserDataFormat.h"
 #include "profile/UserDataStream.h"
 
 namespace {

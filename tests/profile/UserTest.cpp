@@ -2,12 +2,14 @@
 // with its analytics reports, and the setters that must reach the file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "ProfileFixture.h"
 #include "core/SoundManager.h"
 #include "data/CharacterDataManager.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "profile/SkillTable.h"
 
@@ -297,6 +299,64 @@ TEST_F(Profile, LoadingRepairsWhatOlderBuildsStored) {
     EXPECT_EQ(StoredBytes(), bytes) << "the repair waits for the next change";
     user.Set(ItemID::Gold, 1);
     EXPECT_EQ(Stored(), d);
+}
+
+// Values no play reaches, in a file without a checksum to vouch for it (the runtime's own, a hand
+// edit): each is repaired or dropped with a warning naming it, never kept.
+TEST_F(Profile, LoadingPutsValuesOutOfRangeBack) {
+    const struct {
+        const char* name;
+        std::function<void(UserData&)> damage;
+        std::function<void(const UserData&)> check;
+        const char* warning;
+    } cases[] = {
+        {"a slot off the board", [](UserData& d) { d.doiHinh.quanSlots[1].x = 65282; },
+         [](const UserData& d) {
+             EXPECT_EQ(d.doiHinh.quanIDs, std::vector<ItemID>{ItemID::Danh_Xa_1});
+             EXPECT_EQ(d.doiHinh.quanSlots, (std::vector<int2>{{4, 0}}));
+         },
+         "doiHinh unit Danh_Gan_1 at (65282, 0): off the player's side"},
+        {"a slot on the enemy's side", [](UserData& d) { d.doiHinh.quanSlots[0].y = 3; },
+         [](const UserData& d) { EXPECT_EQ(d.doiHinh.quanIDs, std::vector<ItemID>{ItemID::Danh_Gan_1}); },
+         "at (4, 3): off the player's side"},
+        {"two units on one slot", [](UserData& d) { d.doiHinh.quanSlots[1] = d.doiHinh.quanSlots[0]; },
+         [](const UserData& d) { EXPECT_EQ(d.doiHinh.quanIDs, std::vector<ItemID>{ItemID::Danh_Xa_1}); },
+         "a second unit on that slot"},
+        {"more slots than units",
+         [](UserData& d) {
+             d.doiHinh.quanSlots.push_back({0, 1});
+         },
+         [](const UserData& d) {
+             EXPECT_EQ(d.doiHinh.quanIDs, (std::vector<ItemID>{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}));
+             EXPECT_EQ(d.doiHinh.quanSlots, (std::vector<int2>{{4, 0}, {2, 0}})) << "the extra slot goes";
+         },
+         "2 units for 3 slots"},
+        {"a negative counter", [](UserData& d) { d.items[ItemID::Gold] = -16776704; },
+         [](const UserData& d) { EXPECT_EQ(d.items.at(ItemID::Gold), 0); },
+         "items[Gold]: -16776704 is out of its range, now 0"},
+        {"a price below the first price", [](UserData& d) { d._goldBuyRange = -5; },
+         [](const UserData& d) { EXPECT_EQ(d._goldBuyRange, UserData::BaseGold); }, "_goldBuyRange: -5"},
+        {"a negative count of spare units", [](UserData& d) { d.thuaSlotMeeleAds = -1; },
+         [](const UserData& d) { EXPECT_EQ(d.thuaSlotMeeleAds, 0); }, "thuaSlotMeeleAds"},
+        {"a hero level past the cap", [](UserData& d) { d.heroes[2].level = 1 << 24; },
+         [](const UserData& d) { EXPECT_EQ(d.heroes[2].level, UserHero::AllMaxLevel); },
+         "heroes[Danh_Gan_3].level"},
+        {"a skill level past 100", [](UserData& d) { d.skills[1].currentLevel = 356; },
+         [](const UserData& d) { EXPECT_EQ(d.skills[1].currentLevel, UserSkill::MaxSkillLevel); },
+         "skills[CAB].currentLevel: 356"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        engine::Log::ClearCaptured();
+        UserData d;
+        d.Init();
+        c.damage(d);
+        Store(d);
+        const User& user = Started();
+        c.check(user.userData());
+        EXPECT_EQ(log.Count(c.warning), 1) << "the warning names the member";
+    }
 }
 
 TEST_F(Profile, AnItemIDWithoutANameSurvivesALoadAndASave) {

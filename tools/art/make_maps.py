@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the battle map backgrounds and board tiles (assets/art/maps, assets/art/board).
 
-One layout, several palettes: the map is 900 x 1600 (80 px per world unit, centred on the world
-origin); the board's two halves sit at y 452..868 (enemy) and 892..1308 (player)."""
+One layout, several palettes: the map is 1200 x 2320 (80 px per world unit, centred on the world
+origin, wide and tall enough for the views of tablets and long phones); the board's two halves sit
+at y 800..1240 (enemy) and 1240..1680 (player), x 276..924."""
 import math
 import pathlib
 import random
@@ -70,13 +71,18 @@ def tufts(rng, x0, x1, y0, y1, n, color):
     return "".join(out)
 
 
+W, H = 1200, 2320
+OX, OY = 150, 360  # where the 900 x 1600 board layout sits inside the picture
+
+
 def map_svg(name, p):
     rng = random.Random(name)
-    s = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 900 1600" width="900" height="1600">',
+    s = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {W} {H}" width="{W}" height="{H}">',
          '<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
          f'<stop offset="0" stop-color="{p["top"]}"/><stop offset="0.3" stop-color="{p["grass2"]}"/>'
          f'<stop offset="1" stop-color="{p["grass"]}"/></linearGradient></defs>',
-         '<rect width="900" height="1600" fill="url(#sky)"/>']
+         f'<rect width="{W}" height="{H}" fill="url(#sky)"/>',
+         f'<g transform="translate({OX} {OY})">']
     # the two halves of the arena
     s.append(f'<rect x="126" y="440" width="648" height="440" rx="28" fill="{p["enemy"]}" stroke="{p["rim"]}" stroke-width="6"/>')
     s.append(f'<rect x="126" y="880" width="648" height="440" rx="28" fill="{p["player"]}" stroke="{p["rim"]}" stroke-width="6"/>')
@@ -86,23 +92,27 @@ def map_svg(name, p):
     s.append(f'<rect x="90" y="862" width="720" height="36" rx="18" fill="{p["lane"]}" stroke="{p["lane2"]}" stroke-width="5"/>')
     for i in range(9):
         s.append(f'<ellipse cx="{130 + i * 80}" cy="880" rx="14" ry="5" fill="{p["lane2"]}" opacity="0.6"/>')
+    s.append('</g>')
     # stone floor under the board, where the buy buttons stand
-    s.append(f'<rect x="0" y="1350" width="900" height="250" fill="{p["floor2"]}"/>')
-    for row in range(4):
-        for col in range(12):
+    floor_top = OY + 1350
+    s.append(f'<rect x="0" y="{floor_top}" width="{W}" height="{H - floor_top}" fill="{p["floor2"]}"/>')
+    for row in range((H - floor_top) // 62 + 1):
+        for col in range(W // 80 + 2):
             x = col * 80 - (40 if row % 2 else 0)
-            s.append(f'<rect x="{x + 3}" y="{1356 + row * 62}" width="74" height="56" rx="10" fill="{p["floor"]}" stroke="{p["floor2"]}" stroke-width="3"/>')
-    # trees and rocks along both sides and the top edge
-    for y in range(300, 1380, 120):
-        s.append(tree(60 + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(0.75, 0.95), p))
-        s.append(tree(840 + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(0.75, 0.95), p))
-    for x in range(40, 900, 95):
-        s.append(tree(x + rng.uniform(-15, 15), 260 + rng.uniform(-30, 30), rng.uniform(0.9, 1.15), p))
+            s.append(f'<rect x="{x + 3}" y="{floor_top + 6 + row * 62}" width="74" height="56" rx="10" fill="{p["floor"]}" stroke="{p["floor2"]}" stroke-width="3"/>')
+    # woods along both sides, thicker away from the board, and across the top
+    for column, (x, scale) in enumerate(((60, 0.9), (150, 0.8), (OX + 60, 0.85))):
+        for y in range(OY + 300 - column * 60, floor_top, 120):
+            s.append(tree(x + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(scale - 0.1, scale + 0.05), p))
+            s.append(tree(W - x + rng.uniform(-10, 10), y + rng.uniform(-20, 20), rng.uniform(scale - 0.1, scale + 0.05), p))
+    for row, y in enumerate(range(OY + 260, -80, -115)):
+        for x in range(40 - (row % 2) * 45, W + 60, 95):
+            s.append(tree(x + rng.uniform(-15, 15), y + rng.uniform(-30, 30), rng.uniform(0.9, 1.15), p))
     for x, y in [(110, 420), (790, 410), (105, 1330), (800, 1325)]:
-        s.append(rock(x, y, 1.1))
+        s.append(rock(x + OX, y + OY, 1.1))
     if p["snow"]:
-        for _ in range(90):
-            s.append(f'<circle cx="{rng.uniform(0, 900):.0f}" cy="{rng.uniform(0, 1600):.0f}" r="{rng.uniform(2, 5):.1f}" fill="#fff" opacity="0.8"/>')
+        for _ in range(140):
+            s.append(f'<circle cx="{rng.uniform(0, W):.0f}" cy="{rng.uniform(0, H):.0f}" r="{rng.uniform(2, 5):.1f}" fill="#fff" opacity="0.8"/>')
     s.append('</svg>')
     return "\n".join(s)
 

@@ -1,69 +1,40 @@
 #include "ProfileJson.h"
 
 #include <string>
+#include <type_traits>
+
+#include "profile/UserDataLayout.h"
 
 namespace {
 using nlohmann::ordered_json;
 
-ordered_json Item(ItemID id) {
-    if (IsNamed(id)) return std::string(NameOf(id));
-    return static_cast<std::int32_t>(id);
-}
+std::string Key(ItemID id) { return ToString(id); }
+std::string Key(std::int32_t number) { return std::to_string(number); }
 
-ordered_json Items(const std::vector<ItemID>& ids) {
-    ordered_json out = ordered_json::array();
-    for (ItemID id : ids) out.push_back(Item(id));
-    return out;
+// Each member as the layout names it: records as objects, lists as arrays, maps as objects keyed by
+// the key's text.
+template <class T>
+ordered_json Json(const T& v) {
+    if constexpr (std::is_same_v<T, ItemID>) {
+        if (IsNamed(v)) return std::string(NameOf(v));
+        return static_cast<std::int32_t>(v);
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool>) {
+        return v;
+    } else if constexpr (IsVector<T>::value) {
+        ordered_json out = ordered_json::array();
+        for (const auto& item : v) out.push_back(Json(item));
+        return out;
+    } else if constexpr (IsMap<T>::value) {
+        ordered_json out = ordered_json::object();
+        for (const auto& [key, value] : v) out[Key(key)] = Json(value);
+        return out;
+    } else {
+        ordered_json out = ordered_json::object();
+        ForEachMember(
+            v, [&](std::string_view name, const auto& member) { out[std::string(name)] = Json(member); });
+        return out;
+    }
 }
 }  // namespace
 
-ordered_json ProfileJson::FromUserData(const UserData& d) {
-    ordered_json items = ordered_json::object();
-    for (const auto& [id, value] : d.items) items[ToString(id)] = value;
-    ordered_json heroes = ordered_json::array();
-    for (const UserHero& h : d.heroes)
-        heroes.push_back({{"id", Item(h.id)},
-                          {"unlocked", h.unlocked},
-                          {"videoUnlock", h.videoUnlock},
-                          {"level", h.level},
-                          {"curMaxLevel", h.curMaxLevel},
-                          {"upStarCount", h.upStarCount},
-                          {"enemyLevelUpCount", h.enemyLevelUpCount}});
-    ordered_json wins = ordered_json::object();
-    for (const auto& [map, count] : d.winCountMap) wins[std::to_string(map)] = count;
-    ordered_json slots = ordered_json::array();
-    for (const int2& slot : d.doiHinh.quanSlots) slots.push_back({{"x", slot.x}, {"y", slot.y}});
-    ordered_json skills = ordered_json::array();
-    for (const UserSkill& s : d.skills)
-        skills.push_back({{"id", Item(s.id)},
-                          {"unlocked", s.unlocked},
-                          {"oneTimeUnlock", s.oneTimeUnlock},
-                          {"skillNext", s.skillNext},
-                          {"adsWatched", s.adsWatched},
-                          {"currentLevel", s.currentLevel},
-                          {"goldUpgrade", s.goldUpgrade}});
-
-    ordered_json out;
-    out["items"] = std::move(items);
-    out["heroes"] = std::move(heroes);
-    out["heroIDs"] = Items(d.heroIDs);
-    out["tutCompleted"] = d.tutCompleted;
-    out["usingHero"] = Item(d.usingHero);
-    out["map"] = d.map;
-    out["winCountMap"] = std::move(wins);
-    out["doiHinh"] = {{"quanIDs", Items(d.doiHinh.quanIDs)}, {"quanSlots", std::move(slots)}};
-    out["sessionCount"] = d.sessionCount;
-    out["completedTutID"] = d.completedTutID;
-    out["_goldBuyMeele"] = d._goldBuyMeele;
-    out["_goldBuyRange"] = d._goldBuyRange;
-    out["_mapIndex"] = d._mapIndex;
-    out["_spriteBossIndex"] = d._spriteBossIndex;
-    out["thuaSlotRangeAds"] = d.thuaSlotRangeAds;
-    out["thuaSlotMeeleAds"] = d.thuaSlotMeeleAds;
-    out["isWatchAdsBuyUnit"] = d.isWatchAdsBuyUnit;
-    out["_usingSkill"] = Item(d._usingSkill);
-    out["skills"] = std::move(skills);
-    out["nextSkill"] = d.nextSkill;
-    out["isOpenPopupCard"] = d.isOpenPopupCard;
-    return out;
-}
+ordered_json ProfileJson::FromUserData(const UserData& d) { return Json(d); }

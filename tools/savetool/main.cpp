@@ -1,10 +1,17 @@
 // savetool: the save inspector.
-//   savetool dump FILE                      any MS-NRBF stream as JSON
+//   savetool dump FILE                      every MS-NRBF stream of a file as JSON (StoredFileJson);
+//                                           stale bytes and a damaged trailer are warned about
+//   savetool encode JSON FILE               what dump printed (edited or not) back to FILE, written
+//                                           atomically, the previous copy kept as .bak
+//   savetool check FILE                     decode, encode again and compare: whether a hand edit
+//                                           through dump and encode keeps every other byte
 //   savetool show [--data-dir DIR]          the profile of the persistent-data folder, by member name
 //   savetool set ITEM VALUE [--data-dir DIR]  one counter of that profile (ITEM by name or number),
 //                                           written back atomically, the previous copy kept as .bak
-// A file that cannot be read or decoded ends with the reader's message and exit code 1; wrong usage
-// ends with exit code 2. The profile is read as stored: nothing is repaired or added.
+// A file that cannot be read or decoded ends with the reader's message and exit code 1, and so does
+// a check that finds a difference; wrong usage ends with exit code 2. The profile is read as stored:
+// nothing is repaired or added. Reading needs no write access to the folder.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -17,9 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "NrbfJson.h"
 #include "ProfileJson.h"
-#include "engine/nrbf/Reader.h"
+#include "StoredFileJson.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/DataPersistent.h"
@@ -34,6 +40,8 @@ constexpr int kBadUsage = 2;
 
 constexpr std::string_view kUsage =
     "usage: savetool dump FILE\n"
+    "       savetool encode JSON FILE\n"
+    "       savetool check FILE\n"
     "       savetool show [--data-dir DIR]\n"
     "       savetool set ITEM VALUE [--data-dir DIR]\n";
 
@@ -98,13 +106,29 @@ auto DecodeOrFail(const fs::path& file, const std::string& bytes, Decode decode)
     }
 }
 
+// Named, not prepared: a folder the tool may only read (or that does not exist) stays as it is.
 fs::path ProfileFile(const Arguments& args) {
-    try {
-        if (args.dataDir) engine::PersistentData::SetFolder(*args.dataDir);
-        return engine::PersistentData::PathOf(User::UserDataPath);
-    } catch (const std::exception& e) {
-        throw Failure{kBadFile, e.what()};
-    }
+    const fs::path folder = args.dataDir ? *args.dataDir : engine::PersistentData::DefaultFolder();
+    if (folder.empty())
+        throw Failure{kBadFile, "no persistent-data folder: neither XDG_DATA_HOME nor HOME is set"};
+    return folder / std::string(User::UserDataPath);
+}
+
+UserData ReadProfile(const fs::path& file) {
+    const std::string bytes = ReadWhole(file);
+    return DecodeOrFail(file, bytes, [](auto span) { return DataPersistent::Decode<UserData>(span, false); });
+}
+
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    const auto written = engine::AtomicFile::Write(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        {.sync = true, .keepBackup = true});
+    if (!written && written.path.empty()) throw Failure{kBadFile, written.error};
+}
+
+void Warn(const fs::path& file, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings)
+        std::cerr << "savetool: warning: " << file.string() << ": " << warning << "\n";
 }
 
 void Print(const nlohmann::ordered_json& json) {
@@ -112,21 +136,66 @@ void Print(const nlohmann::ordered_json& json) {
     std::cout << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// Every stream of the file, its warnings already told.
+StoredFileJson::Dump DumpOf(const fs::path& file, const std::string& bytes) {
+    auto dump = DecodeOrFail(file, bytes, [](auto span) { return StoredFileJson::FromBytes(span); });
+    Warn(file, dump.warnings);
+    return dump;
+}
+
 int Dump(const Arguments& args) {
     Expect(args, 1);
     const fs::path file = args.positional[0];
-    const std::string bytes = ReadWhole(file);
-    const auto doc = DecodeOrFail(file, bytes, [](auto span) { return engine::nrbf::Reader::Read(span); });
-    Print(NrbfJson::FromDocument(doc));
+    Print(DumpOf(file, ReadWhole(file)).json);
     return 0;
+}
+
+int Encode(const Arguments& args) {
+    Expect(args, 2);
+    const fs::path json = args.positional[0], file = args.positional[1];
+    const std::string text = ReadWhole(json);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = StoredFileJson::ToBytes(nlohmann::ordered_json::parse(text));
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, json.string() + ": " + e.what()};
+    }
+    WriteFile(file, bytes);
+    std::cout << file.string() << ": " << bytes.size() << " bytes\n";
+    return 0;
+}
+
+int Check(const Arguments& args) {
+    Expect(args, 1);
+    const fs::path file = args.positional[0];
+    const std::string bytes = ReadWhole(file);
+    const auto dump = DumpOf(file, bytes);
+    std::vector<std::uint8_t> again;
+    try {
+        // Through the printed text, as a hand edit goes.
+        again = StoredFileJson::ToBytes(nlohmann::ordered_json::parse(dump.json.dump()));
+    } catch (const std::exception& e) {
+        throw Failure{kBadFile, file.string() + ": does not encode again: " + e.what()};
+    }
+    const std::span<const std::uint8_t> before = Bytes(bytes);
+    const auto differs = std::mismatch(before.begin(), before.end(), again.begin(), again.end()).first;
+    const std::size_t count = dump.json["streams"].size();
+    const std::string streams = std::to_string(count) + (count == 1 ? " stream" : " streams") +
+                                (dump.json.contains("trailer") ? " and a checksum trailer" : "");
+    if (differs == before.end() && again.size() == before.size()) {
+        std::cout << file.string() << ": " << streams << "; encodes back to the same " << before.size()
+                  << " bytes\n";
+        return 0;
+    }
+    throw Failure{kBadFile, file.string() + ": " + streams + "; encoded again it differs from byte " +
+                                std::to_string(differs - before.begin()) + " (" +
+                                std::to_string(before.size()) + " bytes, encoded again " +
+                                std::to_string(again.size()) + ")"};
 }
 
 int Show(const Arguments& args) {
     Expect(args, 0);
-    const fs::path file = ProfileFile(args);
-    const std::string bytes = ReadWhole(file);
-    Print(ProfileJson::FromUserData(
-        DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); })));
+    Print(ProfileJson::FromUserData(ReadProfile(ProfileFile(args))));
     return 0;
 }
 
@@ -141,17 +210,14 @@ int Set(const Arguments& args) {
         throw Failure{kBadUsage, "the value must be a 32-bit integer, not " + text};
 
     const fs::path file = ProfileFile(args);
-    const std::string bytes = ReadWhole(file);
-    UserData data = DecodeOrFail(file, bytes, [](auto span) { return UserDataFormat::Decode(span); });
+    UserData data = ReadProfile(file);
     const auto old = data.items.find(*item);
     const std::string before = old == data.items.end() ? "absent" : std::to_string(old->second);
     data.items[*item] = value;
 
-    const std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
-    const auto written = engine::AtomicFile::Write(
-        file, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
-        {.sync = true, .keepBackup = true});
-    if (!written && written.path.empty()) throw Failure{kBadFile, written.error};
+    std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
+    ChecksumTrailer::Seal(encoded);
+    WriteFile(file, encoded);
     std::cout << ToString(*item) << ": " << before << " -> " << value << " (" << file.string() << ")\n";
     return 0;
 }
@@ -165,11 +231,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args.command == "dump" && !args.dataDir) return Dump(args);
+        if (args.command == "encode" && !args.dataDir) return Encode(args);
+        if (args.command == "check" && !args.dataDir) return Check(args);
         if (args.command == "show") return Show(args);
         if (args.command == "set") return Set(args);
-        throw Failure{kBadUsage, args.command.empty()     ? "no command given"
-                                 : args.command == "dump" ? "dump takes a file, not --data-dir"
-                                                          : "unknown command " + args.command};
+        throw Failure{kBadUsage,
+                      args.command.empty() ? "no command given"
+                      : args.command == "dump" || args.command == "encode" || args.command == "check"
+                          ? args.command + " takes files, not --data-dir"
+                          : "unknown command " + args.command};
     } catch (const Failure& failure) {
         std::cerr << "savetool: " << failure.message << "\n";
         if (failure.code == kBadUsage) std::cerr << kUsage;

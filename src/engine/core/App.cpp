@@ -20,6 +20,7 @@
 namespace engine {
 
 App::~App() {
+    recorder_.Close(frames_);
     SceneManager::UnloadAll();
     Textures::Clear();
     if (Graphics::renderer() == renderer_.get()) Graphics::SetRenderer(nullptr);
@@ -43,10 +44,11 @@ bool App::Open(const AppOptions& options, std::string& error) {
             break;
     }
     if (!renderer_) return false;
+    if (!options.record.empty() && !recorder_.Open(options.record, options.recordHeader, error)) return false;
     sdlStarted_ = options.mode == AppOptions::Mode::Window;
     Graphics::SetRenderer(renderer_.get());
     current_ = this;
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = paceStart_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -67,25 +69,29 @@ void App::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (!scripted && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    windowInput_.Push(Input::Change::Down,
+                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (!scripted && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    windowInput_.Push(Input::Change::Up,
+                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
                 if (!scripted)
-                    Input::PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    windowInput_.Push(Input::Change::Move,
+                                      {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
                 if (!scripted &&
                     (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
-                    Input::Back();
+                    windowInput_.Push(Input::Change::Back, {});
                 break;
             default:
                 break;
         }
     }
+    windowInput_.Drain();
 }
 
 void App::Draw(bool last) {
@@ -113,19 +119,20 @@ void App::Draw(bool last) {
 bool App::StepFrame() {
     if (quit_) return false;
     Input::BeginFrame();
-    PumpEvents();
-    float dt;
-    if (options_.mode == AppOptions::Mode::Window) {
+    float dt = 1.f / std::max(1, Time::targetFrameRate);
+    if (!FixedStep()) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        dt = static_cast<float>(static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency());
+        if (frames_ > 0)
+            dt = static_cast<float>(static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency());
         lastCounter_ = now;
         dt = std::clamp(dt, 0.f, 0.1f);  // a stall (window drag, breakpoint) must not jump the game
-        if (frames_ == 0) dt = 1.f / std::max(1, Time::targetFrameRate);
-    } else {
-        dt = 1.f / std::max(1, Time::targetFrameRate);
     }
+    const double frameStart = elapsed_;
     elapsed_ += dt;
-    if (options_.inputScript) options_.inputScript->Feed(elapsed_);
+    const Vec2 screen{static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())};
+    recorder_.BeginFrame(frameStart, elapsed_, screen);
+    PumpEvents();
+    if (options_.inputScript) options_.inputScript->Feed(elapsed_, screen);
     UiInput::Process();
     HttpClient::Main().PumpCompleted();  // answers of web requests reach the game on its own thread
     Frame::Step(dt);
@@ -134,7 +141,17 @@ bool App::StepFrame() {
                       (options_.seconds && elapsed_ + 1e-9 >= *options_.seconds);
     Draw(last);
     if (frames_ == 1 && onFirstFrame) onFirstFrame();
+    if (last) recorder_.Close(frames_);
+    if (options_.mode == AppOptions::Mode::Window && FixedStep()) HoldRealTimePace();
     return !last;
+}
+
+void App::HoldRealTimePace() {
+    // Fixed steps in a window: wait out what the frame left of its game time, so the game runs at
+    // the speed it would without recording, whatever the display's refresh rate.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double due = elapsed_ - static_cast<double>(SDL_GetPerformanceCounter() - paceStart_) / frequency;
+    if (due > 0.001) SDL_Delay(static_cast<uint32_t>(due * 1000));
 }
 
 int App::Run() {

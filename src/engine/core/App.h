@@ -3,8 +3,10 @@
 // all; then, once per frame: feed pointer input (SDL events or an input script), route it to the
 // interface, run the frame (Update, routines, LateUpdate, tweens, destruction, scene loads), draw
 // the world and the interface, present. Headless and no-render runs step a fixed 1/60 s as fast as
-// possible, so a seed and a script repeat exactly. The run ends on quit, after a number of frames
-// or seconds, writing a screenshot of the last frame when asked.
+// possible, so a seed and a script repeat exactly; a window that records its session (`record`)
+// steps the same fixed 1/60 s at real-time pace, so that the recording replays headless. The run
+// ends on quit, after a number of frames or seconds, writing a screenshot of the last frame when
+// asked.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,7 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/PointerQueue.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,6 +29,9 @@ struct AppOptions {
     std::optional<double> seconds;
     std::filesystem::path screenshot;
     std::optional<InputScript> inputScript;
+    // Where to write the session's input as a script, with the header lines to open it with.
+    std::filesystem::path record;
+    std::string recordHeader;
     std::string title = "Merge Legion";
 };
 
@@ -52,6 +59,8 @@ public:
 private:
     void PumpEvents();
     void Draw(bool last);
+    bool FixedStep() const { return options_.mode != AppOptions::Mode::Window || recorder_.isOpen(); }
+    void HoldRealTimePace();
 
     AppOptions options_;
     std::unique_ptr<Renderer> renderer_;
@@ -60,6 +69,9 @@ private:
     int64_t frames_ = 0;
     double elapsed_ = 0;
     uint64_t lastCounter_ = 0;
+    uint64_t paceStart_ = 0;
+    PointerQueue windowInput_;
+    InputRecorder recorder_;
     bool sdlStarted_ = false;
     static inline App* current_ = nullptr;
 };

@@ -12,6 +12,10 @@ Component::~Component() {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+void Component::Update() { Behaviours::idle_ = this; }
+
+void Component::LateUpdate() { Behaviours::idle_ = this; }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -33,14 +33,20 @@ GameObject::GameObject(std::string name_) : name(std::move(name_)) {
 }
 
 GameObject::~GameObject() {
-    // Children first, then components in reverse order of addition.
+    // Children first, then components in reverse order of addition; a lookup kept from before,
+    // or made by a destructor on the way, is stale after each one.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ++structureVersion_;
+        components_.pop_back();
+    }
+    ++structureVersion_;
 }
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject& ref = *object;
+    ++structureVersion_;
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(std::move(object));
@@ -80,6 +86,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
+    ++structureVersion_;
     components_.push_back(std::move(component));
     ref.RefreshEnabledState();
 }
@@ -108,6 +115,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self =
         parent_ ? Detach(parent_->children_, this) : Detach(scene_->roots_, this);
     if (!self) return;
+    ++structureVersion_;
     if (newParent) {
         parent_ = newParent;
         scene_ = nullptr;
@@ -184,6 +192,7 @@ void GameObject::FlushDestroyed() {
             c->RefreshEnabledState();
             if (c->awoken_) c->OnDestroy();
             std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
+            ++structureVersion_;
         }
         auto objects = std::move(DestroyQueue());
         DestroyQueue().clear();

@@ -3,6 +3,7 @@
 // owns. Objects are made with GameObject::Create (into the scene being built or the active scene)
 // and removed with Destroy, which takes effect at the end of the frame so that everything still
 // running this frame sees a whole object.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever any object gains or loses a component, a child or a parent, so that the
+    // answer of a lookup through the tree (GetComponentInParent) may be kept until it does.
+    static uint64_t StructureVersion() { return structureVersion_; }
 
 private:
     friend class Scene;
@@ -98,6 +102,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
+    static inline uint64_t structureVersion_ = 1;
 };
 
 }  // namespace engine

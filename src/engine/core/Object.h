@@ -5,6 +5,7 @@
 // compares equal to null".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,11 +19,36 @@ public:
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return generation_; }
 
-    // Looks an object up by handle; nullptr when the slot was freed or reused.
-    static Object* Find(uint32_t slot, uint32_t generation);
-    static size_t LiveCount();
+    // Looks an object up by handle; nullptr when the slot was freed or reused. Inline: every
+    // Ref read in every frame comes here.
+    static Object* Find(uint32_t slot, uint32_t generation) {
+        // Slot s lives at s - 1; slot 0, never handed out, wraps past the end.
+        const std::vector<Entry>& entries = table_.lists.entries;
+        if (slot - 1u >= entries.size()) return nullptr;
+        const Entry& e = entries[slot - 1u];
+        return e.generation == generation ? e.object : nullptr;
+    }
+    static size_t LiveCount() { return table_.lists.live; }
 
 private:
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    struct Lists {
+        std::vector<Entry> entries;
+        std::vector<uint32_t> freeSlots;
+        size_t live = 0;
+    };
+    // Ready before any static initialiser runs and never destroyed, so objects that outlive
+    // main (a scene held by a static) still find their slots at exit.
+    union Table {
+        Lists lists;
+        constexpr Table() : lists() {}
+        ~Table() {}
+    };
+    static inline Table table_;
+
     uint32_t slot_;
     uint32_t generation_;
 };

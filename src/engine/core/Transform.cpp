@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -10,7 +12,14 @@ Transform* Transform::parent() const {
 }
 
 Affine2D Transform::LocalMatrix() const {
-    return Affine2D::TRS(localPosition.xy(), localRotation, {localScale.x, localScale.y});
+    const Pose pose{localPosition.x, localPosition.y, localRotation, localScale.x, localScale.y};
+    // Compared as bits: -0 and 0 give matrices that differ in the sign of a zero.
+    if (!made_ || std::memcmp(&pose, &madeFrom_, sizeof pose) != 0) {
+        local_ = Affine2D::TRS({pose.x, pose.y}, pose.rotation, {pose.scaleX, pose.scaleY});
+        madeFrom_ = pose;
+        made_ = true;
+    }
+    return local_;
 }
 
 Affine2D Transform::WorldMatrix() const {

@@ -20,6 +20,17 @@ public:
     Affine2D LocalMatrix() const;
     Affine2D WorldMatrix() const;
     bool WantsUpdate() const override { return false; }
+
+private:
+    // The fields public above are written freely, so there is no dirty flag: the last local matrix
+    // is kept with the exact bits it was made from, and most objects keep their pose for many
+    // frames (a rotation costs a sine and a cosine).
+    struct Pose {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    mutable Pose madeFrom_{};
+    mutable Affine2D local_;
+    mutable bool made_ = false;
 };
 
 }  // namespace engine

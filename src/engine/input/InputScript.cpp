@@ -1,13 +1,35 @@
 #include "engine/input/InputScript.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/input/Input.h"
+#include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Farther out is no pointer position but a typo (and would lose precision as a float).
+constexpr double kFarthest = 100000;
+
+std::optional<double> Number(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string Shown(const std::string& word) {
+    constexpr size_t kMax = 24;
+    return "'" + (word.size() > kMax ? word.substr(0, kMax) + "..." : word) + "'";
+}
+
+}  // namespace
 
 InputScript InputScript::Load(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -18,76 +40,94 @@ InputScript InputScript::Load(const std::filesystem::path& path) {
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& name) {
+    using Action = Event::Action;
     InputScript script;
     std::istringstream lines(text);
     std::string line;
+    bool held = false;  // as Input will see it, to spot a release of nothing
+    int previousLine = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
+        const auto fail = [&](const std::string& problem) {
+            throw std::runtime_error(name + ":" + std::to_string(number) + ": " + problem);
+        };
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream fields(line);
-        fields.imbue(std::locale::classic());
-        double time;
-        std::string action;
-        if (!(fields >> time)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            throw std::runtime_error(name + ":" + std::to_string(number) + ": expected a time in seconds");
-        }
-        if (!(fields >> action))
-            throw std::runtime_error(name + ":" + std::to_string(number) + ": expected an action");
-        Event e{time, Event::Action::Down, {}};
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.empty()) continue;
+
+        const std::optional<double> time = Number(words[0]);
+        if (!time) fail("expected a time in seconds, got " + Shown(words[0]));
+        if (*time < 0) fail("time must not be negative");
+        if (!script.events_.empty() && *time < script.events_.back().time)
+            fail("time " + words[0] + " is before the time of line " + std::to_string(previousLine) +
+                 ": lines must be in time order");
+        if (words.size() < 2) fail("expected an action");
+        const std::string& action = words[1];
+        Event e{*time, Action::Down};
         if (action == "down")
-            e.action = Event::Action::Down;
+            e.action = Action::Down;
         else if (action == "move")
-            e.action = Event::Action::Move;
+            e.action = Action::Move;
         else if (action == "up")
-            e.action = Event::Action::Up;
+            e.action = Action::Up;
         else if (action == "back")
-            e.action = Event::Action::Back;
+            e.action = Action::Back;
         else if (action == "tap")
-            e.action = Event::Action::Tap;
+            e.action = Action::Tap;
         else
-            throw std::runtime_error(name + ":" + std::to_string(number) + ": unknown action '" + action +
-                                     "' (down, move, up, tap or back)");
-        if (e.action != Event::Action::Back && !(fields >> e.at.x >> e.at.y))
-            throw std::runtime_error(name + ":" + std::to_string(number) + ": expected x and y after '" +
-                                     action + "'");
-        if (time < 0)
-            throw std::runtime_error(name + ":" + std::to_string(number) + ": time must not be negative");
+            fail("unknown action " + Shown(action) + " (down, move, up, tap or back)");
+        size_t used = 2;
+        if (e.action != Action::Back) {
+            const std::optional<double> x = words.size() > 2 ? Number(words[2]) : std::nullopt;
+            const std::optional<double> y = words.size() > 3 ? Number(words[3]) : std::nullopt;
+            if (!x || !y) fail("expected x and y after '" + action + "'");
+            if (std::abs(*x) > kFarthest || std::abs(*y) > kFarthest)
+                fail("x and y must lie between -100000 and 100000");
+            e.x = *x;
+            e.y = *y;
+            used = 4;
+        }
+        if (words.size() > used) fail("unexpected " + Shown(words[used]) + " after the command");
+
+        if (e.action == Action::Up && !held) {
+            Log::Warning(name + ":" + std::to_string(number) + ": 'up' with no press to release, ignored");
+            continue;
+        }
+        if (e.action == Action::Down) held = true;
+        if (e.action == Action::Up || e.action == Action::Tap) held = false;
         script.events_.push_back(e);
+        previousLine = number;
     }
-    std::stable_sort(script.events_.begin(), script.events_.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
     return script;
 }
 
-void InputScript::Feed(double now) {
-    if (pendingUp_) {
-        Input::PointerUp(pendingAt_);
-        pendingUp_ = false;
-        return;  // one change of the pointer per frame keeps presses and releases apart
-    }
+void InputScript::Feed(double now, Vec2 screen) {
+    using Action = Event::Action;
     while (next_ < events_.size() && events_[next_].time <= now) {
         const Event& e = events_[next_++];
+        const Vec2 at{static_cast<float>(e.x * screen.x / kLogicalSize.x),
+                      static_cast<float>(e.y * screen.y / kLogicalSize.y)};
         switch (e.action) {
-            case Event::Action::Down:
-                Input::PointerDown(e.at);
+            case Action::Down:
+                queue_.Push(Input::Change::Down, at);
                 break;
-            case Event::Action::Move:
-                Input::PointerMove(e.at);
+            case Action::Move:
+                queue_.Push(Input::Change::Move, at);
                 break;
-            case Event::Action::Up:
-                Input::PointerUp(e.at);
+            case Action::Up:
+                queue_.Push(Input::Change::Up, at);
                 break;
-            case Event::Action::Back:
-                Input::Back();
+            case Action::Back:
+                queue_.Push(Input::Change::Back, at);
                 break;
-            case Event::Action::Tap:
-                Input::PointerDown(e.at);
-                pendingUp_ = true;
-                pendingAt_ = e.at;
-                return;
+            case Action::Tap:
+                queue_.Push(Input::Change::Down, at);
+                queue_.Push(Input::Change::Up, at);
+                break;
         }
-        if (e.action == Event::Action::Down || e.action == Event::Action::Up) return;
     }
+    queue_.Drain();
 }
 
 }  // namespace engine

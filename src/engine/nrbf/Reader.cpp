@@ -38,7 +38,9 @@ class Decoder {
 public:
     Decoder(std::span<const uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
 
-    Document Run() {
+    // Reads up to and with the MessageEnd record; answers the bytes that took. `whole` refuses
+    // anything after it.
+    size_t Run(bool whole) {
         ReadHeader();
         for (;;) {
             if (!frames_.empty()) {
@@ -59,11 +61,14 @@ public:
             else
                 in_.Fail(at, "unexpected " + std::string(Name(t)) + " record outside an object");
         }
-        if (!in_.AtEnd())
+        if (whole && !in_.AtEnd())
             in_.Fail(in_.Offset(), std::to_string(in_.Remaining()) + " bytes after the MessageEnd record");
+        const size_t length = in_.Offset();
         Resolve();
-        return std::move(doc_);
+        return length;
     }
+
+    Document Take() { return std::move(doc_); }
 
 private:
     struct Frame {
@@ -466,7 +471,15 @@ private:
 }  // namespace
 
 Document Reader::Read(std::span<const uint8_t> bytes, const ReadLimits& limits) {
-    return Decoder(bytes, limits).Run();
+    Decoder decoder(bytes, limits);
+    decoder.Run(true);
+    return decoder.Take();
+}
+
+Reader::Stream Reader::ReadStream(std::span<const uint8_t> bytes, const ReadLimits& limits) {
+    Decoder decoder(bytes, limits);
+    const size_t length = decoder.Run(false);
+    return {decoder.Take(), length};
 }
 
 }  // namespace engine::nrbf

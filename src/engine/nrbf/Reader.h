@@ -3,8 +3,11 @@
 // of the format is read, including the remoting MethodCall / MethodReturn records. The bytes are
 // treated as hostile: nesting is walked with an explicit stack (never recursion), no allocation is
 // sized by a declared count beyond what the remaining bytes can hold, and the limits below bound the
-// work. Any malformed stream throws FormatError with the byte offset and what was expected there;
-// bytes after MessageEnd are an error too, since a stored file holds exactly one stream.
+// work. Any malformed stream throws FormatError with the byte offset and what was expected there.
+//
+// .NET's BinaryFormatter reads one stream and stops at its MessageEnd record, whatever follows (a
+// file rewritten without truncation, several streams in one file, a trailer). ReadStream does the
+// same and says where the stream ended; Read wants the bytes to be exactly one stream.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,7 +25,15 @@ struct ReadLimits {
 
 class Reader {
 public:
+    struct Stream {
+        Document document;
+        size_t length = 0;  // bytes up to and with the MessageEnd record
+    };
+
+    // Bytes after the MessageEnd record are an error.
     static Document Read(std::span<const uint8_t> bytes, const ReadLimits& limits = {});
+    // The stream at the start of `bytes`; what follows it is not looked at.
+    static Stream ReadStream(std::span<const uint8_t> bytes, const ReadLimits& limits = {});
 };
 
 }  // namespace engine::nrbf

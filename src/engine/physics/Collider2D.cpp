@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
@@ -20,6 +21,8 @@ Affine2D IntoBody(const Affine2D& world, const Physics2D::Pose& pose) {
     return {cs * world.a - sn * world.b, sn * world.a + cs * world.b, cs * world.c - sn * world.d,
             sn * world.c + cs * world.d, cs * dx - sn * dy,           sn * dx + cs * dy};
 }
+
+bool SameBits(const Affine2D& a, const Affine2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 bool Collider2D::Built::operator==(const Built& o) const {
@@ -76,18 +79,39 @@ void Collider2D::ReleaseOwnBody() {
     ownBody_ = nullptr;
 }
 
+Rigidbody2D* Collider2D::RigidbodyAbove() {
+    if (rigidbodyVersion_ != GameObject::StructureVersion()) {
+        rigidbodyAbove_ = gameObject().GetComponentInParent<Rigidbody2D>();
+        rigidbodyVersion_ = GameObject::StructureVersion();
+    }
+    return rigidbodyAbove_;
+}
+
 void Collider2D::Sync() {
     b2World* world = Physics2D::World();
     if (!world) return;
-    const Rigidbody2D* rigidbody = gameObject().GetComponentInParent<Rigidbody2D>();
-    b2Body* target = nullptr;
-    Physics2D::Pose frame;
-    if (rigidbody && rigidbody->body_) {
+    const Rigidbody2D* rigidbody = RigidbodyAbove();
+    const bool onBody = rigidbody && rigidbody->body_;
+    const Affine2D own = transform().WorldMatrix();
+    const Affine2D bodyWorld = onBody ? rigidbody->transform().WorldMatrix() : own;
+    const int layer = gameObject().layer;
+    const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
+    if (target && body_ == target && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_) &&
+        ShapeSize() == built_.size && offset == built_.offset && isTrigger == built_.isTrigger &&
+        density == built_.density && friction == built_.friction && bounciness == built_.bounciness) {
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
+        return;
+    }
+    seenWorld_ = own;
+    seenBodyWorld_ = bodyWorld;
+
+    const Physics2D::Pose frame = Physics2D::PoseOf(bodyWorld);
+    b2Body* into = nullptr;
+    if (onBody) {
         ReleaseOwnBody();
-        target = rigidbody->body_;
-        frame = Physics2D::PoseOf(rigidbody->transform());
+        into = rigidbody->body_;
     } else {
-        frame = Physics2D::PoseOf(transform());
         if (!ownBody_) {
             b2BodyDef def;
             def.type = b2_staticBody;
@@ -98,18 +122,11 @@ void Collider2D::Sync() {
                    ownBody_->GetPosition().y != frame.position.y || ownBody_->GetAngle() != frame.angle) {
             ownBody_->SetTransform({frame.position.x, frame.position.y}, frame.angle);
         }
-        target = ownBody_;
+        into = ownBody_;
     }
 
-    const Built wanted{IntoBody(transform().WorldMatrix(), frame),
-                       ShapeSize(),
-                       offset,
-                       isTrigger,
-                       density,
-                       friction,
-                       bounciness};
-    const int layer = gameObject().layer;
-    if (body_ == target && wanted == built_) {
+    const Built wanted{IntoBody(own, frame), ShapeSize(), offset, isTrigger, density, friction, bounciness};
+    if (body_ == into && wanted == built_) {
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
         return;
@@ -121,8 +138,8 @@ void Collider2D::Sync() {
     def.friction = friction;
     def.restitution = bounciness;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    fixture_ = CreateFixture(*target, wanted.toBody, def);
-    body_ = target;  // also when the shape is empty, so an unchanged empty shape is not retried
+    fixture_ = CreateFixture(*into, wanted.toBody, def);
+    body_ = into;  // also when the shape is empty, so an unchanged empty shape is not retried
     built_ = wanted;
     builtLayer_ = layer;
 }

@@ -59,12 +59,20 @@ private:
     void Sync();
     void ReleaseFixture();
     void ReleaseOwnBody();
+    // The Rigidbody2D on this object or above it, enabled or not; looked up again only when the
+    // tree changed.
+    Rigidbody2D* RigidbodyAbove();
 
     b2Fixture* fixture_ = nullptr;
     b2Body* body_ = nullptr;     // the body holding fixture_
     b2Body* ownBody_ = nullptr;  // static body used when no Rigidbody2D is above this object
     Built built_;
     int builtLayer_ = 0;
+    // What the last Sync saw: the world matrices of this object and of the body's object. The
+    // same bits give the same fixture, so a collider that did not move skips the rebuild checks.
+    Affine2D seenWorld_, seenBodyWorld_;
+    Rigidbody2D* rigidbodyAbove_ = nullptr;
+    uint64_t rigidbodyVersion_ = 0;
     // Fresh on every enable, so a collider pooled and handed out again starts new contacts.
     uint64_t contactId_ = 0;
     size_t physicsIndex_ = 0;

@@ -142,10 +142,9 @@ b2World* Physics2D::World() {
     return s ? &s->world : nullptr;
 }
 
-Physics2D::Pose Physics2D::PoseOf(const Transform& transform) {
-    const Affine2D w = transform.WorldMatrix();
-    return {{w.tx, w.ty}, std::atan2(w.b, w.a)};
-}
+Physics2D::Pose Physics2D::PoseOf(const Transform& transform) { return PoseOf(transform.WorldMatrix()); }
+
+Physics2D::Pose Physics2D::PoseOf(const Affine2D& w) { return {{w.tx, w.ty}, std::atan2(w.b, w.a)}; }
 
 uint64_t Physics2D::NextContactId() {
     State* s = Holder();
@@ -249,6 +248,9 @@ void Physics2D::Simulate(float seconds) {
 void Physics2D::FindTriggers() {
     State& s = *Holder();
     s.found.clear();
+    // A pair counts only with a body on one side, so only colliders on bodies ask the tree; static
+    // unit areas never ask about each other. Each overlap is tested with the trigger first (the
+    // older of two triggers), the one order every pair is seen in.
     struct Query : b2QueryCallback {
         State& s;
         Collider2D* self = nullptr;
@@ -256,20 +258,24 @@ void Physics2D::FindTriggers() {
         bool ReportFixture(b2Fixture* fixture) override {
             Collider2D* other = ColliderOf(fixture);
             if (other == self || other->body_ == self->body_) return true;
-            // Two triggers meet each other twice in this pass; keep the meeting seen from the older.
-            if (fixture->IsSensor() && other->contactId() < self->contactId()) return true;
-            if (!self->attachedRigidbody() && !other->attachedRigidbody()) return true;
+            const bool selfTrigger = self->fixture_->IsSensor(), otherTrigger = fixture->IsSensor();
+            if (!selfTrigger && !otherTrigger) return true;
+            // Two colliders on bodies meet twice in this pass; keep the meeting seen from the older.
+            if (other->attachedRigidbody() && other->contactId() < self->contactId()) return true;
             if (!LayersCollide(s.matrix, self->gameObject().layer, other->gameObject().layer)) return true;
             if (other->gameObject().IsDestroyed()) return true;
-            if (!b2TestOverlap(self->fixture_->GetShape(), 0, fixture->GetShape(), 0,
-                               self->body_->GetTransform(), fixture->GetBody()->GetTransform()))
+            const bool selfFirst = selfTrigger && (!otherTrigger || self->contactId() < other->contactId());
+            b2Fixture* first = selfFirst ? self->fixture_ : fixture;
+            b2Fixture* second = selfFirst ? fixture : self->fixture_;
+            if (!b2TestOverlap(first->GetShape(), 0, second->GetShape(), 0, first->GetBody()->GetTransform(),
+                               second->GetBody()->GetTransform()))
                 return true;
             s.found.push_back(MakePair(*self, *other));
             return true;
         }
     } query(s);
     for (Collider2D* c : s.colliders) {
-        if (!c->fixture_ || !c->fixture_->IsSensor() || c->gameObject().IsDestroyed()) continue;
+        if (!c->fixture_ || !c->attachedRigidbody() || c->gameObject().IsDestroyed()) continue;
         query.self = c;
         s.world.QueryAABB(&query, c->fixture_->GetAABB(0));
     }

@@ -3,11 +3,12 @@
 // time (so a paused game holds its physics). It owns the world, the 32 named layers and the
 // collision matrix; Rigidbody2D and Collider2D components join it while enabled.
 //
-// Triggers are found by the world itself after each step, by testing every trigger's shape against
-// what overlaps it, because Box2D makes no contacts between two non-dynamic bodies and projectiles
-// are kinematic against static unit areas. As in the component engine, a pair is reported only
-// when its layers collide in the matrix and at least one side has a Rigidbody2D. Enter, exit and
-// collision callbacks are queued and delivered after the step (see ContactListener2D).
+// Triggers are found by the world itself after each step, by testing the shape of every collider
+// on a body against what overlaps it, because Box2D makes no contacts between two non-dynamic
+// bodies and projectiles are kinematic against static unit areas. As in the component engine, a
+// pair is reported only when its layers collide in the matrix and at least one side has a
+// Rigidbody2D. Enter, exit and collision callbacks are queued and delivered after the step (see
+// ContactListener2D).
 //
 //     if (Collider2D* hit = Physics2D::OverlapPoint(point, Physics2D::GetMask({"Slot"}))) ...
 //     for (const RaycastHit2D& hit : Physics2D::RaycastAll(from, dir, 100, 1 << 10)) ...
@@ -26,6 +27,7 @@ class b2World;
 
 namespace engine {
 
+struct Affine2D;
 class Collider2D;
 class Rigidbody2D;
 class Transform;
@@ -95,6 +97,7 @@ private:
     friend class Collider2D;
     friend class Rigidbody2D;
     static Pose PoseOf(const Transform& transform);
+    static Pose PoseOf(const Affine2D& world);
     static b2World* World();  // nullptr once the process is shutting down
     static void Add(Collider2D& collider);
     static void Remove(Collider2D& collider);

@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 std::atomic<bool> syncEnabled{true};
 std::atomic<unsigned> backupCounter{0};
 
+AtomicFile::SystemCalls systemCalls;
+std::atomic<AtomicFile::SystemCalls*> calls{&systemCalls};
+
+AtomicFile::SystemCalls& Sys() { return *calls.load(); }
+
 std::string Failure(std::string_view what, const fs::path& file, int error) {
     return std::string(what) + " " + file.string() + ": " + std::strerror(error);
 }
@@ -37,7 +42,7 @@ int Retry(auto call) {
 // Answers 0 or the errno of the first failure.
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -48,29 +53,27 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-int SyncFolder(const fs::path& folder) {
-    const int fd = Retry([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0) return errno;
-    const int result = fsync(fd) == 0 ? 0 : errno;
-    close(fd);
-    return result;
-}
+int SyncFolder(const fs::path& folder) { return Sys().SyncFolder(folder.c_str()) == 0 ? 0 : errno; }
+
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+std::string LinkPrefix(const fs::path& target) { return "." + target.filename().string() + ".bak-"; }
 
 // Writes `bytes` to a new temporary file beside `target`; answers its name, or an error.
 AtomicFile::Result WriteTemporary(const fs::path& target, std::string_view bytes, bool sync) {
-    auto pattern = (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    auto pattern = (FolderOf(target) / (TemporaryPrefix(target) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    const int fd = Sys().CreateTemporary(name.data());
     if (fd < 0) return {Failure("Cannot write", target, errno), {}};
     const fs::path temporary(name.data());
 
     int error = WriteAll(fd, bytes);
-    if (error == 0 && sync && fsync(fd) != 0) error = errno;
+    // Before the rename: otherwise a power cut can leave the real name on an empty file.
+    if (error == 0 && sync && Sys().SyncFile(fd) != 0) error = errno;
     // close() is where some file systems report that the data did not fit.
-    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (Sys().Close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error != 0) {
-        unlink(temporary.c_str());
+        Sys().Unlink(temporary.c_str());
         return {Failure("Cannot write", target, error), {}};
     }
     return {"", temporary};
@@ -87,13 +90,13 @@ AtomicFile::Result KeepBackup(const fs::path& target, bool sync) {
     }
     if (!S_ISREG(info.st_mode)) return {"", backup};
 
-    const auto link = FolderOf(target) / ("." + target.filename().string() + ".bak-" +
-                                          std::to_string(getpid()) + "-" + std::to_string(++backupCounter));
-    unlink(link.c_str());
-    if (::link(target.c_str(), link.c_str()) == 0) {
-        if (rename(link.c_str(), backup.c_str()) == 0) return {"", backup};
+    const auto link = FolderOf(target) /
+                      (LinkPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++backupCounter));
+    Sys().Unlink(link.c_str());
+    if (Sys().Link(target.c_str(), link.c_str()) == 0) {
+        if (Sys().Rename(link.c_str(), backup.c_str()) == 0) return {"", backup};
         const int error = errno;
-        unlink(link.c_str());
+        Sys().Unlink(link.c_str());
         return {Failure("Cannot keep a backup of", target, error), {}};
     }
     // Some file systems (FAT on removable storage) have no hard links: copy instead.
@@ -116,13 +119,13 @@ AtomicFile::Result AtomicFile::Write(const fs::path& target, std::string_view by
     if (!temporary) return temporary;
     if (options.keepBackup) {
         if (auto backup = KeepBackup(target, sync); !backup) {
-            unlink(temporary.path.c_str());
+            Sys().Unlink(temporary.path.c_str());
             return backup;
         }
     }
-    if (rename(temporary.path.c_str(), target.c_str()) != 0) {
+    if (Sys().Rename(temporary.path.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        unlink(temporary.path.c_str());
+        Sys().Unlink(temporary.path.c_str());
         return {Failure("Cannot write", target, error), {}};
     }
     if (sync) {
@@ -179,7 +182,8 @@ AtomicFile::Result AtomicFile::MoveAside(const fs::path& file) {
         if (n > 1000) return {"Cannot move " + file.string() + " aside: too many copies already", {}};
         aside = base + "-" + std::to_string(n);
     }
-    if (rename(file.c_str(), aside.c_str()) != 0) return {Failure("Cannot move aside", file, errno), {}};
+    if (Sys().Rename(file.c_str(), aside.c_str()) != 0)
+        return {Failure("Cannot move aside", file, errno), {}};
     if (SyncEnabled()) SyncFolder(FolderOf(file));
     return {"", aside};
 }
@@ -188,6 +192,45 @@ fs::path AtomicFile::BackupPath(const fs::path& target) {
     auto backup = target;
     backup += ".bak";
     return backup;
+}
+
+std::vector<fs::path> AtomicFile::RemoveTemporaries(const fs::path& target) {
+    std::vector<fs::path> removed;
+    const std::string temporary = TemporaryPrefix(target), link = LinkPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(FolderOf(target), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // mkostemp's six characters exactly: a longer name is not one of ours.
+        const bool left =
+            (name.starts_with(temporary) && name.size() == temporary.size() + 6) || name.starts_with(link);
+        std::error_code ignored;
+        if (left && it->is_regular_file(ignored) && Sys().Unlink(it->path().c_str()) == 0)
+            removed.push_back(it->path());
+    }
+    return removed;
+}
+
+int AtomicFile::SystemCalls::CreateTemporary(char* pattern) { return mkostemp(pattern, O_CLOEXEC); }
+ssize_t AtomicFile::SystemCalls::Write(int fd, const void* bytes, std::size_t size) {
+    return write(fd, bytes, size);
+}
+int AtomicFile::SystemCalls::SyncFile(int fd) { return fsync(fd); }
+int AtomicFile::SystemCalls::Close(int fd) { return close(fd); }
+int AtomicFile::SystemCalls::Rename(const char* from, const char* to) { return rename(from, to); }
+int AtomicFile::SystemCalls::Link(const char* from, const char* to) { return ::link(from, to); }
+int AtomicFile::SystemCalls::Unlink(const char* file) { return unlink(file); }
+int AtomicFile::SystemCalls::SyncFolder(const char* folder) {
+    const int fd = Retry([&] { return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return -1;
+    const int result = fsync(fd);
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return result;
+}
+
+void AtomicFile::SetSystemCallsForTests(SystemCalls* replacement) {
+    calls = replacement ? replacement : &systemCalls;
 }
 
 void AtomicFile::SetSyncEnabled(bool enabled) { syncEnabled = enabled; }

@@ -7,11 +7,17 @@
 // says so, so that it is never silently overwritten.
 // A reader that keeps backups: main file undecodable -> MoveAside(main), then try BackupPath(main);
 // the next write (main now absent) leaves that backup as it is, so a bad copy never becomes the
-// backup.
+// backup. A process killed during a write leaves its temporary behind: the reader of a stored
+// file calls RemoveTemporaries(file) when it loads it.
+// The system calls of a write go through SystemCalls, which a test replaces to see their order or to
+// make one of them fail.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +49,22 @@ public:
 
     static constexpr std::size_t kDefaultReadLimit = 64u << 20;
 
+    // What a write asks of the system; each answers as the call it wraps (-1 and errno on failure).
+    class SystemCalls {
+    public:
+        virtual ~SystemCalls() = default;
+        virtual int CreateTemporary(char* pattern);  // mkostemp: the open descriptor
+        virtual ssize_t Write(int fd, const void* bytes, std::size_t size);
+        virtual int SyncFile(int fd);
+        virtual int Close(int fd);
+        virtual int Rename(const char* from, const char* to);
+        virtual int Link(const char* from, const char* to);
+        virtual int Unlink(const char* file);
+        virtual int SyncFolder(const char* folder);  // open, fsync, close
+    };
+    // Tests: route the calls through `calls` (nullptr: the system's own) until reset.
+    static void SetSystemCallsForTests(SystemCalls* calls);
+
     // Replaces `target` with exactly `bytes`. On failure the target is as it was and no temporary
     // file is left behind.
     static Result Write(const std::filesystem::path& target, std::string_view bytes, Options options);
@@ -55,6 +77,9 @@ public:
     // and answers the new name.
     static Result MoveAside(const std::filesystem::path& file);
     static std::filesystem::path BackupPath(const std::filesystem::path& target);
+    // Removes what interrupted writes of `target` left beside it (".<name>.tmp-XXXXXX" and
+    // ".<name>.bak-*" links); answers the files removed. Failures are skipped: they stay for later.
+    static std::vector<std::filesystem::path> RemoveTemporaries(const std::filesystem::path& target);
 
     // Process-wide: false makes every write skip fsync whatever its Options say.
     static void SetSyncEnabled(bool enabled);

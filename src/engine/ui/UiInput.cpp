@@ -30,6 +30,8 @@ void UiInput::Process() {
     }
 }
 
+bool UiInput::HoldsButton() { return pressed_.get() != nullptr; }
+
 void UiInput::Reset() {
     pressed_.reset();
     overUi_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Routes the pointer to the interface before the game sees it: a press on a button holds it, a
-// release over the same button clicks it. The board asks IsPointerOverUi so that a press on the
-// interface does not also drag a unit.
+// release over the same button clicks it. The board asks HoldsButton so that a press on a button
+// does not also drag a unit (a press on a plain picture, such as a tutorial's veil, still reaches it).
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -14,6 +14,8 @@ public:
     // Once per frame, after input is fed and before Update.
     static void Process();
     static bool IsPointerOverUi() { return overUi_; }
+    // A button took the current press (from the press until its release).
+    static bool HoldsButton();
     static void Reset();
 
 private:

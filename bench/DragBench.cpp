@@ -1,0 +1,96 @@
+// Dragging a unit across the board through the real game loop (input script, interface, frame,
+// software drawing at 540 x 960): how many frames the dragged unit trails the pointer (0: it is
+// where the finger is in the frame the finger moved), and what a dragging frame costs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/Game.h"
+#include "battle/GameManager.h"
+#include "battle/GameScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "profile/User.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kPress = 10.0;  // seconds into the run: the battle scene is up by then
+constexpr int kMoves = 600;
+
+// A press on the new profile's melee unit (slot 2, 0), then one move a frame round a loop over the
+// player's half, every move to a new point.
+fs::path WriteScript(const fs::path& folder) {
+    const fs::path path = folder / "drag.txt";
+    std::ofstream out(path);
+    out << kPress << " down 270 789\n";
+    for (int i = 1; i <= kMoves; ++i) {
+        const double a = i * 0.05;
+        out << kPress + i / 60.0 << " move " << 270 + 170 * std::sin(a) << " " << 700 + 90 * std::cos(a * 1.3)
+            << "\n";
+    }
+    out << kPress + (kMoves + 1) / 60.0 << " up 270 789\n";
+    return path;
+}
+
+void BM_DragFollowsThePointer(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    engine::Log::SetQuiet(true);
+    const fs::path folder = fs::temp_directory_path() / "ml-bench-drag";
+    int lagFrames = 0, longestLag = 0, followed = 0;
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        User::Instance().ResetForTests();
+        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait before the battle scene
+        engine::Input::Reset();
+        CommandLine options;
+        options.mode = engine::AppOptions::Mode::Headless;
+        options.seed = 5;
+        options.dataDir = folder / "data";
+        options.inputScript = WriteScript(folder);
+        options.seconds = kPress + (kMoves + 3) / 60.0;
+        lagFrames = longestLag = followed = 0;
+        int lag = 0;
+        frameMs.clear();
+        Clock::time_point last = Clock::now();
+        Game::Run(options, "merge-legion", [&] {
+            const Clock::time_point now = Clock::now();
+            const GameManager* manager = GameManager::Instance();
+            const Slot* slot = manager ? manager->dragSlot.get() : nullptr;
+            const MainCharacter* unit = slot ? slot->content() : nullptr;
+            if (manager && manager->dragging && unit && manager->mainCamera) {
+                frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                const engine::Vec3 finger =
+                    manager->mainCamera->ScreenToWorld(engine::Input::mousePosition());
+                const engine::Vec3 at = unit->transform().position();
+                if (std::hypot(at.x - finger.x, at.y - finger.y) > 1e-3f) {
+                    ++lagFrames;
+                    longestLag = std::max(longestLag, ++lag);
+                } else {
+                    lag = 0;
+                    ++followed;
+                }
+            }
+            last = Clock::now();
+            return true;
+        });
+    }
+    if (followed == 0) state.SkipWithError("the drag never started");
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["frames_behind_max"] = longestLag;
+    state.counters["frames_behind"] = lagFrames;
+    state.counters["frames_followed"] = followed;
+    state.counters["drag_frame_ms_median"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_DragFollowsThePointer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "battle/NoticeRules.h"
+
+#include "profile/SkillTable.h"
+#include "profile/User.h"
+
+bool NoticeRules::CardNotice(std::int32_t level) {
+    const User& user = User::Instance();
+    for (const SkillInfo& info : SkillTable::dictSkillsInfo) {
+        if (info.id == ItemID::Skill_None) continue;
+        const UserSkill* skill = user.GetSkill(info.id);
+        if (skill && skill->unlocked) continue;
+        return level >= info.levelToUnlock - 1;
+    }
+    return false;
+}
+
+// The collection's claim records come with its stored state; until then nothing is ready to claim.
+bool NoticeRules::CollectionNotice() { return false; }
+
+bool NoticeRules::ShopNotice(std::int32_t level, std::int32_t videosToday) {
+    return level >= kShopFromLevel && videosToday < kShopVideosPerDay;
+}
+
+// The shop's daily count comes with its stored state; until then no video has been watched.
+std::int32_t NoticeRules::ShopVideosToday() { return 0; }

@@ -1,0 +1,67 @@
+#include "profile/ChecksumTrailer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/nrbf/FormatError.h"
+#include "engine/nrbf/Reader.h"
+#include "engine/platform/Crc32.h"
+
+namespace {
+using engine::nrbf::FormatError;
+
+std::uint32_t U32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+std::string Hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", v);
+    return text;
+}
+}  // namespace
+
+bool ChecksumTrailer::IsTrailer(std::span<const std::uint8_t> bytes) {
+    return bytes.size() == kSize && std::equal(kMagic.begin(), kMagic.end(), bytes.begin());
+}
+
+void ChecksumTrailer::Seal(std::vector<std::uint8_t>& stream) {
+    const std::uint32_t length = static_cast<std::uint32_t>(stream.size());
+    const std::uint32_t crc = engine::Crc32::Of(stream);
+    stream.insert(stream.end(), kMagic.begin(), kMagic.end());
+    PutU32(stream, length);
+    PutU32(stream, crc);
+}
+
+ChecksumTrailer::Opened ChecksumTrailer::Open(std::span<const std::uint8_t> file) {
+    const bool trailed = file.size() >= kSize && IsTrailer(file.last(kSize));
+    if (trailed) {
+        const std::uint8_t* fields = file.data() + file.size() - kSize + kMagic.size();
+        const std::size_t length = U32(fields);
+        if (length == file.size() - kSize && engine::Crc32::Of(file.first(length)) == U32(fields + 4))
+            return {file.first(length), true, 0};
+    }
+    // The stream's own end, as the runtime finds it.
+    const std::size_t end = engine::nrbf::Reader::ReadStream(file).length;
+    // A trailer whose magic took the damage still vouches for the stream.
+    if (!trailed && file.size() - end == kSize) {
+        const std::uint8_t* fields = file.data() + end + kMagic.size();
+        if (U32(fields) == end && engine::Crc32::Of(file.first(end)) == U32(fields + 4))
+            return {file.first(end), true, 0};
+    }
+    if (trailed && end == file.size() - kSize) {
+        const std::uint8_t* fields = file.data() + end + kMagic.size();
+        if (U32(fields) != end)
+            throw FormatError(end, "the checksum trailer is for a stream of " + std::to_string(U32(fields)) +
+                                       " bytes, this one has " + std::to_string(end));
+        throw FormatError(end, "the stream's checksum is " + Hex(engine::Crc32::Of(file.first(end))) +
+                                   ", its trailer says " + Hex(U32(fields + 4)) + ": the file is damaged");
+    }
+    return {file.first(end), false, file.size() - end};
+}

@@ -1,0 +1,72 @@
+#include "units/CharacterBadge.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/ItemType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "units/MainCharacter.h"
+
+namespace {
+constexpr const char* kPlayerRing = "art/board/ring_player.svg";
+constexpr const char* kEnemyRing = "art/board/ring_enemy.svg";
+constexpr engine::Vec3 kRingAt{0, 0.02f, 0};
+constexpr float kBadgeSize = 0.42f;
+constexpr float kBarHalfWidth = 0.4f;
+constexpr float kBadgeY = 1.6f;
+
+std::string BadgePicture(int tier) { return "art/board/tier_" + std::to_string(tier) + ".svg"; }
+}  // namespace
+
+CharacterBadge& CharacterBadge::Build(engine::GameObject& unitRoot) {
+    engine::GameObject& go = engine::GameObject::Create("Badge", &unitRoot);
+    auto& module = go.AddComponent<CharacterBadge>();
+    engine::GameObject& ringObject = engine::GameObject::Create("SideRing", &go);
+    ringObject.transform().localPosition = kRingAt;
+    module.ring = &ringObject.AddComponent<engine::SpriteRenderer>(kPlayerRing, engine::Vec2{0.95f, 0});
+    module.ring->SetSortingLayer("Board");  // on the ground: under every unit
+    module.ring->sortingOrder = 5;
+    engine::GameObject& badgeObject = engine::GameObject::Create("TierBadge", &go);
+    module.badge = &badgeObject.AddComponent<engine::SpriteRenderer>(BadgePicture(1),
+                                                                     engine::Vec2{kBadgeSize, kBadgeSize});
+    module.badge->SetSortingLayer("Character");
+    module.badge->sortingOrder = kBadgeOrder;
+    // Hidden until set-up: an authored unit on an editing board shows neither.
+    module.Show(false);
+    return module;
+}
+
+int CharacterBadge::Tier(ItemID id) {
+    for (const auto* order : {&ItemType::meelesMergeOrder(), &ItemType::rangesMergeOrder()})
+        if (const auto it = std::ranges::find(*order, id); it != order->end())
+            return static_cast<int>(it - order->begin()) + 1;
+    return 0;
+}
+
+void CharacterBadge::Init() {
+    if (!root) return;
+    if (ring) ring->picture = root->characterSide == CharacterSide::Player ? kPlayerRing : kEnemyRing;
+    const int tier = Tier(root->id);
+    if (badge && tier > 0) badge->picture = BadgePicture(tier);
+    Show(true);
+    if (badge) badge->gameObject().SetActive(tier > 0);
+}
+
+void CharacterBadge::OnUpdate() {
+    BaseCharacterModule::OnUpdate();
+    if (!badge || !rootTf) return;
+    // Just left of the bar, which grows with the unit while the badge keeps its size.
+    const float s = std::max(0.01f, rootTf->localScale.x);
+    engine::Transform& tf = badge->transform();
+    tf.localScale = {1 / s, 1 / s, 1};
+    tf.localPosition = {-kBarHalfWidth - (kBadgeSize / 2 + 0.02f) / s, kBadgeY, 0};
+}
+
+void CharacterBadge::OnDie() { Show(false); }
+
+void CharacterBadge::Show(bool shown) {
+    for (engine::SpriteRenderer* part : {ring, badge})
+        if (part && part->gameObject().activeSelf() != shown) part->gameObject().SetActive(shown);
+}

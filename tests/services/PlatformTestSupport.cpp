@@ -1,0 +1,2 @@
+// The platform tests' scratch folders serve the ad manager's profile cases.
+#include "../engine/PlatformTestSupport.cpp"
