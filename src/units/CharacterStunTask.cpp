@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
+#include "units/Skill_ICE.h"
 #include "units/UnitContent.h"
 
 namespace Taviron {
@@ -13,10 +14,11 @@ engine::Routine CharacterStunTask::Doing() {
     if (!root) co_return;
     // The ice block shows the frozen unit and ends itself (Skill_ICE); without its template the
     // stun still holds the unit.
-    if (Item* ice = UnitContent::Emit(ItemID::ICE)) {
+    if (auto* ice = dynamic_cast<Skill_ICE*>(UnitContent::Emit(ItemID::ICE))) {
         ice->gameObject().SetParent(&root->gameObject(), false);
         ice->transform().localScale = engine::Vec3::One();
         ice->transform().SetPosition(root->transform().position());
+        ice->SetData(root, stunDuration);
     }
     if (anim) anim->SetTimeScale(0.1f);
     for (float t = 0; t < stunDuration; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();

@@ -34,6 +34,7 @@
 #include "units/JokerAttackTask.h"
 #include "units/LAttackTask.h"
 #include "units/MainCharacter.h"
+#include "units/SkillTemplates.h"
 #include "units/ThorAttackTask.h"
 #include "units/V_AttackTask.h"
 #include "units/W_AttackTask.h"
@@ -219,8 +220,6 @@ const std::vector<ItemID>& UnitTemplates::ProjectileIDs() {
                                          ItemID::W_Bullet,
                                          ItemID::LaserBullet,
                                          ItemID::LaserLineRenderer,
-                                         ItemID::GUN_Bullet,
-                                         ItemID::GUN_Spread_Bullet,
                                          ItemID::Level10_Bullet,
                                          ItemID::Level9_bullet,
                                          ItemID::Level8_bullet,
@@ -282,6 +281,8 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
             {{std::string(ToString(id)),
               [id, options](GameObject& go) { ItemTemplates::BuildEffect(go, id, options.visuals); }},
              "fx/" + std::string(ToString(id))});
+    for (auto& entry : SkillTemplates::Entries(options.skeletons, options.visuals))
+        entries.push_back(std::move(entry));
     if (options.visuals) {
         entries.push_back({{"HpBar", BuildHpBar}, "ui/HpBar"});
         entries.push_back({{"DmgItem", BuildDmgItem}, "ui/DmgItem"});

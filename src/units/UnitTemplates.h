@@ -2,7 +2,8 @@
 // The unit, projectile and effect templates of the battle, for the content registry: one unit
 // template per tier (named after its ItemID, e.g. "Danh_Gan_3"), one Bullet template per projectile
 // content key and one FxItem per effect key (pictures from assets/art/projectiles and
-// assets/art/fx), plus the hit-point bar and the damage number. Spawn is what the board calls to
+// assets/art/fx), the battle skills' items (SkillTemplates), plus the hit-point bar and the damage
+// number. Spawn is what the board calls to
 // put a new unit at a world position for a side.
 //
 // A unit template holds: the unit (MainCharacter, with a trigger box contact area and a belly
@@ -28,7 +29,7 @@ public:
 
     static std::vector<Vestrel::GameCore::ContentEntry> Entries(Options options);
     static std::vector<Vestrel::GameCore::ContentEntry> Entries() { return Entries(Options{}); }
-    // The projectile and effect content keys that have templates.
+    // The projectile and effect content keys that have plain templates (the skills' own are apart).
     static const std::vector<ItemID>& ProjectileIDs();
     static const std::vector<ItemID>& EffectIDs();
 

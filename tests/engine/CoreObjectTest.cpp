@@ -163,3 +163,21 @@ TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDisable"), calls.end());
     EXPECT_NE(SceneManager::FindObjectOfType<Recorder>(), nullptr);
 }
+
+TEST_F(Fixture, FindWithTagSkipsInactiveObjectsAndSearchesThePersistentSceneLast) {
+    auto& walls = GameObject::Create("Walls");
+    auto& hidden = GameObject::Create("Hidden", &walls);
+    hidden.tag = "MapCollider";
+    hidden.SetActive(false);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), nullptr) << "an inactive object is not found";
+    auto& kept = GameObject::Create("Kept");
+    kept.tag = "MapCollider";
+    SceneManager::DontDestroyOnLoad(kept);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &kept);
+    auto& left = GameObject::Create("Left", &walls);
+    left.tag = "MapCollider";
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &left) << "the active scene comes first";
+    hidden.SetActive(true);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &hidden) << "children in order, depth first";
+    EXPECT_EQ(SceneManager::FindWithTag("Untagged"), &walls);
+}

@@ -9,10 +9,68 @@
 #include <new>
 
 #include "UnitFixture.h"
+#include "core/PhysicsLayers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "units/BaseCharacterController.h"
+#include "units/CharacterStunTask.h"
+#include "units/SKill_Ice_Hit.h"
+#include "units/SkillCAB.h"
+#include "units/SkillGUN.h"
+#include "units/SkillTemplates.h"
+#include "units/Skill_BALL.h"
+#include "units/UnitContent.h"
 
 namespace {
 struct BattleAllocation : UnitFixture {};
+
+// The four opening skills as the battle screen casts them on this board (columns at x 0.2 + 1.4 c,
+// enemy rows at y 5, 6.2 and 7.4), inside walls for the ball, with half the enemies frozen.
+void CastSkills() {
+    auto& walls = engine::GameObject::Create("MapCollider");
+    walls.tag = Skill_BALL::kWallTag;
+    const std::pair<engine::Vec3, engine::Vec2> sides[] = {
+        {{-1.1f, 4, 0}, {1, 11}}, {{7.1f, 4, 0}, {1, 11}}, {{3, 9, 0}, {9, 1}}};
+    for (const auto& [at, size] : sides) {
+        auto& wall = engine::GameObject::Create("Wall", &walls);
+        wall.tag = Skill_BALL::kWallTag;
+        wall.layer = PhysicsLayers::Skill;
+        wall.transform().localPosition = at;
+        wall.AddComponent<engine::BoxCollider2D>().size = size;
+    }
+    SkillTemplates::Stock(15);
+    float wait = 1;
+    if (auto* cab = dynamic_cast<SkillCAB*>(UnitContent::Emit(ItemID::CAB, {-3, 5, 0})))
+        cab->SetData(25, wait);
+    if (auto* gun = dynamic_cast<SkillGUN*>(UnitContent::Emit(ItemID::GUN, {-3, -4.5f, 0})))
+        gun->SetData(200, {3, 5.45f, 0}, wait);
+    if (auto* ball = dynamic_cast<Skill_BALL*>(UnitContent::Emit(ItemID::BALL, {0.2f, -6, 0})))
+        ball->SetData(150, {7.8f, 5, 0}, wait);
+    if (auto* strike = dynamic_cast<SKill_Ice_Hit*>(UnitContent::Emit(ItemID::Skill_ICE_Hit, {-3, 6.5f, 0})))
+        strike->SetData(10);
+    int frozen = 0;
+    for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>())
+        if (unit->characterSide == CharacterSide::Enemy && frozen++ % 2 == 0)
+            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>())
+                controller->AddTriggerTask(controller->stunTask);
+}
 }  // namespace
+
+TEST_F(BattleAllocation, TheOpeningSkillsAllocateNothingAfterTheFirstSecond) {
+    SpawnArmies();
+    CastSkills();
+    StartBattle();
+    Run(1);
+    const size_t before = AllocationCount();
+    TraceAllocations(true);
+    int frames = 0;
+    while (frames < 10 * 60 && deaths[0] < 15 && deaths[1] < 15) {
+        Step();
+        ++frames;
+    }
+    TraceAllocations(false);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "over " << frames << " frames";
+    EXPECT_GT(deaths[1], 0) << "the skills and the fight killed enemies";
+}
 
 TEST_F(BattleAllocation, SteadyFramesOfAFullBattleDoNotAllocate) {
     struct Case {

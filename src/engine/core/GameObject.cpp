@@ -66,6 +66,14 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
+GameObject* GameObject::FindWithTag(std::string_view wanted) {
+    if (!activeInHierarchy_ || destroyQueued_) return nullptr;
+    if (tag == wanted) return this;
+    for (const auto& child : children_)
+        if (GameObject* found = child->FindWithTag(wanted)) return found;
+    return nullptr;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* node = this;
     while (!path.empty() && node) {

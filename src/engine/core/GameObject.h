@@ -21,6 +21,7 @@ class GameObject : public Object {
 public:
     std::string name;
     int layer = 0;  // physics layer
+    std::string tag = "Untagged";
 
     // A new active object, child of `parent`, or a root of the scene being built (else the active
     // scene) when parent is null.
@@ -39,6 +40,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // The child at a path of names ("Panel/Button"), or nullptr.
     GameObject* Find(std::string_view path) const;
+    // This object or the first of its descendants, depth first, that is active and carries `tag`.
+    GameObject* FindWithTag(std::string_view wanted);
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     bool IsDestroyed() const { return destroyQueued_; }
     // Moves this root object (and its children) to another scene.
