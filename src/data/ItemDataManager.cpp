@@ -37,12 +37,13 @@ std::uint32_t Colour(ContentRecord& in, std::string_view field, std::uint32_t fa
     return rgb;
 }
 
-Curve ReadCurve(ContentRecord& in, std::string_view field) {
-    Curve curve;
+// Eased between its keys: a swing leaves and meets them gently.
+engine::AnimationCurve ReadCurve(ContentRecord& in, std::string_view field) {
+    engine::AnimationCurve curve{{}, true};
     const Json& keys = in.ListOrEmpty(field);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         ContentRecord key(in.Reader(), keys[i], in.Nested(field, i));
-        const CurveKey read{key.Float("time"), key.Float("value")};
+        const engine::AnimationCurve::Key read{key.Float("time"), key.Float("value")};
         if (!curve.keys.empty() && !(read.time > curve.keys.back().time))
             key.Fail("time", "must be later than the key before it");
         curve.keys.push_back(read);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Curve.h"
 #include "data/ItemID.h"
 #include "data/ProjectileClass.h"
+#include "engine/core/AnimationCurve.h"
 
 struct ProjectileData {
     ItemID id = ItemID::None;
@@ -23,7 +23,7 @@ struct ProjectileData {
 
     // I_Bullet: the sideways swing of the flight, scaled by a noise drawn between MinNoise and
     // MaxNoise for each rocket.
-    Curve noiseCurve;
+    engine::AnimationCurve noiseCurve{{}, true};
     float minNoiseX = -3.5f, minNoiseY = -0.25f, maxNoiseX = 3.0f, maxNoiseY = 1.0f;
 
     // LaserLineRender: the beam's core width and colours (0xRRGGBB) and how fast it sweeps

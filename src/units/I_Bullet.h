@@ -11,7 +11,7 @@
 
 #include "core/ContentRef.h"
 #include "core/Item.h"
-#include "data/Curve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vec2.h"
@@ -24,7 +24,7 @@ class Transform;
 
 class I_Bullet : public Taviron::Item, public engine::ContactListener2D {
 public:
-    Curve noiseCurve;
+    engine::AnimationCurve noiseCurve{{}, true};
     float speed = 1;  // flights a second
     engine::Vec2 MinNoise{-3.5f, -0.25f};
     engine::Vec2 MaxNoise{3.0f, 1.0f};

@@ -47,12 +47,12 @@ TEST(ItemDataManager, ReadsEachKeysRecordAndAnswersDefaultsForTheRest) {
 }
 
 TEST(ItemDataManager, NoiseCurveEasesBetweenItsKeysAndHoldsItsEnds) {
-    const Curve curve =
+    const engine::AnimationCurve curve =
         ItemDataManager::FromJson(Registry(), "items.json").Projectile(ItemID::I_Bullet).noiseCurve;
     const std::pair<float, float> cases[] = {{-1, 0}, {0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.9f, 1}, {2, 1}};
     for (auto [t, value] : cases) EXPECT_NEAR(curve.Evaluate(t), value, 1e-5f) << t;
     EXPECT_LT(curve.Evaluate(0.05f), 0.05f) << "it eases out of a key";
-    EXPECT_EQ(Curve{}.Evaluate(0.5f), 0);
+    EXPECT_EQ(engine::AnimationCurve{}.Evaluate(0.5f), 0);
 }
 
 TEST(ItemDataManager, AuthoringMistakesNameTheFileTheEntryAndTheField) {
