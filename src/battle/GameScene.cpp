@@ -51,7 +51,6 @@
 #include "units/SkillTemplates.h"
 #include "units/Skill_BALL.h"
 #include "units/SpineGraphicUtils.h"
-#include "units/UnitContent.h"
 #include "units/UnitTemplates.h"
 
 using engine::Color;
@@ -59,6 +58,7 @@ using engine::GameObject;
 using engine::SpriteRenderer;
 using engine::UiFactory;
 using engine::Vec2;
+using Vestrel::GameCore::ContentPoolable;
 
 namespace {
 constexpr float kBoardCenterY = -0.9f;
@@ -683,7 +683,7 @@ void GameScene::PlaySkillCAB(ItemID id) {
     const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kEmitX, view),
                           target->transform().position().y, 0};
     skillCasts.push_back({id, at, {}, target, SkillDmg(id)});
-    auto* cab = dynamic_cast<SkillCAB*>(UnitContent::Emit(id, at));
+    auto* cab = dynamic_cast<SkillCAB*>(ContentPoolable::Emit(id, at));
     if (!cab) return;
     cab->entryX = OpeningSkills::World({OpeningSkills::kCabEntryX, 0, 0}).x;
     cab->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
@@ -697,7 +697,7 @@ void GameScene::PlaySkillGUN(ItemID id) {
     const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kGunEmit.x, view),
                           OpeningSkills::GunRoadY(view), 0};
     skillCasts.push_back({id, at, target->BellyPosition(), target, SkillDmg(id)});
-    auto* gun = dynamic_cast<SkillGUN*>(UnitContent::Emit(id, at));
+    auto* gun = dynamic_cast<SkillGUN*>(ContentPoolable::Emit(id, at));
     if (!gun) return;
     gun->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
     gun->SetData(skillCasts.back().dmg, skillCasts.back().aim, waitDuration);
@@ -708,7 +708,7 @@ void GameScene::PlaySkillBALL(ItemID id) {
     skillCasts.push_back(
         {id, OpeningSkills::World(shot.start), OpeningSkills::World(shot.aim), nullptr, SkillDmg(id)});
     const SkillCast& cast = skillCasts.back();
-    if (auto* ball = dynamic_cast<Skill_BALL*>(UnitContent::Emit(id, cast.emitAt)))
+    if (auto* ball = dynamic_cast<Skill_BALL*>(ContentPoolable::Emit(id, cast.emitAt)))
         ball->SetData(cast.dmg, cast.aim, waitDuration);
 }
 
@@ -718,7 +718,7 @@ engine::Routine GameScene::WaitForStart(float duration) {
     SoundManager::Play("Wind");
     const engine::Vec3 at = OpeningSkills::World(OpeningSkills::kIceEmit);
     skillCasts.push_back({ItemID::ICE, at, {}, nullptr, SkillDmg(ItemID::ICE)});
-    UnitContent::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
+    ContentPoolable::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
     // Units killed or pooled meanwhile read as none.
     std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
     for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);

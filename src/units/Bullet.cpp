@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/ContentPoolable.h"
 #include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -10,7 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -68,7 +70,7 @@ void Bullet::EmitImpact(const MainCharacter* shooter, Vec3 at) {
     if (impact == ItemID::None)
         impact =
             engine::Random::Range(0, 100) >= 50 ? ItemID::Bullet_Destroy_fx_2 : ItemID::Bullet_Destroy_fx_1;
-    UnitContent::Emit(impact, at);
+    ContentPoolable::Emit(impact, at);
 }
 
 void Bullet::OnKill() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ContentPoolable.h"
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -10,7 +11,8 @@
 #include "engine/physics/Collider2D.h"
 #include "units/Bullet.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -51,7 +53,7 @@ engine::Routine I_Bullet::Flight() {
         if (!aimed || aimed->hp() < 1) {
             // The target fell first: the rocket bursts where it is and hurts nobody.
             const MainCharacter* shooter = root.get();
-            if (shooter && shooter->data) UnitContent::Emit(shooter->data->bulletDestroy, at);
+            if (shooter && shooter->data) ContentPoolable::Emit(shooter->data->bulletDestroy, at);
             SoundManager::Play("RocketExplosion");
             Kill();
             co_return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "units/CharacterTask.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -45,7 +47,7 @@ engine::Routine LaserLineRender::Beam() {
     MainCharacter* shooter = root.get();
     // The beam stands where the task put it, at the hand as the shooter faces.
     if (shooter && shooter->data)
-        startFx_ = UnitContent::Emit(shooter->data->tu_skill_fx, transform().position());
+        startFx_ = ContentPoolable::Emit(shooter->data->tu_skill_fx, transform().position());
     hitCoolDown = duration / 3;
     float h = 0;
     const int mask = engine::Physics2D::LayerBit(
@@ -68,7 +70,7 @@ engine::Routine LaserLineRender::Beam() {
                 burnt->GetHit(shooter, dmg, AnimDirection::Xuong, ItemID::None, {});
                 const Vec3 belly = burnt->BellyPosition();
                 Show(from, from + b * Vec3::Distance(from, belly));
-                if (shooter && shooter->data) UnitContent::Emit(shooter->data->bulletDestroy, belly);
+                if (shooter && shooter->data) ContentPoolable::Emit(shooter->data->bulletDestroy, belly);
                 h = hitCoolDown;
             } else {
                 burnt = nullptr;

@@ -1,11 +1,13 @@
 #include "units/SpecialAttackTask.h"
 
+#include "core/ContentPoolable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace Taviron {
 
@@ -32,7 +34,7 @@ Vec3 SpecialAttackTask::PointOf(const engine::Transform* bone) const {
     return {2 * at.x - point.x, point.y, point.z};  // the skeleton is mirrored, its points are not
 }
 
-Item* SpecialAttackTask::EmitAt(ItemID id, Vec3 at) { return UnitContent::Emit(id, at); }
+Item* SpecialAttackTask::EmitAt(ItemID id, Vec3 at) { return ContentPoolable::Emit(id, at); }
 
 void SpecialAttackTask::WrongProjectile(Item* item, ItemID id) {
     if (item) item->Kill();
@@ -88,7 +90,7 @@ engine::Routine SpecialAttackTask::Doing() {
         ApplySortingOrder();
         anim->PlayAnim(attack, false, rhythm_.attackSpeed, true);
         if (data->tu_skill_fx != ItemID::None)
-            startFx_ = UnitContent::Emit(data->tu_skill_fx, StartEffectPosition());
+            startFx_ = ContentPoolable::Emit(data->tu_skill_fx, StartEffectPosition());
         if (rhythm_.stopAfterStart && CheckStop()) co_return;  // Done takes the effect back
         OnAttackStarted(*aimed);
         const float windUp = rhythm_.windUpEvents * attack->animEvent;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Content.h"
+#include "core/ContentPoolable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,8 +16,9 @@
 #include "units/LaserLineRender.h"
 #include "units/SpecialAttackTask.h"
 #include "units/ThorBullet.h"
-#include "units/UnitContent.h"
 #include "units/W_Bullet.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using Vestrel::GameCore::ILiveContent;
 
@@ -169,7 +171,8 @@ TEST_F(SpecialAttackTest, LaserBurnsTheNextUnitSoonAfterAKill) {
     MainCharacter* weak = Dummy(1, 3, ItemID::Danh_Gan_1);
     MainCharacter* behind = Dummy(1, 5);
     weak->data->hp = 2;
-    auto* beam = dynamic_cast<LaserLineRender*>(UnitContent::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
+    auto* beam =
+        dynamic_cast<LaserLineRender*>(ContentPoolable::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
     ASSERT_NE(beam, nullptr);
     beam->Fire(shooter, nullptr, {0, 1, 0}, 3, 3);
     EXPECT_LT(weak->hp(), 0) << "burnt at once, and killed";
@@ -187,7 +190,8 @@ TEST_F(SpecialAttackTest, LaserBurnsTheNextUnitSoonAfterAKill) {
 TEST_F(SpecialAttackTest, LaserSweepsTowardTheNearestOpponentWhenItMeetsNobody) {
     MainCharacter* shooter = Spawn(ItemID::Danh_Gan_1, 1, 1, CharacterSide::Player);
     MainCharacter* target = Dummy(3, 3);  // 45 degrees to the right of straight up
-    auto* beam = dynamic_cast<LaserLineRender*>(UnitContent::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
+    auto* beam =
+        dynamic_cast<LaserLineRender*>(ContentPoolable::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
     beam->turnSpeed = 60;
     beam->Fire(shooter, nullptr, {0, 1, 0}, 3, 2);
     Run(0.5f);
@@ -200,7 +204,8 @@ TEST_F(SpecialAttackTest, LaserSweepsTowardTheNearestOpponentWhenItMeetsNobody) 
 TEST_F(SpecialAttackTest, LaserEndsWithItsShooterAfterOneLastBurn) {
     MainCharacter* shooter = Spawn(ItemID::Danh_Gan_1, 1, 1, CharacterSide::Player);
     MainCharacter* target = Dummy(1, 4);
-    auto* beam = dynamic_cast<LaserLineRender*>(UnitContent::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
+    auto* beam =
+        dynamic_cast<LaserLineRender*>(ContentPoolable::Emit(ItemID::LaserLineRenderer, {1, 1.5f, 0}));
     beam->Fire(shooter, nullptr, {0, 1, 0}, 3, 3);
     Run(1.1f);  // second burn at 1 s
     EXPECT_EQ(target->hp(), 75000 - 6);
@@ -221,7 +226,7 @@ TEST_F(SpecialAttackTest, BlastHitsOpponentsWithinItsRadiusOnce) {
     AnimData attack;
     attack.dmg = 11;
     auto* blast =
-        dynamic_cast<ThorBullet*>(UnitContent::Emit(ItemID::ThorBullet, target->transform().position()));
+        dynamic_cast<ThorBullet*>(ContentPoolable::Emit(ItemID::ThorBullet, target->transform().position()));
     ASSERT_NE(blast, nullptr);
     EXPECT_FLOAT_EQ(blast->explosionRadius, 1.5f);
     blast->SetRoot(shooter, &attack);
@@ -238,7 +243,7 @@ TEST_F(SpecialAttackTest, RocketWhoseTargetDiesInFlightBurstsWhereItIsWithoutDam
     MainCharacter* shooter = Spawn(ItemID::Danh_Xa_6, 1, 1, CharacterSide::Player);
     MainCharacter* target = Dummy(1, 7);
     MainCharacter* onTheWay = Dummy(4, 4);
-    auto* rocket = dynamic_cast<I_Bullet*>(UnitContent::Emit(ItemID::I_Bullet, {1, 1.5f, 0}));
+    auto* rocket = dynamic_cast<I_Bullet*>(ContentPoolable::Emit(ItemID::I_Bullet, {1, 1.5f, 0}));
     ASSERT_NE(rocket, nullptr);
     int hits = 0;
     rocket->Fire(shooter, target, [&hits](MainCharacter*) { ++hits; });
@@ -260,7 +265,7 @@ TEST_F(SpecialAttackTest, RocketWhoseTargetDiesInFlightBurstsWhereItIsWithoutDam
 TEST_F(SpecialAttackTest, RocketHomesOnAMovingTargetAndStopsWhereNothingCanBeTouched) {
     MainCharacter* shooter = Spawn(ItemID::Danh_Xa_6, 1, 1, CharacterSide::Player);
     MainCharacter* target = Dummy(1, 6);
-    auto* rocket = dynamic_cast<I_Bullet*>(UnitContent::Emit(ItemID::I_Bullet, {1, 1.5f, 0}));
+    auto* rocket = dynamic_cast<I_Bullet*>(ContentPoolable::Emit(ItemID::I_Bullet, {1, 1.5f, 0}));
     int hits = 0;
     rocket->Fire(shooter, target, [&hits](MainCharacter*) { ++hits; });
     Run(0.2f);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/ContentPoolable.h"
+#include "data/ItemID.h"
 #include "engine/core/Transform.h"
 #include "units/BaseCharacterController.h"
 #include "units/Bullet.h"
@@ -13,7 +15,6 @@
 #include "units/CharacterMoveTask.h"
 #include "units/CharacterStunTask.h"
 #include "units/CharacterWaitForStart.h"
-#include "units/UnitContent.h"
 
 using Taviron::BaseCharacterController;
 using Taviron::CharacterTask;
