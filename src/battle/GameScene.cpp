@@ -244,7 +244,12 @@ void GameScene::Init() {
                 if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>(); rect && anchor)
                     BattleScreenUi::CopyPlacement(*anchor.get(), *rect);
     }
-    if (engine::Camera* camera = GameCamera.get()) BattleScreenUi::CenterBoard(*camera);
+    if (engine::Camera* camera = GameCamera.get()) {
+        BattleScreenUi::CenterBoard(*camera);
+        // The skills' pictures are rasterised while the board waits, not as they first appear.
+        if (show_skill && (PauseSkillUnlocked() || SkillUnlocked(ItemID::ICE)))
+            SkillTemplates::PrepareTextures(*camera);
+    }
     ready_ = true;
     engine::Log::Info("GameScene ready");
 }
@@ -722,12 +727,14 @@ engine::Routine GameScene::WaitForStart(float duration) {
     // Units killed or pooled meanwhile read as none.
     std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
     for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
+    std::vector<size_t> stunned;
+    stunned.reserve(frozen.size() / 2);  // drawn later, in the thick of the opening
     co_await engine::Wait::Seconds(0.25f);
     const std::int32_t dmg = SkillDmg(ItemID::ICE);
     for (const auto& ref : frozen)
         if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
     co_await engine::Wait::Seconds(0.6f);
-    const std::vector<size_t> stunned = OpeningSkills::IceStunIndices(frozen.size());
+    OpeningSkills::IceStunIndices(frozen.size(), stunned);
     SoundManager::Play("ICE");
     for (size_t i : stunned)
         if (MainCharacter* unit = frozen[i].get())

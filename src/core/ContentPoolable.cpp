@@ -45,6 +45,15 @@ void ContentPoolable::Stock(ItemID id, size_t waiting) {
     }
 }
 
+size_t ContentPoolable::MadeOf(ItemID id) {
+    const auto* registry = dynamic_cast<const ContentPoolable*>(main());
+    if (!registry) return 0;
+    for (size_t i = 0; i < registry->models_.size() && i < registry->made_.size(); ++i)
+        if (const auto* item = PartOf<Taviron::Item>(registry->models_[i].get()); item && item->id == id)
+            return registry->made_[i];
+    return 0;
+}
+
 size_t ContentPoolable::PooledCount(size_t index) const {
     if (index >= pools_.size()) return 0;
     size_t n = 0;

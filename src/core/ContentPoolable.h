@@ -37,6 +37,9 @@ public:
     // Tops the pool of the first Item template carrying `id` up to `waiting` objects, so a battle
     // can be stocked before it starts; nothing without such a template or a pooled registry.
     static void Stock(ItemID id, size_t waiting);
+    // How many objects the first Item template carrying `id` has made for its pool: the most of
+    // them that can be live at once without making more. 0 without such a template.
+    static size_t MadeOf(ItemID id);
 
 protected:
     engine::GameObject* Spawn(size_t index) override;

@@ -2,6 +2,7 @@
 // Replaces the global allocation functions of the program that includes it with ones that count
 // every allocation, so a test or benchmark can show that a steady frame never touches the heap.
 // Include it from exactly one file of a program: the replacements are program-wide definitions.
+// Further files of the program that only read the counts define ML_ALLOCATION_COUNTS_ONLY first.
 //
 // To find where a stray allocation comes from, run the program with ML_ALLOC_TRACE=<n>: the first
 // n allocations made while tracing is on (TraceAllocations(true), around the frames that should
@@ -65,6 +66,7 @@ inline void TraceAllocations(bool on) {
     counting_allocator::tracing = on && budget > 0;
 }
 
+#ifndef ML_ALLOCATION_COUNTS_ONLY
 // Every form, so that nothing the library allocates with a form left out (std::stable_sort takes
 // its buffer with the nothrow one) reaches our delete from another allocator.
 void* operator new(std::size_t size) { return counting_allocator::Allocate(size); }
@@ -99,3 +101,4 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
