@@ -16,7 +16,7 @@
 #include "battle/LevelPrefab.h"
 #include "core/GameEvent.h"
 #include "core/PhysicsLayers.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"

@@ -10,7 +10,7 @@
 #include "core/ContentRef.h"
 #include "core/Item.h"
 #include "data/ItemID.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

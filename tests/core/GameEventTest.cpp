@@ -5,7 +5,7 @@
 #include "core/Singleton.h"
 #include "core/WaitForSecondsCache.h"
 #include "core/WaitForSecondsWhile.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

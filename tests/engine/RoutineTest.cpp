@@ -5,7 +5,7 @@
 
 #include "RoutineFixture.h"
 
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"

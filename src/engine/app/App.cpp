@@ -1,10 +1,10 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
