@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
@@ -55,6 +56,8 @@ public:
     // Called after the first frame has been drawn (measurements).
     std::function<void()> onFirstFrame;
     static App* Current() { return current_; }
+    // The game's version ("1.0.0"), as the build names it.
+    static std::string_view Version();
 
 private:
     void PumpEvents();
