@@ -83,7 +83,7 @@ const RecordedFrames& BattleFrames() {
     static RecordedFrames frames;
     if (!frames.lists.empty()) return frames;
     int fought = 0;
-    PlayRenderedBattle([&] {
+    PlayRenderedBattle(9, MixedRows(), {}, [&] {
         if (++fought < kFrom) return true;
         DrawList& list = frames.lists.emplace_back(540, 960);
         SceneRenderer::DrawWorld(list);

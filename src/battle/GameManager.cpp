@@ -111,6 +111,8 @@ void GameManager::ShareWithUnits() {
         return manager ? manager->state() : GameState::Playing;
     };
     BattleContext::battleCamera = mainCamera;
+    BattleContext::showSkill = [] { return GameScene::show_skill; };
+    BattleContext::hasUnlockedSkill = [] { return GameScene::PauseSkillUnlocked(); };
     if (const GameScene* screen = Screen()) {
         BattleContext::waitDuration = screen->waitDuration;
         BattleContext::overlayCanvas = screen->sceneOverlayCanvas;

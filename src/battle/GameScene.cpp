@@ -19,6 +19,7 @@
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContent.h"
+#include "core/PhysicsLayers.h"
 #include "core/PopupDoor.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
@@ -28,6 +29,7 @@
 #include "data/SpriteManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -37,12 +39,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 #include "profile/VideoAds.h"
 #include "units/BaseCharacterController.h"
+#include "units/BattleContext.h"
 #include "units/CharacterStunTask.h"
 #include "units/NumberUtils.h"
+#include "units/SkillCAB.h"
+#include "units/SkillGUN.h"
+#include "units/SkillTemplates.h"
+#include "units/Skill_BALL.h"
 #include "units/SpineGraphicUtils.h"
 #include "units/UnitTemplates.h"
 
@@ -51,6 +59,7 @@ using engine::GameObject;
 using engine::SpriteRenderer;
 using engine::UiFactory;
 using engine::Vec2;
+using Vestrel::GameCore::ContentPoolable;
 
 namespace {
 constexpr float kBoardCenterY = -0.9f;
@@ -67,6 +76,35 @@ std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
 }
 
 std::string LevelText(const char* prefix, int level) { return prefix + std::to_string(level + 1); }
+
+// The walls round the board that the BALL skill bounces off. The bottom one stays open so the ball
+// can roll in from below; the ball closes them all at its first bounce and opens them to leave.
+void BuildArenaWalls() {
+    constexpr float thick = 1.f, half = GameScene::kSlotSize / 2;
+    const Vec2 low = GameScene::SlotCenter(0, 0);
+    const Vec2 high = GameScene::SlotCenter(GameScene::kColumns - 1, GameScene::kRows - 1);
+    const float left = low.x - half, right = high.x + half, bottom = low.y - half, top = high.y + half;
+    const Vec2 middle{(left + right) / 2, (bottom + top) / 2};
+    const float w = right - left + 2 * thick, h = top - bottom + 2 * thick;
+    const struct {
+        const char* name;
+        Vec2 at, size;
+        bool shut;
+    } sides[] = {{"Left", {left - thick / 2, middle.y}, {thick, h}, true},
+                 {"Right", {right + thick / 2, middle.y}, {thick, h}, true},
+                 {"Top", {middle.x, top + thick / 2}, {w, thick}, true},
+                 {"Bottom", {middle.x, bottom - thick / 2}, {w, thick}, false}};
+    GameObject& walls = GameObject::Create("MapCollider");
+    walls.tag = Skill_BALL::kWallTag;
+    for (const auto& side : sides) {
+        GameObject& wall = GameObject::Create(side.name, &walls);
+        wall.tag = Skill_BALL::kWallTag;
+        wall.layer = PhysicsLayers::Skill;
+        wall.transform().localPosition = {side.at.x, side.at.y, 0};
+        wall.AddComponent<engine::BoxCollider2D>().size = side.size;
+        wall.SetActive(side.shut);
+    }
+}
 
 std::string SpriteOf(ItemID id) {
     return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
@@ -144,18 +182,13 @@ void GameScene::Start() {
 }
 
 void GameScene::PlaceForScreen() {
-    std::vector<engine::Ref<engine::Button>> mains{btnBuyMeele, btnPlay, btnBuyRange};
-    if (MenuScene::IsTablet()) {
-        for (const auto& button : mains)
-            if (engine::Button* b = button.get()) b->transform().localScale = scale;
-    }
     const int width = engine::Screen::width(), height = engine::Screen::height();
-    if (width > 0 && static_cast<float>(height) / static_cast<float>(width) >= 2.1f) {
-        mains.push_back(btnInAppMelee);
-        mains.push_back(btnInAppRange);
-        for (const auto& button : mains)
-            if (engine::Button* b = button.get()) b->transform().localScale = scale;
-    }
+    const bool veryLong = width > 0 && static_cast<float>(height) / static_cast<float>(width) >= 2.1f;
+    std::vector<engine::Ref<engine::Button>> scaled;
+    if (MenuScene::IsTablet() || veryLong) scaled = {btnBuyMeele, btnPlay, btnBuyRange};
+    if (veryLong) scaled.insert(scaled.end(), {btnInAppMelee, btnInAppRange});
+    for (const auto& button : scaled)
+        if (engine::Button* b = button.get()) b->transform().localScale = scale;
 }
 
 void GameScene::Init() {
@@ -212,7 +245,12 @@ void GameScene::Init() {
                 if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>(); rect && anchor)
                     BattleScreenUi::CopyPlacement(*anchor.get(), *rect);
     }
-    if (engine::Camera* camera = GameCamera.get()) BattleScreenUi::CenterBoard(*camera);
+    if (engine::Camera* camera = GameCamera.get()) {
+        BattleScreenUi::CenterBoard(*camera);
+        // The skills' pictures are rasterised while the board waits, not as they first appear.
+        if (show_skill && (PauseSkillUnlocked() || SkillUnlocked(ItemID::ICE)))
+            SkillTemplates::PrepareTextures(*camera);
+    }
     ready_ = true;
     engine::Log::Info("GameScene ready");
 }
@@ -251,7 +289,8 @@ void GameScene::Refresh() {
     const User& user = User::Instance();
     meeleGold = user.ThuaSlotMeeleAds() > 0 ? 0 : user.GoldBuyMeele();
     rangeGold = user.ThuaSlotRangeAds() > 0 ? 0 : user.GoldBuyRange();
-    const bool room = GetAvailableSlot() != nullptr;
+    // The same answer as GetAvailableSlot, without a random draw at every refresh.
+    const bool room = GetAvailableMeleeSlot() != nullptr;
     if (user.IsCompletedTutID(TutID::Level2) || !tutorialHandlesBuyButtons) {
         SetShown(btnBuyMeele, room);
         SetShown(btnBuyRange, room);
@@ -500,8 +539,16 @@ void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAp
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
-    // The purchase broker (pack_remove_ads for AdLocation::RemoveAds) comes with the shop's payments.
-    engine::Log::Info("No purchase broker: pack_remove_ads not bought");
+    engine::Ref<GameScene> self(this);
+    BuyManager::Instance().Buy(
+        {{ItemID::pack_remove_ads, 0}}, {},
+        [self](bool ok) {
+            if (!ok) return;
+            User& user = User::Instance();
+            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
+        },
+        AdLocation::RemoveAds);
 }
 
 void GameScene::OnShop() { OpenFromButton(PopupID::PopupShop); }
@@ -593,7 +640,7 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
     request.totalTimeout = std::chrono::milliseconds(kTotalTimeoutMs);
     request.maxResponseBytes = 64 * 1024;  // the answer is only looked at for success
     engine::HttpResponse response = engine::HttpClient::Main().Send(std::move(request));
-    co_await engine::Wait::Until([response] { return response.IsDone(); });
+    co_await engine::Wait::Until([&response] { return response.IsDone(); });
     if (!response.Ok()) engine::Log::Info("Connection check failed: " + response.Error());
     callback(response.Ok());
 }
@@ -608,17 +655,27 @@ void GameScene::ContinueStart() {
     if (engine::Button* play = btnPlay.get()) play->gameObject().SetActive(false);
     if (GameObject* note = noteBG.get()) note->SetActive(false);
     if (show_skill) {
+        SkillTemplates::Stock(OpeningSkills::LivingEnemies().size());
         if (SkillUnlocked(ItemID::CAB)) PlaySkillCAB(ItemID::CAB);
         if (SkillUnlocked(ItemID::GUN)) PlaySkillGUN(ItemID::GUN);
         StartCoroutine(WaitForStart(1));
         if (SkillUnlocked(ItemID::BALL)) PlaySkillBALL(ItemID::BALL);
     }
+    // The units' opening pause: the skill cast last has set its length.
+    BattleContext::waitDuration = waitDuration;
     GameEvent::OnStartGame.Invoke();
 }
 
 bool GameScene::SkillUnlocked(ItemID id) {
     const UserSkill* skill = User::Instance().GetSkill(id);
     return skill && skill->unlocked;
+}
+
+bool GameScene::PauseSkillUnlocked() {
+    return std::ranges::any_of(SkillTable::dictSkillsInfo, [](const SkillInfo& row) {
+        // Skill_None heads the table but is not one of the card screen's skills.
+        return row.id != ItemID::ICE && row.id != ItemID::Skill_None && SkillUnlocked(row.id);
+    });
 }
 
 namespace {
@@ -628,38 +685,65 @@ std::int32_t SkillDmg(ItemID id) {
 }
 }  // namespace
 
+engine::Rect GameScene::BattleView() const {
+    if (const engine::Camera* camera = GameCamera.get()) return camera->WorldView();
+    return {-4.5f, -8, 9, 16};  // a phone's view, for a scene built without its camera
+}
+
 void GameScene::PlaySkillCAB(ItemID id) {
     MainCharacter* target = OpeningSkills::CabTarget(OpeningSkills::LivingEnemies());
     if (!target) return;
-    const float y = target->transform().position().y;
-    skillCasts.push_back({id, {OpeningSkills::kEmitX, y, 0}, {}, target, SkillDmg(id)});
+    const engine::Rect view = BattleView();
+    const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kEmitX, view),
+                          target->transform().position().y, 0};
+    skillCasts.push_back({id, at, {}, target, SkillDmg(id)});
+    auto* cab = dynamic_cast<SkillCAB*>(ContentPoolable::Emit(id, at));
+    if (!cab) return;
+    cab->entryX = OpeningSkills::World({OpeningSkills::kCabEntryX, 0, 0}).x;
+    cab->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
+    cab->SetData(skillCasts.back().dmg, waitDuration);
 }
 
 void GameScene::PlaySkillGUN(ItemID id) {
     MainCharacter* target = OpeningSkills::GunTarget(OpeningSkills::LivingEnemies());
     if (!target) return;
-    skillCasts.push_back({id, OpeningSkills::kGunEmit, target->BellyPosition(), target, SkillDmg(id)});
+    const engine::Rect view = BattleView();
+    const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kGunEmit.x, view),
+                          OpeningSkills::GunRoadY(view), 0};
+    skillCasts.push_back({id, at, target->BellyPosition(), target, SkillDmg(id)});
+    auto* gun = dynamic_cast<SkillGUN*>(ContentPoolable::Emit(id, at));
+    if (!gun) return;
+    gun->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
+    gun->SetData(skillCasts.back().dmg, skillCasts.back().aim, waitDuration);
 }
 
 void GameScene::PlaySkillBALL(ItemID id) {
     const OpeningSkills::BallShot shot = OpeningSkills::BallTarget();
-    skillCasts.push_back({id, shot.start, shot.aim, nullptr, SkillDmg(id)});
+    skillCasts.push_back(
+        {id, OpeningSkills::World(shot.start), OpeningSkills::World(shot.aim), nullptr, SkillDmg(id)});
+    const SkillCast& cast = skillCasts.back();
+    if (auto* ball = dynamic_cast<Skill_BALL*>(ContentPoolable::Emit(id, cast.emitAt)))
+        ball->SetData(cast.dmg, cast.aim, waitDuration);
 }
 
 engine::Routine GameScene::WaitForStart(float duration) {
     co_await engine::Wait::Seconds(duration);
     if (!SkillUnlocked(ItemID::ICE)) co_return;
     SoundManager::Play("Wind");
-    skillCasts.push_back({ItemID::ICE, OpeningSkills::kIceEmit, {}, nullptr, SkillDmg(ItemID::ICE)});
+    const engine::Vec3 at = OpeningSkills::World(OpeningSkills::kIceEmit);
+    skillCasts.push_back({ItemID::ICE, at, {}, nullptr, SkillDmg(ItemID::ICE)});
+    ContentPoolable::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
     // Units killed or pooled meanwhile read as none.
     std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
     for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
+    std::vector<size_t> stunned;
+    stunned.reserve(frozen.size() / 2);  // drawn later, in the thick of the opening
     co_await engine::Wait::Seconds(0.25f);
     const std::int32_t dmg = SkillDmg(ItemID::ICE);
     for (const auto& ref : frozen)
         if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
     co_await engine::Wait::Seconds(0.6f);
-    const std::vector<size_t> stunned = OpeningSkills::IceStunIndices(frozen.size());
+    OpeningSkills::IceStunIndices(frozen.size(), stunned);
     SoundManager::Play("ICE");
     for (size_t i : stunned)
         if (MainCharacter* unit = frozen[i].get())
@@ -680,6 +764,8 @@ void GameScene::Build(engine::Scene&) {
     auto& bg =
         background.AddComponent<SpriteRenderer>("art/maps/mapBG_1.svg", Vec2{BattleScreenUi::kMapWidth, 0});
     bg.SetSortingLayer("Background");
+
+    BuildArenaWalls();
 
     GameObject& registry = GameObject::Create("Content");
     std::vector<Vestrel::GameCore::ContentEntry> entries{{{"Slot_0", Slot::BuildTemplate}, "board/slot"}};

@@ -113,7 +113,7 @@ public:
     bool isPlaying = false;
     bool groupInteractable = true;
     float waitDuration = 1;
-    // The opening skills aimed this battle, in casting order, for the skill objects to take.
+    // The opening skills cast this battle, in casting order: where each was emitted and aimed.
     std::vector<SkillCast> skillCasts;
 
     GameScene();
@@ -164,15 +164,20 @@ public:
 
     void OnStart();
     engine::Routine checkInternetConnection(std::function<void(bool)> callback);
-    // Aim an opening skill at the living enemies and record it in skillCasts; nothing without an
-    // enemy to aim at.
+    // Aim an opening skill at the living enemies, record it in skillCasts, emit its item and start
+    // it; nothing without an enemy to aim at. Each item sets waitDuration to its own length.
     void PlaySkillCAB(ItemID id);
     void PlaySkillGUN(ItemID id);
     void PlaySkillBALL(ItemID id);
-    // The ICE routine: after `duration` seconds every living enemy takes the ICE damage and, 0.6 s
-    // later, half of them (rounded down) are stunned; nothing while ICE is locked.
+    // The ICE routine: after `duration` seconds the frost strike shows, 0.25 s later every enemy
+    // then living takes the ICE damage and, 0.6 s after that, half of them (rounded down) are
+    // stunned; nothing while ICE is locked.
     engine::Routine WaitForStart(float duration);
     static bool SkillUnlocked(ItemID id);
+    // Whether a skill that keeps the units waiting while it acts is unlocked (any but ICE).
+    static bool PauseSkillUnlocked();
+    // The world rectangle the battle camera shows.
+    engine::Rect BattleView() const;
     void ResetColor();
     // Gives dot i its picture and shows or hides its boss icon (with the icon's picture).
     void SetDot(int index, const std::string& picture, bool bossShown, const std::string& icon = {});

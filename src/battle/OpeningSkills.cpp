@@ -1,7 +1,9 @@
 #include "battle/OpeningSkills.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "battle/GameScene.h"
 #include "battle/Slot.h"
 #include "core/ILiveContent.h"
 #include "engine/core/Random.h"
@@ -58,12 +60,17 @@ OpeningSkills::BallShot OpeningSkills::BallTarget() {
 
 std::vector<size_t> OpeningSkills::IceStunIndices(size_t n) {
     std::vector<size_t> chosen;
-    if (n < 2) return chosen;
+    IceStunIndices(n, chosen);
+    return chosen;
+}
+
+void OpeningSkills::IceStunIndices(size_t n, std::vector<size_t>& chosen) {
+    chosen.clear();
+    if (n < 2) return;
     while (chosen.size() < n / 2) {
         const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
         if (std::ranges::find(chosen, pick) == chosen.end()) chosen.push_back(pick);
     }
-    return chosen;
 }
 
 std::vector<MainCharacter*> OpeningSkills::LivingEnemies() {
@@ -80,4 +87,26 @@ MainCharacter* OpeningSkills::CabTarget(const std::vector<MainCharacter*>& enemi
 
 MainCharacter* OpeningSkills::GunTarget(const std::vector<MainCharacter*>& enemies) {
     return At(enemies, GunTargetIndex(Positions(enemies)));
+}
+
+engine::Vec3 OpeningSkills::World(engine::Vec3 boardPoint) {
+    constexpr float slot = GameScene::kSlotSize;
+    const float x = GameScene::SlotCenter(0, 0).x + boardPoint.x;
+    // Through the row centres, so the lane between the halves opens where it does on the board.
+    const float row = boardPoint.y / slot;
+    const int below = std::clamp(static_cast<int>(std::floor(row)), 0, GameScene::kRows - 2);
+    const float from = GameScene::SlotCenter(0, below).y, to = GameScene::SlotCenter(0, below + 1).y;
+    return {x, from + (to - from) * (row - static_cast<float>(below)), boardPoint.z};
+}
+
+float OpeningSkills::EnterX(float boardX, const engine::Rect& view) {
+    return std::min(World({boardX, 0, 0}).x, view.x - kOffView);
+}
+
+float OpeningSkills::LeaveX(float boardX, const engine::Rect& view) {
+    return std::max(World({boardX, 0, 0}).x, view.x + view.w + kOffView);
+}
+
+float OpeningSkills::GunRoadY(const engine::Rect& view) {
+    return std::max(World(kGunEmit).y, view.y + kGunAboveBottom);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/ContentReader.h"
@@ -97,14 +98,15 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
                            Quoted("upgradeDatas") + " differs from the table soLanEvovle " +
                                std::to_string(stored.soLanEvovle) + " generates: regenerate it"));
             const engine::SkeletonData* battle = CheckSkeleton(stored.spineData, "spineData", file, entry);
-            (void)CheckSkeleton(stored.uiSpineData, "uiSpineData", file, entry);
+            const engine::SkeletonData* portrait =
+                CheckSkeleton(stored.uiSpineData, "uiSpineData", file, entry);
             // Part of the unit's set-up: a skeleton without a belly point leaves the merge line and
             // the hit effects nowhere to attach.
             if (!stored.spineData.dataAsset.empty() && !stored.GetBoneData(BoneID::Bung))
                 Error(Join(file, entry,
                            Quoted("spineData.boneDatas") + " has no Bung bone: " + ToString(stored.id) +
                                " thieu bone bung"));
-            if (!stored.animInfos.empty()) CheckAnimations(stored, battle, file, entry);
+            if (!stored.animInfos.empty()) CheckAnimations(stored, battle, portrait, file, entry);
         }
     };
     each(characters.meelesMergerOrder, "meelesMergerOrder");
@@ -113,6 +115,41 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
         Error(Join(file, "the file", Quoted("meelesMergerOrder") + " is empty"));
     if (characters.rangesMergerOrder.empty())
         Error(Join(file, "the file", Quoted("rangesMergerOrder") + " is empty"));
+}
+
+void ContentCheck::CheckItems(const ItemDataManager& items, const CharacterDataManager& characters,
+                              const std::string& file, const engine::SoundBank* bank) {
+    for (const auto* list : {&characters.meelesMergerOrder, &characters.rangesMergerOrder})
+        for (const CharacterData& unit : *list) {
+            const bool blast = unit.attackTask == AttackTaskID::ThorAttackTask;  // always ThorBullet
+            const ItemID fired = blast ? ItemID::ThorBullet : unit.bulletID;
+            if (fired == ItemID::None) continue;
+            const ProjectileClass is = items.Projectile(fired).kind, needs = LaunchedBy(unit.attackTask);
+            if (is != needs)
+                Error(Join(file, ToString(fired),
+                           "is of class " + std::string(ToString(is)) + ", but " + ToString(unit.id) +
+                               " fires it with " + std::string(ToString(unit.attackTask)) +
+                               ", which launches class " + std::string(ToString(needs))));
+        }
+    const auto pictureAndSounds = [&](const std::string& entry, const std::string& picture,
+                                      const std::vector<std::string>& sounds) {
+        CheckPicture(file, entry, "picture", picture);
+        if (bank)
+            for (const std::string& sound : sounds)
+                if (!bank->Find(sound)) Error(Join(file, entry, "names a sound the bank lacks: " + sound));
+    };
+    for (std::size_t i = 0; i < items.projectiles.size(); ++i) {
+        const ProjectileData& p = items.projectiles[i];
+        const std::string entry = "projectiles[" + std::to_string(i) + "] " + ToString(p.id);
+        pictureAndSounds(entry, p.picture.empty() ? "art/projectiles/" + ToString(p.id) + ".svg" : p.picture,
+                         p.sounds);
+    }
+    for (std::size_t i = 0; i < items.effects.size(); ++i) {
+        const EffectData& e = items.effects[i];
+        const std::string entry = "effects[" + std::to_string(i) + "] " + ToString(e.id);
+        pictureAndSounds(entry, e.picture.empty() ? "art/fx/" + ToString(e.id) + ".svg" : e.picture,
+                         e.sounds);
+    }
 }
 
 const engine::SkeletonData* ContentCheck::CheckSkeleton(const SpineData& spine, const std::string& field,
@@ -184,7 +221,8 @@ void ContentCheck::CheckSkeletonPictures(const engine::SkeletonData& skeleton, c
 }
 
 void ContentCheck::CheckAnimations(const CharacterData& unit, const engine::SkeletonData* battle,
-                                   const std::string& file, const std::string& entry) {
+                                   const engine::SkeletonData* portrait, const std::string& file,
+                                   const std::string& entry) {
     for (const AnimID kind : {AnimID::Idle, AnimID::Attack, AnimID::Die}) {
         const bool has = std::any_of(unit.animInfos.begin(), unit.animInfos.end(),
                                      [kind](const AnimInfo& info) { return info.id == kind; });
@@ -196,14 +234,18 @@ void ContentCheck::CheckAnimations(const CharacterData& unit, const engine::Skel
             Error(Join(file, entry,
                        Quoted("animInfos") + " Idle needs at least two variants, has " +
                            std::to_string(info.animDatas.size())));
-        if (!battle) continue;
+        // Portraits play the kinds the screens show from the same records.
+        const bool onScreens = info.id == AnimID::Idle || info.id == AnimID::Victory || info.id == AnimID::UI;
         for (std::size_t v = 0; v < info.animDatas.size(); ++v) {
             const AnimData& record = info.animDatas[v];
             const std::string where = Quoted("animInfos " + std::string(ToString(info.id)) + ".animDatas[" +
                                              std::to_string(v) + "]");
-            if (!battle->FindAnimation(record.anim))
-                Error(Join(file, entry,
-                           where + " names no animation of " + battle->Name() + ": \"" + record.anim + "\""));
+            for (const engine::SkeletonData* skeleton : {battle, onScreens ? portrait : nullptr})
+                if (skeleton && !skeleton->FindAnimation(record.anim))
+                    Error(Join(
+                        file, entry,
+                        where + " names no animation of " + skeleton->Name() + ": \"" + record.anim + "\""));
+            if (!battle) continue;
             for (const AnimEffect& effect : record.effects)
                 if (!effect.bone.empty() && battle->FindBone(effect.bone) < 0)
                     Error(Join(file, entry,
@@ -429,6 +471,19 @@ ContentCheck ContentCheck::Run() {
     } catch (const std::exception& e) {
         check.Error(e.what());
     }
+    try {
+        std::optional<engine::SoundBank> bank;
+        try {
+            bank = engine::SoundBank::Load();
+        } catch (const std::exception&) {
+            // reported with the bank below
+        }
+        check.CheckItems(ItemDataManager::Load(), characters,
+                         engine::Assets::Resolve(ItemDataManager::kResource).string(),
+                         bank ? &*bank : nullptr);
+    } catch (const std::exception& e) {
+        check.Error(e.what());
+    }
     const std::string gridFile = engine::Assets::Resolve(kGridCreator).string();
     if (!engine::Assets::Exists(kGridCreator)) {
         check.Error(gridFile + ": the file is missing");
@@ -448,6 +503,21 @@ ContentCheck ContentCheck::Run() {
         } catch (const std::exception& e) {
             check.Error(e.what());
         }
+    }
+    // The pictures the code names by place (board, interface, projectiles, effects, maps) rather
+    // than through a table: each must at least parse.
+    std::error_code ec;
+    for (const auto& found :
+         std::filesystem::recursive_directory_iterator(engine::Assets::Root() / "art", ec)) {
+        if (found.path().extension() != ".svg") continue;
+        const std::string path =
+            std::filesystem::relative(found.path(), engine::Assets::Root()).generic_string();
+        if (!check.checkedPictures_.insert(path).second) continue;
+        engine::Vec2 size;
+        std::string error;
+        if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
+            check.Error(engine::Assets::Resolve(path).string() +
+                        ": the file: does not parse as SVG: " + error);
     }
     if (!engine::Assets::Exists(engine::SoundBank::kDefaultPath)) {
         check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() +

@@ -370,20 +370,15 @@ private:
                           p, id, extra});
     }
     // The one shared record of a kind (a comparer, an empty array): a reference, and the record once.
-    template <class T>
-    void Shared(void (Walker::*write)(std::int32_t)) {
+    template <class T, void (Walker::*Write)(std::int32_t)>
+    void Shared() {
         std::int32_t& id = shared_[ClassIndex<T>()];
         if (id == 0) {
             id = Fresh();
-            sharedQueue_.push_back({write, id});
             queue_.push_back(
-                {[](Walker& w, void*, std::int32_t i, std::size_t) { w.WriteShared(i); }, nullptr, id, 0});
+                {[](Walker& w, void*, std::int32_t i, std::size_t) { (w.*Write)(i); }, nullptr, id, 0});
         }
         Reference(id);
-    }
-    void WriteShared(std::int32_t id) {
-        for (const auto& [write, sharedId] : sharedQueue_)
-            if (sharedId == id) return (this->*write)(id);
     }
 
     // The first record of a class carries its metadata; later ones refer to it.
@@ -432,7 +427,7 @@ private:
     template <class R>
     void Record(Held<R>& r, std::int32_t id) {
         Header<R>(id);
-        ForEachMember(r, [this](std::string_view, auto& member) { Value(member); });
+        ForEachMember(r, [this](std::string_view, auto& member) { this->Value(member); });
     }
     template <class R>
     void RecordLater(Held<R>& r, std::int32_t id, std::size_t) {
@@ -481,7 +476,7 @@ private:
             items.resize(size);
         }
         if (size == 0)
-            Shared<EmptyArray<E>>(&Walker::EmptyArrayRecord<E>);
+            Shared<EmptyArray<E>, &Walker::EmptyArrayRecord<E>>();
         else
             Ref<L, &Walker::Array<L>>(items);
         io_.Fixed32(static_cast<std::int32_t>(size));
@@ -532,7 +527,7 @@ private:
         } else {
             io_.Fixed32(static_cast<std::int32_t>(size));
         }
-        Shared<Comparer<K>>(&Walker::ComparerRecord<K>);
+        Shared<Comparer<K>, &Walker::ComparerRecord<K>>();
         io_.Fixed32(StandardTypes::HashSize(size));
         if (full != (size > 0)) throw Mismatch{};
         if (full) Ref<M, &Walker::Pairs<M>>(map, size);
@@ -570,7 +565,6 @@ private:
     std::int32_t next_ = 1;
     std::array<std::int32_t, kMaxClasses> meta_{};
     std::array<std::int32_t, kMaxClasses> shared_{};
-    std::vector<std::pair<void (Walker::*)(std::int32_t), std::int32_t>> sharedQueue_;
     std::deque<Pending> queue_;
 };
 }  // namespace

@@ -15,14 +15,15 @@ LocalVideoScreen& LocalVideoScreen::Create(GameObject& parent) {
     auto& screen = root.AddComponent<LocalVideoScreen>();
     GameObject& dim = UiFactory::CreateStretched("Dim", root);
     dim.AddComponent<engine::Image>("", Color(0, 0, 0, 0.72f));  // catches the presses
-    GameObject& card = UiFactory::CreateElement("Card", dim, {0.5f, 0.5f}, {0, 0}, {360, 250});
+    // The panel picture is square: the card keeps its shape.
+    GameObject& card = UiFactory::CreateElement("Card", dim, {0.5f, 0.5f}, {0, 0}, {300, 300});
     card.AddComponent<engine::Image>("art/ui/panels/panel.svg");
-    GameObject& icon = UiFactory::CreateElement("Icon", card, {0.5f, 1}, {0, -78}, {110, 110});
+    GameObject& icon = UiFactory::CreateElement("Icon", card, {0.5f, 1}, {0, -96}, {120, 120});
     icon.AddComponent<engine::Image>("art/icons/Ads.svg").preserveAspect = true;
-    GameObject& label = UiFactory::CreateElement("Label", card, {0.5f, 0}, {0, 82}, {320, 40});
-    auto& text = label.AddComponent<engine::Text>("Rewarded video", 28, Color::Hex(0x5A3418));
+    GameObject& label = UiFactory::CreateElement("Label", card, {0.5f, 0}, {0, 100}, {240, 40});
+    auto& text = label.AddComponent<engine::Text>("Rewarded video", 26, Color::Hex(0x5A3418));
     text.outline = 0;
-    GameObject& back = UiFactory::CreateElement("Bar", card, {0.5f, 0}, {0, 40}, {280, 26});
+    GameObject& back = UiFactory::CreateElement("Bar", card, {0.5f, 0}, {0, 56}, {220, 26});
     back.AddComponent<engine::Image>("art/ui/bar_back.svg");
     GameObject& fill = UiFactory::CreateStretched("Fill", back, 4);
     auto& bar = fill.AddComponent<engine::Image>("art/ui/bar_fill.svg");

@@ -25,4 +25,8 @@ public:
     }
     // Units lower on the screen draw in front: (100 - y) x 10, truncated toward zero.
     static constexpr int OrderForY(float y) { return static_cast<int>((100.0f - y) * 10.0f); }
+    // Just in front of the units standing at height y (a truck on their row, an ice block).
+    static void SetInFrontOf(engine::Renderable& renderer, float y) {
+        SetSortingLayer(renderer, SortingLayerID::Character, OrderForY(y) + 1);
+    }
 };

@@ -9,10 +9,12 @@
 #include "battle/NoticeRules.h"
 #include "core/PopupDoor.h"
 #include "data/CharacterDataManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiInput.h"
 
 namespace {
 
@@ -225,5 +227,32 @@ TEST_F(BattleScreen, EveryScreenShapeFitsTheBoardBetweenTheBands) {
         }
         EXPECT_EQ(screen->btnPlay->transform().localScale.x == screen->scale.x, s.scaled) << shape;
         engine::SceneManager::UnloadAll();
+    }
+}
+
+TEST_F(BattleScreen, TapsOnTheScreenReachTheButtons) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{768, 1024}}) {
+        engine::Screen::SetFallbackSize(width, height);
+        User::Instance().Set(ItemID::Gold, 1000);
+        Load(5);
+        const size_t units = Units(CharacterSide::Player).size();
+        for (const auto& button : {screen->btnBuyMeele, screen->btnShop}) {
+            engine::Canvas::LayoutAndDraw(nullptr);
+            const engine::Vec2 at =
+                button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter();
+            engine::Input::BeginFrame();
+            engine::Input::PointerDown(at);
+            engine::UiInput::Process();
+            Step();
+            engine::Input::BeginFrame();
+            engine::Input::PointerUp(at);
+            engine::UiInput::Process();
+            Step();
+        }
+        EXPECT_EQ(Units(CharacterSide::Player).size(), units + 1) << width << "x" << height;
+        EXPECT_EQ(opened.back(), PopupID::PopupShop) << width << "x" << height;
+        engine::SceneManager::UnloadAll();
+        engine::Input::Reset();
+        engine::UiInput::Reset();
     }
 }

@@ -6,6 +6,12 @@
 #include "BattleFixture.h"
 #include "battle/OpeningSkills.h"
 #include "engine/core/Random.h"
+#include "units/BattleContext.h"
+#include "units/SKill_Ice_Hit.h"
+#include "units/SkillCAB.h"
+#include "units/SkillGUN.h"
+#include "units/Skill_BALL.h"
+#include "units/Skill_ICE.h"
 
 namespace {
 struct TargetCase {
@@ -92,31 +98,98 @@ namespace {
 void Unlock(ItemID skill, bool unlocked = true) { User::Instance().GetSkill(skill)->unlocked = unlocked; }
 }  // namespace
 
-TEST_F(BattleFixture, UnlockedOpeningSkillsAreAimedInOrderBeforeTheUnitsStart) {
+TEST(OpeningSkills, BoardUnitsLandOnTheSlotCentresOfThisBoard) {
+    for (int column = 0; column < GameScene::kColumns; ++column)
+        for (int row = 0; row < GameScene::kRows; ++row) {
+            const engine::Vec3 at =
+                OpeningSkills::World({column * GameScene::kSlotSize, row * GameScene::kSlotSize, 0});
+            const engine::Vec2 slot = GameScene::SlotCenter(column, row);
+            EXPECT_NEAR(at.x, slot.x, 1e-4f) << column << "," << row;
+            EXPECT_NEAR(at.y, slot.y, 1e-4f) << column << "," << row;
+        }
+    // Beyond the board a board unit is a world unit.
+    const engine::Vec3 below = OpeningSkills::World({0, -10, 0});
+    EXPECT_NEAR(below.y, GameScene::SlotCenter(0, 0).y - 10, 1e-4f);
+    const engine::Vec3 above = OpeningSkills::World({0, 5 * GameScene::kSlotSize + 2, 0});
+    EXPECT_NEAR(above.y, GameScene::SlotCenter(0, 5).y + 2, 1e-4f);
+
+    const struct {
+        engine::Rect view;
+        const char* what;
+    } views[] = {{{-4.5f, -8, 9, 16}, "a phone"}, {{-6.75f, -9, 13.5f, 18}, "a tablet"}};
+    for (const auto& v : views) {
+        const float enter = OpeningSkills::EnterX(OpeningSkills::kEmitX, v.view);
+        EXPECT_LE(enter, OpeningSkills::World({OpeningSkills::kEmitX, 0, 0}).x) << v.what;
+        EXPECT_LE(enter, v.view.x - OpeningSkills::kOffView) << v.what << ": out of sight";
+        EXPECT_GE(OpeningSkills::LeaveX(OpeningSkills::kExitX, v.view),
+                  v.view.x + v.view.w + OpeningSkills::kOffView)
+            << v.what;
+        EXPECT_GE(OpeningSkills::GunRoadY(v.view), v.view.y) << v.what << ": the gun drives in sight";
+    }
+}
+
+namespace {
+template <class T>
+std::vector<T*> LiveItems() {
+    return Vestrel::GameCore::ILiveContent::GetAll<T>();
+}
+}  // namespace
+
+TEST_F(BattleFixture, UnlockedOpeningSkillsAreCastInOrderBeforeTheUnitsStart) {
     Load();
     for (ItemID skill : {ItemID::CAB, ItemID::GUN, ItemID::BALL}) Unlock(skill);
     std::vector<MainCharacter*> enemies = OpeningSkills::LivingEnemies();
     ASSERT_FALSE(enemies.empty());
-    size_t castsAtStart = 99;
-    GameEvent::OnStartGame.Add([&] { castsAtStart = screen->skillCasts.size(); });
+    size_t castsAtStart = 99, itemsAtStart = 0;
+    GameEvent::OnStartGame.Add([&] {
+        castsAtStart = screen->skillCasts.size();
+        itemsAtStart =
+            LiveItems<SkillCAB>().size() + LiveItems<SkillGUN>().size() + LiveItems<Skill_BALL>().size();
+    });
     screen->OnStart();
     ASSERT_EQ(screen->skillCasts.size(), 3u);
     EXPECT_EQ(castsAtStart, 3u) << "the skills exist before OnStartGame";
+    EXPECT_EQ(itemsAtStart, 3u);
+    const engine::Rect view = screen->BattleView();
     const SkillCast& cab = screen->skillCasts[0];
     const SkillCast& gun = screen->skillCasts[1];
     const SkillCast& ball = screen->skillCasts[2];
     EXPECT_EQ(cab.skill, ItemID::CAB);
     ASSERT_NE(cab.target.get(), nullptr);
-    EXPECT_FLOAT_EQ(cab.emitAt.x, -3.f);
+    EXPECT_LT(cab.emitAt.x, view.x) << "the truck comes from out of sight";
     EXPECT_FLOAT_EQ(cab.emitAt.y, cab.target.get()->transform().position().y);
     EXPECT_EQ(cab.dmg, User::Instance().GetSkill(ItemID::CAB)->GetSkillDmg());
+    ASSERT_EQ(LiveItems<SkillCAB>().size(), 1u);
+    EXPECT_EQ(LiveItems<SkillCAB>()[0]->dmg, cab.dmg);
     EXPECT_EQ(gun.skill, ItemID::GUN);
     ASSERT_NE(gun.target.get(), nullptr);
-    EXPECT_FLOAT_EQ(gun.emitAt.y, -4.5f);
     EXPECT_FLOAT_EQ(gun.aim.x, gun.target.get()->BellyPosition().x);
+    EXPECT_GT(gun.emitAt.y, view.y) << "the gun drives along the bottom of the screen";
+    EXPECT_LT(gun.emitAt.y, GameScene::SlotCenter(0, 0).y);
     EXPECT_EQ(ball.skill, ItemID::BALL);
     EXPECT_EQ(ball.target.get(), nullptr);
-    EXPECT_FLOAT_EQ(ball.emitAt.y, -10.f);
+    EXPECT_LT(ball.emitAt.y, view.y) << "the ball rolls in from below";
+}
+
+TEST_F(BattleFixture, TheSkillCastLastSetsTheUnitsOpeningPause) {
+    const struct {
+        std::vector<ItemID> unlocked;
+        float pause;
+        bool waitsForASkill;  // false: the units wait a second longer
+    } cases[] = {{{}, 1, false},
+                 {{ItemID::ICE}, 1, false},
+                 {{ItemID::CAB}, 1, true},
+                 {{ItemID::GUN}, 1, true},
+                 {{ItemID::BALL}, 3, true},
+                 {{ItemID::CAB, ItemID::GUN, ItemID::BALL}, 3, true}};
+    for (const auto& c : cases) {
+        Load();
+        for (ItemID skill : {ItemID::CAB, ItemID::GUN, ItemID::ICE, ItemID::BALL}) Unlock(skill, false);
+        for (ItemID skill : c.unlocked) Unlock(skill);
+        screen->OnStart();
+        EXPECT_FLOAT_EQ(BattleContext::waitDuration, c.pause) << c.unlocked.size();
+        EXPECT_EQ(BattleContext::HasUnlockedSkill(), c.waitsForASkill) << c.unlocked.size();
+    }
 }
 
 TEST_F(BattleFixture, LockedOrSwitchedOffSkillsAreNotCastButTheBattleStarts) {
@@ -136,21 +209,31 @@ TEST_F(BattleFixture, LockedOrSwitchedOffSkillsAreNotCastButTheBattleStarts) {
 }
 
 TEST_F(BattleFixture, IceHitsEveryEnemyAfterOneAndAQuarterSecondsAndStunsHalf) {
-    Load();
-    Unlock(ItemID::ICE);
+    Load(20);                                                   // six enemies
+    User::Instance().UnlockSkill(ItemID::ICE);                  // also selects it: the units wait for it
     User::Instance().GetSkill(ItemID::ICE)->currentLevel = 20;  // a level with damage to see
     const std::vector<MainCharacter*> enemies = OpeningSkills::LivingEnemies();
-    ASSERT_FALSE(enemies.empty());
+    ASSERT_EQ(enemies.size(), 6u);
     const int dmg = User::Instance().GetSkill(ItemID::ICE)->GetSkillDmg();
     ASSERT_GT(dmg, 0);
+    std::vector<int> before;
+    for (MainCharacter* unit : enemies) before.push_back(unit->hp());
     screen->OnStart();
-    Run(1.2f);
-    std::vector<int> justBefore;
-    for (MainCharacter* unit : enemies) justBefore.push_back(unit->hp());
+    Run(1.0f);
+    EXPECT_EQ(LiveItems<SKill_Ice_Hit>().size(), 1u) << "the frost strike shows a second into the battle";
+    Run(0.2f);
+    for (size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->hp(), before[i]) << i;
     Run(0.1f);
     ASSERT_EQ(screen->skillCasts.size(), 1u);
     EXPECT_EQ(screen->skillCasts[0].skill, ItemID::ICE);
-    for (size_t i = 0; i < enemies.size(); ++i)
-        EXPECT_LE(enemies[i]->hp(), std::max(0, justBefore[i] - dmg))
-            << "the fight itself may hurt too, " << i;
+    // Nobody fights yet: with ICE alone the units wait two seconds.
+    for (size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->hp(), before[i] - dmg) << i;
+    Run(0.5f);
+    EXPECT_TRUE(LiveItems<Skill_ICE>().empty());
+    Run(0.1f);
+    std::set<MainCharacter*> frozen;
+    for (Skill_ICE* block : LiveItems<Skill_ICE>()) frozen.insert(block->root.get());
+    EXPECT_EQ(LiveItems<Skill_ICE>().size(), 3u);
+    EXPECT_EQ(frozen.size(), 3u) << "three distinct enemies of six";
+    EXPECT_FALSE(frozen.contains(nullptr));
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "engine/core/Behaviours.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -162,4 +162,22 @@ TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "gone.OnDestroy"), calls.end());
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDisable"), calls.end());
     EXPECT_NE(SceneManager::FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(Fixture, FindWithTagSkipsInactiveObjectsAndSearchesThePersistentSceneLast) {
+    auto& walls = GameObject::Create("Walls");
+    auto& hidden = GameObject::Create("Hidden", &walls);
+    hidden.tag = "MapCollider";
+    hidden.SetActive(false);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), nullptr) << "an inactive object is not found";
+    auto& kept = GameObject::Create("Kept");
+    kept.tag = "MapCollider";
+    SceneManager::DontDestroyOnLoad(kept);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &kept);
+    auto& left = GameObject::Create("Left", &walls);
+    left.tag = "MapCollider";
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &left) << "the active scene comes first";
+    hidden.SetActive(true);
+    EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &hidden) << "children in order, depth first";
+    EXPECT_EQ(SceneManager::FindWithTag("Untagged"), &walls);
 }

@@ -46,6 +46,23 @@ TEST_F(PhysicsScene, BallPushedOnceBouncesOffAWall) {
     EXPECT_LT(ball.transform().position().x, 4.f);
 }
 
+TEST_F(PhysicsScene, APushAsTheBodyAppearsMeetsTheMassOfItsShapes) {
+    Physics2D::gravity = {0, 0};
+    const struct {
+        ForceMode2D mode;
+        float push, speed;  // the speed is push (x one step for a force) / mass
+    } cases[] = {{ForceMode2D::Impulse, 1, 1 / (0.25f * 3.14159265f)},
+                 {ForceMode2D::Force, 60, 1 / (0.25f * 3.14159265f)}};
+    for (const auto& c : cases) {
+        auto& ball = Circle("Ball", {0, 0}, 0.5f, 0, false, RigidbodyType2D::Dynamic);  // density 1
+        auto& body = *ball.GetComponent<Rigidbody2D>();
+        body.AddForce({c.push, 0}, c.mode);  // before any step has built its shape
+        Step();
+        EXPECT_NEAR(body.velocity().x, c.speed, c.speed * 0.01f) << static_cast<int>(c.mode);
+        GameObject::DestroyImmediate(&ball);
+    }
+}
+
 TEST_F(PhysicsScene, GameMovingADynamicBodyTeleportsIt) {
     Physics2D::gravity = {0, 0};
     auto& ball = Circle("Ball", {0, 0}, 0.5f, 0, false, RigidbodyType2D::Dynamic);

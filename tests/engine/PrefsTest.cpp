@@ -124,6 +124,15 @@ TEST(Prefs, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(Prefs, WhatACutShortSaveLeftIsRemovedOnLoad) {
+    TempFolder folder;
+    const auto file = folder / "Prefs";
+    Prefs(file).SetInt("BossLevel4", 1);
+    WriteFile(folder / ".Prefs.tmp-x1Y2z3", "half a save");
+    EXPECT_EQ(Prefs(file).GetInt("BossLevel4"), 1);
+    EXPECT_FALSE(fs::exists(folder / ".Prefs.tmp-x1Y2z3"));
+}
+
 TEST(Prefs, NoProperPrefixOfAFileDecodes) {
     // An interrupted copy or a truncating tool must never pass for a smaller set of preferences.
     const std::string file =

@@ -122,6 +122,7 @@ TEST_F(SaveTool, FilesItCannotReadExitWithOne) {
         {"dump " + (folder / "missing").string(), "Cannot read"},
         {"show" + DataDir(), "UserDataPath: offset"},
         {"set Gold 5" + DataDir(), "UserDataPath: offset"},
+        {"skill CAB unlock" + DataDir(), "UserDataPath: offset"},
         {"show --data-dir " + (folder / "missing").string(), "Cannot read"},
     };
     for (const auto& c : cases) {
@@ -238,4 +239,53 @@ TEST_F(SaveTool, CheckReportsADamagedTrailer) {
     ASSERT_NE(at, std::string::npos) << check.err;
     EXPECT_GE(std::stoul(check.err.substr(at + 18)), damaged.size() - 4)
         << "only the checksum, written anew, differs: " << check.err;
+}
+
+TEST_F(SaveTool, SkillUnlocksAndSetsTheLevelOfOneSkill) {
+    UserData before = Sample();
+    std::erase_if(before.skills, [](const UserSkill& s) { return s.id == ItemID::BALL; });  // an older file
+    Store(before);
+    const std::string old = StoredBytes();
+    for (const std::string arguments : {"skill CAB unlock", "skill GUN level 3", "skill BALL level 100"}) {
+        const Run run = Tool(arguments + DataDir());
+        EXPECT_EQ(run.code, 0) << arguments << ": " << run.err;
+    }
+    UserData expected = before;
+    const auto record = [&expected](ItemID id) {
+        return std::ranges::find(expected.skills, id, &UserSkill::id);
+    };
+    record(ItemID::CAB)->unlocked = true;
+    expected._usingSkill = ItemID::CAB;  // unlocking selects the skill, as the card screen does
+    record(ItemID::GUN)->currentLevel = 3;
+    expected.skills.emplace_back(ItemID::BALL);
+    expected.skills.back().currentLevel = 100;
+    EXPECT_EQ(Stored(), expected) << "a missing record comes fresh; nothing else changes";
+    EXPECT_NE(ReadFile(folder / "UserDataPath.bak"), old) << "the backup is the copy before the last write";
+}
+
+TEST_F(SaveTool, SkillRefusesAnUnknownSkillOrABadLevelAndLeavesTheFile) {
+    Store(Sample());
+    const std::string good = StoredBytes();
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"skill FOO unlock", "no skill named FOO"},
+        {"skill Skill_None unlock", "no skill named Skill_None"},
+        {"skill Gold level 2", "no skill named Gold"},
+        {"skill CAB level 0", "from 1 to 100, not 0"},
+        {"skill CAB level 101", "from 1 to 100, not 101"},
+        {"skill CAB level 3x", "not 3x"},
+        {"skill CAB level", "takes a level"},
+        {"skill CAB lock", "unknown skill command lock"},
+        {"skill CAB unlock now", "unknown skill command unlock"},
+        {"skill CAB", "skill takes a skill"},
+    };
+    for (const auto& c : cases) {
+        const Run run = Tool(c.arguments + DataDir());
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find("usage: savetool"), std::string::npos) << c.arguments;
+    }
+    EXPECT_EQ(StoredBytes(), good) << "a refused command writes nothing";
+    EXPECT_FALSE(fs::exists(folder / "UserDataPath.bak"));
 }

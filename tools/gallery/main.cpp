@@ -1,11 +1,14 @@
 // gallery: a contact sheet of every battle unit and portrait, to judge the art and animation.
 //   gallery --out FILE.png [--frames N] [--only Danh_Gan_3] [--section lineup|animations|portraits]
 //           [--scale S] [--assets DIR]
+//   gallery --out FILE.png --skeleton skeletons/CAB.json [--frames N] [--scale S]
 // Headless. Sections: the line-up (every unit in every skin, standing, at about 1.25x its size in
 // battle on the battle ground); the animation strips (every unit and skin, N frames of each
 // animation; an attack's impact frame is marked); the portraits (idle, victory and the UI
 // animation in hero-card frames). Reads the units from the configuration file, so what it shows
-// is what the game plays. Exits 1 when a skeleton does not load (named on stderr).
+// is what the game plays. With --skeleton, the strips of any one skeleton (the battle skills' items),
+// every animation on a row, each frame sized to what the animation covers. Exits 1 when a skeleton
+// does not load (named on stderr).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +93,87 @@ std::vector<std::string> AnimationsOf(const CharacterData* data) {
     return out;
 }
 
+// A headless sheet of the given size, cleared and made the current renderer; none (said on stderr)
+// when it cannot be made.
+std::unique_ptr<Renderer> Sheet(int width, int height) {
+    std::string error;
+    auto renderer = Renderer::CreateHeadless(width, height, error);
+    if (!renderer) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return nullptr;
+    }
+    Graphics::SetRenderer(renderer.get());
+    renderer->Clear(kPanel);
+    return renderer;
+}
+
+// Writes the sheet; true when it was written.
+bool Save(Renderer& r, const std::filesystem::path& out) {
+    std::string error;
+    r.Present();
+    if (r.SavePng(out, error)) return true;
+    std::fprintf(stderr, "gallery: %s\n", error.c_str());
+    return false;
+}
+
+// Every animation of one skeleton on a row of `frames` poses, the cells as big as the largest pose.
+int SkeletonStrips(const std::string& file, int frames, float scale, const std::filesystem::path& out) {
+    std::unique_ptr<SkeletonInstance> item;
+    try {
+        item = std::make_unique<SkeletonInstance>(SkeletonCache::Get(file));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gallery: %s\n", e.what());
+        return 1;
+    }
+    const auto& animations = item->skeleton.Data().Animations();
+    const auto at = [&](size_t a, int f) {
+        const float length = animations[a].Duration();
+        return frames > 1 ? length * static_cast<float>(f) / static_cast<float>(frames - 1) : 0.f;
+    };
+    Rect bounds{0, 0, 0, 0};
+    bool any = false;
+    for (size_t a = 0; a < animations.size(); ++a)
+        for (int f = 0; f < frames; ++f) {
+            Pose(*item, "default", animations[a].Name(), at(a, f), false);
+            const Rect b =
+                SkeletonDrawing::Bounds(item->skeleton.BuildDrawList(), Affine2D{scale, 0, 0, -scale, 0, 0});
+            if (b.w <= 0 || b.h <= 0) continue;
+            if (!any) bounds = b;
+            const float x1 = std::max(bounds.x + bounds.w, b.x + b.w),
+                        y1 = std::max(bounds.y + bounds.h, b.y + b.h);
+            bounds.x = std::min(bounds.x, b.x), bounds.y = std::min(bounds.y, b.y);
+            bounds.w = x1 - bounds.x, bounds.h = y1 - bounds.y;
+            any = true;
+        }
+    const float pad = 12, head = 40, cellW = std::ceil(bounds.w + 2 * pad),
+                cellH = std::ceil(bounds.h + 2 * pad);
+    auto renderer = Sheet(static_cast<int>(cellW * frames + 2 * pad),
+                          static_cast<int>((cellH + head) * animations.size() + pad));
+    if (!renderer) return 1;
+    Renderer& r = *renderer;
+    for (size_t a = 0; a < animations.size(); ++a) {
+        const float y = pad + a * (cellH + head);
+        Label(r,
+              file + "  \"" + animations[a].Name() + "\"  " +
+                  std::to_string(animations[a].Duration()).substr(0, 5) + " s",
+              pad, y, 18, kPaper);
+        for (int f = 0; f < frames; ++f) {
+            const float x = pad + f * cellW;
+            Ground(r, x, y + head - 8, cellW - 3, cellH - 3, f % 2);
+            Pose(*item, "default", animations[a].Name(), at(a, f), false);
+            // The skeleton's origin sits where the bounds of all its poses put it.
+            DrawPose(r, *item, x + pad - bounds.x, y + head - 8 + pad - bounds.y, scale);
+            Label(r, std::to_string(at(a, f)).substr(0, 4), x + 4, y + head - 6, 12, kPaper);
+        }
+    }
+    if (!Save(r, out)) return 1;
+    std::printf("gallery: %s, %zu animations -> %s\n", file.c_str(), animations.size(), out.string().c_str());
+    item.reset();
+    Textures::Clear();
+    Graphics::SetRenderer(nullptr);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +181,10 @@ int main(int argc, char** argv) {
     std::filesystem::path out, assets;
     int frames = 4;
     float scale = 0.6f;
-    std::string only, section;
+    std::string only, section, skeletonFile;
     app.add_option("--out", out, "PNG file to write")->required();
+    app.add_option("--skeleton", skeletonFile,
+                   "one skeleton file instead of the units, e.g. skeletons/CAB.json");
     app.add_option("--frames", frames, "frames shown of each animation")->check(CLI::Range(1, 12));
     app.add_option("--scale", scale, "pixels per skeleton unit (0.48 is the battle size)")
         ->check(CLI::Range(0.2, 3.0));
@@ -108,6 +194,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "content folder (default: the game's)");
     CLI11_PARSE(app, argc, argv);
     Assets::SetRoot(assets.empty() ? Assets::FindDefaultRoot(argv[0]) : assets);
+    if (!skeletonFile.empty()) return SkeletonStrips(skeletonFile, frames, scale, out);
 
     std::vector<Unit> units;
     try {
@@ -137,16 +224,9 @@ int main(int argc, char** argv) {
         shown("animations") ? title + 30 + units.size() * skinCount * cellH * 0.85f + gap : 0;
     const float cardW = cell * 0.9f, cardH = cellH;
     const float portraitsH = shown("portraits") ? title + (units.size() + 1) / 2 * (cardH + 30) + gap : 0;
-    std::string error;
-    auto renderer = Renderer::CreateHeadless(static_cast<int>(width),
-                                             static_cast<int>(lineupH + stripsH + portraitsH), error);
-    if (!renderer) {
-        std::fprintf(stderr, "gallery: %s\n", error.c_str());
-        return 1;
-    }
+    auto renderer = Sheet(static_cast<int>(width), static_cast<int>(lineupH + stripsH + portraitsH));
+    if (!renderer) return 1;
     Renderer& r = *renderer;
-    Graphics::SetRenderer(&r);
-    r.Clear(kPanel);
 
     std::vector<std::unique_ptr<SkeletonInstance>> battle, portrait;
     for (const Unit& unit : units) {
@@ -250,11 +330,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    r.Present();
-    if (!r.SavePng(out, error)) {
-        std::fprintf(stderr, "gallery: %s\n", error.c_str());
-        return 1;
-    }
+    if (!Save(r, out)) return 1;
     std::printf("gallery: %zu units -> %s\n", units.size(), out.string().c_str());
     battle.clear();
     portrait.clear();

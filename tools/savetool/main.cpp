@@ -8,6 +8,10 @@
 //   savetool show [--data-dir DIR]          the profile of the persistent-data folder, by member name
 //   savetool set ITEM VALUE [--data-dir DIR]  one counter of that profile (ITEM by name or number),
 //                                           written back atomically, the previous copy kept as .bak
+//   savetool skill SKILL unlock [--data-dir DIR]   unlocks a battle skill (CAB, GUN, ICE, BALL) and
+//                                                  selects it, as unlocking on the card screen does
+//   savetool skill SKILL level N [--data-dir DIR]  sets its upgrade level (1 to 100); both written
+//                                                  back as set writes
 // A file that cannot be read or decoded ends with the reader's message and exit code 1, and so does
 // a check that finds a difference; wrong usage ends with exit code 2. The profile is read as stored:
 // nothing is repaired or added. Reading needs no write access to the folder.
@@ -26,9 +30,11 @@
 
 #include "ProfileJson.h"
 #include "StoredFileJson.h"
+#include "app/Game.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/DataPersistent.h"
+#include "profile/SkillTable.h"
 #include "profile/User.h"
 #include "profile/UserDataFormat.h"
 
@@ -43,7 +49,9 @@ constexpr std::string_view kUsage =
     "       savetool encode JSON FILE\n"
     "       savetool check FILE\n"
     "       savetool show [--data-dir DIR]\n"
-    "       savetool set ITEM VALUE [--data-dir DIR]\n";
+    "       savetool set ITEM VALUE [--data-dir DIR]\n"
+    "       savetool skill CAB|GUN|ICE|BALL unlock [--data-dir DIR]\n"
+    "       savetool skill CAB|GUN|ICE|BALL level N [--data-dir DIR]\n";
 
 struct Failure {
     int code;
@@ -126,6 +134,20 @@ void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     if (!written && written.path.empty()) throw Failure{kBadFile, written.error};
 }
 
+// The profile as the game stores it: sealed with its checksum, the copy it replaces kept as .bak.
+void WriteProfile(const fs::path& file, const UserData& data) {
+    std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
+    ChecksumTrailer::Seal(encoded);
+    WriteFile(file, encoded);
+}
+
+std::optional<std::int32_t> ParseInt(const std::string& text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 void Warn(const fs::path& file, const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings)
         std::cerr << "savetool: warning: " << file.string() << ": " << warning << "\n";
@@ -204,26 +226,66 @@ int Set(const Arguments& args) {
     const std::optional<ItemID> item = ParseItemID(args.positional[0]);
     if (!item) throw Failure{kBadUsage, "no item named " + args.positional[0]};
     const std::string& text = args.positional[1];
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
-        throw Failure{kBadUsage, "the value must be a 32-bit integer, not " + text};
+    const std::optional<std::int32_t> value = ParseInt(text);
+    if (!value) throw Failure{kBadUsage, "the value must be a 32-bit integer, not " + text};
 
     const fs::path file = ProfileFile(args);
     UserData data = ReadProfile(file);
     const auto old = data.items.find(*item);
     const std::string before = old == data.items.end() ? "absent" : std::to_string(old->second);
-    data.items[*item] = value;
+    data.items[*item] = *value;
+    WriteProfile(file, data);
+    std::cout << ToString(*item) << ": " << before << " -> " << *value << " (" << file.string() << ")\n";
+    return 0;
+}
 
-    std::vector<std::uint8_t> encoded = UserDataFormat::Encode(data);
-    ChecksumTrailer::Seal(encoded);
-    WriteFile(file, encoded);
-    std::cout << ToString(*item) << ": " << before << " -> " << value << " (" << file.string() << ")\n";
+// The four battle skills of the skill table (its first row, Skill_None, is no skill).
+std::optional<ItemID> ParseSkill(const std::string& name) {
+    for (const SkillInfo& row : SkillTable::dictSkillsInfo)
+        if (row.id != ItemID::Skill_None && ToString(row.id) == name) return row.id;
+    return std::nullopt;
+}
+
+int Skill(const Arguments& args) {
+    if (args.positional.size() < 2) throw Failure{kBadUsage, "skill takes a skill and unlock, or level N"};
+    const std::string& name = args.positional[0];
+    const std::optional<ItemID> skill = ParseSkill(name);
+    if (!skill) throw Failure{kBadUsage, "no skill named " + name + " (CAB, GUN, ICE or BALL)"};
+    const std::string& action = args.positional[1];
+    std::optional<std::int32_t> level;
+    if (action == "level") {
+        if (args.positional.size() != 3) throw Failure{kBadUsage, "skill " + name + " level takes a level"};
+        level = ParseInt(args.positional[2]);
+        if (!level || *level < 1 || *level > UserSkill::MaxSkillLevel)
+            throw Failure{kBadUsage, "the level must be a whole number from 1 to " +
+                                         std::to_string(UserSkill::MaxSkillLevel) + ", not " +
+                                         args.positional[2]};
+    } else if (action != "unlock" || args.positional.size() != 2) {
+        throw Failure{kBadUsage, "unknown skill command " + action + " (unlock, or level N)"};
+    }
+
+    const fs::path file = ProfileFile(args);
+    UserData data = ReadProfile(file);
+    auto record = std::ranges::find(data.skills, *skill, &UserSkill::id);
+    // A profile from before the skill existed gets its fresh record, as loading it in the game would.
+    if (record == data.skills.end()) record = data.skills.insert(data.skills.end(), UserSkill(*skill));
+    std::string change;
+    if (level) {
+        change = "level " + std::to_string(record->currentLevel) + " -> " + std::to_string(*level);
+        record->currentLevel = *level;
+    } else {
+        change = std::string(record->unlocked ? "already unlocked" : "unlocked") + ", selected";
+        record->unlocked = true;
+        data._usingSkill = *skill;  // unlocking selects the skill, which lets the units wait for it
+    }
+    WriteProfile(file, data);
+    std::cout << name << ": " << change << " (" << file.string() << ")\n";
     return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::PersistentData::SetFolderName(Game::kDataFolderName);  // the game's own files
     try {
         const Arguments args = Parse(argc, argv);
         if (args.help) {
@@ -235,6 +297,7 @@ int main(int argc, char** argv) {
         if (args.command == "check" && !args.dataDir) return Check(args);
         if (args.command == "show") return Show(args);
         if (args.command == "set") return Set(args);
+        if (args.command == "skill") return Skill(args);
         throw Failure{kBadUsage,
                       args.command.empty() ? "no command given"
                       : args.command == "dump" || args.command == "encode" || args.command == "check"

@@ -66,6 +66,14 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
+GameObject* GameObject::FindWithTag(std::string_view wanted) {
+    if (!activeInHierarchy_ || destroyQueued_) return nullptr;
+    if (tag == wanted) return this;
+    for (const auto& child : children_)
+        if (GameObject* found = child->FindWithTag(wanted)) return found;
+    return nullptr;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* node = this;
     while (!path.empty() && node) {
@@ -135,6 +143,14 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
                                   worldScale.z / safe(parentScale.z)};
     }
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::SetAsLastSibling() {
+    std::vector<std::unique_ptr<GameObject>>& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == siblings.end() || it + 1 == siblings.end()) return;
+    std::rotate(it, it + 1, siblings.end());
+    ++structureVersion_;
 }
 
 void GameObject::MoveToScene(Scene& scene) {

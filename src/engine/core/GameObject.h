@@ -21,6 +21,7 @@ class GameObject : public Object {
 public:
     std::string name;
     int layer = 0;  // physics layer
+    std::string tag = "Untagged";
 
     // A new active object, child of `parent`, or a root of the scene being built (else the active
     // scene) when parent is null.
@@ -39,7 +40,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // The child at a path of names ("Panel/Button"), or nullptr.
     GameObject* Find(std::string_view path) const;
+    // This object or the first of its descendants, depth first, that is active and carries `tag`.
+    GameObject* FindWithTag(std::string_view wanted);
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves this object after its siblings, so that it draws (and takes presses) above them.
+    void SetAsLastSibling();
+    // Keeps room for `count` children, so that parenting that many later allocates nothing.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     bool IsDestroyed() const { return destroyQueued_; }
     // Moves this root object (and its children) to another scene.
     void MoveToScene(Scene& scene);

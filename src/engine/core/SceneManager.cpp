@@ -36,6 +36,14 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     root->MoveToScene(Persistent());
 }
 
+GameObject* SceneManager::FindWithTag(std::string_view tag) {
+    for (const Scene* scene : {active_.get(), persistent_.get()})
+        if (scene)
+            for (const auto& root : scene->roots())
+                if (GameObject* found = root->FindWithTag(tag)) return found;
+    return nullptr;
+}
+
 Scene& SceneManager::SceneForNewObjects() {
     if (building_) return *building_;
     if (!active_) active_ = std::make_unique<Scene>("Untitled");

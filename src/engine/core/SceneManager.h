@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Scene.h"
 
@@ -47,6 +48,9 @@ public:
             if (T* t = active_->FindObjectOfType<T>(includeInactive)) return t;
         return persistent_ ? persistent_->FindObjectOfType<T>(includeInactive) : nullptr;
     }
+
+    // The first active object carrying `tag`, in the active scene and then the persistent one.
+    static GameObject* FindWithTag(std::string_view tag);
 
     static inline std::function<void(Scene&)> sceneLoaded;
 

@@ -69,6 +69,9 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!body_) return;
+    // Colliders join their body at the next step; a push given before (as the body appears) must
+    // already meet their mass, not the unit mass of a body without shapes.
+    Physics2D::SyncAll();
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     else

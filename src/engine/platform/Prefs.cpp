@@ -63,6 +63,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Prefs::Load() {
+    // What a write cut short by a kill left beside the file.
+    for (const auto& left : AtomicFile::RemoveTemporaries(file_))
+        Log::Warning("Prefs: removed " + left.string() + ", left by a save that was cut short");
     auto read = AtomicFile::Read(file_, kReadLimit);
     if (read.missing) return;
     std::string why = read.error;

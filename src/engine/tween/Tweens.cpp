@@ -107,6 +107,32 @@ Tween Tweens::Scale(Transform& transform, Vec3 to, float duration) {
         .Link(&transform);
 }
 
+namespace {
+// The setter keeps only a handle, which std::function holds without allocating.
+template <int Axis>
+Tween MoveAxis(Transform& transform, float to, float duration) {
+    const Vec3 at = transform.position();
+    const float from = Axis == 0 ? at.x : at.y;
+    Ref<Transform> t(&transform);
+    return Tweens::Value(from, to, duration,
+                         [t](float v) {
+                             if (auto* tr = t.get()) {
+                                 Vec3 p = tr->position();
+                                 (Axis == 0 ? p.x : p.y) = v;
+                                 tr->SetPosition(p);
+                             }
+                         })
+        .Link(&transform);
+}
+}  // namespace
+
+Tween Tweens::MoveX(Transform& transform, float to, float duration) {
+    return MoveAxis<0>(transform, to, duration);
+}
+Tween Tweens::MoveY(Transform& transform, float to, float duration) {
+    return MoveAxis<1>(transform, to, duration);
+}
+
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
     return Add(0, 0, seconds, nullptr).OnComplete(std::move(callback));
 }
@@ -187,6 +213,12 @@ void Tweens::KillLinked(const Object* object) {
 void Tweens::KillAll() {
     for (auto& d : list_) d->dead = true;
     if (ticking_ == 0) list_.clear();
+}
+
+void Tweens::Reserve(size_t count) {
+    if (list_.capacity() < count) list_.reserve(count);
+    if (spare_.capacity() < count) spare_.reserve(count);
+    while (list_.size() + spare_.size() < count) spare_.push_back(std::make_unique<Data>());
 }
 
 size_t Tweens::Count() {

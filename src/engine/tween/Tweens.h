@@ -45,6 +45,9 @@ public:
     static Tween Move(Transform& transform, Vec3 to, float duration);
     static Tween MoveLocal(Transform& transform, Vec3 to, float duration);
     static Tween Scale(Transform& transform, Vec3 to, float duration);
+    // One world coordinate only; small enough to start mid-battle without allocating.
+    static Tween MoveX(Transform& transform, float to, float duration);
+    static Tween MoveY(Transform& transform, float to, float duration);
     // Waits `seconds` then runs the callback (a tween with nothing to animate).
     static Tween DelayedCall(float seconds, std::function<void()> callback);
 
@@ -52,6 +55,9 @@ public:
     static void KillLinked(const Object* object);
     static void KillAll();
     static size_t Count();
+    // Makes room for `count` tweens running at once: their records and both lists, so reaching
+    // that many (every damage number of a blow that hits a whole formation) allocates nothing.
+    static void Reserve(size_t count);
 
 private:
     friend class Tween;

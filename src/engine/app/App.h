@@ -59,7 +59,9 @@ public:
 private:
     void PumpEvents();
     void Draw(bool last);
-    bool FixedStep() const { return options_.mode != AppOptions::Mode::Window || recorder_.isOpen(); }
+    // Headless, and in a window that records: chosen once, so a recording that stops early
+    // (storage full) does not change the pace of the rest of the run.
+    bool FixedStep() const { return options_.mode != AppOptions::Mode::Window || !options_.record.empty(); }
     void HoldRealTimePace();
 
     AppOptions options_;
