@@ -3,6 +3,7 @@
 // the same kind of battle drawn: the real battle scene in the software renderer at 540 x 960, the
 // CPU of one whole frame (update, routines, drawing, present).
 #include "../tests/support/CountingAllocator.h"
+#include "app/Session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,13 +40,10 @@ namespace {
 struct Battle {
     int alive[2] = {15, 15};
     Battle() {
-        engine::Time::Reset();
-        engine::Random::Seed(3);
+        Session::Reset(3);
         PhysicsLayers::Register();
-        BattleContext::Reset();
         engine::SceneManager::Register("BattleBench", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("BattleBench");
-        ILiveContentPoolable::InitAll();
         engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
             UnitTemplates::Entries({false, false}));
         GameEvent::OnCharacterDie.Add([this](CharacterSide side) { --alive[static_cast<int>(side)]; });
@@ -61,13 +59,7 @@ struct Battle {
                 }
         GameEvent::OnStartGame.Invoke();
     }
-    ~Battle() {
-        ILiveContentPoolable::KillEverything();
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-    }
+    ~Battle() { Session::Reset(); }
     bool Over() const { return alive[0] <= 0 || alive[1] <= 0; }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -18,15 +19,14 @@ namespace {
 struct UiFixture : ::testing::Test {
     GameObject* canvas = nullptr;
     void SetUp() override {
+        Session::Reset();
         Screen::SetFallbackSize(1080, 1920);
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
         canvas = &UiFactory::CreateCanvas("Canvas", 0);
-        Input::Reset();
-        UiInput::Reset();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        Session::Reset();
         Screen::SetFallbackSize(540, 960);
     }
     // One frame of pointer input: fed, laid out, routed.
