@@ -123,8 +123,9 @@ ItemID GameManager::BonusMergeResult(ItemID id, int count) {
 }
 
 void GameManager::OnMouseDown() {
-    // The press belongs to a button; a plain picture over the board (the tutorial's veil) lets it by.
-    if (engine::UiInput::HoldsButton()) return;
+    // The press belongs to a button or a popup; a plain picture over the board (the tutorial's veil)
+    // lets it by.
+    if (engine::UiInput::TookPress()) return;
     if (isLevelBonus && mergeLineDone_) return;
     Slot* slot = HitSlot(PointerWorld());
     if (isLevelBonus) return PressBonus(slot);

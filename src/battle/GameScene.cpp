@@ -39,6 +39,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 #include "profile/VideoAds.h"
@@ -538,8 +539,16 @@ void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAp
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
-    // The purchase broker (pack_remove_ads for AdLocation::RemoveAds) comes with the shop's payments.
-    engine::Log::Info("No purchase broker: pack_remove_ads not bought");
+    engine::Ref<GameScene> self(this);
+    BuyManager::Instance().Buy(
+        {{ItemID::pack_remove_ads, 0}}, {},
+        [self](bool ok) {
+            if (!ok) return;
+            User& user = User::Instance();
+            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
+        },
+        AdLocation::RemoveAds);
 }
 
 void GameScene::OnShop() { OpenFromButton(PopupID::PopupShop); }

@@ -83,7 +83,8 @@ void App::PumpEvents() {
                                       {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
-                if (!scripted &&
+                // A held key repeats; one press closes one popup.
+                if (!scripted && !e.key.repeat &&
                     (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
                     windowInput_.Push(Input::Change::Back, {});
                 break;
