@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/Random.h"
 
 SoundManager::SoundManager() : player_(std::make_unique<engine::SoundPlayer>()) {}
 SoundManager::~SoundManager() = default;
@@ -22,4 +23,11 @@ void SoundManager::SetSoundVolume(float volume) { player_->SetSoundVolume(volume
 
 void SoundManager::Play(std::string_view name) {
     if (SoundManager* s = main()) s->PlaySound(name);
+}
+
+void SoundManager::PlayOneOf(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const size_t pick =
+        names.size() == 1 ? 0 : static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())));
+    Play(names[pick]);
 }

@@ -47,6 +47,21 @@ struct UnitFixture : ::testing::Test {
         GameEvent::ClearDelegates();
         BattleContext::Reset();
     }
+    // Every attack variant of natural length D with its hit moment at E, reaching across the board
+    // (and dealing `dmg` when it is above 0); every idle variant of length I.
+    static void SetTimings(MainCharacter& unit, float D, float E, float I, int dmg = 0) {
+        for (AnimInfo& info : unit.data->animInfos)
+            for (AnimData& variant : info.animDatas) {
+                variant.timeScale = 1;
+                if (info.id == AnimID::Attack) {
+                    variant.duration = D;
+                    variant.animEventNormal = E;
+                    variant.attackRange = 30;
+                    if (dmg > 0) variant.dmg = dmg;
+                }
+                if (info.id == AnimID::Idle) variant.duration = I;
+            }
+    }
     static MainCharacter* Spawn(ItemID id, float x, float y, CharacterSide side) {
         return UnitTemplates::Spawn(id, {x, y, 0}, side);
     }
