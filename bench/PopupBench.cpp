@@ -43,7 +43,8 @@ struct Session {
     std::array<uint8_t, 4> Centre() {
         engine::Image32 frame;
         app.renderer().ReadPixels(frame);
-        const uint8_t* p = frame.rgba.data() + (static_cast<size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+        const uint8_t* p =
+            frame.rgba.data() + (static_cast<size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 };
@@ -55,7 +56,8 @@ void BM_PopupOpenFrame(benchmark::State& state) {
     const auto before = session.Centre();
     session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
     int frames = 0;
-    for (session.app.StepFrame(); session.Centre() == before && frames < 10; session.app.StepFrame()) ++frames;
+    for (session.app.StepFrame(); session.Centre() == before && frames < 10; session.app.StepFrame())
+        ++frames;
     for (int i = 0; i < 60; ++i) session.app.StepFrame();
     for (auto _ : state) {
         session.manager->DisableAllPopup();

@@ -64,10 +64,10 @@ TEST_F(Broker, GoldIsPaidWholeOrTheShortItemIsNamed) {
         bool ok;
         int left;
     } cases[] = {
-        {2200, 2200, true, 0},        // exactly enough
-        {2199, 2200, false, 2199},    // one short: nothing changes
-        {2200, 2199.9f, true, 1},     // the amount is truncated toward zero when deducted
-        {0, 0, true, 0},              // a price of nothing
+        {2200, 2200, true, 0},      // exactly enough
+        {2199, 2200, false, 2199},  // one short: nothing changes
+        {2200, 2199.9f, true, 1},   // the amount is truncated toward zero when deducted
+        {0, 0, true, 0},            // a price of nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.gold) + " for " + std::to_string(c.price));
@@ -97,7 +97,8 @@ TEST_F(Broker, EveryEntryIsTestedBeforeAnyIsDeducted) {
     Buy({{ItemID::Gold, 1000}, {ItemID::Evolve, 4}, {ItemID::ConQua, 1}});
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(user()[ItemID::Gold], 5000) << "no partial payment";
-    EXPECT_EQ(notices, std::vector<std::string>{"注意|Insufficient  Evolve !"}) << "the first short entry only";
+    EXPECT_EQ(notices, std::vector<std::string>{"注意|Insufficient  Evolve !"})
+        << "the first short entry only";
     EXPECT_EQ(BuyManager::ShortageText(ItemID::Danh_Gan_1), "Insufficient  Danh Gan 1 !");
 }
 
@@ -171,7 +172,7 @@ TEST_F(Broker, AShortageForgetsTheClaimCallback) {
 }
 
 TEST(BuyManagerTruncate, TowardZeroWithinTheCounters) {
-    const std::pair<float, std::int32_t> cases[] = {{2.9f, 2},   {-2.9f, -2},        {0.f, 0},
+    const std::pair<float, std::int32_t> cases[] = {{2.9f, 2},          {-2.9f, -2},         {0.f, 0},
                                                     {1e12f, INT32_MAX}, {-1e12f, INT32_MIN}, {NAN, 0}};
     for (auto [amount, want] : cases) EXPECT_EQ(BuyManager::Truncate(amount), want) << amount;
 }

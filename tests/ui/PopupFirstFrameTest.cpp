@@ -52,7 +52,8 @@ TEST_F(FirstFrame, APopupShowsInTheFrameThatOpensIt) {
         int frames = 0;
         // The panel's middle (the screen's) and a corner of the dim.
         for (engine::Image32 now = Draw();
-             At(now, 270, 480) == At(before, 270, 480) || At(now, 10, 10) == At(before, 10, 10); now = Frame()) {
+             At(now, 270, 480) == At(before, 270, 480) || At(now, 10, 10) == At(before, 10, 10);
+             now = Frame()) {
             ++frames;
             ASSERT_LT(frames, 10) << "the popup never drew";
         }

@@ -39,7 +39,8 @@ struct Settings : PopupFixture {
 TEST_F(Settings, EachSwitchShowsItsSettingAndAFlipIsHeardAndKept) {
     PopupSetting& settings = OpenSettings();
     EXPECT_EQ(settings.txtVersion->text, "v." + std::string(engine::kAppVersion));
-    for (engine::Toggle* toggle : {settings.btnMusic.get(), settings.btnSound.get(), settings.btnVibrate.get()})
+    for (engine::Toggle* toggle :
+         {settings.btnMusic.get(), settings.btnSound.get(), settings.btnVibrate.get()})
         EXPECT_TRUE(toggle->isOn()) << "a new profile has every setting on";
 
     const int clicks = sound.player().TimesPlayed("BtnClick");
