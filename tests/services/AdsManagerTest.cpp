@@ -12,6 +12,7 @@
 #include "profile/User.h"
 #include "profile/VideoAds.h"
 #include "services/AdsManager.h"
+#include "ui/PopupManager.h"
 
 using MyGame::AdsManager;
 
@@ -80,6 +81,23 @@ TEST_F(AdsFixture, ALocalVideoPaysAfterASecondWithTheGamePausedAndMuted) {
     EXPECT_EQ(ads.rewardedLoc, AdLocation::None);
     Run(2);
     EXPECT_EQ(paid, 1) << "paid once";
+}
+
+TEST_F(AdsFixture, AVideoEndingUnderAPausingPopupLeavesTheClockStopped) {
+    Manager();
+    auto& popups = Korvel::Core::PopupManager::Create(
+        {{PopupID::PopupPause, {"Pause", [](engine::GameObject& root) {
+                                    root.AddComponent<Korvel::Core::Popup>().isPause = true;
+                                }}}});
+    popups.OpenPopup<Korvel::Core::Popup>(PopupID::PopupPause);
+    Ask();
+    Run(1.2f);
+    ASSERT_EQ(paid, 1);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the popup's pause holds after the ad";
+    popups.GetPopup(PopupID::PopupPause)->isPause = false;
+    Ask();
+    Run(1.2f);
+    EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
 TEST_F(AdsFixture, AFailingBackEndFailsAtOnceAndChangesNothing) {
