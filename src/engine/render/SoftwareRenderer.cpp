@@ -193,6 +193,14 @@ TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     return id;
 }
 
+TextureId SoftwareRenderer::CreateTexturePremultiplied(const uint32_t* argb, int width, int height,
+                                                       int stride) {
+    if (width <= 0 || height <= 0) return 0;
+    const TextureId id = nextId_++;
+    textures_.emplace(id, SoftwareTexture(argb, width, height, stride));
+    return id;
+}
+
 void SoftwareRenderer::DestroyTexture(TextureId texture) {
     if (!textures_.count(texture)) return;
     // Without its texture a call draws nothing: the kept frame no longer stands for it. Calls
