@@ -7,6 +7,7 @@
 #include "../tests/support/CountingAllocator.h"
 
 #include "../tests/support/Armies.h"
+#include "app/Session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +27,10 @@
 
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
-#include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
-#include "units/BattleContext.h"
 #include "units/MainCharacter.h"
 #include "units/UnitTemplates.h"
 
@@ -44,26 +39,17 @@ namespace {
 struct Battle {
     int alive[2] = {15, 15};
     explicit Battle(bool specials = false) {
-        engine::Time::Reset();
-        engine::Random::Seed(3);
+        Session::Reset(3);
         PhysicsLayers::Register();
-        BattleContext::Reset();
         engine::SceneManager::Register("BattleBench", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("BattleBench");
-        ILiveContentPoolable::InitAll();
         engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
             UnitTemplates::Entries({false, false}));
         GameEvent::OnCharacterDie.Add([this](CharacterSide side) { --alive[static_cast<int>(side)]; });
         SpawnArmies(specials);
         GameEvent::OnStartGame.Invoke();
     }
-    ~Battle() {
-        ILiveContentPoolable::KillEverything();
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-    }
+    ~Battle() { Session::Reset(); }
     bool Over() const { return alive[0] <= 0 || alive[1] <= 0; }
 };
 

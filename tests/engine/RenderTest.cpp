@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/Session.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -38,11 +39,12 @@ struct RenderFixture : ::testing::Test {
             << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#ff0000"/></svg>)";
         std::ofstream(root / "art/bad.svg") << "<svg";
         Assets::SetRoot(root);
+        Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        Session::Reset();
         Textures::Clear();
         Graphics::SetRenderer(nullptr);
         Assets::SetRoot(oldRoot);

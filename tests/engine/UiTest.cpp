@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -27,15 +28,14 @@ namespace {
 struct UiFixture : ::testing::Test {
     GameObject* canvas = nullptr;
     void SetUp() override {
+        Session::Reset();
         Screen::SetFallbackSize(1080, 1920);
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
         canvas = &UiFactory::CreateCanvas("Canvas", 0);
-        Input::Reset();
-        UiInput::Reset();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        Session::Reset();
         Screen::SetFallbackSize(540, 960);
     }
     // One frame of pointer input: fed, laid out, routed.
@@ -164,7 +164,7 @@ struct AnimatorFixture : ::testing::Test {
     Animator* animator = nullptr;
     CanvasGroup* group = nullptr;
     void SetUp() override {
-        Time::Reset();
+        Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
         root = &GameObject::Create("Panel");
@@ -176,10 +176,7 @@ struct AnimatorFixture : ::testing::Test {
             Track::Scale(root->transform(), 1.2f, 1, 0.1f, Ease::Linear, 0.2f)};
         animator->AddState("Close").tracks = {Track::Fade(*group, 1, 0, 0.2f, Ease::Linear, 0.1f)};
     }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        Time::timeScale = 1;
-    }
+    void TearDown() override { Session::Reset(); }
     float scale() const { return root->transform().localScale.x; }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame::Step(1 / 60.f);

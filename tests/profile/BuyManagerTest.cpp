@@ -2,6 +2,7 @@
 // shortage with its notice, and what a success writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "ProfileFixture.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/PlatformTestSupport.h"
+#include "app/Session.h"
 #include "core/PopupID.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
@@ -28,18 +29,15 @@ struct AdsFixture : ::testing::Test {
         User::Instance().Init();
         User::Instance().SetEnableMusic(true);
         User::Instance().SetEnableSound(true);
-        engine::Time::Reset();
-        engine::Time::timeScale = 1;
+        Session::Reset();
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
     }
     void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
+        Session::Reset();
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
         AdsManager::localVideo = AdsManager::LocalVideo::Success;
-        engine::Time::timeScale = 1;
     }
     AdsManager& Manager() {
         auto& ads = engine::GameObject::Create("Managers").AddComponent<AdsManager>();

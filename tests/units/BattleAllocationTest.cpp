@@ -12,6 +12,7 @@
 #include "core/ContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterStunTask.h"
