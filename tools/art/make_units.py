@@ -851,9 +851,10 @@ def melee_attack_2(tier):
 # itself (a standard shooter's attack plays at half speed and launches at twice its event time).
 # They keep the standard shooter's rhythm in time: about a second of wind-up, the rest of the
 # attack and an idle pause (played at speed 2, the laser's at half speed) to a cycle of about three
-# seconds; the piercing shot, which deals half, at twice that rate. A hit cuts an attack short and
-# the next one starts over, so the wind-up is what a unit under fire pays for each shot; keeping it
-# as the standard one keeps a merged unit ahead of the pair it came from. `sound` plays at the
+# seconds; the piercing shot, which deals half, at twice that rate, and the laser with half the
+# wind-up (a pair of piercing shooters would otherwise keep it from ever firing). A hit cuts an
+# attack short and the next one starts over, so the wind-up is what a unit under fire pays for
+# each shot; these keep a merged unit ahead of the pair it came from (MergeDuelTest). `sound` plays at the
 # release, `windup` (else "Wind") as the attack starts.
 SPECIAL = {
     4: dict(style="charge", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound=None, windup="Charge"),  # charged shot
