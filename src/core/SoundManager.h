@@ -18,6 +18,8 @@ public:
     void Init();
     void PlayMusic(std::string_view name);
     void PlaySound(std::string_view name);
+    // Ends a looping sound (the lucky spin's ticking) and every copy of it.
+    void StopSound(std::string_view name);
     void StopMusic();
     void SetMusicVolume(float volume);
     void SetSoundVolume(float volume);
@@ -25,6 +27,7 @@ public:
 
     // Plays a sound through the current sound manager, if there is one.
     static void Play(std::string_view name);
+    static void Stop(std::string_view name);
 
 private:
     std::unique_ptr<engine::SoundPlayer> player_;
