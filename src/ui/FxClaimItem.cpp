@@ -75,7 +75,8 @@ void FxClaimItem::ItemMove(ItemID item, int count, engine::Vec2 from, engine::Ve
     flight->id = id;
     flight->eachComplete = std::move(eachComplete);
     flights_.push_back(std::move(flight));
-    StartCoroutine(Fly(id, item, std::max(count, 0), from, to, delay, std::move(allComplete), std::move(onClose)));
+    StartCoroutine(
+        Fly(id, item, std::max(count, 0), from, to, delay, std::move(allComplete), std::move(onClose)));
 }
 
 engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, engine::Vec2 from,

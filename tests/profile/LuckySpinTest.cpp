@@ -30,9 +30,16 @@ TEST(LuckySpin, SweepingClockwiseVisitsTheSectorsInOrder) {
 }
 
 TEST(LuckySpin, MultiplierFromTheSectorLabel) {
-    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"x3", 3}, {"x10", 10}, {"x0", 0}, {"x", std::nullopt}, {"3", std::nullopt}, {"X3", std::nullopt},
-        {"x3.5", std::nullopt}, {"x-2", std::nullopt}, {"", std::nullopt}, {"x99999", std::nullopt}};
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {{"x3", 3},
+                                                                         {"x10", 10},
+                                                                         {"x0", 0},
+                                                                         {"x", std::nullopt},
+                                                                         {"3", std::nullopt},
+                                                                         {"X3", std::nullopt},
+                                                                         {"x3.5", std::nullopt},
+                                                                         {"x-2", std::nullopt},
+                                                                         {"", std::nullopt},
+                                                                         {"x99999", std::nullopt}};
     for (auto [label, mul] : cases) EXPECT_EQ(LuckySpin::Multiplier(label), mul) << label;
 }
 
@@ -40,17 +47,15 @@ TEST(LuckySpin, APaymentFliesCoinsOfFiftyAndAddsTheRest) {
     const struct {
         std::int32_t gold, coins, remainder;
     } cases[] = {
-        {1230, 10, 730},  // ten coins at most
-        {120, 2, 20},
-        {0, 0, 0},  // nothing flies; the popup still closes after the flight
-        {49, 0, 49},
-        {500, 10, 0},
-        {550, 10, 50},
+        {1230, 10, 730},             // ten coins at most
+        {120, 2, 20},    {0, 0, 0},  // nothing flies; the popup still closes after the flight
+        {49, 0, 49},     {500, 10, 0}, {550, 10, 50},
     };
     for (const auto& c : cases) {
         const LuckySpin::Payment pay = LuckySpin::PaymentOf(c.gold);
         EXPECT_EQ(pay.coins, c.coins) << c.gold;
         EXPECT_EQ(pay.remainder, c.remainder) << c.gold;
-        EXPECT_EQ(pay.coins * LuckySpin::kCoinGold + pay.remainder, c.gold) << "the player receives exactly G";
+        EXPECT_EQ(pay.coins * LuckySpin::kCoinGold + pay.remainder, c.gold)
+            << "the player receives exactly G";
     }
 }

@@ -43,7 +43,8 @@ TEST_F(RewardFixture, AFlightRunsItsStepsInOrderOnRealTime) {
     engine::Time::timeScale = 0;  // a paused popup does not hold the coins
     std::vector<std::string> events;
     auto at = [&events](const char* what) {
-        return [&events, what] { events.push_back(what + (" " + std::to_string(engine::Time::frameCount()))); };
+        return
+            [&events, what] { events.push_back(what + (" " + std::to_string(engine::Time::frameCount()))); };
     };
     const int64_t start = engine::Time::frameCount();
     fx->ItemMove(ItemID::Gold, 2, kFrom, kTo, 0, at("each"), at("all"), at("close"));
@@ -59,7 +60,8 @@ TEST_F(RewardFixture, AFlightRunsItsStepsInOrderOnRealTime) {
 
 TEST_F(RewardFixture, NoCoinStillEndsTheFlightInTheNextFrame) {
     int all = 0, closed = 0;
-    fx->ItemMove(ItemID::Gold, 0, kFrom, kTo, 0, {}, [&all] { ++all; }, [&closed] { ++closed; });
+    fx->ItemMove(
+        ItemID::Gold, 0, kFrom, kTo, 0, {}, [&all] { ++all; }, [&closed] { ++closed; });
     EXPECT_EQ(all, 0);
     Step();
     EXPECT_EQ(all, 1);
