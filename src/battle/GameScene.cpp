@@ -626,7 +626,9 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
     request.totalTimeout = std::chrono::milliseconds(kTotalTimeoutMs);
     request.maxResponseBytes = 64 * 1024;  // the answer is only looked at for success
     engine::HttpResponse response = engine::HttpClient::Main().Send(std::move(request));
-    co_await engine::Wait::Until([response] { return response.IsDone(); });
+    // Named first: g++ 12 destroys a capturing lambda written inside a co_await twice.
+    const auto answered = [response] { return response.IsDone(); };
+    co_await engine::Wait::Until(answered);
     if (!response.Ok()) engine::Log::Info("Connection check failed: " + response.Error());
     callback(response.Ok());
 }

@@ -88,10 +88,11 @@ engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, e
         Launch(flight, item, from, to);
         co_await engine::Wait::RealSeconds(kLaunchGap);
     }
-    co_await engine::Wait::Until([this, flight] {
+    const auto allLanded = [this, flight] {
         const Flight* f = Find(flight);
         return !f || f->inAir <= 0;
-    });
+    };
+    co_await engine::Wait::Until(allLanded);
     if (allComplete) allComplete();
     co_await engine::Wait::RealSeconds(kCloseDelay);
     if (onClose) onClose();

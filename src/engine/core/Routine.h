@@ -11,6 +11,10 @@
 // co_await, and is then advanced by the scheduler once per frame after Update, never twice in
 // one frame. It stops when its component is disabled or destroyed. Awaiting another Routine runs
 // it nested: the outer routine continues in the same frame the inner one finishes.
+//
+// Give a lambda a name before awaiting it (`const auto done = [r] {...}; co_await Wait::Until(done);`):
+// g++ 12 destroys a lambda temporary written inside a co_await expression twice, which frees what
+// it captured while the routine still holds it.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
