@@ -1,2 +1,2 @@
-// The platform tests' scratch folders and log capture serve the interface's profile cases.
+// The platform tests' scratch folders and log capture serve the popups' profile cases.
 #include "../engine/PlatformTestSupport.cpp"
