@@ -25,10 +25,11 @@ test: build
 bench: build
 	$(BUILD)/ml-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true $(ARGS)
 
+# The whole suite under the address and undefined-behaviour sanitizers (the fuzz run is make test's).
 test-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DML_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DML_SANITIZE=ON -DML_WERROR=ON $(CMAKE_ARGS)
 	cmake --build build-asan -j $(JOBS)
-	scripts/run-tests build-asan
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # Hard kills of the game during its saves and flipped bytes in its save (tests/soak/save-attacks).
 save-soak: build

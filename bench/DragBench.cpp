@@ -13,9 +13,16 @@
 #include "app/Game.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
+#include "battle/LevelPrefab.h"
+#include "core/GameEvent.h"
+#include "core/PhysicsLayers.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PersistentData.h"
+#include "engine/tween/Tweens.h"
 #include "profile/User.h"
 
 namespace {
@@ -24,18 +31,42 @@ namespace fs = std::filesystem;
 constexpr double kPress = 10.0;  // seconds into the run: the battle scene is up by then
 constexpr int kMoves = 600;
 
-// A press on the new profile's melee unit (slot 2, 0), then one move a frame round a loop over the
-// player's half, every move to a new point.
-fs::path WriteScript(const fs::path& folder) {
+// Where the new profile's melee unit (slot 2, 0) stands on the 540 x 960 screen, asked of the
+// battle scene itself, loaded here on a profile of its own.
+engine::Vec2 UnitOnScreen(const fs::path& folder) {
+    engine::PersistentData::SetFolder(folder / "probe");
+    User::Instance().ResetForTests();
+    User::Instance().Init();
+    PhysicsLayers::Register();
+    engine::SceneManager::Register("GameScene", GameScene::Build);
+    engine::SceneManager::LoadSceneNow("GameScene");
+    engine::Frame::Step(1 / 60.f);
+    engine::Vec2 at{};
+    const GameManager* manager = GameManager::Instance();
+    const auto* layout = engine::SceneManager::FindObjectOfType<LevelPrefab>();
+    if (const Slot* slot = layout ? layout->FindSlot({2, 0}) : nullptr;
+        slot && manager && manager->mainCamera)
+        at = manager->mainCamera->WorldToScreen(slot->transform().position());
+    engine::SceneManager::UnloadAll();
+    engine::Routines::Clear();
+    engine::Tweens::KillAll();
+    GameEvent::ClearDelegates();
+    User::Instance().ResetForTests();
+    return at;
+}
+
+// A press on that unit, then one move a frame round a loop over the player's half, every move to a
+// new point, and the release.
+fs::path WriteScript(const fs::path& folder, engine::Vec2 unit) {
     const fs::path path = folder / "drag.txt";
     std::ofstream out(path);
-    out << kPress << " down 270 789\n";
+    out << kPress << " down " << unit.x << " " << unit.y << "\n";
     for (int i = 1; i <= kMoves; ++i) {
         const double a = i * 0.05;
-        out << kPress + i / 60.0 << " move " << 270 + 170 * std::sin(a) << " " << 700 + 90 * std::cos(a * 1.3)
-            << "\n";
+        out << kPress + i / 60.0 << " move " << unit.x + 150 * std::sin(a) << " "
+            << unit.y - 70 + 70 * std::cos(a * 1.3) << "\n";
     }
-    out << kPress + (kMoves + 1) / 60.0 << " up 270 789\n";
+    out << kPress + (kMoves + 1) / 60.0 << " up " << unit.x << " " << unit.y << "\n";
     return path;
 }
 
@@ -48,6 +79,7 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
+        const engine::Vec2 unit = UnitOnScreen(folder);
         User::Instance().ResetForTests();
         User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait before the battle scene
         engine::Input::Reset();
@@ -55,7 +87,7 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
         options.mode = engine::AppOptions::Mode::Headless;
         options.seed = 5;
         options.dataDir = folder / "data";
-        options.inputScript = WriteScript(folder);
+        options.inputScript = WriteScript(folder, unit);
         options.seconds = kPress + (kMoves + 3) / 60.0;
         lagFrames = longestLag = followed = 0;
         int lag = 0;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/SceneState.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 struct CommandLine {
     engine::AppOptions::Mode mode = engine::AppOptions::Mode::Window;

@@ -52,6 +52,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     }
     engine::Assets::SetRoot(assets);
 
+    engine::PersistentData::SetFolderName(kDataFolderName);
     if (!options.dataDir.empty()) engine::PersistentData::SetFolder(options.dataDir);
     // A folder the game cannot write to (read-only storage) still lets the player play: every save
     // fails with its own logged error and the scenes show that progress is not being saved.

@@ -14,6 +14,9 @@
 #include "profile/VibrateManager.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseRemote.h"
+#include "ui/FxClaimItem.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupTemplates.h"
 
 using engine::Wait::NextFrame;
 using Korvel::Core::Loader;
@@ -26,6 +29,9 @@ void SplashScene::Build(engine::Scene&) {
 
     // The objects that live for the whole process.
     if (!Loader::HasInstance()) Loader::Create();
+    if (!Korvel::Core::PopupManager::HasInstance())
+        Korvel::Core::PopupManager::Create(PopupTemplates::All(), PopupTemplates::PreInstants());
+    if (!FxClaimItem::HasInstance()) FxClaimItem::Create();
     if (!MyGame::AdsManager::HasInstance()) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();

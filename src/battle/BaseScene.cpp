@@ -12,7 +12,7 @@ void BaseScene::Start() { CommonStart(); }
 
 void BaseScene::CommonStart() {
     engine::Time::targetFrameRate = 60;
-    if (handUICamera) handUICamera(UICamera.get());
+    handUICamera.Invoke(UICamera.get());
     currentSceneName = sceneName;
     engine::Time::timeScale = 1;
     if (sceneName != SceneName::SplashScene && initTutorial) initTutorial();

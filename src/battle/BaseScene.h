@@ -9,6 +9,7 @@
 
 #include "core/SceneState.h"
 #include "core/Singleton.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
@@ -26,8 +27,9 @@ public:
     std::vector<std::function<void()>> Reset;
 
     // Hooks for the managers of the interface layer, which sits above this one: the popup
-    // manager, reward flight and tutorial register here when they exist.
-    static inline std::function<void(engine::Camera*)> handUICamera;
+    // manager, reward flight and tutorial register here when they exist. Each adds its own listener
+    // to handUICamera (owner `this`, removed when it goes), so all of them hear every scene start.
+    static inline engine::Event<engine::Camera*> handUICamera;
     static inline std::function<void()> initTutorial;
     static inline std::function<void()> disableAllPopups;
 

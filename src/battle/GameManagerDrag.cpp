@@ -8,6 +8,7 @@
 #include "battle/GameManager.h"
 #include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
+#include "core/Content.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContent.h"
@@ -54,6 +55,15 @@ void Pop(MainCharacter& unit) {
                           })
         .SetEase(engine::Ease::OutBack)
         .Link(&skeleton);
+}
+
+// Broken content must not cost the player the two units a merge would consume.
+bool CanBuild(ItemID id) {
+    if (Vestrel::GameCore::Content::GetPrefab<MainCharacter>(
+            [id](MainCharacter& unit) { return unit.id == id; }))
+        return true;
+    engine::Log::Error("No unit template for " + ToString(id) + ": the units stay as they are");
+    return false;
 }
 
 void EmitMergeFx(const MainCharacter& unit) {
@@ -113,8 +123,9 @@ ItemID GameManager::BonusMergeResult(ItemID id, int count) {
 }
 
 void GameManager::OnMouseDown() {
-    // The press belongs to a button; a plain picture over the board (the tutorial's veil) lets it by.
-    if (engine::UiInput::HoldsButton()) return;
+    // The press belongs to a button or a popup; a plain picture over the board (the tutorial's veil)
+    // lets it by.
+    if (engine::UiInput::TookPress()) return;
     if (isLevelBonus && mergeLineDone_) return;
     Slot* slot = HitSlot(PointerWorld());
     if (isLevelBonus) return PressBonus(slot);
@@ -208,7 +219,7 @@ void GameManager::ReleaseNormal(Slot& from) {
         MainCharacter* target = to->content();
         if (target && target->id == unit->id) {
             nextMerge = ItemType::NextMerge(unit->id);
-            if (nextMerge != ItemID::None) {
+            if (nextMerge != ItemID::None && CanBuild(nextMerge)) {
                 const UserHero* hero = User::Instance().GetHero(nextMerge);
                 if (hero && !hero->Unlocked()) unlocked = nextMerge;
                 Merge(from, *to, nextMerge);
@@ -290,6 +301,11 @@ void GameManager::ReleaseBonus() {
     }
     const Slot* first = dragSlot.get();
     const ItemID kind = first && first->content() ? first->content()->id : ItemID::None;
+    const ItemID result = BonusMergeResult(kind, static_cast<int>(n));
+    if (result == ItemID::None || !CanBuild(result)) {
+        CancelDrag();
+        return;
+    }
     Slot* last = mergeList.back().get();
     for (const auto& ref : mergeList) {
         Slot* slot = ref.get();
@@ -302,7 +318,6 @@ void GameManager::ReleaseBonus() {
         slot->SetContent(nullptr);
     }
     KillMergeHints();
-    const ItemID result = BonusMergeResult(kind, static_cast<int>(n));
     LevelPrefab* layout = Layout();
     if (MainCharacter* fused =
             layout && last ? layout->SpawnContent(result, last->position(), 1.f) : nullptr) {

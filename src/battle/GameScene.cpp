@@ -39,6 +39,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 #include "profile/VideoAds.h"
@@ -51,7 +52,6 @@
 #include "units/SkillTemplates.h"
 #include "units/Skill_BALL.h"
 #include "units/SpineGraphicUtils.h"
-#include "units/UnitContent.h"
 #include "units/UnitTemplates.h"
 
 using engine::Color;
@@ -59,6 +59,7 @@ using engine::GameObject;
 using engine::SpriteRenderer;
 using engine::UiFactory;
 using engine::Vec2;
+using Vestrel::GameCore::ContentPoolable;
 
 namespace {
 constexpr float kBoardCenterY = -0.9f;
@@ -244,7 +245,12 @@ void GameScene::Init() {
                 if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>(); rect && anchor)
                     BattleScreenUi::CopyPlacement(*anchor.get(), *rect);
     }
-    if (engine::Camera* camera = GameCamera.get()) BattleScreenUi::CenterBoard(*camera);
+    if (engine::Camera* camera = GameCamera.get()) {
+        BattleScreenUi::CenterBoard(*camera);
+        // The skills' pictures are rasterised while the board waits, not as they first appear.
+        if (show_skill && (PauseSkillUnlocked() || SkillUnlocked(ItemID::ICE)))
+            SkillTemplates::PrepareTextures(*camera);
+    }
     ready_ = true;
     engine::Log::Info("GameScene ready");
 }
@@ -533,8 +539,16 @@ void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAp
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
-    // The purchase broker (pack_remove_ads for AdLocation::RemoveAds) comes with the shop's payments.
-    engine::Log::Info("No purchase broker: pack_remove_ads not bought");
+    engine::Ref<GameScene> self(this);
+    BuyManager::Instance().Buy(
+        {{ItemID::pack_remove_ads, 0}}, {},
+        [self](bool ok) {
+            if (!ok) return;
+            User& user = User::Instance();
+            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
+        },
+        AdLocation::RemoveAds);
 }
 
 void GameScene::OnShop() { OpenFromButton(PopupID::PopupShop); }
@@ -626,9 +640,7 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
     request.totalTimeout = std::chrono::milliseconds(kTotalTimeoutMs);
     request.maxResponseBytes = 64 * 1024;  // the answer is only looked at for success
     engine::HttpResponse response = engine::HttpClient::Main().Send(std::move(request));
-    // Named first: g++ 12 destroys a capturing lambda written inside a co_await twice.
-    const auto answered = [response] { return response.IsDone(); };
-    co_await engine::Wait::Until(answered);
+    co_await engine::Wait::Until([&response] { return response.IsDone(); });
     if (!response.Ok()) engine::Log::Info("Connection check failed: " + response.Error());
     callback(response.Ok());
 }
@@ -685,7 +697,7 @@ void GameScene::PlaySkillCAB(ItemID id) {
     const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kEmitX, view),
                           target->transform().position().y, 0};
     skillCasts.push_back({id, at, {}, target, SkillDmg(id)});
-    auto* cab = dynamic_cast<SkillCAB*>(UnitContent::Emit(id, at));
+    auto* cab = dynamic_cast<SkillCAB*>(ContentPoolable::Emit(id, at));
     if (!cab) return;
     cab->entryX = OpeningSkills::World({OpeningSkills::kCabEntryX, 0, 0}).x;
     cab->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
@@ -699,7 +711,7 @@ void GameScene::PlaySkillGUN(ItemID id) {
     const engine::Vec3 at{OpeningSkills::EnterX(OpeningSkills::kGunEmit.x, view),
                           OpeningSkills::GunRoadY(view), 0};
     skillCasts.push_back({id, at, target->BellyPosition(), target, SkillDmg(id)});
-    auto* gun = dynamic_cast<SkillGUN*>(UnitContent::Emit(id, at));
+    auto* gun = dynamic_cast<SkillGUN*>(ContentPoolable::Emit(id, at));
     if (!gun) return;
     gun->exitX = OpeningSkills::LeaveX(OpeningSkills::kExitX, view);
     gun->SetData(skillCasts.back().dmg, skillCasts.back().aim, waitDuration);
@@ -710,7 +722,7 @@ void GameScene::PlaySkillBALL(ItemID id) {
     skillCasts.push_back(
         {id, OpeningSkills::World(shot.start), OpeningSkills::World(shot.aim), nullptr, SkillDmg(id)});
     const SkillCast& cast = skillCasts.back();
-    if (auto* ball = dynamic_cast<Skill_BALL*>(UnitContent::Emit(id, cast.emitAt)))
+    if (auto* ball = dynamic_cast<Skill_BALL*>(ContentPoolable::Emit(id, cast.emitAt)))
         ball->SetData(cast.dmg, cast.aim, waitDuration);
 }
 
@@ -720,16 +732,18 @@ engine::Routine GameScene::WaitForStart(float duration) {
     SoundManager::Play("Wind");
     const engine::Vec3 at = OpeningSkills::World(OpeningSkills::kIceEmit);
     skillCasts.push_back({ItemID::ICE, at, {}, nullptr, SkillDmg(ItemID::ICE)});
-    UnitContent::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
+    ContentPoolable::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
     // Units killed or pooled meanwhile read as none.
     std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
     for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
+    std::vector<size_t> stunned;
+    stunned.reserve(frozen.size() / 2);  // drawn later, in the thick of the opening
     co_await engine::Wait::Seconds(0.25f);
     const std::int32_t dmg = SkillDmg(ItemID::ICE);
     for (const auto& ref : frozen)
         if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
     co_await engine::Wait::Seconds(0.6f);
-    const std::vector<size_t> stunned = OpeningSkills::IceStunIndices(frozen.size());
+    OpeningSkills::IceStunIndices(frozen.size(), stunned);
     SoundManager::Play("ICE");
     for (size_t i : stunned)
         if (MainCharacter* unit = frozen[i].get())

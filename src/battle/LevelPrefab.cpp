@@ -5,7 +5,6 @@
 #include <string>
 
 #include "battle/GridCreator.h"
-#include "core/Content.h"
 #include "core/GameEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -102,17 +101,13 @@ void LevelPrefab::LoadDoiHinh(const DoiHinh& doiHinh) {
 }
 
 MainCharacter* LevelPrefab::LoadContent(ItemID id, int2 pos) {
-    using Vestrel::GameCore::Content;
     Slot* slot = FreeSlot(id, pos);
     if (!slot) return nullptr;
-    MainCharacter* model =
-        Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
-    MainCharacter* unit = model ? Content::Emit<MainCharacter>(model) : nullptr;
+    MainCharacter* unit = UnitTemplates::SpawnWithoutSetup(id);
     if (!unit) {
         engine::Log::Warning("No unit template for " + At(id, pos));
         return nullptr;
     }
-    unit->transform().localScale = {1, 1, 1};
     slot->SetContent(unit);
     return unit;
 }

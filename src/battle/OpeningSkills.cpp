@@ -60,12 +60,17 @@ OpeningSkills::BallShot OpeningSkills::BallTarget() {
 
 std::vector<size_t> OpeningSkills::IceStunIndices(size_t n) {
     std::vector<size_t> chosen;
-    if (n < 2) return chosen;
+    IceStunIndices(n, chosen);
+    return chosen;
+}
+
+void OpeningSkills::IceStunIndices(size_t n, std::vector<size_t>& chosen) {
+    chosen.clear();
+    if (n < 2) return;
     while (chosen.size() < n / 2) {
         const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
         if (std::ranges::find(chosen, pick) == chosen.end()) chosen.push_back(pick);
     }
-    return chosen;
 }
 
 std::vector<MainCharacter*> OpeningSkills::LivingEnemies() {

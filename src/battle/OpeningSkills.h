@@ -37,6 +37,8 @@ public:
     static BallShot BallTarget();
     // floor(n / 2) distinct indices below n, drawn uniformly (a repeat is drawn again); none for n < 2.
     static std::vector<size_t> IceStunIndices(size_t n);
+    // The same into `chosen`, which keeps its room (the ICE routine draws mid-battle).
+    static void IceStunIndices(size_t n, std::vector<size_t>& chosen);
 
     // The living enemies (side Enemy, hit points above 0) standing on a slot, in live-content order.
     static std::vector<MainCharacter*> LivingEnemies();

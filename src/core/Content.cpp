@@ -78,14 +78,15 @@ Taviron::Item* Content::GetPrefab(ItemID id) {
     return index ? PartOf<Taviron::Item>(c->models_[*index].get()) : nullptr;
 }
 
-Taviron::Item* Content::EmitItem(ItemID id) {
+Taviron::Item* Content::EmitItem(ItemID id, std::optional<engine::Vec3> position, Missing missing) {
     Content* c = Ready();
     if (!c) return nullptr;
     std::optional<size_t> index = c->IndexOfItem(id);
-    if (!index) index = c->FirstWith<Taviron::Item>();
+    if (!index && missing == Missing::FirstItem) index = c->FirstWith<Taviron::Item>();
     if (!index) return nullptr;
     return static_cast<Taviron::Item*>(c->EmitAt(
-        *index, [](engine::GameObject& go) -> ILiveContent* { return go.GetComponent<Taviron::Item>(); }));
+        *index, [](engine::GameObject& go) -> ILiveContent* { return go.GetComponent<Taviron::Item>(); },
+        position));
 }
 
 engine::GameObject* Content::GetItem(std::string_view key) {
@@ -160,10 +161,11 @@ engine::GameObject* Content::Make(size_t index, std::optional<engine::Vec3> posi
     return handle.get();
 }
 
-ILiveContent* Content::EmitAt(size_t index, ILiveContent* (*part)(engine::GameObject&)) {
+ILiveContent* Content::EmitAt(size_t index, ILiveContent* (*part)(engine::GameObject&),
+                              std::optional<engine::Vec3> position) {
     engine::GameObject* model = models_[index].get();
     if (!model || !part(*model)) return nullptr;  // that template has no part of the wanted type
-    engine::GameObject* go = Make(index, std::nullopt, std::nullopt);
+    engine::GameObject* go = Make(index, position, std::nullopt);
     ILiveContent* live = go ? part(*go) : nullptr;
     if (!live) return nullptr;
     go->name = cItems[index].item.name;

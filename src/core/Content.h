@@ -160,8 +160,11 @@ protected:
     static T* PartOf(engine::GameObject* go) {
         return go ? go->GetComponent<T>() : nullptr;
     }
-    // Emits the first Item template carrying `id`, else the first Item template of all.
-    static Taviron::Item* EmitItem(ItemID id);
+    // How EmitItem treats an identifier that no template carries.
+    enum class Missing { None, FirstItem };
+    // Emits the first Item template carrying `id`, placed at `position` before it wakes; for a
+    // missing identifier none, or with Missing::FirstItem the first Item template of all.
+    static Taviron::Item* EmitItem(ItemID id, std::optional<engine::Vec3> position, Missing missing);
 
     std::vector<engine::Ref<engine::GameObject>> models_;
 
@@ -187,7 +190,8 @@ private:
     std::optional<size_t> IndexOfModel(const engine::GameObject* model) const;
     engine::GameObject* Make(size_t index, std::optional<engine::Vec3> position,
                              std::optional<float> rotation);
-    ILiveContent* EmitAt(size_t index, ILiveContent* (*part)(engine::GameObject&));
+    ILiveContent* EmitAt(size_t index, ILiveContent* (*part)(engine::GameObject&),
+                         std::optional<engine::Vec3> position = std::nullopt);
     void AddTimer(ILiveContentPoolable& object, float seconds);
 
     engine::Ref<engine::GameObject> holder_;

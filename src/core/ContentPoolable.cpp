@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "data/ItemID.h"
+
 namespace Vestrel::GameCore {
 
-Taviron::Item* ContentPoolable::Emit(ItemID id) { return EmitItem(id); }
+Taviron::Item* ContentPoolable::Emit(ItemID id) {
+    // Items made without an identifier carry None; asking for None is asking for nothing.
+    return id == ItemID::None ? nullptr : EmitItem(id, std::nullopt, Missing::None);
+}
+
+Taviron::Item* ContentPoolable::Emit(ItemID id, engine::Vec3 position) {
+    return id == ItemID::None ? nullptr : EmitItem(id, position, Missing::None);
+}
+
+Taviron::Item* ContentPoolable::EmitOrFirstItem(ItemID id) {
+    return EmitItem(id, std::nullopt, Missing::FirstItem);
+}
 
 void ContentPoolable::Initialize() {
     if (initialized) return;
@@ -30,6 +43,15 @@ void ContentPoolable::Stock(ItemID id, size_t waiting) {
         if (pooled < waiting) registry->Prewarm(i, waiting - pooled);
         return;
     }
+}
+
+size_t ContentPoolable::MadeOf(ItemID id) {
+    const auto* registry = dynamic_cast<const ContentPoolable*>(main());
+    if (!registry) return 0;
+    for (size_t i = 0; i < registry->models_.size() && i < registry->made_.size(); ++i)
+        if (const auto* item = PartOf<Taviron::Item>(registry->models_[i].get()); item && item->id == id)
+            return registry->made_[i];
+    return 0;
 }
 
 size_t ContentPoolable::PooledCount(size_t index) const {

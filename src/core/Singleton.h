@@ -7,11 +7,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 
+// Both bases register the object while it is still being built (or unbuilt), when it is not yet
+// (or no longer) a T: they hold it as their own type and only hand it out as a T once complete.
 template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (T* t = instance_.get()) return t;
+        if (Singleton* stored = instance_.get()) return static_cast<T*>(stored);
         T* found = engine::SceneManager::FindObjectOfType<T>(false);
         if (!found) found = engine::SceneManager::FindObjectOfType<T>(true);
         instance_ = found;
@@ -21,15 +23,14 @@ public:
 
 protected:
     Singleton() {
-        // The Object base is complete here, so the handle is valid; T's own fields are set later.
-        if (!instance_) instance_ = engine::Ref<T>(static_cast<T*>(this));
+        if (!instance_) instance_ = this;
     }
     ~Singleton() override {
-        if (instance_.get() == static_cast<T*>(this)) instance_.reset();
+        if (instance_.get() == this) instance_.reset();
     }
 
 private:
-    static inline engine::Ref<T> instance_;
+    static inline engine::Ref<Singleton> instance_;
 };
 
 // The most recently constructed object of a type (the sound player and the content registry are
@@ -37,14 +38,14 @@ private:
 template <class T>
 class Assistant {
 public:
-    static T* main() { return main_; }
+    static T* main() { return static_cast<T*>(main_); }
 
 protected:
-    Assistant() { main_ = static_cast<T*>(this); }
+    Assistant() { main_ = this; }
     ~Assistant() {
-        if (main_ == static_cast<T*>(this)) main_ = nullptr;
+        if (main_ == this) main_ = nullptr;
     }
 
 private:
-    static inline T* main_ = nullptr;
+    static inline Assistant* main_ = nullptr;
 };

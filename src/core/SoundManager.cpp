@@ -1,7 +1,7 @@
 #include "core/SoundManager.h"
 
+#include "engine/app/App.h"
 #include "engine/audio/SoundPlayer.h"
-#include "engine/core/App.h"
 
 SoundManager::SoundManager() : player_(std::make_unique<engine::SoundPlayer>()) {}
 SoundManager::~SoundManager() = default;

@@ -97,14 +97,15 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
                            Quoted("upgradeDatas") + " differs from the table soLanEvovle " +
                                std::to_string(stored.soLanEvovle) + " generates: regenerate it"));
             const engine::SkeletonData* battle = CheckSkeleton(stored.spineData, "spineData", file, entry);
-            (void)CheckSkeleton(stored.uiSpineData, "uiSpineData", file, entry);
+            const engine::SkeletonData* portrait =
+                CheckSkeleton(stored.uiSpineData, "uiSpineData", file, entry);
             // Part of the unit's set-up: a skeleton without a belly point leaves the merge line and
             // the hit effects nowhere to attach.
             if (!stored.spineData.dataAsset.empty() && !stored.GetBoneData(BoneID::Bung))
                 Error(Join(file, entry,
                            Quoted("spineData.boneDatas") + " has no Bung bone: " + ToString(stored.id) +
                                " thieu bone bung"));
-            if (!stored.animInfos.empty()) CheckAnimations(stored, battle, file, entry);
+            if (!stored.animInfos.empty()) CheckAnimations(stored, battle, portrait, file, entry);
         }
     };
     each(characters.meelesMergerOrder, "meelesMergerOrder");
@@ -184,7 +185,8 @@ void ContentCheck::CheckSkeletonPictures(const engine::SkeletonData& skeleton, c
 }
 
 void ContentCheck::CheckAnimations(const CharacterData& unit, const engine::SkeletonData* battle,
-                                   const std::string& file, const std::string& entry) {
+                                   const engine::SkeletonData* portrait, const std::string& file,
+                                   const std::string& entry) {
     for (const AnimID kind : {AnimID::Idle, AnimID::Attack, AnimID::Die}) {
         const bool has = std::any_of(unit.animInfos.begin(), unit.animInfos.end(),
                                      [kind](const AnimInfo& info) { return info.id == kind; });
@@ -196,14 +198,18 @@ void ContentCheck::CheckAnimations(const CharacterData& unit, const engine::Skel
             Error(Join(file, entry,
                        Quoted("animInfos") + " Idle needs at least two variants, has " +
                            std::to_string(info.animDatas.size())));
-        if (!battle) continue;
+        // Portraits play the kinds the screens show from the same records.
+        const bool onScreens = info.id == AnimID::Idle || info.id == AnimID::Victory || info.id == AnimID::UI;
         for (std::size_t v = 0; v < info.animDatas.size(); ++v) {
             const AnimData& record = info.animDatas[v];
             const std::string where = Quoted("animInfos " + std::string(ToString(info.id)) + ".animDatas[" +
                                              std::to_string(v) + "]");
-            if (!battle->FindAnimation(record.anim))
-                Error(Join(file, entry,
-                           where + " names no animation of " + battle->Name() + ": \"" + record.anim + "\""));
+            for (const engine::SkeletonData* skeleton : {battle, onScreens ? portrait : nullptr})
+                if (skeleton && !skeleton->FindAnimation(record.anim))
+                    Error(Join(
+                        file, entry,
+                        where + " names no animation of " + skeleton->Name() + ": \"" + record.anim + "\""));
+            if (!battle) continue;
             for (const AnimEffect& effect : record.effects)
                 if (!effect.bone.empty() && battle->FindBone(effect.bone) < 0)
                     Error(Join(file, entry,
@@ -448,6 +454,21 @@ ContentCheck ContentCheck::Run() {
         } catch (const std::exception& e) {
             check.Error(e.what());
         }
+    }
+    // The pictures the code names by place (board, interface, projectiles, effects, maps) rather
+    // than through a table: each must at least parse.
+    std::error_code ec;
+    for (const auto& found :
+         std::filesystem::recursive_directory_iterator(engine::Assets::Root() / "art", ec)) {
+        if (found.path().extension() != ".svg") continue;
+        const std::string path =
+            std::filesystem::relative(found.path(), engine::Assets::Root()).generic_string();
+        if (!check.checkedPictures_.insert(path).second) continue;
+        engine::Vec2 size;
+        std::string error;
+        if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
+            check.Error(engine::Assets::Resolve(path).string() +
+                        ": the file: does not parse as SVG: " + error);
     }
     if (!engine::Assets::Exists(engine::SoundBank::kDefaultPath)) {
         check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() +

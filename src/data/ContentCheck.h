@@ -1,6 +1,6 @@
 #pragma once
 // The content check: reads every configuration file the game ships (the sprite table, the unit
-// configurations with their skeletons and the skeletons' pictures, the level registry
+// configurations with their skeletons and the skeletons' pictures, every other picture, the level registry
 // "Managers/GridCreator", the new profile's defaults "Managers/User", the sound bank) and reports
 // each authoring mistake as one line naming the file, the entry and the field. A skeleton is read
 // by the game's own reader, so whatever would keep a unit off the board (a cut file, a missing
@@ -77,7 +77,8 @@ private:
                                               const std::string& file, const std::string& entry);
     void CheckSkeletonPictures(const engine::SkeletonData& skeleton, const std::string& asset);
     void CheckAnimations(const CharacterData& unit, const engine::SkeletonData* battle,
-                         const std::string& file, const std::string& entry);
+                         const engine::SkeletonData* portrait, const std::string& file,
+                         const std::string& entry);
     // A picture on disk that parses as SVG; each path is read once per check.
     void CheckPicture(const std::string& file, const std::string& entry, const std::string& field,
                       const std::string& path);

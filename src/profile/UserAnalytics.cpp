@@ -33,7 +33,13 @@ void UserAnalytics::UserProperty(std::string_view name, std::string_view value) 
                       std::string(value));
 }
 
+void UserAnalytics::IapPurchased(ItemID pack) {
+    if (onIapPurchased) return onIapPurchased(pack);
+    engine::Log::Info("analytics not connected: iapPurchased " + ToString(pack));
+}
+
 void UserAnalytics::Disconnect() {
+    onIapPurchased = nullptr;
     onEarnVirtualCurrency = nullptr;
     onSpendVirtualCurrency = nullptr;
     onUserProperty = nullptr;

@@ -18,10 +18,13 @@ public:
     static inline CurrencyReport onEarnVirtualCurrency;
     static inline CurrencyReport onSpendVirtualCurrency;
     static inline PropertyReport onUserProperty;
+    // A pack granted by the purchase broker ("iapPurchased" with the pack's name).
+    static inline std::function<void(ItemID)> onIapPurchased;
 
     static void EarnVirtualCurrency(ItemID item, int amount, std::string_view placement);
     static void SpendVirtualCurrency(ItemID item, int amount, std::string_view placement);
     static void UserProperty(std::string_view name, std::string_view value);
+    static void IapPurchased(ItemID pack);
     // Tests and tools: back to logging.
     static void Disconnect();
 };

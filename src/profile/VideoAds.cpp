@@ -17,3 +17,7 @@ bool VideoAds::TryToShowInterstitial(std::string_view placement, Callback callba
     if (callbackFail) callbackFail();
     return false;
 }
+
+void VideoAds::HideBanner() {
+    if (hideBanner) hideBanner();
+}

@@ -21,9 +21,12 @@ public:
 
     static inline RewardShower showVideoReward;
     static inline InterstitialShower tryToShowInterstitial;
+    static inline std::function<void()> hideBanner;
 
     static void ShowVideoReward(AdLocation location, Callback onSuccess, Callback onFail);
     // True when an interstitial was asked to show; otherwise callbackFail (if any) has run.
     static bool TryToShowInterstitial(std::string_view placement, Callback callbackSuccess = {},
                                       Callback callbackFail = {});
+    // A purchase took the ads away: the banner goes at once.
+    static void HideBanner();
 };

@@ -1,16 +1,26 @@
 #include "services/AdsManager.h"
 
+#include <algorithm>
+
 #include "core/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "profile/User.h"
 #include "services/LocalVideoScreen.h"
+#include "ui/PopupManager.h"
 
 namespace MyGame {
 
 namespace {
 AdsManager* Live() { return AdsManager::HasInstance() ? AdsManager::Instance() : nullptr; }
+
+bool AnyPausingPopup() {
+    if (!Korvel::Core::PopupManager::HasInstance()) return false;
+    const auto opening = Korvel::Core::PopupManager::Instance()->GetOpeningPopups();
+    return std::any_of(opening.begin(), opening.end(),
+                       [](const Korvel::Core::Popup* p) { return p->isPause; });
+}
 }  // namespace
 
 void AdsManager::Init() {
@@ -19,6 +29,9 @@ void AdsManager::Init() {
         if (AdsManager* ads = Live())
             return ads->ShowVideoReward(loc, std::move(onSuccess), std::move(onFail));
         if (onFail) onFail();
+    };
+    VideoAds::hideBanner = [] {
+        if (AdsManager* ads = Live()) ads->HideBanner();
     };
     VideoAds::tryToShowInterstitial = [](std::string_view placement, VideoAds::Callback onSuccess,
                                          VideoAds::Callback onFail) {
@@ -43,11 +56,18 @@ void AdsManager::OnDestroy() {
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;
+    VideoAds::hideBanner = nullptr;
 }
 
 bool AdsManager::IsSpamAds() {
     const User& user = User::Instance();
     return user[ItemID::RemoveAds] <= 0 && user[ItemID::IAP_Count] <= 0;
+}
+
+void AdsManager::HideBanner() {
+    // The local back end shows no banner; a network's banner view is hidden here.
+    bannerShown = false;
+    engine::Log::Info("HideBanner");
 }
 
 bool AdsManager::TryToShowInterstitial(std::string_view placement, VideoAds::Callback callbackSuccess,
@@ -146,8 +166,8 @@ void AdsManager::PauseGame() {
 void AdsManager::ResumeGame() {
     if (!isPause) return;
     isPause = false;
-    // A popup that pauses the game would keep the clock stopped; none exists yet.
-    engine::Time::timeScale = 1;
+    // A popup that pauses the game keeps the clock stopped.
+    engine::Time::timeScale = AnyPausingPopup() ? 0.f : 1.f;
     User& user = User::Instance();
     user.SetEnableMusic(resumeMusic);
     user.SetEnableSound(resumeSound);

@@ -38,12 +38,16 @@ public:
     AdLocation rewardedLoc = AdLocation::None;
     bool isRewardSuccess = false;
     bool isPause = false;
+    bool bannerShown = false;
 
     // Connects the VideoAds door; called once by the start-up scene.
     void Init();
     bool initialised() const { return initialised_; }
     // True when the player has neither ad removal nor any purchase.
     static bool IsSpamAds();
+
+    // A purchase took the ads away.
+    void HideBanner();
 
     bool TryToShowInterstitial(std::string_view placement, VideoAds::Callback callbackSuccess,
                                VideoAds::Callback callbackFail);

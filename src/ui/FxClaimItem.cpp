@@ -38,17 +38,16 @@ FxClaimItem& FxClaimItem::Create() {
     fx.flying_.reserve(kReservedIcons);
     fx.idle_.reserve(kReservedIcons);
 
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        auto previous = Korvel::Core::BaseScene::handUICamera;
-        Korvel::Core::BaseScene::handUICamera = [previous](engine::Camera* camera) {
-            if (previous) previous(camera);
+    Korvel::Core::BaseScene::handUICamera.RemoveOwner(&fx);
+    Korvel::Core::BaseScene::handUICamera.Add(
+        [](engine::Camera* camera) {
             if (FxClaimItem::HasInstance()) FxClaimItem::Instance()->OnSetupCamera(camera);
-        };
-    }
+        },
+        &fx);
     return fx;
 }
+
+void FxClaimItem::OnDestroy() { Korvel::Core::BaseScene::handUICamera.RemoveOwner(this); }
 
 void FxClaimItem::OnSetupCamera(engine::Camera*) {
     // Screen-space canvases need no camera; the order is what keeps the flight above the popups.

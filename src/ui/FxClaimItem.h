@@ -68,6 +68,7 @@ public:
     int Flights() const { return static_cast<int>(flights_.size()); }
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     using Icon = ::ItemMove;

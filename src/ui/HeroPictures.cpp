@@ -44,13 +44,13 @@ engine::SkeletonGraphic* HeroPictures::Show(ItemID heroID, AnimID animID, engine
     if (engine::SkeletonGraphic* picture = Find(heroID)) {
         const std::vector<std::string>& skins = hero->uiSpineData.skins;
         if (!skins.empty())
-            picture->instance.SetSkin(skins[static_cast<size_t>(std::min<std::int32_t>(
-                skin, static_cast<std::int32_t>(skins.size()) - 1))]);
+            picture->instance.SetSkin(skins[static_cast<size_t>(
+                std::min<std::int32_t>(skin, static_cast<std::int32_t>(skins.size()) - 1))]);
         picture->instance.skeleton.SetSlotsToSetupPose();
         // The animation too: a picture first made for a won battle must not cheer a lost one.
         if (const AnimInfo* info = hero->GetAnimInfo(animID); info && !info->animDatas.empty())
-            picture->instance.Play(info->animDatas[static_cast<size_t>(VariantOf(*hero, animID, variant))].anim,
-                                   true);
+            picture->instance.Play(
+                info->animDatas[static_cast<size_t>(VariantOf(*hero, animID, variant))].anim, true);
         picture->gameObject().SetActive(true);
         return picture;
     }

@@ -24,16 +24,20 @@ void PopupBonusLevel::BuildTemplate(GameObject& root) {
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 560}, "BONUS LEVEL");
     GameObject& body = *frame.body;
     for (const Vec2 at : {Vec2{-150, 190}, Vec2{150, 190}, Vec2{0, 120}})
-        popup.listPos.emplace_back(&engine::UiFactory::CreateElement("listPos", body, {0.5f, 0.5f}, at, {0, 0}));
-    GameObject& rays = PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 60}, {420, 420}, RewardLayout::kRays).gameObject();
+        popup.listPos.emplace_back(
+            &engine::UiFactory::CreateElement("listPos", body, {0.5f, 0.5f}, at, {0, 0}));
+    GameObject& rays =
+        PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 60}, {420, 420}, RewardLayout::kWarmRays).gameObject();
     RewardLayout::Turn(rays, 24);
     PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 52}, {330, 258}, "art/ui/rewards/bonus_gate.svg");
 
-    engine::Button& play = PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -178}, "PLAY", PopupFrame::kGreen, {280, 100});
+    engine::Button& play =
+        PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -178}, "PLAY", PopupFrame::kGreen, {280, 100});
     popup.btnPlay = &play;
-    popup.ads = &PopupFrame::Picture(play.gameObject(), {0, 0.5f}, {48, 5}, {52, 52},
-                                     std::string(SpriteManager::Instance().GetSprite(ItemID::Ads, 0).value_or("")))
-                     .gameObject();
+    popup.ads =
+        &PopupFrame::Picture(play.gameObject(), {0, 0.5f}, {60, 5}, {50, 50},
+                             std::string(SpriteManager::Instance().GetSprite(ItemID::Ads, 0).value_or("")))
+             .gameObject();
 }
 
 bool PopupBonusLevel::IsFree(std::int32_t playingLevel) {
@@ -83,8 +87,10 @@ engine::Routine PopupBonusLevel::Fireworks() {
         co_await engine::Wait::Seconds(kFireworkGap);
         PopupBonusLevel* popup = self.get();
         if (!popup || !popup->isContinue || popup->listPos.empty() || fireworks.empty()) co_return;
-        const ItemID fx = fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))];
-        const auto at = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(popup->listPos.size())));
+        const ItemID fx =
+            fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))];
+        const auto at =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(popup->listPos.size())));
         if (GameObject* anchor = popup->listPos[at].get())
             UiBurst::Spawn(*anchor, std::string(SpriteManager::Instance().GetSprite(fx, 0).value_or("")));
     }

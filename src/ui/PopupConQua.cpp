@@ -23,7 +23,8 @@ void PopupConQua::BuildTemplate(GameObject& root) {
     popup.popupID = PopupID::PopupConQua;
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {460, 540}, "LUCKY CHEST");
     GameObject& body = *frame.body;
-    GameObject& rays = PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 60}, {400, 400}, RewardLayout::kRays).gameObject();
+    GameObject& rays =
+        PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 60}, {400, 400}, RewardLayout::kWarmRays).gameObject();
     RewardLayout::Turn(rays, 24);
     PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 50}, {250, 238}, "art/ui/chest_open.svg");
     const RewardLayout::GoldButton claim = RewardLayout::VideoGoldButton(body, {0, -170}, {320, 100});

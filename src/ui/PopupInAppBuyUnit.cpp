@@ -25,7 +25,8 @@ void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     const RewardLayout::Stats stats = RewardLayout::StatRow(body, {0, -100});
     popup.atkTxt = stats.attack;
     popup.hpTxt = stats.hp;
-    engine::Button& buy = PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -200}, kPriceLabel, PopupFrame::kGreen, {260, 96});
+    engine::Button& buy =
+        PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -200}, kPriceLabel, PopupFrame::kGreen, {260, 96});
     popup.btnBuy = &buy;
     popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
 }
@@ -56,7 +57,8 @@ void PopupInAppBuyUnit::OnShow() {
 }
 
 Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) {
-    return ItemType::IsRange(unit.id) ? GameScene::GetAvailableRangeSlot() : GameScene::GetAvailableMeleeSlot();
+    return ItemType::IsRange(unit.id) ? GameScene::GetAvailableRangeSlot()
+                                      : GameScene::GetAvailableMeleeSlot();
 }
 
 void PopupInAppBuyUnit::OnBuy() {

@@ -31,11 +31,12 @@ void PopupNewCharacter::BuildTemplate(GameObject& root) {
     popup.atkTxt = stats.attack;
     popup.hpText = stats.hp;
 
-    const RewardLayout::GoldButton ads = RewardLayout::VideoGoldButton(body, {0, -182});
+    const RewardLayout::GoldButton ads = RewardLayout::VideoGoldButton(body, {0, -176});
     popup.btnAds = ads.button;
     popup.goldAdsTxt = ads.amount;
     popup.iconGold = ads.coin;
-    popup.btnCool = &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -268}, "COOL", PopupFrame::kGreen, {210, 80});
+    popup.btnCool =
+        &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -262}, "COOL", PopupFrame::kGreen, {210, 80});
 }
 
 void PopupNewCharacter::TakeDoorData(const std::any& data) {
@@ -51,7 +52,8 @@ void PopupNewCharacter::OnShow() {
     const User& user = User::Instance();
     if (engine::Button* ads = btnAds.get()) {
         ads->interactable = true;
-        ads->gameObject().SetActive(user.IsCompletedTutID(TutID::Level1) && user.IsCompletedTutID(TutID::Level2));
+        ads->gameObject().SetActive(user.IsCompletedTutID(TutID::Level1) &&
+                                    user.IsCompletedTutID(TutID::Level2));
     }
     heroData = CharacterDataManager::Instance().Get(heroID_);
     goldReward = GoldReward(user[ItemID::PlayingLevel]);

@@ -49,7 +49,9 @@ GameObject& At(const char* name, GameObject& parent, Vec2 position, Vec2 size) {
 
 engine::RectTransform& RectOf(GameObject& object) { return *object.GetComponent<engine::RectTransform>(); }
 
-std::string SpriteOf(ItemID id) { return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or("")); }
+std::string SpriteOf(ItemID id) {
+    return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
+}
 
 template <class T>
 void SetShown(const engine::Ref<T>& ref, bool shown) {
@@ -66,7 +68,8 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     auto& spin = root.AddComponent<PopupSpin>();
     spin.popupID = PopupID::PopupSpin;
     spin.isPopupGameWin = true;  // it closes after its payment, never on the back key
-    GameObject& dim = engine::ModalDim::Create(root);
+    // Darker than a panel's dim: the wheel stands on the screen itself, with no panel behind it.
+    GameObject& dim = engine::ModalDim::Create(root, engine::Color(0.04f, 0.02f, 0.08f, 0.74f));
     GameObject& body = UiFactory::CreateStretched("Body", root);
     body.AddComponent<engine::CanvasGroup>();
     GameObject& panel = At("Root", body, {0, 0}, {540, 960});
@@ -74,13 +77,16 @@ void PopupSpin::BuildTemplate(GameObject& root) {
 
     // Behind everything: slow rays, the anchors of the celebration and the bonus level's coins.
     GameObject& rays = At("Rays", panel, {0, kWheelY}, {720, 720});
-    RewardLayout::Turn(PopupFrame::Picture(rays, {0.5f, 0.5f}, {0, 0}, {720, 720}, RewardLayout::kRays).gameObject(),
-                       24);
+    spin.rays_ = &rays;
+    RewardLayout::Turn(
+        PopupFrame::Picture(rays, {0.5f, 0.5f}, {0, 0}, {720, 720}, RewardLayout::kRays).gameObject(), 24);
     for (const Vec2 at : {Vec2{-165, 300}, Vec2{165, 300}, Vec2{-120, 40}, Vec2{120, 40}})
         spin.fxHoaGiayPos.emplace_back(&At("fxHoaGiayPos", panel, at, {0, 0}));
     GameObject& coins = At("fxCoinSpin", panel, {0, -262}, {0, 0});
     spin.fxCoinSpin = &coins;
-    PopupFrame::Picture(coins, {0.5f, 0.5f}, {0, 26}, {300, 150}, "art/fx/fx_coin.svg").gameObject().SetActive(false);
+    PopupFrame::Picture(coins, {0.5f, 0.5f}, {0, 26}, {300, 150}, "art/fx/fx_coin.svg")
+        .gameObject()
+        .SetActive(false);
 
     // The wheel: face, sector lights, labels, rim bulbs, the needle on its hub.
     GameObject& wheel = At("Wheel", panel, {0, kWheelY}, {kWheelSize, kWheelSize});
@@ -89,22 +95,23 @@ void PopupSpin::BuildTemplate(GameObject& root) {
         GameObject& light = PopupFrame::Picture(wheel, {0.5f, 0.5f}, {0, 0}, {kWheelSize, kWheelSize},
                                                 "art/ui/spin/light.svg")
                                 .gameObject();
-        light.transform().localRotation = -static_cast<float>(i) * LuckySpin::kSectorDegrees * kDegrees;
+        light.transform().localRotation = -static_cast<float>(i) * LuckySpin::kSectorDegrees;  // clockwise
         light.SetActive(false);
         spin.lights[static_cast<size_t>(i)] = &light;
     }
     for (int i = 0; i < LuckySpin::kSectors; ++i) {
-        const float middle = (static_cast<float>(i) + 0.5f) * LuckySpin::kSectorDegrees;  // clockwise from the top
+        const float middle =
+            (static_cast<float>(i) + 0.5f) * LuckySpin::kSectorDegrees;  // clockwise from the top
         const Vec2 at{kLabelRadius * std::sin(middle * kDegrees), kLabelRadius * std::cos(middle * kDegrees)};
         engine::Text& label =
             PopupFrame::Label(wheel, {0.5f, 0.5f}, at, {84, 46}, kLabels[static_cast<size_t>(i)], 36, false);
         label.outline = 4;
-        label.transform().localRotation = -middle * kDegrees;
+        label.transform().localRotation = -middle;
         spin.cellTxts[static_cast<size_t>(i)] = &label;
     }
-    GameObject& bulbs = PopupFrame::Picture(wheel, {0.5f, 0.5f}, {0, 0}, {kWheelSize, kWheelSize},
-                                            "art/ui/spin/bulbs.svg")
-                            .gameObject();
+    GameObject& bulbs =
+        PopupFrame::Picture(wheel, {0.5f, 0.5f}, {0, 0}, {kWheelSize, kWheelSize}, "art/ui/spin/bulbs.svg")
+            .gameObject();
     spin.bulbs_ = &RectOf(bulbs);
     GameObject& needle = PopupFrame::Picture(wheel, {0.5f, 0.5f}, {0, 0}, {kWheelSize * 80 / 440, kWheelSize},
                                              "art/ui/spin/needle.svg")
@@ -115,20 +122,24 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     ThemeItems& noel = themed.themeObjectsList.emplace_back();
     noel.theme = Korvel::Core::Theme::Noel;
     noel.listObjects.emplace_back(
-        &PopupFrame::Picture(wheel, {0.5f, 1}, {0, -14}, {250, 40}, "art/ui/popup/snow_cap.svg").gameObject());
+        &PopupFrame::Picture(wheel, {0.5f, 1}, {0, -14}, {250, 40}, "art/ui/popup/snow_cap.svg")
+             .gameObject());
 
     // The unit stands on the wheel's rim, the title above it.
     GameObject& hero = At("heroTf", panel, {0, kWheelY + kWheelSize / 2 + 58}, {150, 150});
     spin.heroTf = &hero;
     spin.titleWinBG =
-        &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 378}, {460, 144}, "art/ui/rewards/title_win.svg").gameObject();
+        &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 378}, {460, 144}, "art/ui/rewards/title_win.svg")
+             .gameObject();
     spin.titleLoseBG =
-        &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 370}, {460, 144}, "art/ui/rewards/title_lose.svg").gameObject();
+        &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 370}, {460, 144}, "art/ui/rewards/title_lose.svg")
+             .gameObject();
 
     // The multiplied reward on its plate, the coin it flies from, the claim and no-thanks buttons.
     GameObject& plate = At("Reward", panel, {0, -262}, {290, 74});
     PopupFrame::Picture(plate, {0.5f, 0.5f}, {0, 0}, {290, 74}, "art/ui/rewards/reward_plate.svg");
-    spin.iconGold = &RectOf(PopupFrame::Picture(plate, {0, 0.5f}, {40, 2}, {62, 62}, SpriteOf(ItemID::Gold)).gameObject());
+    spin.iconGold = &RectOf(
+        PopupFrame::Picture(plate, {0, 0.5f}, {40, 2}, {62, 62}, SpriteOf(ItemID::Gold)).gameObject());
     engine::Text& amount = PopupFrame::Label(plate, {0.5f, 0.5f}, {24, 2}, {190, 54}, "0", 42, false);
     amount.color = engine::Color::Hex(0xFFE27A);
     spin.txtReward = &amount;
@@ -171,10 +182,12 @@ void PopupSpin::SetData(bool win, std::int32_t gold) {
     if (engine::Text* earn = txtEarn.get()) earn->text = kEarnPrefix + NumberUtils::ToKMB(reward);
     SetShown(titleWinBG, win);
     SetShown(titleLoseBG, !win);
+    SetShown(rays_, win);
 }
 
 void PopupSpin::TakeDoorData(const std::any& data) {
-    if (const auto* result = std::any_cast<std::pair<bool, int>>(&data)) SetData(result->first, result->second);
+    if (const auto* result = std::any_cast<std::pair<bool, int>>(&data))
+        SetData(result->first, result->second);
 }
 
 bool PopupSpin::OnBonusLevel() {
@@ -215,12 +228,12 @@ engine::Routine PopupSpin::Celebrate() {
         co_await engine::Wait::Seconds(kCelebrationGap);
         PopupSpin* spin = self.get();
         if (!spin || !spin->isContinue || spin->fxHoaGiayPos.empty()) co_return;
-        const auto anchor = static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(spin->fxHoaGiayPos.size())));
-        const ItemID fx = OnBonusLevel() && !fireworks.empty()
-                              ? fireworks[static_cast<size_t>(
-                                    engine::Random::Range(0, static_cast<int>(fireworks.size())))]
-                              : ItemID::fx_hoa_giay;
+        const auto anchor =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spin->fxHoaGiayPos.size())));
+        const ItemID fx =
+            OnBonusLevel() && !fireworks.empty()
+                ? fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))]
+                : ItemID::fx_hoa_giay;
         if (GameObject* at = spin->fxHoaGiayPos[anchor].get()) UiBurst::Spawn(*at, SpriteOf(fx));
     }
 }
@@ -235,7 +248,8 @@ ItemID PopupSpin::HeroToShow(std::int32_t playingLevel) {
 }
 
 void PopupSpin::ShowHeroGraphic(ItemID heroID, AnimID animID) {
-    if (GameObject* parent = heroTf.get()) pictures_.Show(heroID, animID, *parent, HeroPictures::Variant::Random);
+    if (GameObject* parent = heroTf.get())
+        pictures_.Show(heroID, animID, *parent, HeroPictures::Variant::Random);
 }
 
 void PopupSpin::SetRotate(bool rotate) {
@@ -249,7 +263,7 @@ void PopupSpin::SetRotate(bool rotate) {
 
 void PopupSpin::SetNeedleAngle(float degrees) {
     angle_ = LuckySpin::Normalize(degrees);
-    if (engine::RectTransform* needle = arrow.get()) needle->transform().localRotation = angle_ * kDegrees;
+    if (engine::RectTransform* needle = arrow.get()) needle->transform().localRotation = angle_;
 }
 
 void PopupSpin::RefreshSector(bool always) {
@@ -268,7 +282,7 @@ void PopupSpin::Update() {
         bulbsClock_ -= kBulbSeconds;
         if (engine::RectTransform* bulbs = bulbs_.get()) {
             float& turn = bulbs->transform().localRotation;
-            turn = turn == 0 ? -kBulbStep * kDegrees : 0;
+            turn = turn == 0 ? -kBulbStep : 0;
         }
     }
     if (!isRotate_) return;

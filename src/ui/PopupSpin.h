@@ -100,5 +100,6 @@ private:
     bool paying_ = false;  // this showing's payment has begun: nothing more is paid
     float bulbsClock_ = 0;
     engine::Ref<engine::RectTransform> bulbs_;
+    engine::Ref<engine::GameObject> rays_;  // a won battle's glory
     HeroPictures pictures_;
 };

@@ -18,7 +18,8 @@ class RewardLayout {
 public:
     static constexpr const char* kVideoNoticeTitle = "RETRY";
     static constexpr const char* kVideoNoticeText = "Video Ads not available";
-    static constexpr const char* kRays = "art/ui/rewards/rays.svg";
+    static constexpr const char* kRays = "art/ui/rewards/rays.svg";           // on the dark of a full screen
+    static constexpr const char* kWarmRays = "art/ui/rewards/rays_warm.svg";  // on a cream panel
 
     struct Stage {
         engine::GameObject* hero;  // the portrait's anchor
@@ -40,7 +41,8 @@ public:
         engine::RectTransform* coin;  // where the coins fly from
     };
     // A video button offering gold: the video mark, a coin and the amount.
-    static GoldButton VideoGoldButton(engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size = {300, 96});
+    static GoldButton VideoGoldButton(engine::GameObject& parent, engine::Vec2 at,
+                                      engine::Vec2 size = {300, 96});
 
     // The unit's tier badge (art/board/tier_N.svg); hidden for no unit.
     static void ShowTier(const engine::Ref<engine::Image>& badge, const CharacterData* unit);
@@ -48,7 +50,8 @@ public:
     // Pays `gold` in `instalments` payments of gold / instalments as the coins fly from `from` to
     // the gold counter; `onClose` runs when the flight has ended.
     static void PayInInstalments(std::int32_t gold, std::int32_t instalments,
-                                 const engine::Ref<engine::RectTransform>& from, std::function<void()> onClose);
+                                 const engine::Ref<engine::RectTransform>& from,
+                                 std::function<void()> onClose);
 
     // Turns a picture clockwise about its centre, once every `secondsPerTurn` of real time, while shown.
     static void Turn(engine::GameObject& picture, float secondsPerTurn);

@@ -14,7 +14,8 @@ UiBurst& UiBurst::Spawn(engine::GameObject& anchor, const std::string& picture) 
             break;
         }
     if (!burst) {
-        engine::GameObject& go = engine::UiFactory::CreateElement("Burst", anchor, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
+        engine::GameObject& go =
+            engine::UiFactory::CreateElement("Burst", anchor, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
         auto& image = go.AddComponent<engine::Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;
@@ -28,7 +29,7 @@ UiBurst& UiBurst::Spawn(engine::GameObject& anchor, const std::string& picture) 
     burst->elapsed_ = 0;
     // A turn of its own for each burst, without a draw from the game's seeded random numbers.
     static int bursts = 0;
-    burst->turn_ = static_cast<float>(bursts++ % 5 - 2) * 0.2f;
+    burst->turn_ = static_cast<float>(bursts++ % 5 - 2) * 12;  // degrees
     burst->transform().localScale = {0.3f, 0.3f, 1};
     burst->gameObject().SetActive(true);
     return *burst;

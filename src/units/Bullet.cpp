@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/ContentPoolable.h"
 #include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -10,7 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -63,7 +65,7 @@ void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (impact == ItemID::None)
         impact =
             engine::Random::Range(0, 100) >= 50 ? ItemID::Bullet_Destroy_fx_2 : ItemID::Bullet_Destroy_fx_1;
-    UnitContent::Emit(impact, transform().position());
+    ContentPoolable::Emit(impact, transform().position());
     if (IsLive()) Kill();
 }
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
+#include "data/ItemID.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +18,8 @@
 #include "units/BattleContext.h"
 #include "units/MainCharacter.h"
 #include "units/MySortingLayer.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Random;
 using engine::Routine;
@@ -140,7 +143,7 @@ void CharacterAnim::SpawnEffect(AnimID id, const AnimEffect& effect) {
         const Vec3 at = GetBonePos(effect.bone);
         const ItemID pick =
             effect.fxItems[static_cast<size_t>(Random::Range(0, static_cast<int>(effect.fxItems.size())))];
-        if (Taviron::Item* fx = UnitContent::Emit(pick)) {
+        if (Taviron::Item* fx = ContentPoolable::Emit(pick)) {
             engine::Transform& tf = fx->transform();
             if (effect.followBone)
                 fx->gameObject().SetParent(&gameObject(), false);

@@ -1,13 +1,16 @@
 #include "units/CharacterAttackTask.h"
 
+#include "core/ContentPoolable.h"
 #include "core/SoundManager.h"
+#include "data/ItemID.h"
 #include "data/ItemType.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace Taviron {
 
@@ -45,13 +48,13 @@ engine::Routine CharacterAttackTask::Doing() {
         Vestrel::GameCore::ContentRef<Item> startFx;
         if (data->tu_skill_fx != ItemID::None)
             startFx =
-                UnitContent::Emit(data->tu_skill_fx, boneTay ? boneTay->position() : rootTf->position());
+                ContentPoolable::Emit(data->tu_skill_fx, boneTay ? boneTay->position() : rootTf->position());
         const float windUp = ranged ? 2 * attack->animEvent : attack->animEvent;
         for (float t = 0; t < windUp; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
         if (Item* fx = startFx.get()) fx->Kill();
         if (CheckStop()) co_return;
         if (MainCharacter* aimed = target.get(); ranged) {
-            if (auto* bullet = dynamic_cast<Bullet*>(UnitContent::Emit(data->bulletID))) {
+            if (auto* bullet = dynamic_cast<Bullet*>(ContentPoolable::Emit(data->bulletID))) {
                 engine::Transform* origin = attack == firstAttack ? boneTayXuong : boneTay;
                 bullet->transform().SetPosition(origin ? origin->position() : rootTf->position());
                 const Vec3 direction = aimed->BellyPosition() - bullet->transform().position();

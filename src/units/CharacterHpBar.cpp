@@ -1,17 +1,20 @@
 #include "units/CharacterHpBar.h"
 
+#include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
+#include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "units/CharacterHpBarItem.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 void CharacterHpBar::Init() {
     maxHP = data ? data->hp.Value() : 0;
     RemoveBar();
-    if (auto* bar = dynamic_cast<CharacterHpBarItem*>(UnitContent::Emit(ItemID::HpBar))) {
+    if (auto* bar = dynamic_cast<CharacterHpBarItem*>(ContentPoolable::Emit(ItemID::HpBar))) {
         bar->gameObject().SetParent(&gameObject(), false);
         bar->transform().localPosition = offset;
         barItem = bar;

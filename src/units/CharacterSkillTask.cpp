@@ -1,13 +1,16 @@
 #include "units/CharacterSkillTask.h"
 
+#include "core/ContentPoolable.h"
 #include "core/ContentRef.h"
+#include "data/ItemID.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace Taviron {
 
@@ -38,7 +41,7 @@ engine::Routine CharacterSkillTask::Doing() {
         if (!self || CheckStop()) co_return;
         MainCharacter* aimed = target.get();
         const engine::Vec3 hand = boneTay ? boneTay->position() : rootTf->position();
-        if (auto* bullet = dynamic_cast<Bullet*>(UnitContent::Emit(root->data->bulletID, hand)))
+        if (auto* bullet = dynamic_cast<Bullet*>(ContentPoolable::Emit(root->data->bulletID, hand)))
             bullet->Fire(
                 root, aimed->BellyPosition() - hand,
                 [self](MainCharacter* hit) {

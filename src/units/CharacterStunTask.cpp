@@ -1,12 +1,15 @@
 #include "units/CharacterStunTask.h"
 
+#include "core/ContentPoolable.h"
+#include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
 #include "units/Skill_ICE.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace Taviron {
 
@@ -14,7 +17,7 @@ engine::Routine CharacterStunTask::Doing() {
     if (!root) co_return;
     // The ice block shows the frozen unit and ends itself (Skill_ICE); without its template the
     // stun still holds the unit.
-    if (auto* ice = dynamic_cast<Skill_ICE*>(UnitContent::Emit(ItemID::ICE))) {
+    if (auto* ice = dynamic_cast<Skill_ICE*>(ContentPoolable::Emit(ItemID::ICE))) {
         ice->gameObject().SetParent(&root->gameObject(), false);
         ice->transform().localScale = engine::Vec3::One();
         ice->transform().SetPosition(root->transform().position());

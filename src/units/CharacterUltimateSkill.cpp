@@ -1,12 +1,15 @@
 #include "units/CharacterUltimateSkill.h"
 
+#include "core/ContentPoolable.h"
+#include "data/ItemID.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterSkillTask.h"
 #include "units/MainCharacter.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace Taviron {
 
@@ -27,7 +30,7 @@ engine::Routine CharacterUltimateSkill::Doing() {
         if (!self || CheckStop()) co_return;
         MainCharacter* aimed = target.get();
         const engine::Vec3 above = aimed->transform().position() + engine::Vec3{0, kDropHeight, 0};
-        if (auto* bullet = dynamic_cast<Bullet*>(UnitContent::Emit(root->data->ultimateBullet, above)))
+        if (auto* bullet = dynamic_cast<Bullet*>(ContentPoolable::Emit(root->data->ultimateBullet, above)))
             bullet->Fire(
                 root, aimed->transform().position() - above,
                 [self](MainCharacter* hit) {

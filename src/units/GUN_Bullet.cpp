@@ -3,13 +3,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/ContentPoolable.h"
 #include "core/SoundManager.h"
+#include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "units/GUN_Spread_Bullet.h"
 #include "units/MainCharacter.h"
 #include "units/SkillHit.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -44,7 +47,7 @@ void GUN_Bullet::Burst(MainCharacter& hit) {
     const Vec3 at = transform().position();
     ForEachSplinterAngle(bulletNumbers, [&](int angle) {
         if (auto* splinter =
-                dynamic_cast<GUN_Spread_Bullet*>(UnitContent::Emit(ItemID::GUN_Spread_Bullet, at)))
+                dynamic_cast<GUN_Spread_Bullet*>(ContentPoolable::Emit(ItemID::GUN_Spread_Bullet, at)))
             splinter->Shoot(share, Turned(dir, static_cast<float>(angle)), &hit);
     });
 }

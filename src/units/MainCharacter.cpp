@@ -1,8 +1,10 @@
 #include "units/MainCharacter.h"
 
+#include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
 #include "core/PhysicsLayers.h"
 #include "data/CharacterDataManager.h"
+#include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -12,7 +14,8 @@
 #include "units/CharacterAnim.h"
 #include "units/DirectionUtil.h"
 #include "units/DmgItem.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -126,10 +129,10 @@ void MainCharacter::GetHitBySkill(int dmg, AnimDirection _attackDirection, ItemI
 void MainCharacter::ApplyGetHitReaction(MainCharacter* reason, int dmg, bool fromSkill, ItemID hitFx,
                                         Vec3 hitPos) {
     if (!fromSkill || dmg > 0)
-        if (auto* number = dynamic_cast<DmgItem*>(UnitContent::Emit(ItemID::DmgItem)))
+        if (auto* number = dynamic_cast<DmgItem*>(ContentPoolable::Emit(ItemID::DmgItem)))
             number->Show(this, -dmg, hitDirection, false, false);
     if (hitFx != ItemID::None)
-        if (Taviron::Item* fx = UnitContent::Emit(hitFx)) {
+        if (Taviron::Item* fx = ContentPoolable::Emit(hitFx)) {
             const float s = engine::Random::Range(1.0f, 2.0f);
             fx->transform().localScale = {s, s, s};
             fx->transform().SetPosition(transform().position() + hitPos);

@@ -1,12 +1,15 @@
 #include "units/SkillGUN.h"
 
+#include "core/ContentPoolable.h"
 #include "core/SoundManager.h"
+#include "data/ItemID.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "units/GUN_Bullet.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 void SkillGUN::SetData(int _dmg, engine::Vec3 _firePos, float& _duration) {
     dmg = _dmg;
@@ -38,7 +41,7 @@ engine::Routine SkillGUN::Fire() {
     if (!self) co_return;
     SoundManager::Play("GUN_Shoot");
     const engine::Vec3 muzzle = boneSung ? boneSung->position() : transform().position();
-    if (auto* shell = dynamic_cast<GUN_Bullet*>(UnitContent::Emit(ItemID::GUN_Bullet, muzzle)))
+    if (auto* shell = dynamic_cast<GUN_Bullet*>(ContentPoolable::Emit(ItemID::GUN_Bullet, muzzle)))
         shell->Shoot(dmg, firePos);
     co_await engine::Wait::Seconds(b - kShotMoment);
     if (!self) co_return;

@@ -1,9 +1,11 @@
 #include "units/SkillTemplates.h"
 
+#include <cmath>
 #include <numbers>
 #include <string>
 
 #include "core/ContentPoolable.h"
+#include "core/ILiveContent.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
 #include "data/ItemType.h"
@@ -17,14 +19,20 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkeletonDrawing.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Textures.h"
 #include "engine/tween/Tweens.h"
+#include "units/BattleContext.h"
 #include "units/GUN_Bullet.h"
 #include "units/GUN_Spread_Bullet.h"
+#include "units/MainCharacter.h"
 #include "units/SKill_Ice_Hit.h"
 #include "units/SkillCAB.h"
 #include "units/SkillGUN.h"
+#include "units/SkillHit.h"
 #include "units/Skill_BALL.h"
 #include "units/Skill_ICE.h"
 
@@ -49,6 +57,13 @@ engine::SkeletonRenderer* AddSkeleton(GameObject& go, ItemID id, bool skeletons)
         child.AddComponent<engine::SkeletonRenderer>(engine::SkeletonCache::Get(SkeletonFile(id)));
     skeleton.unitScale = kSkeletonScale;
     skeleton.SetSortingLayer("Character");
+    // Its track and the queue behind it are made now: the first play comes mid-battle.
+    const auto& animations = skeleton.skeleton().Data().Animations();
+    if (!animations.empty()) {
+        skeleton.state().SetAnimation(0, animations.front(), false);
+        skeleton.state().AddAnimation(0, animations.back().Name(), false);
+        skeleton.state().ClearTracks();
+    }
     return &skeleton;
 }
 
@@ -198,11 +213,58 @@ void SkillTemplates::Stock(size_t enemies) {
     ContentPoolable::Stock(ItemID::GUN_Spread_Bullet, GUN_Bullet::kBulletNumbers);
     ContentPoolable::Stock(ItemID::ICE, frozen);
     for (ItemID fx : ItemType::listHitFx()) ContentPoolable::Stock(fx, kEffectsEach);
-    // The frost strike shows a number over every enemy at once.
-    ContentPoolable::Stock(ItemID::DmgItem, enemies + kEffectsEach);
+    // The frost strike shows a number over every enemy at once, on top of one a unit the fight shows
+    // (what the units stock as the battle starts), each a child of the overlay.
+    const size_t units =
+        Vestrel::GameCore::ILiveContent::Count<MainCharacter>([](MainCharacter&) { return true; });
+    ContentPoolable::Stock(ItemID::DmgItem, units + enemies + kEffectsEach);
+    if (engine::GameObject* overlay = BattleContext::overlayCanvas.get())
+        overlay->ReserveChildren(overlay->children().size() + ContentPoolable::MadeOf(ItemID::DmgItem));
     const size_t routines = 4 + frozen;  // truck, gun, gust, ball's cast and the ice blocks
     engine::Routines::Reserve(engine::Routines::Count() + routines);
     engine::RoutineFramePool::Reserve(routines);
     // Three tweens a damage number and one a moving item (truck, gun, shell) on top of what runs.
     engine::Tweens::Reserve(engine::Tweens::Count() + 3 * (enemies + kEffectsEach) + 4);
+}
+
+void SkillTemplates::PrepareTextures(const engine::Camera& camera) {
+    using Vestrel::GameCore::Content;
+    constexpr float kStep = 1.f / 480;      // much finer than a frame: a growing piece meets every size
+    constexpr float kScales[] = {1, 1.5f};  // the ice block also stands on bosses, half as big again
+    const float ppu = camera.PixelsPerUnit();
+    const auto model = [](ItemID id) {
+        return Content::GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; });
+    };
+    for (ItemID id : {ItemID::CAB, ItemID::GUN, ItemID::ICE, ItemID::Skill_ICE_Hit}) {
+        Taviron::Item* item = model(id);
+        auto* skeleton =
+            item ? item->gameObject().GetComponentInChildren<engine::SkeletonRenderer>(true) : nullptr;
+        if (!skeleton) continue;
+        for (const engine::Animation& animation : skeleton->skeleton().Data().Animations())
+            for (float t = 0; t <= animation.Duration() + kStep / 2; t += kStep) {
+                skeleton->instance.Play(animation.Name(), false);
+                skeleton->instance.Advance(t);
+                for (float scale : kScales) {
+                    const float k = ppu * skeleton->unitScale * scale;
+                    engine::SkeletonDrawing::Prepare(skeleton->skeleton().BuildDrawList(),
+                                                     {k, 0, 0, -k, 0, 0});
+                }
+            }
+    }
+    std::vector<std::pair<ItemID, float>> pictures{
+        {ItemID::BALL, 1}, {ItemID::GUN_Bullet, 1}, {ItemID::GUN_Spread_Bullet, 1}};
+    for (ItemID fx : ItemType::listHitFx()) pictures.emplace_back(fx, SkillHit::kEffectScale);
+    std::vector<engine::SpriteRenderer*> sprites;
+    for (const auto& [id, scale] : pictures) {
+        Taviron::Item* item = model(id);
+        if (!item) continue;
+        sprites.clear();
+        item->gameObject().GetComponentsInChildren(sprites, true);
+        for (const engine::SpriteRenderer* sprite : sprites) {
+            if (sprite->picture.empty()) continue;
+            const engine::Vec2 size = sprite->DrawSize() * (ppu * scale);
+            engine::Textures::Svg(sprite->picture, static_cast<int>(std::ceil(size.x)),
+                                  static_cast<int>(std::ceil(size.y)));
+        }
+    }
 }

@@ -7,13 +7,20 @@
 //
 // Stock fills their pools, and those of the hit effects, damage numbers and routines they use, for
 // a battle against `enemies` units, so that casting the skills never allocates mid-battle.
+// PrepareTextures rasterises every picture the items and their hit effects show, at the sizes the
+// camera will draw them (on units of scale 1 and on bosses), before they first appear.
 #include <cstddef>
 #include <vector>
 
 #include "core/ContentEntry.h"
 
+namespace engine {
+class Camera;
+}
+
 class SkillTemplates {
 public:
     static std::vector<Vestrel::GameCore::ContentEntry> Entries(bool skeletons, bool visuals);
     static void Stock(size_t enemies);
+    static void PrepareTextures(const engine::Camera& camera);
 };

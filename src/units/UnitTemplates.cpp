@@ -274,12 +274,18 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
     return entries;
 }
 
-MainCharacter* UnitTemplates::Spawn(ItemID id, Vec3 position, CharacterSide side, float scale) {
+MainCharacter* UnitTemplates::SpawnWithoutSetup(ItemID id) {
     using Vestrel::GameCore::Content;
     MainCharacter* model =
         Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; });
     if (!model) return nullptr;
     MainCharacter* unit = Content::Emit<MainCharacter>(model);
+    if (unit) unit->transform().localScale = {1, 1, 1};
+    return unit;
+}
+
+MainCharacter* UnitTemplates::Spawn(ItemID id, Vec3 position, CharacterSide side, float scale) {
+    MainCharacter* unit = SpawnWithoutSetup(id);
     if (!unit) return nullptr;
     unit->transform().SetPosition(position);
     unit->transform().localScale = {scale, scale, scale};

@@ -3,8 +3,11 @@
 // template per tier (named after its ItemID, e.g. "Danh_Gan_3"), one Bullet template per projectile
 // content key and one FxItem per effect key (pictures from assets/art/projectiles and
 // assets/art/fx), the battle skills' items (SkillTemplates), plus the hit-point bar and the damage
-// number. Spawn is what the board calls to
-// put a new unit at a world position for a side.
+// number.
+//
+// Spawn is the one way a unit comes into play (the board's layouts, buying, merging, tests): it
+// always sets the unit up for battle. Only the level editor places bare templates, through
+// SpawnWithoutSetup.
 //
 // A unit template holds: the unit (MainCharacter, with a trigger box contact area and a belly
 // point), the animation module with its skeleton, the task controller with its tasks (wait for
@@ -36,4 +39,7 @@ public:
     // Emits the unit template of `id`, places it, gives it its side and sets it up in the idle
     // animation; none when no template carries `id`.
     static MainCharacter* Spawn(ItemID id, engine::Vec3 position, CharacterSide side, float scale = 1);
+    // Authoring only: the unit template of `id` as it stands, at scale 1 and never set up (no hit
+    // points, no tasks, no side of its own); none when no template carries `id`.
+    static MainCharacter* SpawnWithoutSetup(ItemID id);
 };

@@ -11,7 +11,7 @@
 #include "battle/Slot.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContent.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"

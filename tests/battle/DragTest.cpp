@@ -6,6 +6,7 @@
 #include "battle/InputManager.h"
 #include "battle/MergeFx.h"
 #include "core/PopupDoor.h"
+#include "data/ItemType.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -158,6 +159,17 @@ TEST_F(DragFixture, AMergeMakesOneUnitOfTheNextTierAndTheFirstOneOpensTheNewChar
     EXPECT_EQ(ILiveContent::Count<MergeFx>([](MergeFx&) { return true; }), 0u)
         << "the bursts end by themselves";
     engine::Log::SetCapture(false);
+}
+
+TEST_F(DragFixture, AMergeIntoATierWithoutATemplateKeepsBothUnits) {
+    const std::vector<ItemID> meeles = ItemType::meelesMergeOrder(), ranges = ItemType::rangesMergeOrder();
+    ItemType::SetMergeOrders({ItemID::Danh_Gan_1, ItemID::Danh_Gan_End}, ranges);  // broken content
+    LoadWith({{ItemID::Danh_Gan_1, {0, 0}}, {ItemID::Danh_Gan_1, {1, 0}}});
+    Drag({0, 0}, {1, 0});
+    ItemType::SetMergeOrders(meeles, ranges);
+    const Formation both{{ItemID::Danh_Gan_1, {0, 0}}, {ItemID::Danh_Gan_1, {1, 0}}};
+    EXPECT_EQ(PlayerBoard(), both);
+    EXPECT_EQ(Saved(), both);
 }
 
 TEST_F(DragFixture, TheDraggedUnitFollowsThePointerInTheFrameItMovesAndTheTargetGlows) {

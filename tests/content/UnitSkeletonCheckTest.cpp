@@ -178,6 +178,16 @@ TEST_F(SkeletonCheck, EveryFaultIsOneLineNamingTheFileAndTheEntry) {
          "field \"animInfos\": Miss anim Die in Danh_Gan_1"},
         {"one idle variant", [](Json&, CharacterData& u) { u.animInfos[0].animDatas.pop_back(); },
          "field \"animInfos\" Idle needs at least two variants, has 1"},
+        {"a portrait without the second idle",
+         [](Json&, CharacterData& u) {
+             u.uiSpineData = {"skeletons/ui.json", "", {"base", "noel"}, {}, {}};
+         },
+         "field \"animInfos Idle.animDatas[1]\" names no animation of skeletons/ui.json: \"idle2\"",
+         [](SkeletonCheck& t) {
+             Json portrait = Skeleton();
+             portrait["animations"].erase("idle2");
+             t.Write("skeletons/ui.json", portrait.dump());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,4 +202,15 @@ TEST_F(SkeletonCheck, EveryFaultIsOneLineNamingTheFileAndTheEntry) {
             EXPECT_NE(errors.find(unitEntry + std::string(c.message)), std::string::npos) << errors;
         }
     }
+}
+
+TEST_F(SkeletonCheck, EveryPictureParsesEvenWhereNoTableNamesIt) {
+    // The board, the interface and the effects are named by the code, not by a content file.
+    Write("art/board/slot.svg", "nothing");
+    Write("art/ui/button.svg", kSvg);
+    const ContentCheck check = ContentCheck::Run();
+    std::string text;
+    for (const std::string& line : check.errors) text += line + "\n";
+    EXPECT_NE(text.find("art/board/slot.svg: the file: does not parse as SVG"), std::string::npos) << text;
+    EXPECT_EQ(text.find("button.svg"), std::string::npos) << text;
 }

@@ -120,8 +120,16 @@ TEST_F(PooledScene, EmitByItemID) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->gameObject().name, "Fx_Hint");
     EXPECT_EQ(hint->id, ItemID::CanMerge_fx);
-    // No template carries Gold: the rule of Emit<T>(none) gives the first Item template.
-    EXPECT_EQ(ObjectName(ContentPoolable::Emit(ItemID::Gold)), "Fx_Merge");
+    // No template carries Gold: the game's door gives none, the registry's own rule of
+    // Emit<T>(none) the first Item template.
+    EXPECT_EQ(ContentPoolable::Emit(ItemID::Gold), nullptr);
+    EXPECT_EQ(ContentPoolable::Emit(ItemID::None), nullptr) << "None names no template";
+    EXPECT_EQ(ObjectName(ContentPoolable::EmitOrFirstItem(ItemID::Gold)), "Fx_Merge");
+
+    auto* placed = static_cast<Effect*>(ContentPoolable::Emit(ItemID::Merge_fx, engine::Vec3{3, 4, 0}));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->enabledAt.x, 3) << "placed before it wakes";
+    EXPECT_EQ(placed->enabledAt.y, 4);
 }
 
 // Several templates may carry one identifier: the first of them answers, as a walk over the

@@ -10,10 +10,12 @@
 #include "core/ContentRef.h"
 #include "core/Item.h"
 #include "data/ItemID.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vec3.h"
 
 namespace content_test {
 
@@ -22,7 +24,11 @@ using engine::GameObject;
 
 struct Effect : Taviron::Item {
     int enables = 0, spawns = 0, kills = 0;
-    void OnEnable() override { ++enables; }
+    engine::Vec3 enabledAt;
+    void OnEnable() override {
+        ++enables;
+        enabledAt = transform().position();
+    }
     void OnSpawn() override {
         ILiveContentPoolable::OnSpawn();
         ++spawns;

@@ -5,7 +5,7 @@
 #include "core/Singleton.h"
 #include "core/WaitForSecondsCache.h"
 #include "core/WaitForSecondsWhile.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -71,6 +71,20 @@ TEST(GameEvent, ChangesDuringARaiseApplyFromTheNext) {
     GameEvent::OnEndGame.Invoke(true);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(late, 1);
+    GameEvent::ClearDelegates();
+
+    // A listener that removes a later one: the raise runs on the list as it was when it began.
+    int second = 0, third = 0;
+    engine::EventToken secondToken;
+    GameEvent::OnEndGame.Add([&](bool) { GameEvent::OnEndGame.Remove(secondToken); });
+    secondToken = GameEvent::OnEndGame.Add([&](bool) { ++second; });
+    GameEvent::OnEndGame.Add([&](bool) { ++third; });
+    GameEvent::OnEndGame.Invoke(true);
+    EXPECT_EQ(second, 1) << "removed during the raise, it still runs in it";
+    EXPECT_EQ(third, 1);
+    GameEvent::OnEndGame.Invoke(true);
+    EXPECT_EQ(second, 1) << "and no more after";
+    EXPECT_EQ(third, 2);
     GameEvent::ClearDelegates();
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Frame.h"
 #include "engine/core/Behaviours.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

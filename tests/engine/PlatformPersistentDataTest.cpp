@@ -39,7 +39,11 @@ private:
 
 class PersistentDataTest : public testing::Test {
 protected:
-    void TearDown() override { PersistentData::Reset(); }
+    void SetUp() override { PersistentData::SetFolderName("some-game"); }
+    void TearDown() override {
+        PersistentData::Reset();
+        PersistentData::SetFolderName("");
+    }
 };
 
 TEST_F(PersistentDataTest, DefaultFolderFollowsXdgThenHome) {
@@ -49,16 +53,20 @@ TEST_F(PersistentDataTest, DefaultFolderFollowsXdgThenHome) {
         fs::path expected;
     };
     const Case cases[] = {
-        {"XDG_DATA_HOME", "/srv/data", "/home/p", "/srv/data/merge-legion"},
-        {"empty XDG_DATA_HOME", "", "/home/p", "/home/p/.local/share/merge-legion"},
-        {"no XDG_DATA_HOME", std::nullopt, "/home/p", "/home/p/.local/share/merge-legion"},
-        {"relative XDG_DATA_HOME is ignored", "data", "/home/p", "/home/p/.local/share/merge-legion"},
+        {"XDG_DATA_HOME", "/srv/data", "/home/p", "/srv/data/some-game"},
+        {"empty XDG_DATA_HOME", "", "/home/p", "/home/p/.local/share/some-game"},
+        {"no XDG_DATA_HOME", std::nullopt, "/home/p", "/home/p/.local/share/some-game"},
+        {"relative XDG_DATA_HOME is ignored", "data", "/home/p", "/home/p/.local/share/some-game"},
     };
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(PersistentData::DefaultFolder(), c.expected) << c.name;
     }
+    PersistentData::SetFolderName("");
+    ScopedEnv home("HOME", "/home/p");
+    EXPECT_EQ(PersistentData::DefaultFolder(), fs::path()) << "no folder before the program names one";
+    EXPECT_THROW(PersistentData::PathOf("UserDataPath"), std::runtime_error);
 }
 
 TEST_F(PersistentDataTest, ChosenFolderIsCreatedOnFirstUse) {

@@ -11,8 +11,8 @@
 
 #include "RoutineFixture.h"
 
+#include "engine/app/Frame.h"
 #include "engine/core/Event.h"
-#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineFramePool.h"
 #include "engine/core/Routines.h"

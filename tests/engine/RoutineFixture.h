@@ -3,7 +3,7 @@
 // the routine scheduler are reset around every test.
 #include <gtest/gtest.h>
 
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "RoutineFixture.h"
 
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
@@ -99,4 +102,74 @@ TEST_F(RoutineFixture, NeverAdvancesTwiceInOneFrame) {
     host->StartCoroutine(counter(steps));
     for (int i = 0; i < 10; ++i) Frame::Step(1 / 60.f);
     EXPECT_EQ(steps, 11);
+}
+
+TEST_F(RoutineFixture, WaitStartedInsideUpdateEndsNoSoonerThanTheNextFrame) {
+    // A routine started from Update runs to its wait at once; the pass after Update in that same
+    // frame must leave it waiting.
+    struct Starter : Component {
+        std::function<Routine(int&)> make;
+        int startedAt = -1, endedAt = -1;
+        void Update() override {
+            if (startedAt >= 0) return;
+            startedAt = static_cast<int>(Time::frameCount());
+            StartCoroutine(make(endedAt));
+        }
+    };
+    const struct {
+        const char* wait;
+        std::function<Routine(int&)> make;
+    } cases[] = {
+        {"NextFrame",
+         [](int& at) -> Routine {
+             co_await Wait::NextFrame();
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"Seconds(0)",
+         [](int& at) -> Routine {
+             co_await Wait::Seconds(0);
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"RealSeconds(0)",
+         [](int& at) -> Routine {
+             co_await Wait::RealSeconds(0);
+             at = static_cast<int>(Time::frameCount());
+         }},
+        {"Until(true)",
+         [](int& at) -> Routine {
+             co_await Wait::Until([] { return true; });
+             at = static_cast<int>(Time::frameCount());
+         }},
+    };
+    for (const auto& c : cases) {
+        auto& starter = GameObject::Create(c.wait).AddComponent<Starter>();
+        starter.make = c.make;
+        for (int i = 0; i < 3; ++i) Frame::Step(1 / 60.f);
+        ASSERT_GE(starter.startedAt, 0) << c.wait;
+        EXPECT_EQ(starter.endedAt, starter.startedAt + 1) << c.wait;
+    }
+}
+
+TEST_F(RoutineFixture, AFinishedWaitLetsGoOfItsPredicateBeforeTheRoutineGoesOn) {
+    // The routine owns the state its predicate looks at; once the wait is over, the routine alone
+    // holds it again (a wait kept to the end of the routine would outlive the routine's locals).
+    auto state = std::make_shared<bool>(false);
+    long heldAfterWait = 0;
+    auto routine = [](std::shared_ptr<bool> flag, long& held) -> Routine {
+        const auto ready = [flag] { return *flag; };
+        co_await Wait::Until(ready);
+        held = flag.use_count();
+    };
+    host->StartCoroutine(routine(state, heldAfterWait));
+    Frame::Step(1 / 60.f);
+    *state = true;
+    Frame::Step(1 / 60.f);
+    EXPECT_EQ(heldAfterWait, 3) << "the test, the routine's argument and its named predicate";
+
+    struct Owning {
+        std::shared_ptr<int> owned;
+        bool operator()() const { return true; }
+    };
+    static_assert(!WaitPredicate<Owning>, "a temporary predicate that owns state is refused");
+    static_assert(WaitPredicate<Owning&>, "a named one is copied into the wait");
 }

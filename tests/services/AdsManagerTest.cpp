@@ -2,7 +2,7 @@
 
 #include "../engine/PlatformTestSupport.h"
 #include "core/PopupID.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"

@@ -7,7 +7,7 @@
 
 #include "../engine/PlatformTestSupport.h"
 #include "core/GameEvent.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

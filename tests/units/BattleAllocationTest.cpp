@@ -7,7 +7,9 @@
 #include <new>
 
 #include "UnitFixture.h"
+#include "core/ContentPoolable.h"
 #include "core/PhysicsLayers.h"
+#include "data/ItemID.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterStunTask.h"
@@ -16,7 +18,8 @@
 #include "units/SkillGUN.h"
 #include "units/SkillTemplates.h"
 #include "units/Skill_BALL.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 namespace {
 struct BattleAllocation : UnitFixture {};
@@ -49,13 +52,14 @@ void CastSkills() {
     }
     SkillTemplates::Stock(15);
     float wait = 1;
-    if (auto* cab = dynamic_cast<SkillCAB*>(UnitContent::Emit(ItemID::CAB, {-3, 5, 0})))
+    if (auto* cab = dynamic_cast<SkillCAB*>(ContentPoolable::Emit(ItemID::CAB, {-3, 5, 0})))
         cab->SetData(25, wait);
-    if (auto* gun = dynamic_cast<SkillGUN*>(UnitContent::Emit(ItemID::GUN, {-3, -4.5f, 0})))
+    if (auto* gun = dynamic_cast<SkillGUN*>(ContentPoolable::Emit(ItemID::GUN, {-3, -4.5f, 0})))
         gun->SetData(200, {3, 5.45f, 0}, wait);
-    if (auto* ball = dynamic_cast<Skill_BALL*>(UnitContent::Emit(ItemID::BALL, {0.2f, -6, 0})))
+    if (auto* ball = dynamic_cast<Skill_BALL*>(ContentPoolable::Emit(ItemID::BALL, {0.2f, -6, 0})))
         ball->SetData(150, {7.8f, 5, 0}, wait);
-    if (auto* strike = dynamic_cast<SKill_Ice_Hit*>(UnitContent::Emit(ItemID::Skill_ICE_Hit, {-3, 6.5f, 0})))
+    if (auto* strike =
+            dynamic_cast<SKill_Ice_Hit*>(ContentPoolable::Emit(ItemID::Skill_ICE_Hit, {-3, 6.5f, 0})))
         strike->SetData(10);
     int frozen = 0;
     for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>())

@@ -1,12 +1,15 @@
 #include "UnitFixture.h"
 
+#include "core/ContentPoolable.h"
+#include "data/ItemID.h"
 #include "engine/core/Transform.h"
 #include "units/Bullet.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 struct BulletTest : UnitFixture {
     Bullet* Fire(MainCharacter* shooter, engine::Vec3 from, engine::Vec3 dir, int* hits) {
-        auto* bullet = dynamic_cast<Bullet*>(UnitContent::Emit(ItemID::Arrow));
+        auto* bullet = dynamic_cast<Bullet*>(ContentPoolable::Emit(ItemID::Arrow));
         bullet->transform().SetPosition(from);
         bullet->Fire(
             shooter, dir,

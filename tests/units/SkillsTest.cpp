@@ -4,7 +4,9 @@
 #include <map>
 
 #include "UnitFixture.h"
+#include "core/ContentPoolable.h"
 #include "core/PhysicsLayers.h"
+#include "data/ItemID.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -20,7 +22,8 @@
 #include "units/SkillUltimateBullet.h"
 #include "units/Skill_BALL.h"
 #include "units/Skill_ICE.h"
-#include "units/UnitContent.h"
+
+using Vestrel::GameCore::ContentPoolable;
 
 using engine::Vec3;
 
@@ -28,7 +31,7 @@ namespace {
 struct SkillsTest : UnitFixture {
     template <class T>
     static T* Emit(ItemID id, Vec3 at) {
-        return dynamic_cast<T*>(UnitContent::Emit(id, at));
+        return dynamic_cast<T*>(ContentPoolable::Emit(id, at));
     }
     // A unit that lives through every blow of these tests, standing idle (no battle started).
     static MainCharacter* Tough(float x, float y, CharacterSide side = CharacterSide::Enemy) {

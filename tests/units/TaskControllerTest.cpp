@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/ContentPoolable.h"
+#include "data/ItemID.h"
 #include "engine/core/Transform.h"
 #include "units/BaseCharacterController.h"
 #include "units/Bullet.h"
@@ -13,7 +15,6 @@
 #include "units/CharacterMoveTask.h"
 #include "units/CharacterStunTask.h"
 #include "units/CharacterWaitForStart.h"
-#include "units/UnitContent.h"
 
 using Taviron::BaseCharacterController;
 using Taviron::CharacterTask;
@@ -55,15 +56,24 @@ TEST_F(TaskControllerTest, PreemptionTable) {
     Taviron::CharacterAttackTask attack;
     Taviron::CharacterHitTask hit, hit2;
     Taviron::CharacterWaitForStart wait;
-    Taviron::CharacterStunTask stun;
-    Taviron::CharacterDieTask die;
+    Taviron::CharacterStunTask stun, stun2;
+    Taviron::CharacterDieTask die, die2;
     struct Case {
         const CharacterTask* running;
         const CharacterTask* trigger;
         bool switches;
     } cases[] = {
-        {&move, &hit, true},  {&attack, &hit, true}, {&hit, &hit2, true}, {&hit, &stun, true},
-        {&wait, &hit, false}, {&stun, &hit, false},  {&stun, &die, true},
+        {&move, &hit, true},
+        {&attack, &hit, true},
+        {&hit, &hit2, true},
+        {&hit, &stun, true},
+        {&wait, &hit, false},
+        {&stun, &hit, false},
+        {&stun, &die, true},
+        // Equal priorities switch only where a task says so (a hit restarts a hit): a second stun
+        // does not cut a stun short, a second death does not restart the dying.
+        {&stun, &stun2, false},
+        {&die, &die2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.running->CanTrigger(*c.trigger), c.switches)

@@ -9,7 +9,7 @@
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routines.h"

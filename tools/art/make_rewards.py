@@ -117,12 +117,16 @@ def ribbon(path, c, label, stars):
 
 
 def rays():
+    """Rays turning behind a reward: pale on the dark spin, warm on a cream panel."""
     m, n = 200, 16
-    body = "".join(f'<path d="{wedge(m, m, m, i * 360 / n, i * 360 / n + 360 / n / 2)}" fill="url(#r)"/>' for i in range(n))
-    defs = ('<radialGradient id="r" cx="200" cy="200" r="200" gradientUnits="userSpaceOnUse">'
-            '<stop offset="0" stop-color="#fffbd0" stop-opacity="0.75"/><stop offset="1" stop-color="#fff27a" stop-opacity="0"/>'
-            '</radialGradient>')
-    svg("ui/rewards/rays.svg", 400, 400, f'<circle cx="{m}" cy="{m}" r="120" fill="url(#g)"/>' + body, defs + glow("g", "#fff6b0"))
+    for path, inner, outer, strength in (("ui/rewards/rays.svg", "#fffbd0", "#fff27a", 0.75),
+                                         ("ui/rewards/rays_warm.svg", "#ffb31e", "#ffd23a", 0.55)):
+        body = "".join(f'<path d="{wedge(m, m, m, i * 360 / n, i * 360 / n + 360 / n / 2)}" fill="url(#r)"/>'
+                       for i in range(n))
+        defs = (f'<radialGradient id="r" cx="200" cy="200" r="200" gradientUnits="userSpaceOnUse">'
+                f'<stop offset="0" stop-color="{inner}" stop-opacity="{strength}"/>'
+                f'<stop offset="1" stop-color="{outer}" stop-opacity="0"/></radialGradient>')
+        svg(path, 400, 400, f'<circle cx="{m}" cy="{m}" r="120" fill="url(#g)"/>' + body, defs + glow("g", inner))
 
 
 def pedestal():

@@ -14,7 +14,11 @@
 - BALL_ball.svg and BALL_shadow.svg, the rolling ball and its shadow (a physics body, no skeleton).
 
 Same look as the units (make_units.py, whose drawing helpers this borrows): bold dark outlines,
-light from the top left; 1 skeleton unit = 1/100 world unit, origin on the ground, facing +x."""
+light from the top left; 1 skeleton unit = 1/100 world unit, origin on the ground, facing +x.
+
+Pictures are rasterised at the size they are drawn, so the big ones (the ice block, the gun, the
+frost's mist and gusts) never change scale: they fade and move instead. Only small pieces (puffs,
+sparkles, crystals) grow, and the game rasterises their sizes before the battle."""
 import json
 import math
 import pathlib
@@ -148,8 +152,6 @@ def cab():
     a.rot("body", [(0, 0), (d / 4, 0.8), (d / 2, 0), (3 * d / 4, -0.6), (d, 0)])
     a.rgba("cab_flash", [(0, "ffffffff"), (d * 0.25, "ffffff00"), (d * 0.5, "ffffffff"), (d * 0.75, "ffffff00"),
                          (d, "ffffffff")])
-    a.scale("light", [(0, (1.15, 1.15)), (d * 0.25, (1, 1)), (d * 0.5, (1.15, 1.15)), (d * 0.75, (1, 1)),
-                      (d, (1.15, 1.15))])
     a.move("smoke", [(0, (0, 0)), (d, (-34, 16))], "out")
     a.scale("smoke", [(0, (0.4, 0.4)), (d, (1.5, 1.5))], "out")
     a.rgba("cab_smoke", [(0, "ffffffe0"), (d * 0.6, "ffffff80"), (d, "ffffff00")])
@@ -220,11 +222,8 @@ def gun():
     fire.rot("barrel", [(0, 0), (0.45, up + 4), (0.6, up), (1.0, up), (b, up)])
     fire.move("recoil", [(0, (0, 0)), (SHOT - 0.005, (0, 0)), (SHOT + 0.035, (-18, 0)), (1.05, (0, 0)), (b, (0, 0))],
               ["linear", "out", "inout", "linear"])
-    fire.scale("carriage", [(0, (1, 1)), (SHOT, (1, 1)), (SHOT + 0.05, (1.06, 0.9)), (0.95, (1, 1)), (b, (1, 1))])
-    fire.move("carriage", [(0, (0, 0)), (SHOT, (0, 0)), (SHOT + 0.05, (-6, -2)), (1.0, (0, 0)), (b, (0, 0))])
+    fire.move("carriage", [(0, (0, 0)), (SHOT, (0, 0)), (SHOT + 0.05, (-7, -4)), (1.0, (0, 0)), (b, (0, 0))])
     fire.rot("wheel", [(0, 0), (SHOT, 0), (SHOT + 0.06, 14), (1.0, 0), (b, 0)])
-    fire.scale("muzzle", [(0, (0.3, 0.3)), (SHOT, (0.3, 0.3)), (SHOT + 0.04, (1.25, 1.25)), (SHOT + 0.13, (0.7, 0.7)),
-                          (b, (0.7, 0.7))], ["linear", "out", "in", "linear"])
     fire.rgba("gun_flash", [(0, "ffffff00"), (SHOT - 0.005, "ffffff00"), (SHOT, "ffffffff"), (SHOT + 0.09, "ffffffff"),
                             (SHOT + 0.14, "ffffff00")])
     fire.move("smoke", [(0, (0, 0)), (SHOT, (0, 0)), (b, (46, 10))], ["linear", "out"])
@@ -298,10 +297,10 @@ def ice_block():
         att[f"ice_shard{i + 1}"] = {f"ice_shard{i + 1}": place}
 
     start, d = Anim(), 2.2
-    start.scale("block", [(0, (0.9, 0.05)), (0.2, (1.06, 1.12)), (0.32, (0.98, 0.96)), (0.42, (1, 1)), (d, (1, 1))],
-                ["out", "inout", "inout", "linear"])
-    start.rgba("ice_block", [(0, "ffffff80"), (0.2, "ffffffff"), (d, "ffffffff")])
-    start.scale("ground", [(0, (0.2, 0.2)), (0.25, (1.05, 1.05)), (0.4, (1, 1)), (d, (1, 1))], ["out", "inout", "linear"])
+    start.move("block", [(0, (0, 26)), (0.18, (0, -3)), (0.28, (0, 2)), (0.36, (0, 0)), (d, (0, 0))],
+               ["in", "out", "inout", "linear"])
+    start.rgba("ice_block", [(0, "ffffff00"), (0.18, "ffffffff"), (d, "ffffffff")])
+    start.rgba("ice_ground", [(0, "ffffff00"), (0.25, "ffffffff"), (d, "ffffffff")])
     start.move("shine", [(0, (-14, 0)), (1.1, (14, 0)), (d, (-14, 0))])
     start.rgba("ice_shine", [(0, "ffffff00"), (0.3, "ffffffff"), (1.1, "ffffff90"), (d, "ffffffff")])
     start.scale("mist", [(0, (0.6, 0.5)), (0.7, (1.8, 1.4))], "out")
@@ -324,7 +323,6 @@ def ice_block():
     end.rgba("ice_cracks", [(0, "ffffff00"), (0.1, "ffffffff"), (burst, "ffffffff"), (burst + 0.08, "ffffff00")])
     end.move("block", [(0, (0, 0)), (0.05, (-3, 0)), (0.1, (3, 0)), (0.15, (-3, 0)), (0.2, (2, 0)), (burst, (0, 0))],
              "linear")
-    end.scale("block", [(0, (1, 1)), (burst, (1.04, 1.03)), (burst + 0.08, (1.12, 1.1))])
     end.rgba("ice_block", [(0, "ffffffff"), (burst, "ffffffff"), (burst + 0.08, "ffffff00")])
     end.rgba("ice_shine", [(0, "ffffffff"), (burst, "ffffff00")])
     end.rgba("ice_ground", [(0, "ffffffff"), (0.4, "ffffffff"), (e, "ffffff00")])
@@ -391,7 +389,7 @@ def frost_strike():
     att = {"gust_mist": {"gust_mist": parts["gust_mist"]}}
     a, d = Anim(), 1.5
     a.rgba("gust_mist", [(0, "ffffff00"), (0.25, "ffffffd8"), (0.8, "ffffffa0"), (d, "ffffff00")])
-    a.scale("mist", [(0, (0.7, 0.8)), (0.3, (1.05, 1.05)), (d, (1.15, 1.1))], "out")
+    a.move("mist", [(0, (-60, 0)), (0.4, (0, 0)), (d, (40, 0))], "out")
     rnd = random.Random(11)
     for i, y in enumerate((-215, -120, -40, 60, 140, 215)):
         name = f"streak{i + 1}"
@@ -400,7 +398,6 @@ def frost_strike():
         att[name] = {name: parts["gust_streak"]}
         t0 = 0.03 * i + rnd.uniform(0, 0.05)
         a.move(name, [(0, (-100, 0)), (t0, (-100, 0)), (t0 + 0.55, (1350, rnd.uniform(-20, 20)))], ["linear", "in"])
-        a.scale(name, [(0, (0.8, 1)), (t0 + 0.55, (1.5, 1.2))])
         a.rgba(name, [(0, "ffffff00"), (t0, "ffffff00"), (t0 + 0.12, "ffffffff"), (t0 + 0.42, "ffffffd0"),
                       (t0 + 0.55, "ffffff00")])
     for i in range(12):

@@ -30,6 +30,7 @@
 
 #include "ProfileJson.h"
 #include "StoredFileJson.h"
+#include "app/Game.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/DataPersistent.h"
@@ -284,6 +285,7 @@ int Skill(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::PersistentData::SetFolderName(Game::kDataFolderName);  // the game's own files
     try {
         const Arguments args = Parse(argc, argv);
         if (args.help) {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-SilentOutput::SilentOutput(std::function<double()> clock) : clock(std::move(clock)) {}
+SilentOutput::SilentOutput(std::function<double()> clock) : clock(std::move(clock)) {
+    playing.reserve(kVoices);  // a sound started mid-battle allocates nothing
+}
 
 void SilentOutput::AddSound(const std::string& name, double seconds, std::vector<int16_t>) {
     lengths[name] = seconds;

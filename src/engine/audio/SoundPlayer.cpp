@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/MixerOutput.h"
 #include "engine/audio/SilentOutput.h"
@@ -59,6 +60,9 @@ void SoundPlayer::Init(Config newConfig) {
         output->AddSound(
             recipe.name, recipe.duration,
             output->IsSilent() ? std::vector<int16_t>{} : SoundSynth::Render(recipe, rate, channels));
+        // Entries made now, so the first play of a sound in the middle of a battle allocates nothing.
+        lastStart.emplace(recipe.name, -std::numeric_limits<double>::infinity());
+        timesPlayed.emplace(recipe.name, 0);
         ++sounds;
     }
     output->SetMusicVolume(musicVolume);

@@ -145,6 +145,14 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+void GameObject::SetAsLastSibling() {
+    std::vector<std::unique_ptr<GameObject>>& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == siblings.end() || it + 1 == siblings.end()) return;
+    std::rotate(it, it + 1, siblings.end());
+    ++structureVersion_;
+}
+
 void GameObject::MoveToScene(Scene& scene) {
     if (parent_ || scene_ == &scene || !scene_) return;
     std::unique_ptr<GameObject> self = Detach(scene_->roots_, this);

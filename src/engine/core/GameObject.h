@@ -43,6 +43,10 @@ public:
     // This object or the first of its descendants, depth first, that is active and carries `tag`.
     GameObject* FindWithTag(std::string_view wanted);
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves this object after its siblings, so that it draws (and takes presses) above them.
+    void SetAsLastSibling();
+    // Keeps room for `count` children, so that parenting that many later allocates nothing.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     bool IsDestroyed() const { return destroyQueued_; }
     // Moves this root object (and its children) to another scene.
     void MoveToScene(Scene& scene);

@@ -60,9 +60,8 @@ void Routine::Resume() {
 
 bool Routine::Ready(Waiting& waiting) {
     if (auto* child = std::get_if<Waiting::Child>(&waiting.what)) {
-        if (!child->routine.Step()) return false;
-        waiting.what = Waiting::Frame{};
-        return true;  // the outer routine goes on in the frame its child finished
+        // The outer routine goes on in the frame its child finished.
+        return child->routine.Step();
     }
     if (Time::frameCount() <= waiting.sinceFrame) return false;
     return std::visit(
@@ -86,12 +85,14 @@ bool Routine::Ready(Waiting& waiting) {
 
 bool Routine::Step() {
     if (done()) return true;
+    Waiting& waiting = handle_.promise().waiting;
     // A routine that has never run (initial suspension) has sinceFrame -1 and a Frame wait.
-    if (handle_.promise().waiting.sinceFrame < 0) {
-        Resume();
-        return done();
+    if (waiting.sinceFrame >= 0) {
+        if (!Ready(waiting)) return false;
+        // A finished wait lets go of what it held (a predicate and its captures) before the routine
+        // goes on, so nothing of it outlives the locals it may refer to.
+        waiting.what.emplace<Waiting::Frame>();
     }
-    if (!Ready(handle_.promise().waiting)) return false;
     Resume();
     return done();
 }

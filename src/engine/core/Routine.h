@@ -11,16 +11,13 @@
 // co_await, and is then advanced by the scheduler once per frame after Update, never twice in
 // one frame. It stops when its component is disabled or destroyed. Awaiting another Routine runs
 // it nested: the outer routine continues in the same frame the inner one finishes.
-//
-// Give a lambda a name before awaiting it (`const auto done = [r] {...}; co_await Wait::Until(done);`):
-// g++ 12 destroys a lambda temporary written inside a co_await expression twice, which frees what
-// it captured while the routine still holds it.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -49,13 +46,26 @@ struct WaitUntil {
     std::function<bool()> predicate;
 };
 
+// A predicate written in the co_await expression is a temporary that lives across the wait, and
+// g++ 12 destroys such a temporary twice when it owns something (a closure capturing a shared
+// handle by value drops one reference too many: a use after free). So a temporary predicate may
+// only refer to state: capture the routine's own locals by reference (the routine outlives its
+// wait) or plain values. A named predicate (an lvalue) is copied into the wait and may own.
+template <class F>
+concept WaitPredicate = std::is_invocable_r_v<bool, F&> &&
+    (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+
 namespace Wait {
 inline WaitSeconds Seconds(float s) { return {s, false}; }
 inline WaitSeconds RealSeconds(float s) { return {s, true}; }
 inline WaitNextFrame NextFrame() { return {}; }
-inline WaitUntil Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
-inline WaitUntil While(std::function<bool()> predicate) {
-    return {[p = std::move(predicate)] { return !p(); }};
+template <class F>
+requires WaitPredicate<F> WaitUntil Until(F&& predicate) {
+    return {std::function<bool()>(std::forward<F>(predicate))};
+}
+template <class F>
+requires WaitPredicate<F> WaitUntil While(F&& predicate) {
+    return {[p = std::function<bool()>(std::forward<F>(predicate))] { return !p(); }};
 }
 }  // namespace Wait
 

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::mutex folderMutex;
+std::string folderName;  // given once at start-up, before any other thread asks
 std::optional<fs::path> chosenFolder;
 bool prepared = false;
 bool failureLogged = false;
@@ -44,6 +45,8 @@ fs::path CurrentFolder() {
 }
 
 std::string CreateFolder(const fs::path& folder) {
+    if (folder.empty() && folderName.empty())
+        return "Cannot find the persistent-data folder: the program named none";
     if (folder.empty())
         return "Cannot find the persistent-data folder: neither XDG_DATA_HOME nor HOME is set (use "
                "--data-dir)";
@@ -57,6 +60,13 @@ std::string CreateFolder(const fs::path& folder) {
     return "";
 }
 }  // namespace
+
+void PersistentData::SetFolderName(std::string_view name) {
+    std::lock_guard lock(folderMutex);
+    folderName = name;
+    prepared = false;
+    failureLogged = false;
+}
 
 void PersistentData::SetFolder(const fs::path& folder) {
     std::lock_guard lock(folderMutex);
@@ -72,9 +82,10 @@ void PersistentData::SetFolder(const fs::path& folder) {
 }
 
 fs::path PersistentData::DefaultFolder() {
+    if (folderName.empty()) return {};
     // XDG asks that a relative XDG_DATA_HOME be ignored.
-    if (fs::path data = Env("XDG_DATA_HOME"); data.is_absolute()) return data / kFolderName;
-    if (auto home = HomeFolder(); !home.empty()) return fs::path(home) / ".local" / "share" / kFolderName;
+    if (fs::path data = Env("XDG_DATA_HOME"); data.is_absolute()) return data / folderName;
+    if (auto home = HomeFolder(); !home.empty()) return fs::path(home) / ".local" / "share" / folderName;
     return {};
 }
 

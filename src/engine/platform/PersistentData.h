@@ -1,8 +1,9 @@
 #pragma once
-// The persistent-data folder: where every stored file of the game lives (profile, timers, shop,
-// collection, preferences). It is $XDG_DATA_HOME/merge-legion/, else ~/.local/share/merge-legion/,
-// unless the game's --data-dir chose another folder. The App calls SetFolder (for --data-dir) and
-// Prepare at start-up; the stored-file code asks PathOf(name) for each file.
+// The persistent-data folder: where every stored file of the program lives (profile, timers,
+// shop, collection, preferences). It is $XDG_DATA_HOME/<name>/, else ~/.local/share/<name>/, for
+// the folder name the program gives (SetFolderName), unless a folder was chosen (SetFolder, for
+// the game's --data-dir). The program names its folder and calls Prepare at start-up; the
+// stored-file code asks PathOf(name) for each file.
 // The folder is created on first use; when that fails the error names the folder and the reason.
 #include <filesystem>
 #include <string>
@@ -12,12 +13,14 @@ namespace engine {
 
 class PersistentData {
 public:
-    static constexpr std::string_view kFolderName = "merge-legion";
+    // The program's own folder under the data home; until it is given there is no default folder.
+    static void SetFolderName(std::string_view name);
 
     // --data-dir: use `folder` (made absolute now, so a later change of the working folder does not
     // move the game's files). An empty path returns to the default.
     static void SetFolder(const std::filesystem::path& folder);
-    // The folder the environment gives; empty when neither XDG_DATA_HOME (absolute) nor a home exists.
+    // The folder the environment gives; empty when neither XDG_DATA_HOME (absolute) nor a home
+    // exists, or no folder name was given.
     static std::filesystem::path DefaultFolder();
 
     // Creates the folder if needed. Answers an empty text on success, else the error to show.

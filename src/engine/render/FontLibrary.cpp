@@ -80,7 +80,7 @@ TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, 
     auto open = [&](const std::string& file) -> TTF_Font* {
         if (auto it = open_.find(std::make_tuple(std::string_view(file), pixelSize, outline));
             it != open_.end())
-            return it->second;
+            return it->second.get();
         TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
         if (!f) {
             Log::Error(file + ": cannot open font: " + TTF_GetError());
@@ -88,7 +88,7 @@ TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, 
         }
         TTF_SetFontOutline(f, outline);
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        open_[std::make_tuple(file, pixelSize, outline)] = f;
+        open_[std::make_tuple(file, pixelSize, outline)].reset(f);
         return f;
     };
     TTF_Font* main = open(bold ? bold_ : main_);
@@ -98,8 +98,9 @@ TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, 
     return main;
 }
 
+void FontLibrary::Closer::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+
 void FontLibrary::Shutdown() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
     open_.clear();
     ready_ = false;
 }

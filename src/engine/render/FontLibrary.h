@@ -3,6 +3,7 @@
 // opened at the pixel sizes asked for. A label with a character the main face lacks is drawn with
 // the fallback face, so Chinese labels never show as boxes.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -38,7 +39,12 @@ private:
             return View(a) < View(b);
         }
     };
-    static inline std::map<std::tuple<std::string, int, int>, TTF_Font*, KeyLess> open_;
+    // Closed with the map, at the latest when the program ends.
+    struct Closer {
+        void operator()(TTF_Font* font) const;
+    };
+    static inline std::map<std::tuple<std::string, int, int>, std::unique_ptr<TTF_Font, Closer>, KeyLess>
+        open_;
 };
 
 }  // namespace engine

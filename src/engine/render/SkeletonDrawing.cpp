@@ -41,6 +41,17 @@ int SkeletonDrawing::RasterSize(float pixels) {
     return (px + step - 1) / step * step;
 }
 
+namespace {
+// One region's picture at the size it covers on screen, its corners in `corners`; none when it is
+// too small to see.
+const Sprite* PictureOf(const RegionDraw& draw, const Affine2D& toScreen, Vec2 (&corners)[4]) {
+    Corners(toScreen * draw.world, corners);
+    const float w = Vec2::Distance(corners[0], corners[1]), h = Vec2::Distance(corners[1], corners[2]);
+    if (w < 0.5f || h < 0.5f) return nullptr;
+    return &Textures::Svg(draw.picture, SkeletonDrawing::RasterSize(w), SkeletonDrawing::RasterSize(h));
+}
+}  // namespace
+
 void SkeletonDrawing::Draw(Renderer& renderer, const std::vector<RegionDraw>& draws, const Affine2D& toScreen,
                            Color tint) {
     if (tint.a <= 0) return;
@@ -48,11 +59,23 @@ void SkeletonDrawing::Draw(Renderer& renderer, const std::vector<RegionDraw>& dr
     for (const RegionDraw& draw : draws) {
         const Color color = draw.color * tint;
         if (color.a <= 0) continue;
+        const Sprite* sprite = PictureOf(draw, toScreen, corners);
+        if (sprite && sprite->valid()) renderer.DrawQuad(sprite->texture, sprite->source, corners, color);
+    }
+}
+
+void SkeletonDrawing::Prepare(const std::vector<RegionDraw>& draws, const Affine2D& toScreen) {
+    // Also a hair either side of each size: the skeleton's place on screen rounds its sizes on
+    // either side of a step.
+    constexpr float kHair = 0.005f;
+    Vec2 corners[4];
+    for (const RegionDraw& draw : draws) {
         Corners(toScreen * draw.world, corners);
         const float w = Vec2::Distance(corners[0], corners[1]), h = Vec2::Distance(corners[1], corners[2]);
         if (w < 0.5f || h < 0.5f) continue;
-        const Sprite& sprite = Textures::Svg(draw.picture, RasterSize(w), RasterSize(h));
-        if (sprite.valid()) renderer.DrawQuad(sprite.texture, sprite.source, corners, color);
+        for (const float sw : {1 - kHair, 1 + kHair})
+            for (const float sh : {1 - kHair, 1 + kHair})
+                Textures::Svg(draw.picture, RasterSize(w * sw), RasterSize(h * sh));
     }
 }
 

@@ -18,6 +18,9 @@ public:
     // `toScreen` maps the skeleton's world space to screen pixels (y down).
     static void Draw(Renderer& renderer, const std::vector<RegionDraw>& draws, const Affine2D& toScreen,
                      Color tint);
+    // Rasterises the pictures Draw would draw, drawing nothing: for a skeleton about to appear in
+    // the middle of a battle, so its first frames do not rasterise.
+    static void Prepare(const std::vector<RegionDraw>& draws, const Affine2D& toScreen);
     // The screen rectangle (y down) that the pictures cover; empty when there are none.
     static Rect Bounds(const std::vector<RegionDraw>& draws, const Affine2D& toScreen);
     // Raster size for a picture covering `pixels` on screen: exact when small, else in steps of

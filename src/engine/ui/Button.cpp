@@ -15,10 +15,12 @@ void Button::Release(bool inside) {
     if (!pressed_) return;
     pressed_ = false;
     transform().localScale = {restScale_, restScale_, 1};
-    if (inside && interactable) {
-        if (onAnyClick) onAnyClick(*this);
-        onClick.Invoke();
-    }
+    if (inside && interactable) Click();
+}
+
+void Button::Click() {
+    if (onAnyClick) onAnyClick(*this);
+    onClick.Invoke();
 }
 
 void Button::OnDisable() {

@@ -20,6 +20,8 @@ public:
 
     void Press();
     void Release(bool inside);
+    // A completed press: the shared hook, then the listeners. A toggle flips first.
+    virtual void Click();
     bool pressed() const { return pressed_; }
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }

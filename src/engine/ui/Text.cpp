@@ -10,11 +10,60 @@
 
 namespace engine {
 
+namespace {
+constexpr int kMaxLines = 16;
+
+// Bytes of the UTF-8 sequence that starts with `lead`.
+size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+// CJK scripts break between any two characters (all of them start with a lead byte of 0xE2 to 0xEF
+// or 0xF0: the ranges from U+2E80 up).
+bool BreaksAnywhere(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0xF0) return true;
+    if (lead < 0xE2 || at + 1 >= text.size()) return false;
+    return lead > 0xE2 || static_cast<unsigned char>(text[at + 1]) >= 0xBA;
+}
+
+// Greedy lines of `paragraph` no wider than `width` pixels, appended to `out` (at most kMaxLines).
+void WrapParagraph(std::string_view paragraph, float width, const TextStyle& style, std::string_view* out,
+                   int& count) {
+    auto fits = [&](std::string_view line) { return Textures::MeasureText(line, style).x <= width; };
+    size_t start = 0;
+    while (start < paragraph.size() && count < kMaxLines) {
+        // The longest run from `start` that fits, ending before a blank or at a character that
+        // may break; at least one character, so a line always makes progress.
+        size_t end = start, best = 0;
+        while (end < paragraph.size()) {
+            const size_t next = end + SequenceLength(static_cast<unsigned char>(paragraph[end]));
+            const size_t stop = std::min(next, paragraph.size());
+            const bool breakable = stop == paragraph.size() || paragraph[stop] == ' ' ||
+                                   BreaksAnywhere(paragraph, end) || BreaksAnywhere(paragraph, stop);
+            if (!fits(paragraph.substr(start, stop - start))) break;
+            if (breakable) best = stop;
+            end = stop;
+        }
+        if (best == 0)
+            best = end > start ? end : start + SequenceLength(static_cast<unsigned char>(paragraph[start]));
+        best = std::min(best, paragraph.size());
+        out[count++] = paragraph.substr(start, best - start);
+        start = best;
+        while (start < paragraph.size() && paragraph[start] == ' ') ++start;
+    }
+}
+}  // namespace
+
 bool Text::LayoutMatches(float scale, const Rect& r) const {
     const Layout& l = layout_;
     return l.generation == Textures::Generation() && l.scale == scale && l.width == r.w && l.height == r.h &&
            l.fontSize == fontSize && l.outline == outline && l.alignment == alignment && l.bold == bold &&
-           l.shrink == shrinkToFit && l.outlineColor == outlineColor && l.text == text;
+           l.shrink == shrinkToFit && l.wrap == wrap && l.outlineColor == outlineColor && l.text == text;
 }
 
 void Text::BuildLayout(float scale, const Rect& r) {
@@ -22,15 +71,15 @@ void Text::BuildLayout(float scale, const Rect& r) {
     layout_.text = text;
     layout_.scale = scale, layout_.fontSize = fontSize, layout_.outline = outline;
     layout_.width = r.w, layout_.height = r.h;
-    layout_.alignment = alignment, layout_.bold = bold, layout_.shrink = shrinkToFit;
+    layout_.alignment = alignment, layout_.bold = bold, layout_.shrink = shrinkToFit, layout_.wrap = wrap;
     layout_.outlineColor = outlineColor;
     layout_.generation = Textures::Generation();
     layout_.lines.clear();
-    std::string_view lines[16];
-    int count = 0;
-    for (size_t start = 0; start <= text.size() && count < 16;) {
+    std::string_view paragraphs[kMaxLines];
+    int paragraphCount = 0;
+    for (size_t start = 0; start <= text.size() && paragraphCount < kMaxLines;) {
         const size_t nl = text.find('\n', start);
-        lines[count++] =
+        paragraphs[paragraphCount++] =
             std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (nl == std::string::npos) break;
         start = nl + 1;
@@ -41,6 +90,28 @@ void Text::BuildLayout(float scale, const Rect& r) {
     style.pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * scale)));
     style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
     style.outlineColor = outlineColor;
+
+    std::string_view lines[kMaxLines];
+    int count = 0;
+    if (!wrap || r.w <= 0) {
+        std::copy(paragraphs, paragraphs + paragraphCount, lines);
+        count = paragraphCount;
+    } else {
+        // Smaller steps until the wrapped lines fit the height too.
+        for (int attempt = 0;; ++attempt) {
+            count = 0;
+            for (int i = 0; i < paragraphCount && count < kMaxLines; ++i) {
+                if (paragraphs[i].empty())
+                    lines[count++] = paragraphs[i];
+                else
+                    WrapParagraph(paragraphs[i], r.w * scale, style, lines, count);
+            }
+            const bool tall = count * style.pixelSize * 1.2f > r.h * scale;
+            if (!tall || !shrinkToFit || attempt == 6 || style.pixelSize <= 6) break;
+            style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * 0.88f));
+            style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * 0.88f)) : 0;
+        }
+    }
 
     // Shrink the whole label when its widest line does not fit the rectangle.
     if (shrinkToFit && r.w > 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // An interface label: UTF-8 text in the game's bold face (CJK falls back to a face that has it),
 // aligned in its rectangle, with an optional outline, shrunk to fit when it is too wide. Lines
-// break at '\n'.
+// break at '\n'; a wrapping label also breaks them at blanks (and between CJK characters, or inside
+// a word too long for a line) to fit its width, and shrinks when the lines overflow its height.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     float outline = 0;  // canvas units
     Color outlineColor = Color::Hex(0x2B1A10);
     bool shrinkToFit = true;
+    bool wrap = false;
 
     Text() { raycastTarget = false; }
     explicit Text(std::string text_, float size = 28, Color color_ = Color::White()) : Text() {
@@ -44,7 +46,7 @@ private:
         std::string text;
         float scale = 0, fontSize = 0, outline = 0, width = 0, height = 0;
         Align alignment = Align::Center;
-        bool bold = true, shrink = true;
+        bool bold = true, shrink = true, wrap = false;
         Color outlineColor;
         uint64_t generation = 0;
         std::vector<Line> lines;

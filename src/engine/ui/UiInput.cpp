@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputBlock.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void UiInput::Process() {
     if (Input::GetMouseButtonDown()) {
         GameObject* hit = Canvas::Raycast(at);
         overUi_ = hit != nullptr;
+        blocked_ = hit && hit->GetComponentInParent<InputBlock>();
         Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
         if (button && button->isActiveAndEnabled() && button->interactable) {
             button->Press();
@@ -27,6 +29,7 @@ void UiInput::Process() {
             button->Release(inside);
         }
         pressed_.reset();
+        blocked_ = false;
     }
 }
 
@@ -34,6 +37,7 @@ bool UiInput::HoldsButton() { return pressed_.get() != nullptr; }
 
 void UiInput::Reset() {
     pressed_.reset();
+    blocked_ = false;
     overUi_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Routes the pointer to the interface before the game sees it: a press on a button holds it, a
-// release over the same button clicks it. The board asks HoldsButton so that a press on a button
-// does not also drag a unit (a press on a plain picture, such as a tutorial's veil, still reaches it).
+// release over the same button clicks it. The board asks TookPress so that a press on a button, or
+// anywhere on a modal popup (InputBlock), does not also drag a unit; a press on a plain picture,
+// such as a tutorial's veil, still reaches it.
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -16,11 +17,15 @@ public:
     static bool IsPointerOverUi() { return overUi_; }
     // A button took the current press (from the press until its release).
     static bool HoldsButton();
+    // The current press (from the press until its release) belongs to the interface: it holds a
+    // button or landed on a modal subtree.
+    static bool TookPress() { return blocked_ || HoldsButton(); }
     static void Reset();
 
 private:
     static inline Ref<Button> pressed_;
     static inline bool overUi_ = false;
+    static inline bool blocked_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
@@ -55,11 +56,15 @@ public:
     // Called after the first frame has been drawn (measurements).
     std::function<void()> onFirstFrame;
     static App* Current() { return current_; }
+    // The game's version ("1.0.0"), as the build names it.
+    static std::string_view Version();
 
 private:
     void PumpEvents();
     void Draw(bool last);
-    bool FixedStep() const { return options_.mode != AppOptions::Mode::Window || recorder_.isOpen(); }
+    // Headless, and in a window that records: chosen once, so a recording that stops early
+    // (storage full) does not change the pace of the rest of the run.
+    bool FixedStep() const { return options_.mode != AppOptions::Mode::Window || !options_.record.empty(); }
     void HoldRealTimePace();
 
     AppOptions options_;

@@ -1,10 +1,10 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -83,7 +83,8 @@ void App::PumpEvents() {
                                       {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
-                if (!scripted &&
+                // A held key repeats; one press closes one popup.
+                if (!scripted && !e.key.repeat &&
                     (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
                     windowInput_.Push(Input::Change::Back, {});
                 break;
@@ -115,6 +116,8 @@ void App::Draw(bool last) {
     }
     r.Present();
 }
+
+std::string_view App::Version() { return ML_VERSION; }
 
 bool App::StepFrame() {
     if (quit_) return false;

@@ -1,4 +1,4 @@
-#include "engine/core/Frame.h"
+#include "engine/app/Frame.h"
 
 #include "engine/core/Behaviours.h"
 #include "engine/core/GameObject.h"

@@ -1,0 +1,119 @@
+#include "profile/BuyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/PopupDoor.h"
+#include "data/ItemType.h"
+#include "engine/core/Log.h"
+#include "profile/User.h"
+#include "profile/UserAnalytics.h"
+#include "profile/VideoAds.h"
+
+BuyManager& BuyManager::Instance() {
+    static BuyManager broker;
+    return broker;
+}
+
+std::string BuyManager::ShortageText(ItemID item) {
+    std::string name = ToString(item);
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return "Insufficient  " + name + " !";
+}
+
+std::int32_t BuyManager::Truncate(float amount) {
+    if (std::isnan(amount)) return 0;
+    const double t = std::trunc(static_cast<double>(amount));
+    return static_cast<std::int32_t>(
+        std::clamp(t, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> rewards_, Done onDone,
+                     AdLocation location_, ClaimDone onClaimDone) {
+    requires_ = std::move(price);
+    rewards = std::move(rewards_);
+    OnDone = std::move(onDone);
+    location = location_;
+    OnClaimDone = std::move(onClaimDone);
+    const std::uint64_t purchase = ++purchase_;
+
+    if (requires_.empty()) return Succeed();
+
+    const auto has = [this](auto predicate) {
+        return std::any_of(requires_.begin(), requires_.end(), predicate);
+    };
+    if (has([](const ItemValueFloat& e) { return e.item == ItemID::Ads; })) {
+        // The only purchase that waits; a newer purchase meanwhile owns the broker's fields.
+        VideoAds::ShowVideoReward(
+            location,
+            [this, purchase] {
+                if (purchase == purchase_) Succeed();
+            },
+            [this, purchase] {
+                if (purchase == purchase_) Fail(ItemID::Ads);
+            });
+        return;
+    }
+
+    const auto pack = std::find_if(requires_.begin(), requires_.end(),
+                                   [](const ItemValueFloat& e) { return ItemType::IsIapPack(e.item); });
+    if (pack != requires_.end()) {
+        GrantPack(pack->item);
+        return Succeed();
+    }
+
+    const User& user = User::Instance();
+    for (const ItemValueFloat& entry : requires_)
+        if (entry.value > static_cast<float>(user[entry.item])) {
+            engine::Log::Info("Not enough " + ToString(entry.item));
+            return Fail(entry.item);
+        }
+    Succeed();
+}
+
+void BuyManager::GrantPack(ItemID pack) {
+    User& user = User::Instance();
+    user.Set(pack, user[pack] + 1);
+    user.Set(ItemID::IAP_Count, user[ItemID::IAP_Count] + 1);
+    VideoAds::HideBanner();
+    UserAnalytics::IapPurchased(pack);
+}
+
+void BuyManager::ApplyPayment() {
+    User& user = User::Instance();
+    for (const ItemValueFloat& entry : requires_)
+        user.Set(entry.item, user[entry.item] - Truncate(entry.value), location);
+    for (auto it = rewards.begin(); it != rewards.end();) {
+        if (std::find(NoShowClaimItems.begin(), NoShowClaimItems.end(), it->item) == NoShowClaimItems.end()) {
+            ++it;
+            continue;
+        }
+        user.Set(it->item, user[it->item] + it->value, location);
+        it = rewards.erase(it);
+    }
+    ClaimDone claimed = std::move(OnClaimDone);
+    OnClaimDone = nullptr;
+    if (claimed) claimed();
+}
+
+void BuyManager::Succeed() {
+    ApplyPayment();
+    requires_.clear();
+    rewards.clear();
+    // Taken first: the callback may start the next purchase.
+    Done done = std::move(OnDone);
+    OnDone = nullptr;
+    if (done) done(true);
+}
+
+void BuyManager::Fail(ItemID shortItem) {
+    if (shortItem != ItemID::Ads) PopupDoor::Notice(kShortTitle, ShortageText(shortItem));
+    OnClaimDone = nullptr;
+    requires_.clear();
+    rewards.clear();
+    Done done = std::move(OnDone);
+    OnDone = nullptr;
+    if (done) done(false);
+}

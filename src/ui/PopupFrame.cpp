@@ -1,0 +1,113 @@
+#include "ui/PopupFrame.h"
+
+#include "battle/Theme_UI.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ModalDim.h"
+#include "engine/ui/UiFactory.h"
+
+using engine::Ease;
+using engine::GameObject;
+using engine::UiFactory;
+using engine::Vec2;
+
+namespace {
+// Winter dress: snow along the panel's top edge and holly on the ribbon, shown only in that theme.
+void WinterDress(GameObject& root, GameObject& panel, GameObject* ribbon, Vec2 size) {
+    auto& themed = root.AddComponent<Theme_UI>();
+    ThemeItems& noel = themed.themeObjectsList.emplace_back();
+    noel.theme = Korvel::Core::Theme::Noel;
+    GameObject& snow = UiFactory::CreateElement("Snow", panel, {0.5f, 1}, {0, -9}, {size.x - 10, 44});
+    auto& cap = snow.AddComponent<engine::Image>("art/ui/popup/snow_cap.svg");
+    cap.raycastTarget = false;
+    noel.listObjects.emplace_back(&snow);
+    if (ribbon) {
+        GameObject& holly =
+            PopupFrame::Picture(*ribbon, {0, 0.5f}, {46, 14}, {58, 50}, "art/ui/popup/holly.svg")
+                .gameObject();
+        noel.listObjects.emplace_back(&holly);
+    }
+}
+}  // namespace
+
+PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup, Vec2 size,
+                                    std::string title, bool closeButton, float offsetY) {
+    GameObject& dim = engine::ModalDim::Create(root);
+    GameObject& panel = UiFactory::CreateElement("Root", root, {0.5f, 0.5f}, {0, offsetY}, size);
+    GameObject& body = UiFactory::CreateStretched("Body", panel);
+    body.AddComponent<engine::CanvasGroup>();
+    auto& frame = body.AddComponent<engine::Image>(kPanel);
+    frame.type = engine::Image::Type::Sliced;
+    frame.border = kPanelBorder;
+
+    Parts parts{&panel, &body, nullptr, nullptr};
+    GameObject* ribbon = nullptr;
+    if (!title.empty()) {
+        ribbon = &Picture(body, {0.5f, 1}, {0, 4}, {std::min(size.x - 110, 360.f), 80}, kRibbon).gameObject();
+        parts.title = &Label(*ribbon, {0.5f, 0.5f}, {0, 6}, {270, 48}, std::move(title), 34, false);
+    }
+    if (closeButton) {
+        GameObject& close = UiFactory::CreateElement("btnClose", body, {1, 1}, {-14, -14}, {66, 68});
+        close.AddComponent<engine::Image>(kClose).preserveAspect = true;
+        parts.close = &close.AddComponent<engine::Button>();
+        popup.btnClose = parts.close;
+    }
+    WinterDress(root, body, ribbon, size);
+    // The snow lies along the panel's edge, under the ribbon and the close button that overhang it.
+    if (ribbon) ribbon->SetAsLastSibling();
+    if (parts.close) parts.close->gameObject().SetAsLastSibling();
+    popup.rootObj = panel.GetComponent<engine::RectTransform>();
+    AddAnimator(root, dim, body);
+    popup.animator = root.GetComponent<engine::Animator>();
+    return parts;
+}
+
+void PopupFrame::AddAnimator(GameObject& root, GameObject& dim, GameObject& body) {
+    auto& animator = root.AddComponent<engine::Animator>();
+    engine::CanvasGroup& shade = engine::ModalDim::Group(dim);
+    engine::CanvasGroup& group = *body.GetComponent<engine::CanvasGroup>();
+    engine::Transform& t = body.transform();
+    using Track = engine::AnimatorTrack;
+    // The panel is faint but drawn from the first frame, so an opening shows at once.
+    engine::AnimatorState& open = animator.AddState("Open");
+    open.tracks = {Track::Fade(shade, 0, 1, 0.2f, Ease::OutQuad), Track::Fade(group, 0.25f, 1, 0.12f),
+                   Track::Scale(t, 0.6f, 1.06f, 0.24f, Ease::OutCubic),
+                   Track::Scale(t, 1.06f, 1, 0.14f, Ease::InOutSine, 0.24f)};
+    engine::AnimatorState& close = animator.AddState("Close");
+    close.tracks = {Track::Scale(t, 1, 1.04f, 0.08f, Ease::OutQuad),
+                    Track::Scale(t, 1.04f, 0.7f, 0.2f, Ease::InCubic, 0.08f),
+                    Track::Fade(group, 1, 0, 0.18f, Ease::InQuad, 0.1f),
+                    Track::Fade(shade, 1, 0, 0.26f, Ease::InQuad, 0.04f)};
+}
+
+engine::Button& PopupFrame::WideButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string label,
+                                       const char* picture, Vec2 size) {
+    GameObject& object = UiFactory::CreateElement("Button", parent, anchor, position, size);
+    object.AddComponent<engine::Image>(picture).preserveAspect = true;
+    auto& button = object.AddComponent<engine::Button>();
+    Label(object, {0.5f, 0.5f}, {0, 3}, {size.x - 36, size.y * 0.5f}, std::move(label), size.y * 0.4f, false);
+    return button;
+}
+
+engine::Text& PopupFrame::Label(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, std::string text,
+                                float fontSize, bool onPanel) {
+    GameObject& object = UiFactory::CreateElement("Label", parent, anchor, position, size);
+    auto& label = object.AddComponent<engine::Text>(std::move(text), fontSize);
+    if (onPanel) {
+        label.color = kInk;
+        label.outline = 0;
+    } else {
+        label.outline = 3;
+    }
+    return label;
+}
+
+engine::Image& PopupFrame::Picture(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                                   std::string picture) {
+    GameObject& object = UiFactory::CreateElement("Picture", parent, anchor, position, size);
+    auto& image = object.AddComponent<engine::Image>(std::move(picture));
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}

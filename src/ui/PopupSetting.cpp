@@ -1,0 +1,119 @@
+#include "ui/PopupSetting.h"
+
+#include "core/SoundManager.h"
+#include "engine/app/App.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiFactory.h"
+#include "profile/User.h"
+#include "profile/VibrateManager.h"
+#include "ui/PopupFrame.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+PopupSetting::Row PopupSetting::RowOf(Setting setting) {
+    switch (setting) {
+        case Setting::Vibrate:
+            return {btnVibrate.get(), vibrateBG.get(), &vibrateOn, &vibrateOff};
+        case Setting::Music:
+            return {btnMusic.get(), musicBG.get(), &musicOn, &musicOff};
+        case Setting::Sound:
+            break;
+    }
+    return {btnSound.get(), soundBG.get(), &soundOn, &soundOff};
+}
+
+void PopupSetting::OnShow() {
+    Popup::OnShow();
+    if (engine::Text* version = txtVersion.get()) version->text = "v." + std::string(engine::App::Version());
+    const User& user = User::Instance();
+    const std::pair<Setting, bool> settings[] = {{Setting::Vibrate, user.EnableVibrate()},
+                                                 {Setting::Music, user.EnableMusic()},
+                                                 {Setting::Sound, user.EnableSound()}};
+    engine::Ref<PopupSetting> self(this);
+    for (const auto& [setting, on] : settings) {
+        engine::Toggle* toggle = RowOf(setting).toggle;
+        if (!toggle) continue;
+        toggle->onValueChanged.Clear();
+        toggle->onValueChanged.Add([self, setting](bool value) {
+            if (PopupSetting* popup = self.get()) popup->OnChanged(setting, value);
+        });
+        // Showing the stored value is not a flip: no click, no write.
+        toggle->SetIsOnWithoutNotify(on);
+        ShowSetting(setting, on);
+    }
+}
+
+void PopupSetting::OnChanged(Setting setting, bool on) {
+    SoundManager::Play("BtnClick");
+    User& user = User::Instance();
+    switch (setting) {
+        case Setting::Vibrate:
+            user.SetEnableVibrate(on);
+            // The switch answers with the feedback it turns on.
+            if (on) VibrateManager::Instance()->Haptic(engine::Haptics::Pattern::Selection);
+            break;
+        case Setting::Music:
+            user.SetEnableMusic(on);
+            break;
+        case Setting::Sound:
+            user.SetEnableSound(on);
+            break;
+    }
+    ShowSetting(setting, on);
+    if (engine::Toggle* toggle = RowOf(setting).toggle) {
+        engine::Transform& t = toggle->transform();
+        t.localScale = {1.12f, 1.12f, 1};
+        engine::Tweens::Scale(t, {1, 1, 1}, 0.22f).SetEase(engine::Ease::OutBack).Unscaled().Link(toggle);
+    }
+}
+
+void PopupSetting::ShowSetting(Setting setting, bool on) {
+    const Row row = RowOf(setting);
+    if (row.toggle)
+        if (auto* image = row.toggle->gameObject().GetComponent<engine::Image>())
+            image->picture = on ? toggleOn : toggleOff;
+    if (row.background) row.background->picture = on ? *row.on : *row.off;
+}
+
+void PopupSetting::BuildTemplate(GameObject& root) {
+    auto& setting = root.AddComponent<PopupSetting>();
+    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 470}, "SETTINGS");
+    GameObject& body = *parts.body;
+    const struct {
+        const char* label;
+        Setting setting;
+        const std::string& picture;
+    } rows[] = {{"MUSIC", Setting::Music, setting.musicOn},
+                {"SOUND", Setting::Sound, setting.soundOn},
+                {"VIBRATE", Setting::Vibrate, setting.vibrateOn}};
+    float y = -124;
+    for (const auto& row : rows) {
+        GameObject& cell = engine::UiFactory::CreateElement(row.label, body, {0.5f, 1}, {0, y}, {380, 92});
+        auto& back = cell.AddComponent<engine::Image>("art/ui/popup/row.svg");
+        back.type = engine::Image::Type::Sliced;
+        back.border = 30;
+        back.raycastTarget = false;
+        engine::Image& icon = PopupFrame::Picture(cell, {0, 0.5f}, {52, 0}, {76, 76}, row.picture);
+        PopupFrame::Label(cell, {0, 0.5f}, {160, 0}, {130, 40}, row.label, 28).alignment =
+            engine::Text::Align::Left;
+        GameObject& knob = engine::UiFactory::CreateElement("Toggle", cell, {1, 0.5f}, {-72, 0}, {112, 58});
+        knob.AddComponent<engine::Image>(setting.toggleOn).preserveAspect = true;
+        auto& toggle = knob.AddComponent<engine::Toggle>();
+        switch (row.setting) {
+            case Setting::Music:
+                setting.btnMusic = &toggle, setting.musicBG = &icon;
+                break;
+            case Setting::Sound:
+                setting.btnSound = &toggle, setting.soundBG = &icon;
+                break;
+            case Setting::Vibrate:
+                setting.btnVibrate = &toggle, setting.vibrateBG = &icon;
+                break;
+        }
+        y -= 104;
+    }
+    engine::Text& version = PopupFrame::Label(body, {0.5f, 0}, {0, 44}, {300, 30}, "v.", 20);
+    version.color = PopupFrame::kInk.WithAlpha(0.6f);
+    setting.txtVersion = &version;
+}

@@ -1,0 +1,257 @@
+// The popup framework: stacking, the board's state and the clock while popups show, the back key,
+// delayed opens with the loading popup, closing with and without an animation, and the doors the
+// layers below open popups through.
+#include <any>
+
+#include "PopupFixture.h"
+#include "engine/ui/InputBlock.h"
+#include "ui/PopupComingSoon.h"
+#include "ui/PopupNotice.h"
+
+using Korvel::Core::Popup;
+
+namespace {
+
+// Data handed through the door, as the reward popups take theirs.
+class DoorPopup : public TestPopup {
+public:
+    int taken = -1;
+    void TakeDoorData(const std::any& data) override {
+        if (const int* value = std::any_cast<int>(&data)) taken = *value;
+    }
+};
+
+}  // namespace
+
+TEST_F(PopupFixture, NewerPopupsStackOnTopAndAreCounted) {
+    GameEvent::OnPopupChanged.Add([this](int count) { popupChanges.push_back(count); });
+    int filled = 0;
+    manager->OpenPopup<TestPopup>(kAnimated, [&](TestPopup& popup) {
+        EXPECT_FALSE(popup.shown()) << "the callback fills the popup before it shows";
+        ++filled;
+    });
+    TestPopup* first = Get(kAnimated);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(first->shows, 1) << "with no delay the popup has shown when OpenPopup returns";
+    TestPopup* second = Open(kPlain);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(manager->showingPopup(), kPlain);
+    EXPECT_EQ(manager->OpeningCount(), 2);
+    EXPECT_EQ(&manager->gameObject().children().back()->transform(), &second->transform())
+        << "the newest popup draws above the others";
+    EXPECT_TRUE(first->gameObject().GetComponent<engine::InputBlock>())
+        << "every popup blocks presses below it";
+    EXPECT_EQ(popupChanges, (std::vector<int>{1, 2}));
+
+    second->Close();
+    EXPECT_FALSE(second->shown()) << "a popup without an animator is hidden in the same frame";
+    EXPECT_EQ(manager->showingPopup(), kAnimated);
+    EXPECT_EQ(popupChanges.back(), 1);
+}
+
+TEST_F(PopupFixture, OpeningThePopupOnTopDoesNothingButOneBelowOpensAgain) {
+    TestPopup* animated = Open(kAnimated);
+    int callbacks = 0;
+    manager->OpenPopup<TestPopup>(kAnimated, [&](TestPopup&) { ++callbacks; });
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(animated->shows, 1);
+
+    Open(kPlain);
+    manager->OpenPopup<TestPopup>(kAnimated, [&](TestPopup&) { ++callbacks; });
+    EXPECT_EQ(callbacks, 1) << "shown but not on top: the whole opening runs again";
+    EXPECT_EQ(animated->shows, 2);
+    EXPECT_EQ(manager->showingPopup(), kAnimated);
+    EXPECT_EQ(manager->gameObject().children().back().get(), &animated->gameObject());
+    EXPECT_EQ(manager->GetOpeningPopups().size(), 3u) << "an instance listed twice counts twice";
+}
+
+TEST_F(PopupFixture, TheOpeningAnimationEndsInOnShowDoneOnRealTime) {
+    std::vector<PopupID> done;
+    Korvel::Core::PopupManager::OnShowDone.Add([&](PopupID id, Popup*) { done.push_back(id); });
+    TestPopup* popup = Open(kPausing);
+    EXPECT_EQ(popup->showDones, 0);
+    engine::Time::timeScale = 0;  // the popup's own pause: the animation runs on regardless
+    Run(PopupFrame::kOpenSeconds + 0.05f);
+    EXPECT_EQ(popup->showDones, 1);
+    EXPECT_EQ(done, std::vector<PopupID>{kPausing});
+    EXPECT_FLOAT_EQ(popup->rootObj->transform().localScale.x, 1) << "the panel rests at its size";
+}
+
+TEST_F(PopupFixture, AnAnimatedPopupHidesHalfASecondOfRealTimeAfterItsClose) {
+    TestPopup* popup = Open(kAnimated);
+    Run(0.5f);
+    bool heardEnd = false;
+    popup->onCloseDone.Add([&] { heardEnd = true; });
+    engine::Time::timeScale = 0;
+    popup->Close();
+    EXPECT_TRUE(popup->isClosing);
+    Run(Popup::kCloseSeconds - 0.1f);
+    EXPECT_TRUE(popup->shown()) << "the close animation plays";
+    Run(0.15f);
+    EXPECT_FALSE(popup->shown());
+    EXPECT_TRUE(heardEnd) << "a listener of the end hears it, though hiding clears the listeners";
+    EXPECT_EQ(popup->onCloseDone.Count(), 0u) << "listeners last one showing";
+}
+
+TEST_F(PopupFixture, ReopeningAClosingPopupKeepsItOpen) {
+    for (bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "on top" : "below another");
+        TestPopup* popup = Open(kAnimated);
+        Run(0.5f);
+        if (!onTop) Open(kPlain);
+        popup->Close();
+        Run(0.2f);
+        Open(kAnimated);
+        EXPECT_FALSE(popup->isClosing);
+        Run(1);
+        EXPECT_TRUE(popup->shown()) << "the earlier close no longer hides it";
+        manager->DisableAllPopup();
+    }
+}
+
+TEST_F(PopupFixture, TheBackKeyClosesTheTopPopupAndClosesItAgainSoonAfter) {
+    Back();
+    EXPECT_FALSE(manager->hasPopup()) << "no popup: the key does nothing";
+    TestPopup* below = Open(kPlain);
+    TestPopup* top = Open(kAnimated);
+    Back();
+    EXPECT_EQ(top->closes, 1);
+    EXPECT_TRUE(top->isClosing);
+    EXPECT_EQ(below->closes, 0) << "only the top-most popup closes";
+    Run(Popup::kBackCloseSeconds + 0.02f);
+    EXPECT_EQ(top->closes, 2) << "the second close, 0.1 s of real time later";
+    Back();
+    EXPECT_EQ(top->closes, 2) << "a closing popup ignores the key";
+    EXPECT_EQ(below->closes, 0);
+    Run(0.5f);
+    Back();
+    EXPECT_EQ(below->closes, 1);
+    EXPECT_FALSE(below->shown());
+}
+
+TEST_F(PopupFixture, TheBackKeyLeavesAGameWinPopupOpen) {
+    TestPopup* below = Open(kPlain);
+    TestPopup* top = Open(kAnimated);
+    top->isPopupGameWin = true;
+    Back();
+    Run(0.6f);
+    EXPECT_EQ(top->closes, 0);
+    EXPECT_EQ(below->closes, 0) << "nothing below it closes either";
+    EXPECT_TRUE(top->shown());
+}
+
+TEST_F(PopupFixture, TheBackKeyWaitsForTheManagerToStart) {
+    Open(kPlain);
+    manager->isInit = false;
+    Back();
+    EXPECT_TRUE(Get(kPlain)->shown());
+}
+
+TEST_F(PopupFixture, ADelayedOpenShowsTheLoadingPopupMeanwhile) {
+    Open(kPlain, 0.5f);
+    EXPECT_EQ(manager->showingPopup(), PopupID::PopupLoading);
+    TestPopup* popup = Get(kPlain);
+    ASSERT_NE(popup, nullptr) << "made at once, shown after the delay";
+    EXPECT_FALSE(popup->shown());
+    Run(0.55f);
+    EXPECT_TRUE(popup->shown());
+    EXPECT_EQ(manager->showingPopup(), kPlain);
+    const Popup* loading = manager->GetPopup(PopupID::PopupLoading);
+    EXPECT_TRUE(loading->isClosing) << "the loading popup goes as the popup opens";
+    Run(0.6f);
+    EXPECT_FALSE(loading->shown());
+}
+
+TEST_F(PopupFixture, APopupInTheBattleHoldsTheBoardAndItsPauseHoldsTheClock) {
+    LoadBattle();
+    ASSERT_EQ(Board(), GameState::Prepare);
+    TestPopup* pausing = Open(kPausing);
+    EXPECT_EQ(Board(), GameState::Popup);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "a pausing popup stops the game clock";
+    TestPopup* plain = Open(kPlain);
+    EXPECT_EQ(engine::Time::timeScale, 1) << "the last shown popup decides";
+    plain->Close();
+    EXPECT_EQ(Board(), GameState::Prepare) << "every close sets Prepare, even with a popup left";
+    EXPECT_EQ(engine::Time::timeScale, 1) << "a popup is still shown";
+    pausing->Close();
+    pausing->Close();
+    EXPECT_EQ(Board(), GameState::Prepare) << "a close of a closing popup only sets the state";
+    Run(Popup::kCloseSeconds + 0.05f);
+    EXPECT_FALSE(pausing->shown());
+    EXPECT_EQ(engine::Time::timeScale, 1) << "the last popup hidden: the clock runs";
+}
+
+TEST_F(PopupFixture, NoPressUnderAPopupReachesTheBoard) {
+    LoadBattle();
+    Open(kAnimated);
+    Open(kPlain)->Close();  // the board is in Prepare again, a popup still shows
+    Run(0.6f);
+    ASSERT_EQ(Board(), GameState::Prepare);
+    // The player's melee unit stands on slot (2, 0).
+    const Slot* slot = nullptr;
+    for (const auto& ref : Slot::allPlayerSlots)
+        if (ref && ref->position() == int2{2, 0}) slot = ref.get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->content(), nullptr);
+    const engine::Vec3 world = slot->transform().position();
+    const engine::Vec2 at = GameManager::Instance()->mainCamera->WorldToScreen(world);
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown(at);
+    engine::Canvas::LayoutAndDraw(nullptr);
+    engine::UiInput::Process();
+    Step();
+    EXPECT_TRUE(engine::UiInput::TookPress()) << "the popup's dim took the press";
+    EXPECT_FALSE(GameManager::Instance()->dragging);
+}
+
+TEST_F(PopupFixture, EveryPopupPanelIsSmallerOnALongScreen) {
+    engine::Screen::SetFallbackSize(540, 1260);  // 0.429
+    TestPopup* popup = Open(kAnimated);
+    EXPECT_FLOAT_EQ(popup->rootObj->transform().localScale.x, Popup::kLongScreenScale);
+    manager->DisableAllPopup();
+    engine::Screen::SetFallbackSize(540, 960);
+    Korvel::Core::Popup* notice = manager->GetPopup(PopupID::PopupNotice);
+    manager->OpenPopup<Popup>(PopupID::PopupNotice);
+    EXPECT_FLOAT_EQ(notice->rootObj->transform().localScale.x, 1);
+}
+
+TEST_F(PopupFixture, ASceneStartHidesWhatTheLastSceneLeftOpen) {
+    std::vector<PopupID> closed;
+    Korvel::Core::PopupManager::OnCloseDoneEvent.Add([&](PopupID id) { closed.push_back(id); });
+    TestPopup* popup = Open(kAnimated);
+    int opens = 0;
+    popup->onOpen.Add([&] { ++opens; });
+    LoadBattle();
+    EXPECT_FALSE(popup->shown());
+    EXPECT_TRUE(closed.empty()) << "hidden without close events";
+    EXPECT_EQ(popup->onOpen.Count(), 0u);
+    EXPECT_EQ(Board(), GameState::Prepare);
+}
+
+TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
+    PopupDoor::Notice("RETRY", "Video Ads not available");
+    auto* notice = dynamic_cast<PopupNotice*>(manager->GetPopup(PopupID::PopupNotice));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->shown());
+    EXPECT_EQ(notice->txtTitle->text, "RETRY");
+    EXPECT_EQ(notice->txtContent->text, "Video Ads not available");
+
+    PopupDoor::Open(PopupID::PopupShop);
+    auto* soon = dynamic_cast<PopupComingSoon*>(manager->GetPopup(PopupID::PopupComingSoon));
+    ASSERT_NE(soon, nullptr) << "a screen of later work says it is coming";
+    EXPECT_TRUE(soon->shown());
+    EXPECT_EQ(soon->txtTitle->text, "SHOP");
+
+    engine::test::LogCapture log;
+    PopupDoor::Open(PopupID::PopupRateGame);
+    EXPECT_EQ(log.Count("No popup template for PopupRateGame"), 1);
+    EXPECT_EQ(manager->showingPopup(), PopupID::PopupComingSoon);
+
+    manager->templates.push_back(
+        {PopupID::PopupRevive, {"Revive", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
+    PopupDoor::Open(PopupID::PopupRevive, 7);
+    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupRevive));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->taken, 7) << "the door's data reaches the popup before it shows";
+}
