@@ -113,7 +113,7 @@ public:
     bool isPlaying = false;
     bool groupInteractable = true;
     float waitDuration = 1;
-    // The opening skills aimed this battle, in casting order, for the skill objects to take.
+    // The opening skills cast this battle, in casting order: where each was emitted and aimed.
     std::vector<SkillCast> skillCasts;
 
     GameScene();

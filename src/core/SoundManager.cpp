@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/Random.h"
 
 SoundManager::SoundManager() : player_(std::make_unique<engine::SoundPlayer>()) {}
 SoundManager::~SoundManager() = default;
@@ -27,4 +28,11 @@ void SoundManager::Play(std::string_view name) {
 
 void SoundManager::Stop(std::string_view name) {
     if (SoundManager* s = main()) s->StopSound(name);
+}
+
+void SoundManager::PlayOneOf(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const size_t pick =
+        names.size() == 1 ? 0 : static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())));
+    Play(names[pick]);
 }

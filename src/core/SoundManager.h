@@ -2,7 +2,9 @@
 // The game's sound player: music tracks and sounds by name, with the music and sound volumes the
 // settings control. One per process, reached through Assistant<SoundManager>::main().
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
 
@@ -28,6 +30,9 @@ public:
     // Plays a sound through the current sound manager, if there is one.
     static void Play(std::string_view name);
     static void Stop(std::string_view name);
+    // One of `names` at random (a draw only when there is a choice), whether or not a sound
+    // manager listens, so a silent run draws the same numbers as one with sound.
+    static void PlayOneOf(const std::vector<std::string>& names);
 
 private:
     std::unique_ptr<engine::SoundPlayer> player_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/ContentReader.h"
@@ -114,6 +115,41 @@ void ContentCheck::CheckCharacters(const CharacterDataManager& characters, const
         Error(Join(file, "the file", Quoted("meelesMergerOrder") + " is empty"));
     if (characters.rangesMergerOrder.empty())
         Error(Join(file, "the file", Quoted("rangesMergerOrder") + " is empty"));
+}
+
+void ContentCheck::CheckItems(const ItemDataManager& items, const CharacterDataManager& characters,
+                              const std::string& file, const engine::SoundBank* bank) {
+    for (const auto* list : {&characters.meelesMergerOrder, &characters.rangesMergerOrder})
+        for (const CharacterData& unit : *list) {
+            const bool blast = unit.attackTask == AttackTaskID::ThorAttackTask;  // always ThorBullet
+            const ItemID fired = blast ? ItemID::ThorBullet : unit.bulletID;
+            if (fired == ItemID::None) continue;
+            const ProjectileClass is = items.Projectile(fired).kind, needs = LaunchedBy(unit.attackTask);
+            if (is != needs)
+                Error(Join(file, ToString(fired),
+                           "is of class " + std::string(ToString(is)) + ", but " + ToString(unit.id) +
+                               " fires it with " + std::string(ToString(unit.attackTask)) +
+                               ", which launches class " + std::string(ToString(needs))));
+        }
+    const auto pictureAndSounds = [&](const std::string& entry, const std::string& picture,
+                                      const std::vector<std::string>& sounds) {
+        CheckPicture(file, entry, "picture", picture);
+        if (bank)
+            for (const std::string& sound : sounds)
+                if (!bank->Find(sound)) Error(Join(file, entry, "names a sound the bank lacks: " + sound));
+    };
+    for (std::size_t i = 0; i < items.projectiles.size(); ++i) {
+        const ProjectileData& p = items.projectiles[i];
+        const std::string entry = "projectiles[" + std::to_string(i) + "] " + ToString(p.id);
+        pictureAndSounds(entry, p.picture.empty() ? "art/projectiles/" + ToString(p.id) + ".svg" : p.picture,
+                         p.sounds);
+    }
+    for (std::size_t i = 0; i < items.effects.size(); ++i) {
+        const EffectData& e = items.effects[i];
+        const std::string entry = "effects[" + std::to_string(i) + "] " + ToString(e.id);
+        pictureAndSounds(entry, e.picture.empty() ? "art/fx/" + ToString(e.id) + ".svg" : e.picture,
+                         e.sounds);
+    }
 }
 
 const engine::SkeletonData* ContentCheck::CheckSkeleton(const SpineData& spine, const std::string& field,
@@ -432,6 +468,19 @@ ContentCheck ContentCheck::Run() {
     try {
         check.CheckSprites(SpriteManager::Load(), engine::Assets::Resolve(SpriteManager::kResource).string(),
                            true);
+    } catch (const std::exception& e) {
+        check.Error(e.what());
+    }
+    try {
+        std::optional<engine::SoundBank> bank;
+        try {
+            bank = engine::SoundBank::Load();
+        } catch (const std::exception&) {
+            // reported with the bank below
+        }
+        check.CheckItems(ItemDataManager::Load(), characters,
+                         engine::Assets::Resolve(ItemDataManager::kResource).string(),
+                         bank ? &*bank : nullptr);
     } catch (const std::exception& e) {
         check.Error(e.what());
     }

@@ -1,15 +1,14 @@
 #pragma once
 // The content check: reads every configuration file the game ships (the sprite table, the unit
-// configurations with their skeletons and the skeletons' pictures, every other picture, the level registry
-// "Managers/GridCreator", the new profile's defaults "Managers/User", the sound bank) and reports
-// each authoring mistake as one line naming the file, the entry and the field. A skeleton is read
-// by the game's own reader, so whatever would keep a unit off the board (a cut file, a missing
-// parent, a parent cycle, a slot on no bone, a skin on no slot) is an error here first. The lines
-// the design gives in the game's words ("Sai level 3", "Miss anim Die in ...", "... thieu bone
-// bung") lead the error they belong to. It also derives the level registry's computed lists (the
-// two merge orders, the boss levels, goldMerge), exactly as the level designer's tool does. Used by
-// tools/content-check, the level editor and the content tests, so the shipped content is checked on
-// every test run.
+// configurations with their skeletons and the skeletons' pictures, every other picture, the item
+// templates, the level registry "Managers/GridCreator", the new profile's defaults "Managers/User",
+// the sound bank) and reports each authoring mistake as one line naming the file, the entry and the field. A
+// skeleton is read by the game's own reader, so whatever would keep a unit off the board (a cut file, a
+// missing parent, a parent cycle, a slot on no bone, a skin on no slot) is an error here first. The lines the
+// design gives in the game's words ("Sai level 3", "Miss anim Die in ...", "... thieu bone bung") lead the
+// error they belong to. It also derives the level registry's computed lists (the two merge orders, the boss
+// levels, goldMerge), exactly as the level designer's tool does. Used by tools/content-check, the level
+// editor and the content tests, so the shipped content is checked on every test run.
 //
 // Nothing here changes game state; Write is the only operation that touches a file.
 #include <cstdint>
@@ -21,9 +20,14 @@
 #include <nlohmann/json.hpp>
 
 #include "data/CharacterDataManager.h"
+#include "data/ItemDataManager.h"
 #include "data/ItemValue.h"
 #include "data/SpriteManager.h"
 #include "engine/anim/SkeletonData.h"
+
+namespace engine {
+class SoundBank;
+}
 
 class ContentCheck {
 public:
@@ -46,6 +50,10 @@ public:
     // The parts, for fixtures. `file` is the name messages show.
     void CheckCharacters(const CharacterDataManager& characters, const std::string& file);
     void CheckSprites(const SpriteManager& sprites, const std::string& file, bool picturesOnDisk);
+    // Every unit's projectile is of the class its attack launches; every listed item's pictures
+    // are on disk and its sounds in `bank` (none: sounds unchecked).
+    void CheckItems(const ItemDataManager& items, const CharacterDataManager& characters,
+                    const std::string& file, const engine::SoundBank* bank);
     // The default counters of a new profile ("Managers/User").
     void CheckUser(const nlohmann::json& user, const std::string& file);
     // Reads the registry, validates it against the unit configurations and fills gridCreator.

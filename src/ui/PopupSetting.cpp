@@ -1,7 +1,7 @@
 #include "ui/PopupSetting.h"
 
 #include "core/SoundManager.h"
-#include "engine/app/App.h"
+#include "engine/platform/AppVersion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
@@ -25,7 +25,7 @@ PopupSetting::Row PopupSetting::RowOf(Setting setting) {
 
 void PopupSetting::OnShow() {
     Popup::OnShow();
-    if (engine::Text* version = txtVersion.get()) version->text = "v." + std::string(engine::App::Version());
+    if (engine::Text* version = txtVersion.get()) version->text = "v." + std::string(engine::kAppVersion);
     const User& user = User::Instance();
     const std::pair<Setting, bool> settings[] = {{Setting::Vibrate, user.EnableVibrate()},
                                                  {Setting::Music, user.EnableMusic()},

@@ -9,7 +9,31 @@
 #include "units/MainCharacter.h"
 
 namespace {
-constexpr size_t kProjectilesPerShooter = 2;
+// What one unit of an attack has out at once at most, with some room: projectiles in flight (a
+// charging shot counts), impacts showing, attack-start effects (the laser's beam shows a second
+// one) and damage numbers of those it hits at once.
+struct Allowance {
+    size_t projectiles, impacts, startEffects, numbers;
+};
+
+Allowance AllowanceOf(AttackTaskID task) {
+    switch (task) {
+        case AttackTaskID::JokerAttackTask:
+            return {6, 3, 1, 3};  // three shots a release
+        case AttackTaskID::I_AttackTask:
+            return {2, 2, 1, 1};
+        case AttackTaskID::W_AttackTask:
+            return {2, 3, 1, 3};  // through a line of opponents
+        case AttackTaskID::V_AttackTask:
+            return {2, 2, 2, 2};
+        case AttackTaskID::ThorAttackTask:
+            return {2, 0, 1, 4};  // a blast, and everyone in its reach
+        case AttackTaskID::CharacterAttackTask:
+        case AttackTaskID::LAttackTask:
+            break;
+    }
+    return {2, 1, 1, 1};
+}
 
 void CountEffects(const CharacterData& data, std::map<ItemID, size_t>& need) {
     for (const AnimInfo& info : data.animInfos)
@@ -33,17 +57,20 @@ void BattleStock::ForBoard(const MainCharacter& caller) {
         const CharacterData* data = unit->data;
         if (!data) continue;
         ++units;
-        ++need[ItemID::DmgItem];
-        ++need[data->tu_skill_fx];
+        const Allowance out = AllowanceOf(data->attackTask);
+        need[ItemID::DmgItem] += out.numbers;
+        need[data->tu_skill_fx] += out.startEffects;
         CountEffects(*data, need);
-        if (data->bulletID == ItemID::None) continue;
-        need[data->bulletID] += kProjectilesPerShooter;
-        projectiles += kProjectilesPerShooter;
+        const ItemID fired =
+            data->attackTask == AttackTaskID::ThorAttackTask ? ItemID::ThorBullet : data->bulletID;
+        if (fired == ItemID::None) continue;
+        need[fired] += out.projectiles;
+        projectiles += out.projectiles;
         if (data->bulletDestroy != ItemID::None) {
-            ++need[data->bulletDestroy];
+            need[data->bulletDestroy] += out.impacts;
         } else {  // one of the two at random
-            ++need[ItemID::Bullet_Destroy_fx_1];
-            ++need[ItemID::Bullet_Destroy_fx_2];
+            need[ItemID::Bullet_Destroy_fx_1] += out.impacts;
+            need[ItemID::Bullet_Destroy_fx_2] += out.impacts;
         }
     }
     need.erase(ItemID::None);

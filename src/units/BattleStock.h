@@ -7,7 +7,8 @@
 //
 // The allowances follow what full 15 against 15 battles reach at their peak, with some room: a
 // shooter has about one projectile in flight and one impact showing, every unit one of each effect
-// it plays and one damage number.
+// it plays and one damage number; the special attacks more, by what each releases (three shots of
+// a fan, a shot through a line, a blast on a crowd).
 class MainCharacter;
 
 class BattleStock {

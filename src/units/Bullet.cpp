@@ -61,12 +61,16 @@ void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     // Set first: the handler may end the battle, and nothing after it may strike again.
     isHit = true;
     if (OnHit) OnHit(unit);
-    ItemID impact = shooter->data ? shooter->data->bulletDestroy : ItemID::None;
+    EmitImpact(shooter, transform().position());
+    if (IsLive()) Kill();
+}
+
+void Bullet::EmitImpact(const MainCharacter* shooter, Vec3 at) {
+    ItemID impact = shooter && shooter->data ? shooter->data->bulletDestroy : ItemID::None;
     if (impact == ItemID::None)
         impact =
             engine::Random::Range(0, 100) >= 50 ? ItemID::Bullet_Destroy_fx_2 : ItemID::Bullet_Destroy_fx_1;
-    ContentPoolable::Emit(impact, transform().position());
-    if (IsLive()) Kill();
+    ContentPoolable::Emit(impact, at);
 }
 
 void Bullet::OnKill() {

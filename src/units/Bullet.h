@@ -35,6 +35,10 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnKill() override;
 
+    // The impact effect every projectile leaves where it strikes: the shooter's bulletDestroy, or
+    // when it names none one of Bullet_Destroy_fx_1 / _2 at even odds.
+    static void EmitImpact(const MainCharacter* shooter, engine::Vec3 at);
+
 private:
     engine::RoutineHandle moving_;
 };

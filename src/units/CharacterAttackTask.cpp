@@ -24,14 +24,8 @@ void CharacterAttackTask::OnHit(MainCharacter* hitCharacter) {
 engine::Routine CharacterAttackTask::Doing() {
     if (!root || !anim || !root->data) co_return;
     const CharacterData* data = root->data;
-    SetTarget(GetTarget());
-    if (MainCharacter* first = target.get())
-        FaceToward(*first);
-    else
-        co_return;
-    const AnimInfo* attacks = anim->GetAnimInfo(AnimID::Attack, 1);
-    const AnimData* firstAttack =
-        attacks && !attacks->animDatas.empty() ? &attacks->animDatas.front() : nullptr;
+    if (!TargetNearestOpponent()) co_return;
+    const AnimData* firstAttack = FirstAttackAnim(1);
     const bool ranged = ItemType::IsRange(root->id);
     engine::Ref<CharacterAttackTask> self(this);
     while (true) {

@@ -110,6 +110,18 @@ void CharacterTask::FaceToward(const MainCharacter& other) const {
                                                                              : Direction::Right);
 }
 
+bool CharacterTask::TargetNearestOpponent() {
+    SetTarget(GetTarget());
+    MainCharacter* first = target.get();
+    if (first) FaceToward(*first);
+    return first != nullptr;
+}
+
+const AnimData* CharacterTask::FirstAttackAnim(float timeScale) const {
+    const AnimInfo* attacks = anim ? anim->GetAnimInfo(AnimID::Attack, timeScale) : nullptr;
+    return attacks && !attacks->animDatas.empty() ? &attacks->animDatas.front() : nullptr;
+}
+
 void CharacterTask::ApplySortingOrder() const {
     if (anim && rootTf) anim->SetSortingOrder(MySortingLayer::OrderForY(rootTf->position().y));
 }

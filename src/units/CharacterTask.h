@@ -58,6 +58,11 @@ public:
     static MainCharacter* NearestOpponent(const MainCharacter& unit, engine::Vec3 from);
     // Faces the unit toward `other`: Left (mirrored) when it stands to the right of it.
     void FaceToward(const MainCharacter& other) const;
+    // How every attack begins: the nearest living opponent becomes the target and the unit faces
+    // it, once. False when there is none.
+    bool TargetNearestOpponent();
+    // The first entry of the unit's attack animations, timed at `timeScale`; none without one.
+    const AnimData* FirstAttackAnim(float timeScale) const;
     // The moving and attacking tasks' drawing order: lower on screen draws in front.
     void ApplySortingOrder() const;
 };

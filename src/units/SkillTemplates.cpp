@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "core/ContentPoolable.h"
@@ -229,8 +230,8 @@ void SkillTemplates::Stock(size_t enemies) {
 
 void SkillTemplates::PrepareTextures(const engine::Camera& camera) {
     using Vestrel::GameCore::Content;
-    constexpr float kStep = 1.f / 480;      // much finer than a frame: a growing piece meets every size
-    constexpr float kScales[] = {1, 1.5f};  // the ice block also stands on bosses, half as big again
+    constexpr float kStep = 1.f / 480;          // much finer than a frame: a growing piece meets every size
+    constexpr float kUnitScales[] = {1, 1.5f};  // the ice block stands on bosses too, half as big again
     const float ppu = camera.PixelsPerUnit();
     const auto model = [](ItemID id) {
         return Content::GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; });
@@ -244,7 +245,7 @@ void SkillTemplates::PrepareTextures(const engine::Camera& camera) {
             for (float t = 0; t <= animation.Duration() + kStep / 2; t += kStep) {
                 skeleton->instance.Play(animation.Name(), false);
                 skeleton->instance.Advance(t);
-                for (float scale : kScales) {
+                for (float scale : std::span(kUnitScales).first(id == ItemID::ICE ? 2 : 1)) {
                     const float k = ppu * skeleton->unitScale * scale;
                     engine::SkeletonDrawing::Prepare(skeleton->skeleton().BuildDrawList(),
                                                      {k, 0, 0, -k, 0, 0});

@@ -12,14 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "units/BaseCharacterController.h"
-#include "units/Bullet.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterAttackTask.h"
 #include "units/CharacterBadge.h"
@@ -32,9 +29,15 @@
 #include "units/CharacterStunTask.h"
 #include "units/CharacterWaitForStart.h"
 #include "units/DmgItem.h"
-#include "units/FxItem.h"
+#include "units/I_AttackTask.h"
+#include "units/ItemTemplates.h"
+#include "units/JokerAttackTask.h"
+#include "units/LAttackTask.h"
 #include "units/MainCharacter.h"
 #include "units/SkillTemplates.h"
+#include "units/ThorAttackTask.h"
+#include "units/V_AttackTask.h"
+#include "units/W_AttackTask.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -44,20 +47,23 @@ namespace {
 
 constexpr float kUnitScale = 0.01f;
 
-// Where a role's bone stands in the setup pose, in the unit's own space; the fallback without one.
-Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
-    const BoneData* bone = config.GetBoneData(role);
-    if (!bone || config.spineData.dataAsset.empty()) return fallback;
+// Where a bone stands in the setup pose, in the unit's own space; the fallback without one.
+Vec3 BoneOffset(const CharacterData& config, const std::string& name, Vec3 fallback) {
+    if (name.empty() || config.spineData.dataAsset.empty()) return fallback;
     try {
         engine::Skeleton skeleton(engine::SkeletonCache::Get(config.spineData.dataAsset));
         skeleton.SetToSetupPose();
         skeleton.UpdateWorldTransform();
-        if (auto at = skeleton.BoneWorldPosition(bone->name))
-            return {at->x * kUnitScale, at->y * kUnitScale, 0};
+        if (auto at = skeleton.BoneWorldPosition(name)) return {at->x * kUnitScale, at->y * kUnitScale, 0};
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }
     return fallback;
+}
+
+Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
+    const BoneData* bone = config.GetBoneData(role);
+    return bone ? BoneOffset(config, bone->name, fallback) : fallback;
 }
 
 // A unit whose skeleton is broken content stays off the board rather than stopping the game; the
@@ -76,6 +82,56 @@ bool SkeletonLoads(const CharacterData& config) {
 template <class T>
 T& AddTask(GameObject& controller, const char* name) {
     return GameObject::Create(name, &controller).AddComponent<T>();
+}
+
+engine::Transform* HandPoint(GameObject& go, const char* name, Vec3 at) {
+    GameObject& point = GameObject::Create(name, &go);
+    point.transform().localPosition = at;
+    return &point.transform();
+}
+
+template <class Task>
+Task& AddSpecialAttack(GameObject& go, GameObject& controller, Vec3 launch) {
+    auto& task = AddTask<Task>(controller, "Attack");
+    task.loop = true;
+    task.boneTay = HandPoint(go, "bone_tay", launch);
+    return task;
+}
+
+// The attack the configuration names, with its hand points. A special attack launches from the
+// weapon's muzzle where the skeleton has one; the blast glows there and keeps its hand.
+void AddAttackTask(GameObject& go, GameObject& controller, const CharacterData& config) {
+    const Vec3 hand = BoneOffset(config, BoneID::TayPhai, {0.3f, 0.5f, 0});
+    const Vec3 handDown = BoneOffset(config, BoneID::TayTrai, {0.3f, 0.45f, 0});
+    const Vec3 muzzle = BoneOffset(config, "muzzle", hand);
+    switch (config.attackTask) {
+        case AttackTaskID::I_AttackTask:
+            AddSpecialAttack<Taviron::I_AttackTask>(go, controller, muzzle);
+            return;
+        case AttackTaskID::JokerAttackTask:
+            AddSpecialAttack<Taviron::JokerAttackTask>(go, controller, muzzle).boneTayXuong =
+                HandPoint(go, "bone_tay_xuong", handDown);
+            return;
+        case AttackTaskID::LAttackTask:
+            AddSpecialAttack<Taviron::LAttackTask>(go, controller, muzzle);
+            return;
+        case AttackTaskID::V_AttackTask:
+            AddSpecialAttack<Taviron::V_AttackTask>(go, controller, muzzle);
+            return;
+        case AttackTaskID::W_AttackTask:
+            AddSpecialAttack<Taviron::W_AttackTask>(go, controller, muzzle);
+            return;
+        case AttackTaskID::ThorAttackTask:
+            AddSpecialAttack<Taviron::ThorAttackTask>(go, controller, hand).boneVk =
+                HandPoint(go, "bone_vk", muzzle);
+            return;
+        case AttackTaskID::CharacterAttackTask:
+            break;
+    }
+    auto& attack = AddTask<Taviron::CharacterAttackTask>(controller, "Attack");
+    attack.loop = true;
+    attack.boneTay = HandPoint(go, "bone_tay", hand);
+    attack.boneTayXuong = HandPoint(go, "bone_tay_xuong", handDown);
 }
 
 void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Options options) {
@@ -106,14 +162,7 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     auto& controller = controllerObject.AddComponent<Taviron::BaseCharacterController>();
     AddTask<Taviron::CharacterWaitForStart>(controllerObject, "WaitForStart");
     AddTask<Taviron::CharacterMoveTask>(controllerObject, "Move").loop = true;
-    auto& attack = AddTask<Taviron::CharacterAttackTask>(controllerObject, "Attack");
-    attack.loop = true;
-    GameObject& hand = GameObject::Create("bone_tay", &go);
-    hand.transform().localPosition = BoneOffset(config, BoneID::TayPhai, {0.3f, 0.5f, 0});
-    GameObject& handDown = GameObject::Create("bone_tay_xuong", &go);
-    handDown.transform().localPosition = BoneOffset(config, BoneID::TayTrai, {0.3f, 0.45f, 0});
-    attack.boneTay = &hand.transform();
-    attack.boneTayXuong = &handDown.transform();
+    AddAttackTask(go, controllerObject, config);
     AddTask<Taviron::CharacterHitTask>(controllerObject, "Hit");
     AddTask<Taviron::CharacterStunTask>(controllerObject, "Stun");
     AddTask<Taviron::CharacterDieTask>(controllerObject, "Die");
@@ -124,41 +173,6 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     if (options.visuals) {
         unit.subMachines.push_back(&GameObject::Create("HpBar", &go).AddComponent<CharacterHpBar>());
         unit.subMachines.push_back(&CharacterBadge::Build(go));
-    }
-}
-
-void BuildBullet(GameObject& go, ItemID id, bool visuals) {
-    auto& bullet = go.AddComponent<Bullet>();
-    bullet.id = id;
-    bullet.speed = 10;
-    bullet.autoKill = true;
-    bullet.liveTime = 3;
-    auto& body = go.AddComponent<engine::Rigidbody2D>();
-    body.bodyType = engine::RigidbodyType2D::Kinematic;
-    body.gravityScale = 0;
-    auto& area = go.AddComponent<engine::CircleCollider2D>();
-    area.isTrigger = true;
-    area.radius = 0.15f;
-    if (visuals) {
-        auto& picture = go.AddComponent<engine::SpriteRenderer>();
-        picture.picture = "art/projectiles/" + std::string(ToString(id)) + ".svg";
-        picture.size = {0.5f, 0};
-        picture.SetSortingLayer("Character");
-        picture.sortingOrder = 2000;
-    }
-}
-
-void BuildEffect(GameObject& go, ItemID id, bool visuals) {
-    auto& fx = go.AddComponent<FxItem>();
-    fx.id = id;
-    fx.autoKill = true;
-    fx.liveTime = 0.6f;
-    if (visuals) {
-        auto& picture = go.AddComponent<engine::SpriteRenderer>();
-        picture.picture = "art/fx/" + std::string(ToString(id)) + ".svg";
-        picture.size = {0.8f, 0};
-        picture.SetSortingLayer("Character");
-        picture.sortingOrder = 2100;
     }
 }
 
@@ -258,13 +272,15 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
                                "units/" + std::string(ToString(config.id))});
         }
     for (ItemID id : ProjectileIDs())
-        entries.push_back({{std::string(ToString(id)),
-                            [id, options](GameObject& go) { BuildBullet(go, id, options.visuals); }},
-                           "projectiles/" + std::string(ToString(id))});
+        entries.push_back(
+            {{std::string(ToString(id)),
+              [id, options](GameObject& go) { ItemTemplates::BuildProjectile(go, id, options.visuals); }},
+             "projectiles/" + std::string(ToString(id))});
     for (ItemID id : EffectIDs())
-        entries.push_back({{std::string(ToString(id)),
-                            [id, options](GameObject& go) { BuildEffect(go, id, options.visuals); }},
-                           "fx/" + std::string(ToString(id))});
+        entries.push_back(
+            {{std::string(ToString(id)),
+              [id, options](GameObject& go) { ItemTemplates::BuildEffect(go, id, options.visuals); }},
+             "fx/" + std::string(ToString(id))});
     for (auto& entry : SkillTemplates::Entries(options.skeletons, options.visuals))
         entries.push_back(std::move(entry));
     if (options.visuals) {

@@ -80,9 +80,12 @@ TEST(UnitSkeletons, EveryRecordNamesAnAnimationOfItsSkeletonWithTheSameTiming) {
                 const auto hit = anim->FirstEventTime("hit");
                 if (info.id == AnimID::Attack) {
                     ASSERT_TRUE(hit.has_value()) << "an attack needs its hit moment";
-                    // the task waits for the event time (doubled for shooters): it must fit
-                    const float wait =
-                        unit->bulletID == ItemID::None ? record.animEvent : 2 * record.animEvent;
+                    // the task waits for the event time, doubled for the shooters that play at half
+                    // speed (the standard attack and the fan of three): it must fit
+                    const bool halfSpeed = unit->bulletID != ItemID::None &&
+                                           (unit->attackTask == AttackTaskID::CharacterAttackTask ||
+                                            unit->attackTask == AttackTaskID::JokerAttackTask);
+                    const float wait = halfSpeed ? 2 * record.animEvent : record.animEvent;
                     EXPECT_LT(wait, anim->Duration());
                 }
                 EXPECT_NEAR(record.animEvent, hit.value_or(0.0f), 1e-4f);

@@ -6,6 +6,7 @@
 #include "battle/MapManager.h"
 #include "core/PhysicsLayers.h"
 #include "data/CharacterDataManager.h"
+#include "engine/core/Random.h"
 
 namespace {
 // An empty board, as a fresh battle scene has before any formation is spawned.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Session.h"
 #include "battle/BaseScene.h"
 #include "battle/GameScene.h"
 #include "battle/Loader.h"
@@ -25,7 +26,7 @@ struct LoaderFixture : ::testing::Test {
         ILiveContentPoolable::RegisterSweep([] { ++sweeps; });
     }
     void SetUp() override {
-        engine::Time::Reset();
+        Session::Reset();
         engine::SceneManager::Register("GameScene", GameScene::Build);
         engine::SceneManager::Register("Blank", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Blank");
@@ -33,12 +34,7 @@ struct LoaderFixture : ::testing::Test {
         loader = &Loader::Create();
         engine::Frame::Step(1 / 60.f);  // Start: the loader moves to the persistent scene
     }
-    void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-    }
+    void TearDown() override { Session::Reset(); }
     static void Run(float seconds) {
         const int frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i) engine::Frame::Step(1 / 60.f);

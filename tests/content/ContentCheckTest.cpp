@@ -10,6 +10,7 @@
 
 #include "data/ContentCheck.h"
 #include "data/ItemType.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/SvgRasterizer.h"
@@ -231,6 +232,28 @@ TEST(ContentCheck, BrokenCharactersAndSprites) {
           "art/icons/nope.svg",
           "SpriteManager.json: the file: no row for Gold",
           "SpriteManager.json: Star: needs 5 pictures, has 1", "no row for Danh_Xa_10"})
+        EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
+}
+
+TEST(ContentCheck, ItemsOfTheWrongClassOrWithMissingPicturesAndSounds) {
+    const ItemDataManager items =
+        ItemDataManager::FromJson(Json::parse(R"({"projectiles": [{"id": "I_Bullet", "class": "Bullet"},
+                                         {"id": "W_Bullet", "class": "W_Bullet", "picture": "art/nope.svg"}],
+                        "effects": [{"id": "V_Hit_fx", "sounds": ["Zap"]}]})"),
+                                  "ItemDataManager.json");
+    const engine::SoundBank bank = engine::SoundBank::FromJson(Json::parse(R"({"sounds": {}})"), "bank.json");
+    ContentCheck check;
+    check.CheckItems(items, Characters(), "ItemDataManager.json", &bank);
+    const std::string text = AllOf(check.errors);
+    for (const char* message :
+         {"ItemDataManager.json: I_Bullet: is of class Bullet, but Danh_Xa_6 fires it with I_AttackTask, "
+          "which "
+          "launches class I_Bullet",
+          "ItemDataManager.json: LaserLineRenderer: is of class Bullet, but Danh_Xa_8 fires it with "
+          "V_AttackTask",
+          "ItemDataManager.json: projectiles[1] W_Bullet: field \"picture\" names a missing picture: "
+          "art/nope.svg",
+          "ItemDataManager.json: effects[0] V_Hit_fx: names a sound the bank lacks: Zap"})
         EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
 }
 

@@ -84,22 +84,12 @@ TEST(CharacterDataManager, ShippedUpgradeTablesAreTheGeneratedOnes) {
     }
 }
 
-TEST(CharacterDataManager, ProjectilesMatchTheirAttackTasks) {
-    // A special attack launches a projectile of its own class; the wrong template cannot fly.
-    const std::pair<AttackTaskID, ItemID> expected[] = {
-        {AttackTaskID::I_AttackTask, ItemID::I_Bullet},
-        {AttackTaskID::V_AttackTask, ItemID::LaserLineRenderer},
-        {AttackTaskID::W_AttackTask, ItemID::W_Bullet},
-    };
+TEST(CharacterDataManager, EverySpecialAttackHasATierAndOnlyShootersFire) {
+    // Which projectile class each attack needs is held by ItemDataManagerTest.
     std::set<AttackTaskID> used;
     for (const CharacterData& data : CharacterDataManager::Instance().rangesMergerOrder) {
         used.insert(data.attackTask);
         EXPECT_NE(data.bulletID, ItemID::None) << data.id << " is ranged and fires nothing";
-        for (const auto& [task, bullet] : expected) {
-            if (data.attackTask == task) {
-                EXPECT_EQ(data.bulletID, bullet) << data.id;
-            }
-        }
     }
     EXPECT_EQ(used.size(), 7u) << "every special attack has a tier, and so has the standard one";
     for (const CharacterData& data : CharacterDataManager::Instance().meelesMergerOrder) {

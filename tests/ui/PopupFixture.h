@@ -10,6 +10,7 @@
 
 #include "../battle/BattleFixture.h"
 #include "core/PopupDoor.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiInput.h"

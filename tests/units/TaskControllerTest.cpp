@@ -20,19 +20,6 @@ using Taviron::BaseCharacterController;
 using Taviron::CharacterTask;
 
 struct TaskControllerTest : UnitFixture {
-    // Attack variants of natural length D with the event at E, idle variants of length I.
-    static void SetTimings(MainCharacter& unit, float D, float E, float I) {
-        for (AnimInfo& info : unit.data->animInfos)
-            for (AnimData& variant : info.animDatas) {
-                variant.timeScale = 1;
-                if (info.id == AnimID::Attack) {
-                    variant.duration = D;
-                    variant.animEventNormal = E;
-                    variant.attackRange = 30;
-                }
-                if (info.id == AnimID::Idle) variant.duration = I;
-            }
-    }
     // The times at which `unit` lost hit points, counted from the frame after `attacker` chose its
     // attack task (the frame its body starts).
     static std::vector<float> HitTimes(MainCharacter& attacker, MainCharacter& unit, float seconds) {

@@ -130,23 +130,57 @@ def card(path):
     svg(path, 64, 64, body)
 
 
-def hammer(path):
-    defs = lin("m", "#b8c2cf") + glow("g", "#7fd4ff")
-    body = (f'<circle cx="40" cy="32" r="30" fill="url(#g)"/>'
-            f'<path d="M6 32 L40 32" stroke="{OL}" stroke-width="10" stroke-linecap="round"/>'
-            f'<path d="M6 32 L40 32" stroke="#8b5a2b" stroke-width="5" stroke-linecap="round"/>'
-            f'<rect x="38" y="12" width="26" height="40" rx="5" fill="url(#m)" stroke="{OL}" stroke-width="4"/>'
-            f'<path d="M44 18 L44 46" stroke="#fff" stroke-width="3" opacity="0.6"/>'
-            f'<path d="M50 4 L44 22 L54 22 L46 38" fill="none" stroke="#fff27a" stroke-width="3.5" stroke-linejoin="round"/>')
-    svg(path, 72, 64, body, defs)
+def lightning(path, c="#7fd4ff", w=64, h=192, seed=406):
+    """The blast's bolt from the sky: a jagged white-hot stroke in a cold glow, striking at the bottom."""
+    rng = random.Random(seed)
+    m = w / 2
+    pts, y = [(m + rng.uniform(-6, 6), 0)], 0
+    while y < h - 24:
+        y = min(h - 8, y + rng.uniform(16, 26))
+        pts.append((m + rng.uniform(-14, 14), y))
+    pts.append((m, h - 4))
+    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts)
+    fork = pts[len(pts) // 2]
+    branch = f"M{fork[0]:.1f} {fork[1]:.1f} l{rng.choice((-1, 1)) * 16:.0f} 18 l{rng.uniform(-6, 6):.0f} 16"
+    defs = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{c}" stop-opacity="0"/>'
+            f'<stop offset="0.25" stop-color="{c}" stop-opacity="0.45"/><stop offset="1" stop-color="{c}" stop-opacity="0.8"/>'
+            f'</linearGradient>' + glow("f", c))
+    body = (f'<ellipse cx="{m}" cy="{h - 10}" rx="{m - 2}" ry="12" fill="url(#f)"/>'
+            f'<path d="{d}" fill="none" stroke="url(#g)" stroke-width="22" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="{branch}" fill="none" stroke="{c}" stroke-width="5" stroke-linecap="round" stroke-linejoin="round" opacity="0.8"/>'
+            f'<path d="{d}" fill="none" stroke="{light(c, 0.4)}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>')
+    svg(path, w, h, body, defs)
 
 
-def dagger(path, blade="#6fe08a", hilt="#d9a520"):
-    body = (f'<path d="M40 10 L92 16 L40 22 Z" fill="{blade}" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
+def shock_ring(path, c="#7fd4ff", w=192, h=96):
+    """Where the blast lands, seen at a slant: a glowing ring to the edge of its reach, with sparks."""
+    m, n = w / 2, h / 2
+    defs = (f'<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>'
+            f'<stop offset="0.55" stop-color="{c}" stop-opacity="0.25"/><stop offset="0.85" stop-color="{c}" stop-opacity="0.7"/>'
+            f'<stop offset="1" stop-color="{c}" stop-opacity="0"/></radialGradient>')
+    body = (f'<ellipse cx="{m}" cy="{n}" rx="{m - 2}" ry="{n - 2}" fill="url(#g)"/>'
+            f'<ellipse cx="{m}" cy="{n}" rx="{m * 0.86:.1f}" ry="{n * 0.86:.1f}" fill="none" stroke="{light(c, 0.5)}" stroke-width="4"/>'
+            f'<ellipse cx="{m}" cy="{n}" rx="{m * 0.86:.1f}" ry="{n * 0.86:.1f}" fill="none" stroke="#ffffff" stroke-width="1.5" '
+            f'stroke-dasharray="18 12"/>')
+    for i in range(8):
+        a = math.radians(i * 45 + 20)
+        x, y = m + m * 0.86 * math.cos(a), n + n * 0.86 * math.sin(a)
+        body += f'<path d="{star_path(x, y, 9, 2.5, 4, 0)}" fill="#ffffff"/>'
+    svg(path, w, h, body, defs)
+
+
+def charged_dagger(path, blade="#6fe08a", hilt="#d9a520"):
+    """The charged shot: a dagger in the green fire it gathered over its thrower's head."""
+    defs = glow("g", "#7cf07a")
+    body = (f'<ellipse cx="56" cy="24" rx="54" ry="22" fill="url(#g)"/>'
+            f'<g transform="translate(4 8)">'
+            f'<path d="M40 10 L92 16 L40 22 Z" fill="{blade}" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
             f'<path d="M44 13 L80 15.5" stroke="#fff" stroke-width="2.5" opacity="0.8" stroke-linecap="round"/>'
             f'<rect x="32" y="4" width="8" height="24" rx="3" fill="{hilt}" stroke="{OL}" stroke-width="3.5"/>'
-            f'<rect x="8" y="12" width="26" height="8" rx="4" fill="#6a3d8f" stroke="{OL}" stroke-width="3.5"/>')
-    svg(path, 96, 32, body)
+            f'<rect x="8" y="12" width="26" height="8" rx="4" fill="#6a3d8f" stroke="{OL}" stroke-width="3.5"/></g>'
+            f'<path d="{star_path(98, 24, 9, 2.5, 4, 0)}" fill="#ffffff"/>')
+    svg(path, 112, 48, body, defs)
 
 
 def shuriken(path, c="#8c96a6"):
@@ -174,6 +208,40 @@ def beam(path, c, w=128, h=24):
             f'<stop offset="0.3" stop-color="{c}"/><stop offset="0.5" stop-color="#ffffff"/><stop offset="0.7" stop-color="{c}"/>'
             f'<stop offset="1" stop-color="{c}" stop-opacity="0"/></linearGradient>')
     svg(path, w, h, f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#b)"/>', defs)
+
+
+def halo(path, w=256, h=48):
+    """A white band of light, soft to its edges, tinted and stretched along a beam by the game."""
+    defs = ('<linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0"/>'
+            '<stop offset="0.3" stop-color="#ffffff" stop-opacity="0.35"/><stop offset="0.5" stop-color="#ffffff"/>'
+            '<stop offset="0.7" stop-color="#ffffff" stop-opacity="0.35"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/>'
+            '</linearGradient>')
+    svg(path, w, h, f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#b)"/>', defs)
+
+
+def tracer(path, c="#9fd8ff", w=128, h=32):
+    """The piercing shot: a white-hot slug in a glow, with a long streak behind it."""
+    defs = (f'<linearGradient id="t" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="{c}" stop-opacity="0"/>'
+            f'<stop offset="0.7" stop-color="{c}" stop-opacity="0.9"/><stop offset="1" stop-color="#ffffff"/></linearGradient>'
+            + glow("g", c))
+    body = (f'<ellipse cx="70" cy="16" rx="58" ry="14" fill="url(#g)"/>'
+            f'<path d="M2 16 L96 6 L96 26 Z" fill="url(#t)"/>'
+            f'<path d="M30 16 L96 11 L96 21 Z" fill="#ffffff" opacity="0.7"/>'
+            f'<ellipse cx="104" cy="16" rx="24" ry="14" fill="url(#g)"/>'
+            f'<path d="M88 9 L112 9 Q127 16 112 23 L88 23 Z" fill="#fff6d8" stroke="{dark(c, 0.55)}" stroke-width="3" stroke-linejoin="round"/>'
+            f'<path d="M92 13 L110 13" stroke="#fff" stroke-width="2.5" stroke-linecap="round"/>')
+    svg(path, w, h, body, defs)
+
+
+def flare(path, c, size=128):
+    """A lens flare at a muzzle: a hot core, a soft glow and four long points."""
+    m = size / 2
+    defs = glow("g", c) + rad("o", "#ffffff", light(c, 0.3))
+    body = (f'<circle cx="{m}" cy="{m}" r="{m - 2}" fill="url(#g)"/>'
+            f'<path d="{star_path(m, m, m * 0.95, m * 0.09, 4, 0)}" fill="{light(c, 0.55)}"/>'
+            f'<path d="{star_path(m, m, m * 0.5, m * 0.07, 4, 45)}" fill="#ffffff" opacity="0.8"/>'
+            f'<circle cx="{m}" cy="{m}" r="{m * 0.2}" fill="url(#o)"/>')
+    svg(path, size, size, body, defs)
 
 
 def laser_head(path, c="#ff3a5a"):
@@ -217,13 +285,14 @@ def projectiles():
     rocket("projectiles/I_Bullet.svg")
     rocket("projectiles/New_I_Bullet.svg", body_c="#f2c94c", nose="#7b3fc4", fin="#7b3fc4")
     card("projectiles/JokerBullet.svg")
-    hammer("projectiles/ThorBullet.svg")
-    dagger("projectiles/LokiBullet.svg")
+    lightning("projectiles/ThorBullet.svg")
+    shock_ring("projectiles/ThorBullet_ring.svg")
+    charged_dagger("projectiles/LokiBullet.svg")
     shuriken("projectiles/U_Bullet.svg")
     web("projectiles/SpiderMan_Bullet.svg")
-    rocket("projectiles/W_Bullet.svg", body_c="#6d7b4a", nose="#f2c94c", fin="#3f4a2a")
+    tracer("projectiles/W_Bullet.svg")
     laser_head("projectiles/LaserBullet.svg")
-    beam("projectiles/LaserLineRenderer.svg", "#ff3a5a")
+    halo("projectiles/LaserLineRenderer.svg")
     shell("projectiles/GUN_Bullet.svg")
     shell("projectiles/GUN_Spread_Bullet.svg", c="#d8dde4", w=48, h=32)
     colours = {2: "#ffd23a", 3: "#ff9a2a", 4: "#6fe08a", 5: "#b36bff", 6: "#ff5a3a", 7: "#3ac8ff",
@@ -415,7 +484,7 @@ def effects():
     web("fx/SpiderMan_Bullet_Destroy.svg", 96)
     burst("fx/V_Hit_fx.svg", "#ff3a5a", 10, 96, seed=903, ring=False)
     ring_fx("fx/Thor_Tu_fx.svg", "#7fd4ff", 128, 8)
-    ring_fx("fx/Vision_Tu_fx.svg", "#ffd23a", 128, 10)
+    flare("fx/Vision_Tu_fx.svg", "#ff3a5a")
     ring_fx("fx/SpiderMan_Tu_fx.svg", "#ff4d5e", 128, 6)
     ice_block("fx/Skill_ICE_Hit.svg")
     stun("fx/StunTask.svg")

@@ -368,14 +368,15 @@ def frost_strike():
     parts["gust_flake"] = write_part("ICE_HIT_flake", flake)
     crystal = Part()
     ice = "#9fdcff"
-    for ang, h, w in ((-90, 62, 13), (-58, 44, 10), (-122, 46, 10), (-28, 30, 8), (-152, 30, 8)):
+    # Ice spikes round a unit's feet: low enough to leave the unit in sight.
+    for ang, h, w in ((-90, 40, 9), (-58, 30, 7), (-122, 31, 7), (-26, 21, 6), (-154, 21, 6)):
         a = math.radians(ang)
         tip = (h * math.cos(a), h * math.sin(a))
         n = (math.cos(a + math.pi / 2) * w, math.sin(a + math.pi / 2) * w)
         crystal.poly([(n[0], n[1] + 4), (tip[0] * 0.7 + n[0], tip[1] * 0.7 + n[1]), tip,
                       (tip[0] * 0.7 - n[0], tip[1] * 0.7 - n[1]), (-n[0], -n[1] + 4)], crystal.grad(ice, 0.6, -0.15))
-    crystal.ellipse(0, 4, 26, 7, "#eaf9ff", stroke=False, extra=' opacity="0.8"')
-    crystal.shine(-6, -40, 3, 8, 0.8)
+    crystal.ellipse(0, 4, 30, 8, "#eaf9ff", stroke=False, extra=' opacity="0.8"')
+    crystal.shine(-4, -26, 2.4, 6, 0.8)
     parts["gust_crystal"] = write_part("ICE_HIT_crystal", crystal)
     parts["gust_sparkle"] = write_part("ICE_HIT_sparkle", star("#ffffff", 18, 4, stroke=False))
 
@@ -417,14 +418,14 @@ def frost_strike():
                       (t0 + run, "ffffff00")])
     for i, (x, y) in enumerate(cells):
         name = f"crystal{i + 1}"
-        bones.append({"name": name, "parent": "root", "x": x, "y": y})
+        bones.append({"name": name, "parent": "root", "x": x, "y": y - 8})
         slots.append(slot(name, name, "ffffff00"))
         att[name] = {name: parts["gust_crystal"]}
         t0 = 0.16 + x / 1300 * 0.14  # the frost lands as the gust passes
         a.scale(name, [(0, (0, 0)), (t0, (0.2, 0.1)), (t0 + 0.1, (1.15, 1.2)), (t0 + 0.2, (0.95, 0.95)),
                        (t0 + 0.3, (1, 1)), (1.1, (1, 1)), (d, (1.1, 0.2))], ["linear", "out", "inout", "inout",
                                                                              "linear", "in"])
-        a.rgba(name, [(0, "ffffff00"), (t0, "ffffff00"), (t0 + 0.05, "ffffffff"), (1.1, "ffffffff"),
+        a.rgba(name, [(0, "ffffff00"), (t0, "ffffff00"), (t0 + 0.05, "ffffffe8"), (1.1, "ffffffe8"),
                       (d, "ffffff00")])
         sp = f"sparkle{i + 1}"
         bones.append({"name": sp, "parent": name, "x": rnd.uniform(-16, 16), "y": rnd.uniform(34, 60)})

@@ -771,8 +771,8 @@ class Anim:
         return j
 
 
-def idle_1(kind, has_glow, has_aura):
-    a, d = Anim(), 1.2
+def idle_1(kind, has_glow, has_aura, d=1.2):
+    a = Anim()
     a.scale("torso", [(0, (1, 1)), (d / 2, (1.02, 1.035)), (d, (1, 1))])
     a.move("head", [(0, (0, 0)), (d / 2, (0, 1.4)), (d, (0, 0))])
     a.rot("head", [(0, 0), (d / 2, 2), (d, 0)])
@@ -847,26 +847,83 @@ def melee_attack_2(tier):
     return a, d, e
 
 
-def ranged_attack(weapon, variant):
-    """Anticipation, a release and a recoil. The attack task plays shooters at half speed and waits
-    twice the event time before launching, so the visible release sits at twice the event time."""
+# The special attacks of ranged tiers 4 and 6 to 9 play at full speed and launch at the event
+# itself (a standard shooter's attack plays at half speed and launches at twice its event time).
+# They keep the standard shooter's rhythm in time: about a second of wind-up, the rest of the
+# attack and an idle pause (played at speed 2, the laser's at half speed) to a cycle of about three
+# seconds; the piercing shot, which deals half, at twice that rate. A hit cuts an attack short and
+# the next one starts over, so the wind-up is what a unit under fire pays for each shot; keeping it
+# as the standard one keeps a merged unit ahead of the pair it came from. `sound` plays at the
+# release.
+SPECIAL = {
+    4: dict(style="charge", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound=None),  # charged shot
+    6: dict(style="aim", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound="RocketLaunch"),  # rocket
+    7: dict(style="aim", events=(0.4, 0.46), lengths=(0.8, 0.86), idle=1.1, sound="Rifle"),  # piercing
+    8: dict(style="beam", events=(0.5, 0.54), lengths=(1.2, 1.24), idle=0.9, sound=None),  # laser
+    9: dict(style="slam", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound=None),  # blast
+}
+# Sounds of the shooters' releases beside the "Shoot" every projectile makes: the fan of three
+# flicks its cards.
+RELEASE_SOUND = {5: "CardThrow"}
+
+
+def ranged_attack(weapon, variant, special=None):
+    """Anticipation, a release and a recoil. The attack task plays standard shooters at half speed
+    and waits twice the event time before launching, so their visible release sits at twice the
+    event time; a special attack launches at the event and may hold its pose (a beam) or charge
+    (a raised weapon, a growing shot) until then."""
     a = Anim()
-    e = 0.24 if variant == 1 else 0.28
-    rel = 2 * e
-    d = rel + 0.34
-    pre = rel - 0.22
-    if weapon == "bow":
+    if special:
+        e = special["events"][variant - 1]
+        rel, d = e, special["lengths"][variant - 1]
+        style = special["style"]
+    else:
+        e = 0.24 if variant == 1 else 0.28
+        rel = 2 * e
+        d = rel + 0.34
+        style = None
+    pre = max(0.05, rel - 0.22)
+    settle = min(d, rel + 0.45)  # back at rest; a longer attack breathes there until its end
+    if style == "slam":
+        # the hammer goes up through the wind-up, crackling, and comes down on the release
+        a.rot("arm_r", [(0, 0), (rel * 0.75, 150), (rel - 0.04, 160), (rel, -25), (rel + 0.12, -15), (settle, 0), (d, 0)],
+              ["inout", "inout", "in", "out", "inout", "inout"])
+        a.rot("torso", [(0, 0), (rel * 0.75, 10), (rel, -14), (settle, 0), (d, 0)], ["inout", "in", "inout", "inout"])
+        a.rot("arm_l", [(0, 0), (rel * 0.75, -60), (rel, 30), (settle, 0), (d, 0)])
+        a.move("main", [(0, (0, 0)), (rel * 0.75, (0, 8)), (rel, (6, -4)), (rel + 0.1, (5, 0)), (settle, (0, 0)), (d, (0, 0))],
+               ["inout", "in", "out", "inout", "inout"])
+        a.scale("hip", [(0, (1, 1)), (rel * 0.75, (0.96, 1.06)), (rel, (1.08, 0.92)), (settle, (1, 1)), (d, (1, 1))])
+    elif style == "charge":
+        # the scepter rises and the shot grows above it, then the arm throws it at the target
+        a.rot("arm_r", [(0, 0), (rel * 0.6, 120), (rel - 0.05, 135), (rel, 40), (rel + 0.1, 45), (settle, 0), (d, 0)],
+              ["inout", "inout", "in", "out", "inout", "inout"])
+        a.rot("torso", [(0, 0), (rel * 0.6, 6), (rel, -10), (settle, 0), (d, 0)], ["inout", "in", "inout", "inout"])
+        a.rot("arm_l", [(0, 0), (rel * 0.6, -50), (rel, 20), (settle, 0), (d, 0)])
+        a.rot("head", [(0, 0), (rel * 0.6, 10), (rel, -4), (settle, 0), (d, 0)])
+        a.move("main", [(0, (0, 0)), (rel * 0.6, (-3, 3)), (rel, (5, 0)), (settle, (0, 0)), (d, (0, 0))],
+               ["inout", "in", "inout", "inout"])
+    elif style == "beam" or weapon in ("rocket", "rifle", "beam"):
+        # aim (a small lift), kick back at the shot, settle; a beam holds its aim while it burns
+        hold = d - 0.18 if style == "beam" else rel + 0.05
+        kick = 7 if style == "beam" else 22
+        a.rot("arm_r", [(0, 0), (pre, 6), (rel, 4), (rel + 0.05, kick), (hold, kick), (d, 0)],
+              ["inout", "inout", "out", "linear", "inout"])
+        a.rot("torso", [(0, 0), (pre, -4), (rel, -4), (rel + 0.05, 7), (hold, 5), (d, 0)],
+              ["inout", "inout", "out", "linear", "inout"])
+        a.move("main", [(0, (0, 0)), (rel, (0, 0)), (rel + 0.05, (-7, 0)), (hold, (-5, 0)), (d, (0, 0))],
+               ["inout", "out", "linear", "inout"])
+        a.rot("head", [(0, 0), (pre, -3), (rel + 0.05, 6), (hold, 4), (d, 0)])
+        if style == "beam":
+            # the body shudders while the beam burns
+            shake = [(rel + 0.05 + i * 0.06, (1.03, 0.98) if i % 2 == 0 else (0.98, 1.02))
+                     for i in range(int((hold - rel - 0.05) / 0.06))]
+            a.scale("hip", [(0, (1, 1)), (rel, (1, 1))] + shake + [(d, (1, 1))])
+    elif weapon == "bow":
         a.rot("arm_l", [(0, 0), (pre, 0), (rel - 0.05, 60), (rel, 60), (rel + 0.06, 20), (d, 0)],
               ["inout", "inout", "linear", "out", "inout"])
         a.move("arm_l", [(0, (0, 0)), (pre, (0, 0)), (rel - 0.05, (-6, 0)), (rel, (-6, 0)), (rel + 0.06, (2, 0)), (d, (0, 0))])
         a.rot("arm_r", [(0, 0), (rel - 0.05, 6), (rel + 0.05, -6), (d, 0)])
         a.rot("torso", [(0, 0), (rel - 0.05, 5), (rel + 0.06, -4), (d, 0)])
-    elif weapon in ("rocket", "rifle", "beam"):
-        # aim (a small lift), kick back at the shot, settle
-        a.rot("arm_r", [(0, 0), (pre, 6), (rel, 4), (rel + 0.05, 22), (d, 0)], ["inout", "inout", "out", "inout"])
-        a.rot("torso", [(0, 0), (pre, -4), (rel, -4), (rel + 0.05, 7), (d, 0)], ["inout", "inout", "out", "inout"])
-        a.move("main", [(0, (0, 0)), (rel, (0, 0)), (rel + 0.05, (-7, 0)), (d, (0, 0))], ["inout", "out", "inout"])
-        a.rot("head", [(0, 0), (pre, -3), (rel + 0.05, 6), (d, 0)])
     else:
         # casters: draw the hand back while the charge grows, thrust it at the target
         back, thrust = (-70, 40) if variant == 1 else (90, -25)
@@ -876,10 +933,18 @@ def ranged_attack(weapon, variant):
         a.rot("arm_l", [(0, 0), (pre, 40), (rel, -20), (d, 0)])
         a.move("main", [(0, (0, 0)), (pre, (-4, 0)), (rel, (5, 0)), (d, (0, 0))], ["inout", "in", "inout"])
         a.scale("hip", [(0, (1, 1)), (pre, (1.04, 0.95)), (rel, (0.97, 1.04)), (d, (1, 1))])
-    a.scale("muzzle", [(0, (1, 1)), (pre, (1.2, 1.2)), (rel - 0.02, (1.8, 1.8)), (rel + 0.04, (2.4, 2.4)),
-                       (rel + 0.16, (0.9, 0.9)), (d, (1, 1))], ["inout", "in", "out", "inout", "inout"])
+    if style == "beam":
+        # the lens burns bright for as long as the beam lasts
+        a.scale("muzzle", [(0, (1, 1)), (pre, (1.3, 1.3)), (rel, (2.2, 2.2)), (d - 0.18, (1.9, 1.9)), (d, (1, 1))],
+                ["inout", "in", "linear", "inout"])
+    elif style in ("charge", "slam"):
+        a.scale("muzzle", [(0, (1, 1)), (rel * 0.7, (2.0, 2.0)), (rel - 0.02, (2.6, 2.6)), (rel + 0.08, (0.8, 0.8)),
+                           (settle, (1, 1)), (d, (1, 1))], ["inout", "in", "out", "inout", "inout"])
+    else:
+        a.scale("muzzle", [(0, (1, 1)), (pre, (1.2, 1.2)), (rel - 0.02, (1.8, 1.8)), (rel + 0.04, (2.4, 2.4)),
+                           (rel + 0.16, (0.9, 0.9)), (d, (1, 1))], ["inout", "in", "out", "inout", "inout"])
     a.event("hit", e)
-    return a, d, e
+    return a, d, e, rel
 
 
 LIMB_SLOTS = ["arm_l", "leg_l", "leg_r", "body", "head", "arm_r", "weapon", "back", "shield"]
@@ -1048,9 +1113,11 @@ def skeleton(kind, tier, tier_spec, skins, ui):
     def add(name, made):
         anim, d = made[0], made[1]
         anims[name] = anim.json()
-        timing[name] = dict(duration=round(d, 4), event=round(made[2], 4) if len(made) > 2 else 0.0)
+        timing[name] = dict(duration=round(d, 4), event=round(made[2], 4) if len(made) > 2 else 0.0,
+                            release=round(made[3], 4) if len(made) > 3 else 0.0)
 
-    add("idle_1", idle_1(kind, has_glow, has_aura))
+    special = SPECIAL.get(tier) if kind == "ranged" else None
+    add("idle_1", idle_1(kind, has_glow, has_aura, special["idle"] if special else 1.2))
     add("idle_2", idle_2(kind, has_glow, has_aura))
     add("victory_1", victory_1(kind))
     add("victory_2", victory_2(kind))
@@ -1063,8 +1130,8 @@ def skeleton(kind, tier, tier_spec, skins, ui):
             add("attack_1", melee_attack_1(tier))
             add("attack_2", melee_attack_2(tier))
         else:
-            add("attack_1", ranged_attack(tier_spec["weapon"], 1))
-            add("attack_2", ranged_attack(tier_spec["weapon"], 2))
+            add("attack_1", ranged_attack(tier_spec["weapon"], 1, special))
+            add("attack_2", ranged_attack(tier_spec["weapon"], 2, special))
     # drop timelines of bones the rig lacks (the muzzle of a melee unit)
     for anim in anims.values():
         for b in [b for b in anim["bones"] if b not in names]:
@@ -1102,8 +1169,16 @@ def records(kind, tier, tier_spec, timing, ui_timing):
               "sounds": ["Wind"]},
              {"bone": "hand_r", "delay": timing["attack_2"]["event"], "fxItems": [fx], "sounds": []}]]
     else:
-        # the charge glows at the muzzle from the start of the wind-up
-        attack_effects = [[{"bone": "muzzle", "followBone": True, "delay": 0.0, "fxItems": [], "sounds": ["Wind"]}]] * 2
+        # the charge glows at the muzzle from the start of the wind-up; some shots sound as they leave
+        special = SPECIAL.get(tier, {})
+        release_sound = special.get("sound") or RELEASE_SOUND.get(tier)
+        attack_effects = []
+        for anim in ("attack_1", "attack_2"):
+            effects = [{"bone": "muzzle", "followBone": True, "delay": 0.0, "fxItems": [], "sounds": ["Wind"]}]
+            if release_sound:
+                effects.append({"bone": "muzzle", "followBone": True, "delay": timing[anim]["release"], "fxItems": [],
+                                "sounds": [release_sound]})
+            attack_effects.append(effects)
     # no sound: the game never plays the sounds of a death animation
     die_fx = ["A_Die_fx"] if tier <= 3 else (["B_Die_fx"] if tier <= 7 else ["G_Die_fx"])
     infos = [

@@ -117,8 +117,6 @@ void App::Draw(bool last) {
     r.Present();
 }
 
-std::string_view App::Version() { return ML_VERSION; }
-
 bool App::StepFrame() {
     if (quit_) return false;
     Input::BeginFrame();

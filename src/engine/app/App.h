@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
@@ -56,8 +55,6 @@ public:
     // Called after the first frame has been drawn (measurements).
     std::function<void()> onFirstFrame;
     static App* Current() { return current_; }
-    // The game's version ("1.0.0"), as the build names it.
-    static std::string_view Version();
 
 private:
     void PumpEvents();

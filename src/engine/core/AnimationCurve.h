@@ -1,7 +1,7 @@
 #pragma once
-// A value over time given by keys (time, value), straight between keys and held flat before the
-// first and after the last: what content uses where a speed or a size follows a drawn curve. An
-// empty curve reads 0.
+// A value over time given by keys (time, value), straight between keys (or, when smooth, easing
+// in and out of each key) and held flat before the first and after the last: what content uses
+// where a speed, a size or a swing follows a drawn curve. An empty curve reads 0.
 //
 //     AnimationCurve speed{{{0, 0.05f}, {0.5f, 0.3f}}};
 //     position += direction * speed.Evaluate(t);
@@ -16,6 +16,7 @@ struct AnimationCurve {
         float value = 0;
     };
     std::vector<Key> keys;  // in time order
+    bool smooth = false;
 
     float Evaluate(float t) const {
         if (keys.empty()) return 0;
@@ -25,7 +26,9 @@ struct AnimationCurve {
                                            [](float time, const Key& key) { return time < key.time; });
         const Key& a = *(next - 1);
         const Key& b = *next;
-        return a.value + (b.value - a.value) * (t - a.time) / (b.time - a.time);
+        float u = (t - a.time) / (b.time - a.time);
+        if (smooth) u = u * u * (3 - 2 * u);
+        return a.value + (b.value - a.value) * u;
     }
 };
 

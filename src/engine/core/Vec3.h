@@ -30,6 +30,14 @@ struct Vec3 {
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
+    // Angle of the x, y part in degrees, counter-clockwise from +x (as Transform rotations are).
+    float AngleZ() const { return std::atan2(y, x) * 57.29577951308232f; }
+    // Turned about the screen axis by `degrees`, counter-clockwise.
+    Vec3 TurnedZ(float degrees) const {
+        const float r = degrees / 57.29577951308232f;
+        const float c = std::cos(r), s = std::sin(r);
+        return {x * c - y * s, x * s + y * c, z};
+    }
 };
 
 }  // namespace engine

@@ -381,15 +381,24 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     std::vector<RaycastHit2D> hits;
+    RaycastAll(origin, direction, distance, layerMask, hits);
+    return hits;
+}
+
+void Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                           std::vector<RaycastHit2D>& hits) {
+    hits.clear();
     State* s = Holder();
-    if (!s) return hits;
+    if (!s) return;
     SyncAll();
     const float length = direction.Length();
     const Vec2 dir = length > 1e-12f ? direction / length : Vec2{};
     if (!(distance > 0)) distance = 0;  // negative and NaN cast nowhere
     distance = std::min(distance, 1e6f);
 
-    std::vector<Collider2D*> inside;
+    // Scratch lists keep their room between casts.
+    static std::vector<Collider2D*> inside, seen;
+    inside.clear();
     CollectAtPoint(*s, origin, layerMask, inside);
     for (Collider2D* c : inside) hits.push_back({c, origin, dir * -1.f, 0, 0});
 
@@ -413,18 +422,19 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
         } cast(layerMask, distance, ToB2(origin), hits);
         s->world.RayCast(&cast, ToB2(origin), ToB2(origin + dir * distance));
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    // Distance, then the collider, order every pair that matters: a plain sort does, without the
+    // buffer a stable one asks for.
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->contactId() < b.collider->contactId();
     });
     // A ray grazing a shape may meet it twice; the nearest meeting stands for it.
-    std::vector<Collider2D*> seen;
-    std::erase_if(hits, [&seen](const RaycastHit2D& h) {
+    seen.clear();
+    std::erase_if(hits, [](const RaycastHit2D& h) {
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) return true;
         seen.push_back(h.collider);
         return false;
     });
-    return hits;
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {

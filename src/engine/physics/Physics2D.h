@@ -64,6 +64,9 @@ public:
     static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction,
                                                 float distance = std::numeric_limits<float>::infinity(),
                                                 int layerMask = DefaultRaycastLayers);
+    // The same into `hits`, reusing its room: a cast every frame then allocates nothing.
+    static void RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                           std::vector<RaycastHit2D>& hits);
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
                                 float distance = std::numeric_limits<float>::infinity(),
                                 int layerMask = DefaultRaycastLayers);

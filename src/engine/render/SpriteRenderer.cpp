@@ -29,7 +29,15 @@ void SpriteRenderer::Draw(const Camera& camera, Renderer& renderer) {
     if (picture.empty()) {
         sprite = &Textures::White();
     } else {
-        const float pw = Vec2::Distance(corners[0], corners[1]), ph = Vec2::Distance(corners[1], corners[2]);
+        float pw = Vec2::Distance(corners[0], corners[1]), ph = Vec2::Distance(corners[1], corners[2]);
+        if (rasterSize.x > 0) {
+            pw = rasterSize.x;
+            ph = rasterSize.y;
+            if (ph <= 0) {
+                const Vec2 natural = Textures::SvgSize(picture);
+                ph = natural.x > 0 ? pw * natural.y / natural.x : pw;
+            }
+        }
         sprite = &cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
     }
     if (sprite->valid()) renderer.DrawQuad(sprite->texture, sprite->source, corners, color);

@@ -17,6 +17,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};  // 0,0 lower-left .. 1,1 upper-right
     Color color = Color::White();
     bool flipX = false, flipY = false;
+    // 0 wide: the picture is rasterised at the size it is drawn. Otherwise once at this many
+    // pixels (a height of 0 keeps the picture's aspect) and drawn scaled: for pictures that grow,
+    // shrink or stretch every frame and would be rasterised again at each new size.
+    Vec2 rasterSize{0, 0};
 
     SpriteRenderer() = default;
     SpriteRenderer(std::string picture_, Vec2 size_) : picture(std::move(picture_)), size(size_) {}
