@@ -1,10 +1,10 @@
 #include <set>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
 #include "engine/render/Screen.h"
+#include "support/BattleFixture.h"
 
 TEST(GameManagerScreen, LongAndTabletShapes) {
     const struct {

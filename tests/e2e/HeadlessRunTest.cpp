@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "RunGame.h"
 #include "engine/render/Renderer.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../battle/BattleFixture.h"
-#include "RunGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/BattleFixture.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
