@@ -249,9 +249,9 @@ TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
     EXPECT_EQ(manager->showingPopup(), PopupID::PopupComingSoon);
 
     manager->templates.push_back(
-        {PopupID::PopupSpin, {"Spin", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
-    PopupDoor::Open(PopupID::PopupSpin, 7);
-    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupSpin));
+        {PopupID::PopupRevive, {"Revive", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
+    PopupDoor::Open(PopupID::PopupRevive, 7);
+    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupRevive));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->taken, 7) << "the door's data reaches the popup before it shows";
 }
