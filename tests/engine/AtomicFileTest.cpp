@@ -64,6 +64,20 @@ TEST(AtomicFile, BackupHoldsThePreviousCopy) {
     EXPECT_EQ(folder.List(), (Names{"UserDataPath", "UserDataPath.bak"}));
 }
 
+TEST(AtomicFile, BackupThatIsASecondNameOfTheFileLeavesNoLinkBehind) {
+    // What a save killed after keeping its backup and before its rename leaves: the backup and the
+    // file are one file under two names.
+    TempFolder folder;
+    const auto target = folder / "UserDataPath";
+    const auto backup = AtomicFile::BackupPath(target);
+    WriteFile(target, "one");
+    ASSERT_EQ(link(target.c_str(), backup.c_str()), 0) << std::strerror(errno);
+    ASSERT_TRUE(AtomicFile::Write(target, "two", {.keepBackup = true}));
+    EXPECT_EQ(ReadFile(target), "two");
+    EXPECT_EQ(ReadFile(backup), "one");
+    EXPECT_EQ(folder.List(), (Names{"UserDataPath", "UserDataPath.bak"}));
+}
+
 TEST(AtomicFile, BackupSurvivesWhenTheMainFileWasMovedAside) {
     // The profile moves an undecodable main file aside and saves fresh data: the backup it could
     // not use either must not be replaced by anything but a complete copy.
