@@ -9,8 +9,8 @@
 #include <cstring>
 #include <map>
 
-#include "PlatformTestSupport.h"
 #include "engine/platform/DeviceClock.h"
+#include "support/PlatformTestSupport.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "../engine/PlatformTestSupport.h"
 #include "core/GameEvent.h"
 #include "engine/app/Frame.h"
 #include "engine/core/Routines.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 
 struct RewardFixture : ::testing::Test {
