@@ -122,12 +122,12 @@ TEST(WindowPointer, WindowPointsMapOntoOutputPixels) {
     const struct {
         Vec2 at, points, pixels, expected;
     } cases[] = {
-        {{100, 200}, {540, 960}, {540, 960}, {100, 200}},     // no scaling
-        {{100, 200}, {540, 960}, {1080, 1920}, {200, 400}},   // HiDPI at 2x
-        {{100, 200}, {400, 800}, {600, 1200}, {150, 300}},    // at 1.5x
-        {{540, 960}, {540, 960}, {1620, 2880}, {1620, 2880}}, // the far corner stays the far corner
-        {{-10, 1000}, {540, 960}, {1080, 1920}, {-20, 2000}}, // a drag beyond the window
-        {{100, 200}, {0, 0}, {1080, 1920}, {100, 200}},       // a window with no size yet
+        {{100, 200}, {540, 960}, {540, 960}, {100, 200}},      // no scaling
+        {{100, 200}, {540, 960}, {1080, 1920}, {200, 400}},    // HiDPI at 2x
+        {{100, 200}, {400, 800}, {600, 1200}, {150, 300}},     // at 1.5x
+        {{540, 960}, {540, 960}, {1620, 2880}, {1620, 2880}},  // the far corner stays the far corner
+        {{-10, 1000}, {540, 960}, {1080, 1920}, {-20, 2000}},  // a drag beyond the window
+        {{100, 200}, {0, 0}, {1080, 1920}, {100, 200}},        // a window with no size yet
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowPointer::ToPixels(c.at, c.points, c.pixels), c.expected)
@@ -147,11 +147,12 @@ TEST(WindowPointer, ATouchDragIsPlayedAndRecordedLikeAMouseDrag) {
         std::string error;
         ASSERT_TRUE(recorder.Open(file, "touch", error)) << error;
         // Everything SDL delivers for a quick drag in one frame's pump.
-        const SDL_Event pump[] = {Finger(SDL_FINGERDOWN, 3, 0.25f, 0.5f), TouchAsMouse(SDL_MOUSEBUTTONDOWN),
+        const SDL_Event pump[] = {Finger(SDL_FINGERDOWN, 3, 0.25f, 0.5f),  TouchAsMouse(SDL_MOUSEBUTTONDOWN),
                                   Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f), TouchAsMouse(SDL_MOUSEMOTION),
-                                  Finger(SDL_FINGERUP, 3, 0.5f, 0.75f), TouchAsMouse(SDL_MOUSEBUTTONUP)};
+                                  Finger(SDL_FINGERUP, 3, 0.5f, 0.75f),    TouchAsMouse(SDL_MOUSEBUTTONUP)};
         for (const SDL_Event& e : pump)
-            if (const auto change = pointer.Translate(e, kPoints, kPixels)) queue.Push(change->change, change->at);
+            if (const auto change = pointer.Translate(e, kPoints, kPixels))
+                queue.Push(change->change, change->at);
         for (int frame = 0; frame < 3; ++frame) {
             recorder.BeginFrame(frame / 60.0, (frame + 1) / 60.0, kPixels);
             Input::BeginFrame();

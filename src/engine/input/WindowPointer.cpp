@@ -14,9 +14,10 @@ std::optional<WindowPointer::Change> WindowPointer::Translate(const SDL_Event& e
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // A touch arrives again as SDL_TOUCH_MOUSEID; its finger events carry it already.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            const Vec2 at = ToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, points,
-                                     pixels);
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return std::nullopt;
+            const Vec2 at =
+                ToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, points, pixels);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (owner_ != Owner::None) return std::nullopt;
                 owner_ = Owner::Mouse;
@@ -30,9 +31,9 @@ std::optional<WindowPointer::Change> WindowPointer::Translate(const SDL_Event& e
         case SDL_MOUSEMOTION:
             // Hovering moves the pointer too; a finger's drag must not jump to where the mouse is.
             if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) return std::nullopt;
-            return Change{Input::Change::Move,
-                          ToPixels({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, points,
-                                   pixels)};
+            return Change{
+                Input::Change::Move,
+                ToPixels({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, points, pixels)};
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
