@@ -4,9 +4,10 @@
 // CPU of one whole frame (update, routines, drawing, present). Each comes again as a battle of
 // every special attacker (BM_BattleAllSpecials...): rockets, fans, charged shots, lasers, piercing
 // shots and blasts on both sides.
-#include "../tests/support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
-#include "../tests/support/Armies.h"
+#include "app/Session.h"
+#include "support/Armies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,25 +18,14 @@
 #include <new>
 #include <vector>
 
-#include "app/Game.h"
-#include "battle/GameManager.h"
-#include "battle/GameScene.h"
-#include "battle/LevelPrefab.h"
-#include "engine/core/Log.h"
-#include "profile/User.h"
+#include "RenderedBattle.h"
 
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
-#include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
-#include "units/BattleContext.h"
 #include "units/MainCharacter.h"
 #include "units/UnitTemplates.h"
 
@@ -44,26 +34,17 @@ namespace {
 struct Battle {
     int alive[2] = {15, 15};
     explicit Battle(bool specials = false) {
-        engine::Time::Reset();
-        engine::Random::Seed(3);
+        Session::Reset(3);
         PhysicsLayers::Register();
-        BattleContext::Reset();
         engine::SceneManager::Register("BattleBench", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("BattleBench");
-        ILiveContentPoolable::InitAll();
         engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
             UnitTemplates::Entries({false, false}));
         GameEvent::OnCharacterDie.Add([this](CharacterSide side) { --alive[static_cast<int>(side)]; });
         SpawnArmies(specials);
         GameEvent::OnStartGame.Invoke();
     }
-    ~Battle() {
-        ILiveContentPoolable::KillEverything();
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-    }
+    ~Battle() { Session::Reset(); }
     bool Over() const { return alive[0] <= 0 || alive[1] <= 0; }
 };
 
@@ -113,65 +94,30 @@ BENCHMARK(BM_BattleAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_BattleAllSpecialsAllocationsPerFrame(benchmark::State& state) { CountBattleAllocations(state, true); }
 BENCHMARK(BM_BattleAllSpecialsAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A rendered battle through the splash, the battle scene and its Battle button, as a player gets
-// there: the player's `formation` against the level, with `reinforcements` added to the enemy's
-// free slots before the battle starts. After a second of fighting, the next frames are timed one by
-// one; the median is the figure, as a shared machine adds outliers.
+// A rendered battle (see RenderedBattle.h): the player's `formation` against the level, with
+// `reinforcements` added to the enemy's free slots. From the battle's second frame on, frames are
+// timed one by one (the median is the figure, as a shared machine adds outliers) and every
+// allocation is counted: whatever a battle can draw is made before it starts.
 void RenderBattle(benchmark::State& state, std::int32_t level, const DoiHinh& formation,
                   const DoiHinh& reinforcements) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kWarmFrames = 60, kTimedFrames = 600;
-    engine::Log::SetQuiet(true);
+    constexpr int kTimedFrames = 600;
     std::vector<double> frameMs;
     double allocsPerFrame = 0;
     for (auto _ : state) {
-        User::Instance().ResetForTests();
-        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait in front of the battle
-        CommandLine options;
-        options.mode = engine::AppOptions::Mode::Headless;
-        options.seed = 5;
-        options.dataDir = "/tmp/ml-bench-rendered-battle";
-        options.frames = 100000;
         frameMs.clear();
         frameMs.reserve(kTimedFrames);
-        enum class Step { Splash, Reload, Start, Fight } step = Step::Splash;
         int fought = 0;
         long long allocsBefore = 0;
         Clock::time_point last;
-        Game::Run(options, "merge-legion", [&] {
-            auto* scene = engine::SceneManager::FindObjectOfType<GameScene>();
-            switch (step) {
-                case Step::Splash:
-                    if (!scene || !scene->ready()) return true;
-                    User::Instance().Set(ItemID::PlayingLevel, level);
-                    User::Instance().doiHinh() = formation;
-                    engine::SceneManager::LoadSceneNow("GameScene");
-                    step = Step::Reload;
-                    return true;
-                case Step::Reload:
-                    if (!scene || !scene->ready()) return true;
-                    if (auto* board = engine::SceneManager::FindObjectOfType<LevelPrefab>())
-                        for (size_t i = 0; i < reinforcements.quanIDs.size(); ++i)
-                            board->SpawnContent(reinforcements.quanIDs[i], reinforcements.quanSlots[i], 1);
-                    scene->OnStart();
-                    step = Step::Start;
-                    return true;
-                case Step::Start:
-                    if (!GameManager::Instance() || GameManager::Instance()->state() != GameState::Playing)
-                        return true;
-                    step = Step::Fight;
-                    return true;
-                case Step::Fight:
-                    break;
-            }
-            if (GameManager::Instance()->state() != GameState::Playing) return false;
+        PlayRenderedBattle(level, formation, reinforcements, [&] {
             const Clock::time_point now = Clock::now();
-            if (++fought == kWarmFrames) {
+            if (++fought == 1) {
                 allocsBefore = AllocationCount();
                 TraceAllocations(true);
-            }
-            if (fought > kWarmFrames)
+            } else {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            }
             last = now;
             return static_cast<int>(frameMs.size()) < kTimedFrames;
         });
@@ -188,23 +134,8 @@ void RenderBattle(benchmark::State& state, std::int32_t level, const DoiHinh& fo
     state.counters["allocs_per_frame"] = allocsPerFrame;
 }
 
-// Three rows of five from `firstRow` on, melee of `frontRow` in front, shooters behind; tier
-// (0-based) of each unit given by `tier(column, row)`.
-DoiHinh Rows(int firstRow, int frontRow, int (*tier)(int, int)) {
-    DoiHinh formation;
-    for (int row = firstRow; row < firstRow + 3; ++row)
-        for (int x = 0; x < 5; ++x) {
-            const int base = static_cast<int>(row == frontRow ? ItemID::Danh_Gan_1 : ItemID::Danh_Xa_1);
-            formation.quanIDs.push_back(static_cast<ItemID>(base + tier(x, row)));
-            formation.quanSlots.push_back({x, row});
-        }
-    return formation;
-}
-
 // The player's 15 units of tiers one to three against level 10.
-void BM_RenderedBattleFrame(benchmark::State& state) {
-    RenderBattle(state, 9, Rows(0, 2, [](int x, int row) { return (x + row) % 3; }), {});
-}
+void BM_RenderedBattleFrame(benchmark::State& state) { RenderBattle(state, 9, MixedRows(), {}); }
 BENCHMARK(BM_RenderedBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Every special attacker on both sides: shooters of tiers four to nine behind tier-five melee, the

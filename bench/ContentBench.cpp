@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/Session.h"
 #include "core/ContentPoolable.h"
 #include "core/Item.h"
 #include "data/ItemID.h"
@@ -15,9 +16,9 @@ namespace {
 using namespace Vestrel::GameCore;
 
 void EmitAndKill(benchmark::State& state, bool byId) {
+    Session::Reset();
     engine::SceneManager::Register("ContentBench", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("ContentBench");
-    ILiveContentPoolable::InitAll();
     std::vector<ContentEntry> entries;
     for (int i = 0; i < 40; ++i) {  // a registry of some size, the wanted template last
         const ItemID id = i == 39 ? ItemID::Merge_fx : ItemID::None;
@@ -43,8 +44,7 @@ void EmitAndKill(benchmark::State& state, bool byId) {
         live.clear();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
-    ILiveContentPoolable::KillEverything();
-    engine::SceneManager::UnloadAll();
+    Session::Reset();
 }
 }  // namespace
 

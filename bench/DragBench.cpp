@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Session.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
 #include "battle/LevelPrefab.h"
@@ -47,10 +48,7 @@ engine::Vec2 UnitOnScreen(const fs::path& folder) {
     if (const Slot* slot = layout ? layout->FindSlot({2, 0}) : nullptr;
         slot && manager && manager->mainCamera)
         at = manager->mainCamera->WorldToScreen(slot->transform().position());
-    engine::SceneManager::UnloadAll();
-    engine::Routines::Clear();
-    engine::Tweens::KillAll();
-    GameEvent::ClearDelegates();
+    Session::Reset();
     User::Instance().ResetForTests();
     return at;
 }

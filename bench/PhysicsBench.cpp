@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "SideBySide.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -186,27 +186,12 @@ struct EngineBoard {
 };
 }  // namespace
 
-// Frames alternate between the two worlds so that both see the same machine; `ratio` is our time
-// over Box2D's for the same frames (lower is better).
+// `ratio`: our time for a frame over Box2D's for the same frame (lower is better).
 static void BM_PhysicsVsBox2D(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     EngineBoard ours;
     Box2DBoard box2d;
-    Clock::duration oursTime{}, box2dTime{};
     int frame = 1;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        ours.Step(frame);
-        const Clock::time_point middle = Clock::now();
-        box2d.Step(frame);
-        box2dTime += Clock::now() - middle;
-        oursTime += middle - start;
-        ++frame;
-    }
-    const double frames = static_cast<double>(frame - 1);
-    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / frames;
-    state.counters["box2d_us"] = std::chrono::duration<double, std::micro>(box2dTime).count() / frames;
-    state.counters["ratio"] =
-        std::chrono::duration<double>(oursTime).count() / std::chrono::duration<double>(box2dTime).count();
+    RunSideBySide(
+        state, "box2d", "us", 1e6, [&] { ours.Step(frame); }, [&] { box2d.Step(frame++); });
 }
 BENCHMARK(BM_PhysicsVsBox2D)->Unit(benchmark::kMicrosecond);

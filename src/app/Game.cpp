@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Session.h"
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
 #include "services/AdsManager.h"
@@ -62,7 +62,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     const uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Random::Seed(seed);
+    Session::Reset(seed);  // every run starts as a new process would, whatever ran before it
 
     // Headless and no-render runs play into a silent device rather than the machine's speakers.
     if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -14,6 +14,7 @@
 #include "profile/VibrateManager.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseRemote.h"
+#include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTemplates.h"
 
@@ -30,6 +31,7 @@ void SplashScene::Build(engine::Scene&) {
     if (!Loader::HasInstance()) Loader::Create();
     if (!Korvel::Core::PopupManager::HasInstance())
         Korvel::Core::PopupManager::Create(PopupTemplates::All(), PopupTemplates::PreInstants());
+    if (!FxClaimItem::HasInstance()) FxClaimItem::Create();
     if (!MyGame::AdsManager::HasInstance()) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();

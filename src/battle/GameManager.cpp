@@ -8,16 +8,15 @@
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
-#include "battle/Loader.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
+#include "core/PopupDoor.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
 #include "data/SpriteManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "profile/User.h"
@@ -232,15 +231,10 @@ engine::Routine GameManager::DelayShowPopup(bool isWin) {
     else
         PayLevelReward(isWin);
     if (Korvel::Core::BaseScene* scene = Korvel::Core::BaseScene::Instance()) scene->CleanUp();
-    // The lucky spin pays the reward and reloads the scene; until it exists the reward is paid as
-    // it stands and the next battle loads at once.
-    User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] + reward);
+    if (GameScene* screen = Screen())
+        if (engine::Button* shop = screen->btnShop.get()) shop->gameObject().SetActive(false);
     engine::Log::Info("Reward " + std::to_string(reward));
-    if (Korvel::Core::Loader* loader = Korvel::Core::Loader::Instance())
-        loader->LoadScene("GameScene");
-    else
-        engine::SceneManager::LoadScene("GameScene");
+    PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(isWin, reward));
 }
 
 void GameManager::PayLevelReward(bool isWin) {

@@ -2,8 +2,8 @@
 // The board controller of the battle scene (a scene singleton): it sets the board up when the scene
 // starts, holds the battle state, decides the battle when a unit dies (or as it starts, when a side
 // is empty already), computes the gold reward, advances the level counter and the level-progress
-// strip, and after the end of battle hands over to what follows (for now: pays the plain reward
-// and reloads the scene through the loader).
+// strip, and 3.5 s after the end of battle opens the lucky spin with the win and the reward; the
+// spin pays it and leads to the next battle (or the bonus-level offer).
 //
 // Every write of `state` stores the value, runs the new state's side effects and only then raises
 // OnGameStateChanged, so listeners see the finished transition.

@@ -23,10 +23,13 @@ Loader& Loader::Create() {
     Loader& loader = root.AddComponent<Loader>();
 
     GameObject& cover = UiFactory::CreateStretched("splashBG", root);
-    cover.AddComponent<engine::Image>("art/ui/splash_bg.svg");
+    cover.AddComponent<engine::Image>().color = Color::Hex(0x1D1142);  // the splash sky's top
     loader.splashBG = &cover.AddComponent<engine::CanvasGroup>();
 
-    GameObject& logo = UiFactory::CreateElement("Logo", cover, {0.5f, 0.62f}, {0, 0}, {440, 330});
+    GameObject& art = UiFactory::CreateStretched("Art", cover);
+    art.AddComponent<engine::Image>("art/ui/splash_bg.svg");
+    loader.coverArt = &art;
+    GameObject& logo = UiFactory::CreateElement("Logo", art, {0.5f, 0.62f}, {0, 0}, {440, 330});
     logo.AddComponent<engine::Image>("art/ui/logo.svg").preserveAspect = true;
 
     GameObject& progress = UiFactory::CreateElement("objProgress", cover, {0.5f, 0.14f}, {0, 0}, {400, 90});
@@ -56,6 +59,7 @@ void Loader::SetBar(float value) {
 
 void Loader::FakeLoading() {
     if (auto* group = objProgress.get()) group->SetActive(true);
+    if (GameObject* art = coverArt.get()) art->SetActive(true);
     const float from = slider ? slider->value() : 0.f;
     barTween_ = engine::Tweens::Value(from, 0.8f, 3.f, [this](float v) { SetBar(v); })
                     .SetEase(engine::Ease::Linear)
@@ -67,8 +71,9 @@ void Loader::FakeLoading() {
 void Loader::LoadScene(const std::string& sceneName) {
     gameObject().SetActive(true);
     if (auto* cover = splashBG.get()) cover->alpha = 1;
-    if (auto* group = objProgress.get())
-        group->SetActive(BaseScene::currentSceneName == SceneName::SplashScene);
+    const bool fromSplash = BaseScene::currentSceneName == SceneName::SplashScene;
+    if (auto* group = objProgress.get()) group->SetActive(fromSplash);
+    if (GameObject* art = coverArt.get()) art->SetActive(fromSplash);
     BaseScene::prevSceneName = BaseScene::currentSceneName;
     StartCoroutine(IE_LoadScene(sceneName));
 }

@@ -2,7 +2,9 @@
 // The loading overlay that lives for the whole process: a full-screen cover with the game's title,
 // a progress bar and a "Loading..." label. At start-up it fakes progress while the start-up routine
 // runs; LoadScene then loads a scene asynchronously and fades the cover out once the scene is there.
-// Its animations run on unscaled time so a paused game does not stall them.
+// Its animations run on unscaled time so a paused game does not stall them. Between battles the
+// cover is a plain sheet of the splash's night colour: the splash picture fading over the new board
+// would show through it as a ghost, a plain colour just lifts.
 #include <string>
 
 #include "core/Singleton.h"
@@ -18,6 +20,7 @@ namespace Korvel::Core {
 class Loader : public Singleton<Loader> {
 public:
     engine::Ref<engine::CanvasGroup> splashBG;
+    engine::Ref<engine::GameObject> coverArt;  // the splash picture and the logo, start-up only
     engine::Ref<engine::GameObject> objProgress;
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> txtLoading;

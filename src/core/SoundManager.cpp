@@ -17,12 +17,17 @@ void SoundManager::Init() {
 }
 void SoundManager::PlayMusic(std::string_view name) { player_->PlayMusic(name); }
 void SoundManager::PlaySound(std::string_view name) { player_->PlaySound(name); }
+void SoundManager::StopSound(std::string_view name) { player_->StopSound(name); }
 void SoundManager::StopMusic() { player_->StopMusic(); }
 void SoundManager::SetMusicVolume(float volume) { player_->SetMusicVolume(volume); }
 void SoundManager::SetSoundVolume(float volume) { player_->SetSoundVolume(volume); }
 
 void SoundManager::Play(std::string_view name) {
     if (SoundManager* s = main()) s->PlaySound(name);
+}
+
+void SoundManager::Stop(std::string_view name) {
+    if (SoundManager* s = main()) s->StopSound(name);
 }
 
 void SoundManager::PlayOneOf(const std::vector<std::string>& names) {

@@ -20,6 +20,8 @@ public:
     void Init();
     void PlayMusic(std::string_view name);
     void PlaySound(std::string_view name);
+    // Ends a looping sound (the lucky spin's ticking) and every copy of it.
+    void StopSound(std::string_view name);
     void StopMusic();
     void SetMusicVolume(float volume);
     void SetSoundVolume(float volume);
@@ -27,6 +29,7 @@ public:
 
     // Plays a sound through the current sound manager, if there is one.
     static void Play(std::string_view name);
+    static void Stop(std::string_view name);
     // One of `names` at random (a draw only when there is a choice), whether or not a sound
     // manager listens, so a silent run draws the same numbers as one with sound.
     static void PlayOneOf(const std::vector<std::string>& names);

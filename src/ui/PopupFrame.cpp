@@ -13,21 +13,16 @@ using engine::UiFactory;
 using engine::Vec2;
 
 namespace {
-// Winter dress: snow along the panel's top edge and holly on the ribbon, shown only in that theme.
-void WinterDress(GameObject& root, GameObject& panel, GameObject* ribbon, Vec2 size) {
+// Winter dress, shown only in that theme: snow along the panel's top edge (under the ribbon and the
+// close button) and holly on the ribbon's end.
+ThemeItems& WinterSnow(GameObject& root, GameObject& panel, Vec2 size) {
     auto& themed = root.AddComponent<Theme_UI>();
     ThemeItems& noel = themed.themeObjectsList.emplace_back();
     noel.theme = Korvel::Core::Theme::Noel;
-    GameObject& snow = UiFactory::CreateElement("Snow", panel, {0.5f, 1}, {0, -9}, {size.x - 10, 44});
-    auto& cap = snow.AddComponent<engine::Image>("art/ui/popup/snow_cap.svg");
-    cap.raycastTarget = false;
+    GameObject& snow = UiFactory::CreateElement("Snow", panel, {0.5f, 1}, {0, -4}, {size.x - 16, 30});
+    snow.AddComponent<engine::Image>("art/ui/popup/snow_cap.svg").raycastTarget = false;
     noel.listObjects.emplace_back(&snow);
-    if (ribbon) {
-        GameObject& holly =
-            PopupFrame::Picture(*ribbon, {0, 0.5f}, {46, 14}, {58, 50}, "art/ui/popup/holly.svg")
-                .gameObject();
-        noel.listObjects.emplace_back(&holly);
-    }
+    return noel;
 }
 }  // namespace
 
@@ -42,10 +37,16 @@ PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup
     frame.border = kPanelBorder;
 
     Parts parts{&panel, &body, nullptr, nullptr};
-    GameObject* ribbon = nullptr;
+    ThemeItems& winter = WinterSnow(root, body, size);
     if (!title.empty()) {
-        ribbon = &Picture(body, {0.5f, 1}, {0, 4}, {std::min(size.x - 110, 360.f), 80}, kRibbon).gameObject();
-        parts.title = &Label(*ribbon, {0.5f, 0.5f}, {0, 6}, {270, 48}, std::move(title), 34, false);
+        const float width = std::min(size.x - 110, 360.f);
+        GameObject& ribbon = Picture(body, {0.5f, 1}, {0, 4}, {width, 80}, kRibbon).gameObject();
+        GameObject& snow = UiFactory::CreateElement("Snow", ribbon, {0.5f, 1}, {0, -6}, {width * 0.78f, 22});
+        snow.AddComponent<engine::Image>("art/ui/popup/snow_cap.svg").raycastTarget = false;
+        winter.listObjects.emplace_back(&snow);
+        parts.title = &Label(ribbon, {0.5f, 0.5f}, {0, 6}, {width - 90, 48}, std::move(title), 34, false);
+        winter.listObjects.emplace_back(
+            &Picture(ribbon, {0, 0.5f}, {22, 10}, {46, 40}, "art/ui/popup/holly.svg").gameObject());
     }
     if (closeButton) {
         GameObject& close = UiFactory::CreateElement("btnClose", body, {1, 1}, {-14, -14}, {66, 68});
@@ -53,7 +54,6 @@ PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup
         parts.close = &close.AddComponent<engine::Button>();
         popup.btnClose = parts.close;
     }
-    WinterDress(root, body, ribbon, size);
     popup.rootObj = panel.GetComponent<engine::RectTransform>();
     AddAnimator(root, dim, body);
     popup.animator = root.GetComponent<engine::Animator>();

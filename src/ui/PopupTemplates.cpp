@@ -4,9 +4,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalDim.h"
 #include "engine/ui/UiFactory.h"
+#include "ui/PopupBonusLevel.h"
 #include "ui/PopupComingSoon.h"
+#include "ui/PopupConQua.h"
+#include "ui/PopupInAppBuyUnit.h"
+#include "ui/PopupNewCharacter.h"
+#include "ui/PopupNewMap.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
+#include "ui/PopupSpin.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
     return {
@@ -14,6 +20,12 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupLoading, {"PopupLoading", BuildLoading}},
         {PopupID::PopupSetting, {"PopupSetting", PopupSetting::BuildTemplate}},
         {PopupID::PopupComingSoon, {"PopupComingSoon", PopupComingSoon::BuildTemplate}},
+        {PopupID::PopupSpin, {"PopupSpin", PopupSpin::BuildTemplate}},
+        {PopupID::PopupNewCharacter, {"PopupNewCharacter", PopupNewCharacter::BuildTemplate}},
+        {PopupID::PopupConQua, {"PopupConQua", PopupConQua::BuildTemplate}},
+        {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
+        {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
+        {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
     };
 }
 

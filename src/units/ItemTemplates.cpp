@@ -119,7 +119,11 @@ Taviron::Item& BuildOfClass(GameObject& go, const ProjectileData& data, bool vis
     auto& bullet = go.AddComponent<Bullet>();
     bullet.speed = data.speed;
     AddTriggerBody(go, data.radius);
-    if (visuals) AddPicture(go, picture, data.size, kProjectileOrder);
+    if (visuals) {
+        auto& sprite = AddPicture(go, picture, data.size, kProjectileOrder);
+        // The growing shot changes size every frame of its first half second.
+        if (data.id == ItemID::LokiBullet) sprite.rasterSize = {96, 0};
+    }
     return bullet;
 }
 

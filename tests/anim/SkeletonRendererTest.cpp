@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Session.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +34,7 @@ struct SkeletonRendererFixture : ::testing::Test {
         renderer = Renderer::CreateHeadless(kSize, kSize, error);
         ASSERT_TRUE(renderer) << error;
         Graphics::SetRenderer(renderer.get());
+        ::Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
         camera = &GameObject::Create("Camera").AddComponent<Camera>();
@@ -40,10 +42,9 @@ struct SkeletonRendererFixture : ::testing::Test {
         camera->backgroundColor = Color::Black();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        ::Session::Reset();
         Textures::Clear();
         Graphics::SetRenderer(nullptr);
-        Time::timeScale = 1;
     }
 
     SkeletonRenderer& Unit(const char* file, Vec3 at) {

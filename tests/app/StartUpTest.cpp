@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "app/Session.h"
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
 #include "battle/Loader.h"
@@ -37,16 +38,13 @@ struct StartUpFixture : ::testing::Test {
         dataFolder = pattern;
         engine::PersistentData::SetFolder(dataFolder);
         engine::AtomicFile::SetSyncEnabled(false);
-        engine::Time::Reset();
+        Session::Reset();
         User::Instance().ResetForTests();
         Game::RegisterScenes();
         SetDay(100);
     }
     void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
+        Session::Reset();
         engine::DeviceClock::ClearFake();
         SplashScene::editorTheme = Theme::Normal;
         BaseScene::theme = Theme::Normal;

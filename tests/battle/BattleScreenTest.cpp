@@ -3,7 +3,6 @@
 #include <any>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
 #include "battle/ConQua.h"
 #include "battle/NoticeRules.h"
@@ -15,6 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiInput.h"
+#include "profile/VideoAds.h"
+#include "support/BattleFixture.h"
 
 namespace {
 
@@ -174,6 +175,20 @@ TEST_F(BattleScreen, PlayersWhoPaidSeeNoRemoveAdsButton) {
     User::Instance().Set(ItemID::IAP_Count, 1);
     Load();
     EXPECT_FALSE(Shown(screen->btnRemoveAds));
+}
+
+TEST_F(BattleScreen, TheRemoveAdsButtonBuysItsPackThroughTheBroker) {
+    int bannersHidden = 0;
+    VideoAds::hideBanner = [&] { ++bannersHidden; };
+    Load();
+    screen->btnRemoveAds->onClick.Invoke();
+    User& user = User::Instance();
+    EXPECT_EQ(user[ItemID::pack_remove_ads], 1);
+    EXPECT_EQ(user[ItemID::IAP_Count], 1);
+    EXPECT_EQ(user[ItemID::RemoveAds], 1) << "the ads are switched off";
+    EXPECT_EQ(bannersHidden, 1);
+    EXPECT_FALSE(Shown(screen->btnRemoveAds));
+    VideoAds::hideBanner = nullptr;
 }
 
 TEST_F(BattleScreen, TheBattleSlidesThePreBattleInterfaceAway) {

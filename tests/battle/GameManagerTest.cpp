@@ -1,10 +1,11 @@
 #include <set>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
+#include "core/PopupDoor.h"
 #include "engine/render/Screen.h"
+#include "support/BattleFixture.h"
 
 TEST(GameManagerScreen, LongAndTabletShapes) {
     const struct {
@@ -248,19 +249,27 @@ TEST_F(BattleFixture, BossIconsFollowTheCompletedPages) {
     EXPECT_TRUE(BossShown(2));
 }
 
-TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesPaysAndReloads) {
+TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesSweepsAndOpensTheSpin) {
     Load(0);
+    std::vector<std::pair<bool, int>> spins;
+    PopupDoor::open = [&spins](PopupID id, const std::any& data) {
+        if (id == PopupID::PopupSpin) spins.push_back(std::any_cast<std::pair<bool, int>>(data));
+    };
     const int gold = User::Instance()[ItemID::Gold];
     manager->SetState(GameState::Playing);
     for (MainCharacter* enemy : Units(CharacterSide::Enemy)) Kill(*enemy);
     ASSERT_EQ(manager->state(), GameState::Win);
     Run(3.4f);
-    EXPECT_EQ(Level(), 0) << "nothing is paid before 3.5 s";
+    EXPECT_EQ(Level(), 0) << "nothing changes before 3.5 s";
+    EXPECT_TRUE(spins.empty());
     Run(0.2f);
     EXPECT_EQ(Level(), 1);
-    EXPECT_EQ(User::Instance()[ItemID::Gold], gold + 1300);
-    Step();
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_EQ(GameManager::Instance()->state(), GameState::Prepare) << "the next battle starts in Prepare";
-    EXPECT_EQ(GameScene::main()->txtLevel->text, "LEVEL 2");
+    EXPECT_EQ(spins, (std::vector<std::pair<bool, int>>{{true, 1300}}))
+        << "the spin gets the win and the reward";
+    EXPECT_EQ(User::Instance()[ItemID::Gold], gold) << "the spin pays, not the board";
+    EXPECT_TRUE(Units(CharacterSide::Player).empty()) << "every live unit is swept";
+    EXPECT_FALSE(screen->btnShop->gameObject().activeSelf());
+    Run(1);
+    EXPECT_EQ(GameManager::Instance(), manager) << "no reload from the board any more";
+    PopupDoor::open = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Session.h"
 #include "battle/BaseScene.h"
 #include "battle/GameScene.h"
 #include "battle/Loader.h"
@@ -25,7 +26,7 @@ struct LoaderFixture : ::testing::Test {
         ILiveContentPoolable::RegisterSweep([] { ++sweeps; });
     }
     void SetUp() override {
-        engine::Time::Reset();
+        Session::Reset();
         engine::SceneManager::Register("GameScene", GameScene::Build);
         engine::SceneManager::Register("Blank", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Blank");
@@ -33,12 +34,7 @@ struct LoaderFixture : ::testing::Test {
         loader = &Loader::Create();
         engine::Frame::Step(1 / 60.f);  // Start: the loader moves to the persistent scene
     }
-    void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-    }
+    void TearDown() override { Session::Reset(); }
     static void Run(float seconds) {
         const int frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i) engine::Frame::Step(1 / 60.f);
@@ -74,6 +70,7 @@ TEST_F(LoaderFixture, FromTheSplashTheBarFillsThenTheCoverFadesInHalfASecond) {
     Run(0.5f);
     loader->LoadScene("GameScene");
     EXPECT_TRUE(loader->objProgress->activeSelf());
+    EXPECT_TRUE(loader->coverArt->activeSelf()) << "the start-up shows the splash picture";
     EXPECT_EQ(BaseScene::prevSceneName, SceneName::SplashScene);
     Run(2 / 60.f);  // the asynchronous load completes
     ASSERT_NE(engine::SceneManager::FindObjectOfType<GameScene>(), nullptr);
@@ -105,8 +102,11 @@ TEST_F(LoaderFixture, ReloadFromTheBattleFadesInOneSecondWithoutProgress) {
     Korvel::Core::Loader::Instance()->LoadScene("GameScene");
     EXPECT_TRUE(loader->gameObject().activeSelf());
     EXPECT_FALSE(loader->objProgress->activeSelf()) << "a reload never shows the progress group";
+    EXPECT_FALSE(loader->coverArt->activeSelf())
+        << "a plain sheet: no splash picture ghosting over the board";
     Run(2 / 60.f);
     EXPECT_FALSE(oldScene) << "the old battle scene is gone";
+    EXPECT_FLOAT_EQ(cover(), 1) << "behind a cover that was opaque before it went";
     EXPECT_NE(engine::SceneManager::FindObjectOfType<GameScene>(), nullptr);
     GameEvent::OnStartGame.Invoke();
     EXPECT_EQ(heard, 0) << "the unload cleared the hub";

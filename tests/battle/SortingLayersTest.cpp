@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Session.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SortingLayers.h"
@@ -19,5 +20,5 @@ TEST(BattleSortingLayers, UnitsDrawAboveTheBoard) {
             << MySortingLayer::Get(id);
     EXPECT_GT(engine::SortingLayers::Id(MySortingLayer::Get(SortingLayerID::Character)),
               engine::SortingLayers::Id("Board"));
-    engine::SceneManager::UnloadAll();
+    Session::Reset();
 }

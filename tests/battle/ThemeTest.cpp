@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Session.h"
 #include "battle/BaseScene.h"
 #include "battle/Theme_UI.h"
 #include "engine/core/GameObject.h"
@@ -12,11 +13,12 @@ using Korvel::Core::Theme;
 namespace {
 struct ThemeFixture : ::testing::Test {
     void SetUp() override {
+        Session::Reset();
         engine::SceneManager::Register("Blank", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Blank");
     }
     void TearDown() override {
-        engine::SceneManager::UnloadAll();
+        Session::Reset();
         BaseScene::theme = Theme::Normal;
     }
     // A Theme_UI (made inactive) listing one object per theme.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
+#include "engine/core/Time.h"
 
 using namespace content_test;
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/Session.h"
 #include "core/Content.h"
 #include "core/ContentPoolable.h"
 #include "core/ContentRef.h"
@@ -13,7 +14,6 @@
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vec3.h"
 
@@ -78,18 +78,12 @@ struct ContentScene : ::testing::Test {
     Registry* registry = nullptr;
 
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Time::timeScale = 1;
+        Session::Reset();
         engine::SceneManager::Register("Content", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Content");
-        ILiveContentPoolable::InitAll();
-        ILiveContent::all.clear();
         registry = &GameObject::Create("Content").AddComponent<Registry>(TestEntries());
     }
-    void TearDown() override {
-        ILiveContentPoolable::KillEverything();
-        engine::SceneManager::UnloadAll();
-    }
+    void TearDown() override { Session::Reset(); }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Frame::Step(1 / 60.f);
     }

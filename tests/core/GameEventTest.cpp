@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Session.h"
 #include "core/GameEvent.h"
 #include "core/MyWaitForSeconds.h"
 #include "core/Singleton.h"
@@ -15,10 +16,19 @@ struct Listener {
     int calls = 0;
     void OnStart() { ++calls; }
 };
+
+// Each test on a fresh session: the hub without listeners, an empty scene, the clock at zero.
+struct GameEventTest : ::testing::Test {
+    void SetUp() override {
+        Session::Reset();
+        engine::SceneManager::Register("Empty", [](engine::Scene&) {});
+        engine::SceneManager::LoadSceneNow("Empty");
+    }
+    void TearDown() override { Session::Reset(); }
+};
 }  // namespace
 
-TEST(GameEvent, HandlerAddedTwiceRunsTwiceAndOneRemoveTakesBoth) {
-    GameEvent::ClearDelegates();
+TEST_F(GameEventTest, HandlerAddedTwiceRunsTwiceAndOneRemoveTakesBoth) {
     Listener l;
     GameEvent::OnStartGame.Add(&l, &Listener::OnStart);
     GameEvent::OnStartGame.Add(&l, &Listener::OnStart);
@@ -29,8 +39,7 @@ TEST(GameEvent, HandlerAddedTwiceRunsTwiceAndOneRemoveTakesBoth) {
     EXPECT_EQ(l.calls, 2);
 }
 
-TEST(GameEvent, RemoveBeforeAddKeepsOneSubscription) {
-    GameEvent::ClearDelegates();
+TEST_F(GameEventTest, RemoveBeforeAddKeepsOneSubscription) {
     Listener l;
     for (int i = 0; i < 3; ++i) {  // a screen shown three times
         GameEvent::OnStartGame.Remove(&l, &Listener::OnStart);
@@ -40,7 +49,7 @@ TEST(GameEvent, RemoveBeforeAddKeepsOneSubscription) {
     EXPECT_EQ(l.calls, 1);
 }
 
-TEST(GameEvent, ClearDelegatesEmptiesEveryEventAndKeepsThemUsable) {
+TEST_F(GameEventTest, ClearDelegatesEmptiesEveryEventAndKeepsThemUsable) {
     int state = 0, items = 0;
     GameEvent::OnGameStateChanged.Add([&](GameState) { ++state; });
     GameEvent::OnItemChanged.Add([&](ItemID, int) { ++items; });
@@ -53,11 +62,9 @@ TEST(GameEvent, ClearDelegatesEmptiesEveryEventAndKeepsThemUsable) {
     GameEvent::OnGameStateChanged.Add([&](GameState) { ++state; });
     GameEvent::OnGameStateChanged.Invoke(GameState::Win);
     EXPECT_EQ(state, 1);
-    GameEvent::ClearDelegates();
 }
 
-TEST(GameEvent, ChangesDuringARaiseApplyFromTheNext) {
-    GameEvent::ClearDelegates();
+TEST_F(GameEventTest, ChangesDuringARaiseApplyFromTheNext) {
     int late = 0, first = 0;
     engine::EventToken self;
     self = GameEvent::OnEndGame.Add([&](bool) {
@@ -85,23 +92,13 @@ TEST(GameEvent, ChangesDuringARaiseApplyFromTheNext) {
     GameEvent::OnEndGame.Invoke(true);
     EXPECT_EQ(second, 1) << "and no more after";
     EXPECT_EQ(third, 2);
-    GameEvent::ClearDelegates();
 }
 
 namespace {
 struct Board : Singleton<Board> {};
-
-struct SceneFixture : ::testing::Test {
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::SceneManager::Register("Empty", [](engine::Scene&) {});
-        engine::SceneManager::LoadSceneNow("Empty");
-    }
-    void TearDown() override { engine::SceneManager::UnloadAll(); }
-};
 }  // namespace
 
-TEST_F(SceneFixture, SingletonFindsAnInactiveObjectAndKeepsTheFirst) {
+TEST_F(GameEventTest, SingletonFindsAnInactiveObjectAndKeepsTheFirst) {
     auto& parent = engine::GameObject::Create("Parent");
     auto& child = engine::GameObject::Create("Child", &parent);
     Board& first = child.AddComponent<Board>();
@@ -115,7 +112,7 @@ TEST_F(SceneFixture, SingletonFindsAnInactiveObjectAndKeepsTheFirst) {
     EXPECT_EQ(Board::Instance(), other.GetComponent<Board>()) << "found again after the first is destroyed";
 }
 
-TEST_F(SceneFixture, WaitHelpers) {
+TEST_F(GameEventTest, WaitHelpers) {
     EXPECT_EQ(&WaitForSecondsCache::Get(0.2f), &WaitForSecondsCache::Get(0.2f));
     EXPECT_NE(&WaitForSecondsCache::Get(0.5f), &WaitForSecondsCache::Get(0.50000006f))
         << "keys are exact floats";

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunGame.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +51,10 @@ struct BattleRun : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         script = dir / "battle.txt";
-        // The start-up wait and the loader's fade are over by 9 s; the Battle button's centre.
-        std::ofstream(script) << "9 tap 270 918\n";
+        // The start-up wait and the loader's fade are over by 9 s: the Battle button's centre. The
+        // battle is won by 21 s and the lucky spin opens 3.5 s later; at 27 s its no-thanks line
+        // (shown 2 s after the spin) takes the plain reward.
+        std::ofstream(script) << "9 tap 270 918\n27 tap 270 922\n";
     }
     void TearDown() override { fs::remove_all(dir); }
 

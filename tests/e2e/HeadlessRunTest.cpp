@@ -6,8 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "RunGame.h"
 #include "engine/render/Renderer.h"
+#include "profile/UserDataFormat.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 
@@ -188,4 +189,22 @@ TEST_F(HeadlessRun, ARecordedSessionReplaysToTheSameScreenAndProfile) {
     EXPECT_TRUE(liveShot == bytes(dir / "replay.png")) << "the last frames differ";
     EXPECT_TRUE(bytes(dir / "live" / "UserDataPath") == bytes(dir / "replay" / "UserDataPath"))
         << "the saved profiles differ";
+}
+
+TEST_F(HeadlessRun, TheSettingsPopupSwitchesTheMusicOffAndTheBackKeyClosesIt) {
+    // Settings button, the music switch, the back key, then the Battle button: the popup let the
+    // board go when it closed.
+    const fs::path script = dir / "settings.txt";
+    std::ofstream(script) << "9 tap 500 37\n9.8 tap 388 369\n10.3 back\n11 tap 270 918\n";
+    const RunResult run = RunGame("--no-render --seed 2 --seconds 11.5 --data-dir " +
+                                  (dir / "data").string() + " --input-script " + script.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level_start 0"), std::string::npos) << "the battle did not start\n"
+                                                                   << run.output;
+    std::ifstream in(dir / "data" / "UserDataPath", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const UserData stored =
+        UserDataFormat::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(stored.items.at(ItemID::Music), 0) << "the choice is saved";
+    EXPECT_EQ(stored.items.at(ItemID::Sound), 1);
 }

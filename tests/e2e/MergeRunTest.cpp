@@ -1,15 +1,19 @@
 // A player's first merge, end to end: the built game, headless, driven by an input script buys two
 // melee units, drags one onto the other, presses Battle and wins; the saved formation then holds
 // the merged tier. Where the buttons and slots are on the 540 x 960 screen is asked of the battle
-// scene itself (loaded in this process on the same profile), so the script follows the layout.
+// scene itself and of the new-hero popup the first merge opens (both made in this process on the
+// same profile), so the script follows the layout.
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../battle/BattleFixture.h"
-#include "RunGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/BattleFixture.h"
+#include "support/RunGame.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupNewCharacter.h"
+#include "ui/PopupTemplates.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -40,14 +44,14 @@ struct MergeRun : BattleFixture {
 
     // The places the script needs, and the two slots the bought units land on.
     struct Places {
-        Vec2 buyMeele, battle, first, second;
+        Vec2 buyMeele, battle, first, second, cool;
         int2 firstSlot, secondSlot;
     };
     Places Ask() {
         User::Instance().Set(ItemID::Gold, kGold);
         Load(0);
         engine::Canvas::LayoutAndDraw(nullptr);
-        Places at{Centre(screen->btnBuyMeele.get()), Centre(screen->btnPlay.get()), {}, {}, {}, {}};
+        Places at{Centre(screen->btnBuyMeele.get()), Centre(screen->btnPlay.get()), {}, {}, {}, {}, {}};
         const size_t before = User::Instance().doiHinh().quanSlots.size();
         screen->btnBuyMeele->onClick.Invoke();
         screen->btnBuyMeele->onClick.Invoke();
@@ -59,6 +63,14 @@ struct MergeRun : BattleFixture {
             at.first = Centre(at.firstSlot);
             at.second = Centre(at.secondSlot);
         }
+        auto& popups =
+            Korvel::Core::PopupManager::Create(PopupTemplates::All(), PopupTemplates::PreInstants());
+        Step();
+        popups.OpenPopup<PopupNewCharacter>(PopupID::PopupNewCharacter);
+        Run(0.5f);  // its opening animation
+        engine::Canvas::LayoutAndDraw(nullptr);
+        if (auto* hero = dynamic_cast<PopupNewCharacter*>(popups.GetPopup(PopupID::PopupNewCharacter)))
+            at.cool = Centre(hero->btnCool.get());
         engine::SceneManager::UnloadAll();
         return at;
     }
@@ -82,14 +94,15 @@ TEST_F(MergeRun, TwoBoughtUnitsMergedBeforeAWonBattleStayMergedInTheSavedFormati
         RunProgram("savetool", "set Gold " + std::to_string(kGold) + " --data-dir " + data.string());
     ASSERT_EQ(gold.exitCode, 0) << gold.output;
 
-    // The battle scene is up by 9 s. Two purchases, a drag in small steps, the Battle button.
+    // The battle scene is up by 9 s. Two purchases, a drag in small steps, "Cool" on the new hero the
+    // merge made, the Battle button.
     const fs::path script = dir / "merge.txt";
     std::ofstream out(script);
     out << Line(9.0, "tap", at.buyMeele) << Line(9.4, "tap", at.buyMeele) << Line(10.0, "down", at.first);
     for (int i = 1; i <= 10; ++i)
         out << Line(10.0 + i * 0.03, "move",
                     at.first + (at.second - at.first) * (static_cast<float>(i) / 10));
-    out << Line(10.4, "up", at.second) << Line(11.0, "tap", at.battle);
+    out << Line(10.4, "up", at.second) << Line(11.0, "tap", at.cool) << Line(11.8, "tap", at.battle);
     out.close();
 
     const RunResult run = RunGame("--headless --seed 4 --seconds 40 --data-dir " + data.string() +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/Behaviours.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -29,11 +30,11 @@ struct Recorder : Component {
 struct Fixture : ::testing::Test {
     void SetUp() override {
         calls.clear();
-        Time::Reset();
+        Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
     }
-    void TearDown() override { SceneManager::UnloadAll(); }
+    void TearDown() override { Session::Reset(); }
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -33,14 +34,13 @@ struct Contacts : Component, ContactListener2D {
 
 struct PhysicsScene : ::testing::Test {
     void SetUp() override {
-        Time::Reset();
-        Time::timeScale = 1;
+        Session::Reset();
         Physics2D::ResetLayers();
         Physics2D::gravity = {0, -9.81f};
         SceneManager::Register("Physics", [](Scene&) {});
         SceneManager::LoadSceneNow("Physics");
     }
-    void TearDown() override { SceneManager::UnloadAll(); }
+    void TearDown() override { Session::Reset(); }
 
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Frame::Step(1 / 60.f);

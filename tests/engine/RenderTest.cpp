@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/Session.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +14,10 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Textures.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -34,11 +39,12 @@ struct RenderFixture : ::testing::Test {
             << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#ff0000"/></svg>)";
         std::ofstream(root / "art/bad.svg") << "<svg";
         Assets::SetRoot(root);
+        Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        Session::Reset();
         Textures::Clear();
         Graphics::SetRenderer(nullptr);
         Assets::SetRoot(oldRoot);
@@ -90,4 +96,78 @@ TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {
     EXPECT_GT(chinese.x, 30) << "two CJK glyphs at 24 px";
     EXPECT_TRUE(Textures::Text("升级", style).valid());
     EXPECT_NE(FontLibrary::FallbackFontPath(), "") << "a CJK face was found";
+}
+
+namespace {
+// An interface canvas at one pixel per canvas unit, drawn over black.
+struct UiDraw : RenderFixture {
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        RenderFixture::SetUp();
+        canvas = &UiFactory::CreateCanvas("Canvas", 0);
+        canvas->GetComponent<Canvas>()->referenceResolution = {200, 200};
+    }
+    Image32 Draw() {
+        renderer->Clear(Color::Black());
+        Canvas::LayoutAndDraw(renderer.get());
+        Image32 frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame;
+    }
+    static bool Lit(const Image32& img, int x, int y) {
+        return PixelAt(img, x, y) != std::array<int, 3>{0, 0, 0};
+    }
+};
+}  // namespace
+
+TEST_F(UiDraw, ASlicedPictureKeepsItsCornersAndStretchesTheRest) {
+    // 30 x 30: red 10 x 10 corners, green edges, a blue middle.
+    std::ofstream(root / "art/nine.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 30" width="30" height="30">)"
+           R"(<rect width="30" height="30" fill="#00ff00"/><rect x="10" y="10" width="10" height="10" fill="#0000ff"/>)"
+           R"(<rect width="10" height="10" fill="#ff0000"/><rect x="20" width="10" height="10" fill="#ff0000"/>)"
+           R"(<rect y="20" width="10" height="10" fill="#ff0000"/><rect x="20" y="20" width="10" height="10" fill="#ff0000"/></svg>)";
+    auto& panel = UiFactory::CreateElement("Panel", *canvas, {0, 1}, {100, -50}, {200, 100});  // the top half
+    auto& image = panel.AddComponent<Image>("art/nine.svg");
+    image.type = Image::Type::Sliced;
+    image.border = 10;
+    const Image32 frame = Draw();
+    const std::array<int, 3> red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    const struct {
+        int x, y;
+        std::array<int, 3> colour;
+        const char* why;
+    } cases[] = {{4, 4, red, "top left corner"},           {195, 95, red, "bottom right corner"},
+                 {16, 4, green, "the corner keeps 10 px"}, {100, 4, green, "top edge, stretched"},
+                 {4, 50, green, "left edge, stretched"},   {100, 50, blue, "the middle"}};
+    for (const auto& c : cases) EXPECT_EQ(PixelAt(frame, c.x, c.y), c.colour) << c.why;
+}
+
+TEST_F(UiDraw, AWrappingLabelBreaksItsLinesInsideItsBox) {
+    // x 30 to 170, y 20 to 180 on screen.
+    auto& box = UiFactory::CreateElement("Box", *canvas, {0.5f, 0.5f}, {0, 0}, {140, 160});
+    auto& label = box.AddComponent<Text>("Plase check your internet connection", 18, Color::White());
+    label.wrap = true;
+    const auto rowsAndSpill = [&](const Image32& frame) {
+        int rows = 0;
+        bool spill = false;
+        for (int y = 0; y < 200; ++y) {
+            bool lit = false;
+            for (int x = 0; x < 200; ++x)
+                if (Lit(frame, x, y)) {
+                    lit = true;
+                    spill = spill || x < 30 || x >= 170 || y < 20 || y >= 180;
+                }
+            rows += lit;
+        }
+        return std::pair{rows, spill};
+    };
+    const auto [rows, spill] = rowsAndSpill(Draw());
+    EXPECT_FALSE(spill) << "every line stays in the box";
+    EXPECT_GT(rows, 18 * 2) << "three lines at the full size";
+
+    label.text = "你必须解锁并要求怪物领取奖励";  // no blanks: breaks between characters
+    const auto [cjkRows, cjkSpill] = rowsAndSpill(Draw());
+    EXPECT_FALSE(cjkSpill);
+    EXPECT_GT(cjkRows, 26) << "two lines: one line of 18 px lights fewer rows";
 }

@@ -1,9 +1,10 @@
 #pragma once
-// An empty scene with one component to run routines on, stepped at 60 frames a second; time and
-// the routine scheduler are reset around every test.
+// An empty scene with one component to run routines on, stepped at 60 frames a second, on a fresh
+// engine session (engine::Session::Reset) around every test.
 #include <gtest/gtest.h>
 
 #include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
@@ -13,16 +14,12 @@ struct RoutineFixture : ::testing::Test {
     struct Host : engine::Component {};
     Host* host = nullptr;
     void SetUp() override {
-        engine::Time::Reset();
+        engine::Session::Reset();
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
         host = &engine::GameObject::Create("Host").AddComponent<Host>();
     }
-    void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Time::Reset();
-    }
+    void TearDown() override { engine::Session::Reset(); }
     // Steps frames of 1/60 s until `done` or `limit` frames; returns the frames stepped.
     static int StepUntil(const bool& done, int limit = 1000) {
         int frames = 0;

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 
 using namespace engine;
 
@@ -128,4 +131,143 @@ TEST(SoftwareRenderer, ASceneOfEveryKindOfQuadKeepsItsPixelsToTheBit) {
     constexpr std::uint64_t kFrameHash = 13687699581287510712ull;
 #endif
     EXPECT_EQ(Fnv1a(frame.rgba), kFrameHash);
+}
+
+// A clear is painted only when something could show it: a first picture that covers the whole
+// frame with opaque pixels hides it, and anything less leaves it where the picture does not cover.
+TEST(SoftwareRenderer, TheClearColourShowsWhereverTheFirstPictureLeavesRoom) {
+    constexpr int kW = 8, kH = 6;
+    auto picture = [&](int holeX, int holeY) {  // opaque blue, one clear texel at the hole (if any)
+        Image32 img{kW, kH, {}};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool hole = x == holeX && y == holeY;
+                img.rgba.insert(img.rgba.end(), {0, 0, static_cast<uint8_t>(hole ? 0 : 255),
+                                                 static_cast<uint8_t>(hole ? 0 : 255)});
+            }
+        return img;
+    };
+    struct Case {
+        const char* name;
+        int holeX, holeY;
+        float alpha;
+        Rect clip;
+        Vec2 at;
+        int redPixels;  // where the clear colour shows
+    };
+    const Case cases[] = {
+        {"opaque over everything", -1, -1, 1, {}, {0, 0}, 0},   {"one clear texel", 3, 2, 1, {}, {0, 0}, 1},
+        {"faded", -1, -1, 0.5f, {}, {0, 0}, kW * kH},  // every pixel mixes red and blue
+        {"clipped", -1, -1, 1, {0, 0, kW, kH - 1}, {0, 0}, kW}, {"a pixel short", -1, -1, 1, {}, {1, 0}, kH},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto renderer = Renderer::CreateHeadless(kW, kH, error);
+        const TextureId texture = renderer->CreateTexture(picture(c.holeX, c.holeY));
+        renderer->Clear(Color::Hex(0xFF0000));
+        renderer->SetClip(c.clip);
+        const Vec2 corners[4] = {
+            c.at, {c.at.x + kW, c.at.y}, {c.at.x + kW, c.at.y + kH}, {c.at.x, c.at.y + kH}};
+        renderer->DrawQuad(texture, {0, 0, kW, kH}, corners, Color::White().WithAlpha(c.alpha));
+        Image32 frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        int reds = 0;
+        for (size_t i = 0; i < frame.rgba.size(); i += 4) reds += frame.rgba[i] > 0;
+        EXPECT_EQ(reds, c.redPixels) << c.name;
+    }
+}
+
+namespace {
+// One frame of calls: a map over the whole frame, a board of slots that mostly stays, and
+// figures that move every frame.
+struct FrameScript {
+    Color clear;
+    std::vector<std::function<void(Renderer&, const std::vector<TextureId>&)>> calls;
+};
+
+std::vector<TextureId> MakeTextures(Renderer& r) {
+    return {r.CreateTexture(Picture(97, 71, 0, 7, true)), r.CreateTexture(Picture(13, 9, 0, 1, false)),
+            r.CreateTexture(Picture(20, 16, 3, 2, false)), r.CreateTexture(Picture(32, 24, 0, 3, false))};
+}
+}  // namespace
+
+// A frame that begins with the calls the last frames began with starts from the frame kept after
+// them. Whatever changes from frame to frame (a slot moves, a call goes, a clip or tint changes,
+// the clear colour or the clip a frame begins with, a frame ends early, is read half-way or repeats
+// exactly, a texture the kept calls drew is destroyed, before or after they are skipped), every
+// frame must have the pixels of the same calls drawn afresh.
+TEST(SoftwareRenderer, FramesThatBeginAlikeHaveThePixelsOfFramesDrawnAfresh) {
+    std::string error;
+    auto reused = Renderer::CreateHeadless(97, 71, error);
+    ASSERT_TRUE(reused) << error;
+    std::vector<TextureId> textures = MakeTextures(*reused);
+    Lcg rng{9};
+    Vec2 corners[4];
+    auto quad = [&](int texture, Vec2 at, float w, float h, float angle, Color tint) {
+        const Rect sources[] = {{0, 0, 97, 71}, {0, 0, 13, 9}, {0, 0, 20, 16}, {3, 1, 17, 20}};
+        return [=](Renderer& r, const std::vector<TextureId>& t) mutable {
+            Corners(at, w, h, angle, corners);
+            r.DrawQuad(t[texture], sources[texture], corners, tint);
+        };
+    };
+    size_t mostKept = 0;
+    int slotShift = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        FrameScript script{frame >= 40 && frame < 44 ? Color::Hex(0x203040) : Color::Hex(0x5fa646), {}};
+        script.calls.push_back(quad(0, {48.5f, 35.5f}, 97, 71, 0, Color::White()));  // the map
+        if (frame % 17 == 5) ++slotShift;  // the board changes now and then
+        for (int i = 0; i < 6; ++i)
+            script.calls.push_back(
+                quad(2, {10.f + 15 * i + (i == 2 ? slotShift : 0), 50}, 20, 16, 0, Color::White()));
+        if (frame >= 25 && frame < 30)
+            script.calls.push_back([](Renderer& r, const std::vector<TextureId>&) {
+                r.SetClip({5, 5, 60, 50});
+            });
+        if (frame % 13 != 7)  // now and then a frame ends after the board
+            for (int i = 0; i < 8; ++i) {
+                const float x = rng.Float(0, 97), y = rng.Float(0, 71);
+                script.calls.push_back(quad(1 + rng.Int(0, 2), {x, y}, rng.Float(5, 30), rng.Float(5, 30),
+                                            rng.Float(-3, 3),
+                                            Color{1, rng.Float(0.5f, 1), 1, rng.Float(0.3f, 1)}));
+            }
+        if (frame != 28)  // frame 29 begins with frame 28's clip
+            script.calls.push_back([](Renderer& r, const std::vector<TextureId>&) { r.SetClip({}); });
+        script.calls.push_back([](Renderer& r, const std::vector<TextureId>&) {
+            r.FillRect({2, 2, 10, 4}, Color{0, 0, 1, 0.5f});
+        });
+        const int repeats = frame == 33 ? 3 : 1;  // the same frame again and again
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            auto fresh = Renderer::CreateHeadless(97, 71, error);
+            std::vector<TextureId> freshTextures = MakeTextures(*fresh);
+            if (frame > 50) freshTextures[0] = fresh->CreateTexture(Picture(97, 71, 0, 8, true));
+            if (frame == 29) fresh->SetClip({5, 5, 60, 50});
+            reused->Clear(script.clear);
+            fresh->Clear(script.clear);
+            for (size_t i = 0; i < script.calls.size(); ++i) {
+                script.calls[i](*reused, textures);
+                script.calls[i](*fresh, freshTextures);
+                if (frame == 20 && i == 3) {  // read half-way through the board
+                    Image32 partial, freshPartial;
+                    ASSERT_TRUE(reused->ReadPixels(partial));
+                    ASSERT_TRUE(fresh->ReadPixels(freshPartial));
+                    ASSERT_EQ(Fnv1a(partial.rgba), Fnv1a(freshPartial.rgba)) << "half-way through frame 20";
+                }
+                if (frame == 37 && i == 3) {  // the slots go while the board is skipped, and come back
+                    reused->DestroyTexture(textures[2]);
+                    fresh->DestroyTexture(freshTextures[2]);
+                }
+            }
+            if (frame == 37) textures[2] = reused->CreateTexture(Picture(20, 16, 3, 2, false));
+            if (frame == 50) {  // the map goes; a new one takes its place from the next frame
+                reused->DestroyTexture(textures[0]);
+                textures[0] = reused->CreateTexture(Picture(97, 71, 0, 8, true));
+            }
+            Image32 expected, got;
+            ASSERT_TRUE(fresh->ReadPixels(expected));
+            ASSERT_TRUE(reused->ReadPixels(got));
+            ASSERT_EQ(Fnv1a(got.rgba), Fnv1a(expected.rgba)) << "frame " << frame << ", repeat " << repeat;
+            mostKept = std::max(mostKept, static_cast<SoftwareRenderer&>(*reused).keptCalls());
+        }
+    }
+    EXPECT_GE(mostKept, 7u) << "the map and the board were kept";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -11,15 +12,11 @@ using namespace engine;
 namespace {
 struct TweenFixture : ::testing::Test {
     void SetUp() override {
-        Time::Reset();
+        Session::Reset();
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
     }
-    void TearDown() override {
-        Tweens::KillAll();
-        SceneManager::UnloadAll();
-        Time::Reset();
-    }
+    void TearDown() override { Session::Reset(); }
     static void Run(int frames) {
         for (int i = 0; i < frames; ++i) Frame::Step(1 / 60.f);
     }

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/app/Frame.h"
+#include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlock.h"
+#include "engine/ui/ModalDim.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiInput.h"
 
@@ -18,15 +28,14 @@ namespace {
 struct UiFixture : ::testing::Test {
     GameObject* canvas = nullptr;
     void SetUp() override {
+        Session::Reset();
         Screen::SetFallbackSize(1080, 1920);
         SceneManager::Register("Empty", [](Scene&) {});
         SceneManager::LoadSceneNow("Empty");
         canvas = &UiFactory::CreateCanvas("Canvas", 0);
-        Input::Reset();
-        UiInput::Reset();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
+        Session::Reset();
         Screen::SetFallbackSize(540, 960);
     }
     // One frame of pointer input: fed, laid out, routed.
@@ -113,4 +122,121 @@ TEST_F(UiFixture, SliderFillsItsImage) {
     EXPECT_FLOAT_EQ(image.fillAmount, 0.25f);
     slider.SetValue(7);
     EXPECT_FLOAT_EQ(slider.value(), 1) << "values are clamped";
+}
+
+TEST_F(UiFixture, AToggleFlipsOnClickAndTellsItsListeners) {
+    auto& go = UiFactory::CreateElement("Toggle", *canvas, {0.5f, 0.5f}, {0, 0}, {120, 60});
+    go.AddComponent<Image>();
+    auto& toggle = go.AddComponent<Toggle>();
+    std::vector<bool> heard;
+    toggle.onValueChanged.Add([&](bool on) { heard.push_back(on); });
+    Pointer(Input::PointerDown, {540, 960});
+    Pointer(Input::PointerUp, {540, 960});
+    EXPECT_TRUE(toggle.isOn());
+    toggle.SetIsOn(true);
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(toggle.isOn());
+    toggle.SetIsOn(true);
+    EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "changes only, and not the silent one";
+}
+
+TEST_F(UiFixture, AModalBlockTakesEveryPressOnItsSubtree) {
+    auto& modal = UiFactory::CreateCanvas("Modal", 20);
+    modal.AddComponent<InputBlock>();
+    ModalDim::Create(modal);
+    auto& panel = UiFactory::CreateElement("Panel", modal, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    panel.AddComponent<Image>();
+    for (Vec2 at : {Vec2{540, 960}, Vec2{40, 40}}) {  // on the panel, on the dim around it
+        Pointer(Input::PointerDown, at);
+        EXPECT_TRUE(UiInput::TookPress());
+        EXPECT_FALSE(UiInput::HoldsButton()) << "no button was hit";
+        Pointer(Input::PointerUp, at);
+        EXPECT_FALSE(UiInput::TookPress()) << "the press ends with its release";
+    }
+    modal.SetActive(false);
+    Pointer(Input::PointerDown, {540, 960});
+    EXPECT_FALSE(UiInput::TookPress()) << "a hidden modal takes nothing";
+}
+
+namespace {
+struct AnimatorFixture : ::testing::Test {
+    GameObject* root = nullptr;
+    Animator* animator = nullptr;
+    CanvasGroup* group = nullptr;
+    void SetUp() override {
+        Session::Reset();
+        SceneManager::Register("Empty", [](Scene&) {});
+        SceneManager::LoadSceneNow("Empty");
+        root = &GameObject::Create("Panel");
+        group = &root->AddComponent<CanvasGroup>();
+        animator = &root->AddComponent<Animator>();
+        using Track = AnimatorTrack;
+        animator->AddState("Open").tracks = {
+            Track::Fade(*group, 0.25f, 1, 0.1f), Track::Scale(root->transform(), 0.5f, 1.2f, 0.2f),
+            Track::Scale(root->transform(), 1.2f, 1, 0.1f, Ease::Linear, 0.2f)};
+        animator->AddState("Close").tracks = {Track::Fade(*group, 1, 0, 0.2f, Ease::Linear, 0.1f)};
+    }
+    void TearDown() override { Session::Reset(); }
+    float scale() const { return root->transform().localScale.x; }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame::Step(1 / 60.f);
+    }
+};
+}  // namespace
+
+TEST_F(AnimatorFixture, PlayingPosesTheFirstInstantAndRunsOnRealTime) {
+    EXPECT_FALSE(animator->Play("Missing"));
+    EXPECT_EQ(animator->current(), nullptr);
+    ASSERT_TRUE(animator->Play("Open"));
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f) << "posed before any frame";
+    EXPECT_FLOAT_EQ(scale(), 0.5f) << "the later scale track waits without overriding the first";
+    EXPECT_FLOAT_EQ(animator->CurrentClipLength(), 0.3f);
+    Time::timeScale = 0;
+    Frames(6);  // 0.1 s
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_NEAR(scale(), 0.85f, 1e-3) << "halfway through the first scale track";
+    Frames(9);  // 0.25 s
+    EXPECT_NEAR(scale(), 1.1f, 1e-3) << "the second track has taken over";
+    Frames(30);
+    EXPECT_FLOAT_EQ(scale(), 1);
+    EXPECT_FALSE(animator->IsPlaying("Open"));
+    EXPECT_EQ(animator->current()->name, "Open") << "a finished clip stays current, holding its pose";
+}
+
+TEST_F(AnimatorFixture, AnotherStateTakesOverAndLoopsKeepTurning) {
+    animator->Play("Open");
+    Frames(3);
+    animator->Play("Close");
+    EXPECT_FLOAT_EQ(group->alpha, 1) << "the close waits its delay at its start value";
+    Frames(12);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
+    animator->Finish();
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+
+    auto& spinner = GameObject::Create("Spinner");
+    spinner.SetActive(false);
+    auto& spin = spinner.AddComponent<Animator>();
+    spin.AddState("Spin").tracks = {AnimatorTrack::Rotation(spinner.transform(), 0, -360, 1)};
+    spin.states.back().loop = true;
+    spin.playOnEnable = "Spin";
+    spinner.SetActive(true);
+    Frames(75);  // 1.25 s
+    EXPECT_NEAR(spinner.transform().localRotation, -90, 0.5f);
+    EXPECT_TRUE(spin.IsPlaying("Spin"));
+}
+
+TEST(GameObjectSiblings, TheLastSiblingDrawsLast) {
+    SceneManager::Register("Empty", [](Scene&) {});
+    SceneManager::LoadSceneNow("Empty");
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& a = GameObject::Create("A", &parent);
+    GameObject& b = GameObject::Create("B", &parent);
+    GameObject& c = GameObject::Create("C", &parent);
+    a.SetAsLastSibling();
+    c.SetAsLastSibling();
+    std::vector<std::string> order;
+    for (const auto& child : parent.children()) order.push_back(child->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(b.parent(), &parent);
+    SceneManager::UnloadAll();
 }

@@ -1,18 +1,19 @@
 #pragma once
-// A profile test starts from a fresh process state: an empty scratch persistent-data folder, no
-// profile loaded, analytics reports recorded instead of logged, hub listeners cleared afterwards.
+// A profile test starts from a fresh process state: a fresh session (Session::Reset, again after
+// the test), an empty scratch persistent-data folder, no profile loaded, analytics reports
+// recorded instead of logged.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../engine/PlatformTestSupport.h"
-#include "core/GameEvent.h"
+#include "app/Session.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/UserDataFormat.h"
+#include "support/PlatformTestSupport.h"
 
 struct ProfileFixture : ::testing::Test {
     engine::test::TempFolder folder;
@@ -21,6 +22,7 @@ struct ProfileFixture : ::testing::Test {
     std::vector<std::string> reports;
 
     void SetUp() override {
+        Session::Reset();
         engine::PersistentData::SetFolder(folder.Path());
         // Atomic replacement stays; only the wait for the disk goes (the bench measures that).
         engine::AtomicFile::SetSyncEnabled(false);
@@ -40,7 +42,7 @@ struct ProfileFixture : ::testing::Test {
     void TearDown() override {
         User::Instance().ResetForTests();
         UserAnalytics::Disconnect();
-        GameEvent::ClearDelegates();
+        Session::Reset();
         engine::AtomicFile::SetSyncEnabled(true);
         engine::PersistentData::Reset();
     }

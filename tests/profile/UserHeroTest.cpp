@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "core/GameEvent.h"
 #include "data/CharacterDataManager.h"
 
 namespace {

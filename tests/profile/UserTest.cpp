@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ProfileFixture.h"
+#include "core/GameEvent.h"
 #include "core/SoundManager.h"
 #include "data/CharacterDataManager.h"
 #include "engine/audio/SoundPlayer.h"

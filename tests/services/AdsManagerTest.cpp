@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../engine/PlatformTestSupport.h"
+#include "app/Session.h"
 #include "core/PopupID.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +12,8 @@
 #include "profile/User.h"
 #include "profile/VideoAds.h"
 #include "services/AdsManager.h"
+#include "support/PlatformTestSupport.h"
+#include "ui/PopupManager.h"
 
 using MyGame::AdsManager;
 
@@ -27,18 +29,15 @@ struct AdsFixture : ::testing::Test {
         User::Instance().Init();
         User::Instance().SetEnableMusic(true);
         User::Instance().SetEnableSound(true);
-        engine::Time::Reset();
-        engine::Time::timeScale = 1;
+        Session::Reset();
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
     }
     void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
+        Session::Reset();
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
         AdsManager::localVideo = AdsManager::LocalVideo::Success;
-        engine::Time::timeScale = 1;
     }
     AdsManager& Manager() {
         auto& ads = engine::GameObject::Create("Managers").AddComponent<AdsManager>();
@@ -80,6 +79,23 @@ TEST_F(AdsFixture, ALocalVideoPaysAfterASecondWithTheGamePausedAndMuted) {
     EXPECT_EQ(ads.rewardedLoc, AdLocation::None);
     Run(2);
     EXPECT_EQ(paid, 1) << "paid once";
+}
+
+TEST_F(AdsFixture, AVideoEndingUnderAPausingPopupLeavesTheClockStopped) {
+    Manager();
+    auto& popups = Korvel::Core::PopupManager::Create(
+        {{PopupID::PopupPause, {"Pause", [](engine::GameObject& root) {
+                                    root.AddComponent<Korvel::Core::Popup>().isPause = true;
+                                }}}});
+    popups.OpenPopup<Korvel::Core::Popup>(PopupID::PopupPause);
+    Ask();
+    Run(1.2f);
+    ASSERT_EQ(paid, 1);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the popup's pause holds after the ad";
+    popups.GetPopup(PopupID::PopupPause)->isPause = false;
+    Ask();
+    Run(1.2f);
+    EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
 TEST_F(AdsFixture, AFailingBackEndFailsAtOnceAndChangesNothing) {

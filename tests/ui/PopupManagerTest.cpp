@@ -227,6 +227,10 @@ TEST_F(PopupFixture, ASceneStartHidesWhatTheLastSceneLeftOpen) {
     EXPECT_TRUE(closed.empty()) << "hidden without close events";
     EXPECT_EQ(popup->onOpen.Count(), 0u);
     EXPECT_EQ(Board(), GameState::Prepare);
+    popup->Close();
+    Run(0.6f);
+    EXPECT_TRUE(closed.empty()) << "a hidden popup has no showing to close";
+    EXPECT_FALSE(popup->isClosing);
 }
 
 TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
@@ -249,9 +253,9 @@ TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
     EXPECT_EQ(manager->showingPopup(), PopupID::PopupComingSoon);
 
     manager->templates.push_back(
-        {PopupID::PopupSpin, {"Spin", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
-    PopupDoor::Open(PopupID::PopupSpin, 7);
-    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupSpin));
+        {PopupID::PopupRevive, {"Revive", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
+    PopupDoor::Open(PopupID::PopupRevive, 7);
+    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupRevive));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->taken, 7) << "the door's data reaches the popup before it shows";
 }

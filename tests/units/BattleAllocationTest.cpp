@@ -1,8 +1,8 @@
 // Counts every allocation of this test program, to show that a battle in its steady state (units
 // walking, fighting, being hit, dying back into their pools) makes no allocation in a frame.
-#include "../support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
-#include "../support/Armies.h"
+#include "support/Armies.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "core/ContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterStunTask.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "data/CharacterDataManager.h"
+#include "engine/core/Random.h"
 
 namespace {
 

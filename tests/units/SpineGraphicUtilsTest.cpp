@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Session.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,11 +21,12 @@ struct Portraits : ::testing::Test {
     engine::GameObject* parent = nullptr;
 
     void SetUp() override {
+        Session::Reset();
         engine::SceneManager::Register("Portraits", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Portraits");
         parent = &engine::UiFactory::CreateElement("Card", engine::UiFactory::CreateCanvas("Screen", 10));
     }
-    void TearDown() override { engine::SceneManager::UnloadAll(); }
+    void TearDown() override { Session::Reset(); }
 
     static std::string Playing(const engine::SkeletonGraphic& portrait) {
         const auto* entry = portrait.instance.state.Current(0);

@@ -5,18 +5,13 @@
 
 #include <cmath>
 
+#include "app/Session.h"
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
-#include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
-#include "units/BattleContext.h"
 #include "units/MainCharacter.h"
 #include "units/UnitTemplates.h"
 
@@ -27,26 +22,15 @@ struct UnitFixture : ::testing::Test {
     virtual UnitTemplates::Options Options() const { return {false, false}; }
 
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Time::timeScale = 1;
-        engine::Random::Seed(7);
+        Session::Reset(7);
         PhysicsLayers::Register();
-        BattleContext::Reset();
         engine::SceneManager::Register("Units", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Units");
-        ILiveContentPoolable::InitAll();
         registry = &engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
             UnitTemplates::Entries(Options()));
         GameEvent::OnCharacterDie.Add([this](CharacterSide side) { ++deaths[static_cast<int>(side)]; });
     }
-    void TearDown() override {
-        ILiveContentPoolable::KillEverything();
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
-        BattleContext::Reset();
-    }
+    void TearDown() override { Session::Reset(); }
     // Every attack variant of natural length D with its hit moment at E, reaching across the board
     // (and dealing `dmg` when it is above 0); every idle variant of length I.
     static void SetTimings(MainCharacter& unit, float D, float E, float I, int dmg = 0) {

@@ -877,35 +877,6 @@ def chest(path, open_):
     svg(path, 160, 152, body, defs)
 
 
-def spin():
-    colours = ["#e8344a", "#ffc21e", "#3a9bff", "#4cc23a", "#7b3fc4", "#ff9a2a", "#17a89a", "#d8336f"]
-    labels = ["x2", "x3", "x2", "x5", "x2", "x3", "x2", "x4"]
-    m, r = 200, 176
-    body = (f'<circle cx="{m}" cy="{m + 6}" r="{r + 20}" fill="#000" opacity="0.25"/>'
-            f'<circle cx="{m}" cy="{m}" r="{r + 18}" fill="#8b5a2b" stroke="{OL}" stroke-width="8"/>')
-    for i, c in enumerate(colours):
-        a0, a1 = math.radians(-90 - 22.5 + i * 45), math.radians(-90 + 22.5 + i * 45)
-        body += (f'<path d="M{m} {m} L{m + r * math.cos(a0):.1f} {m + r * math.sin(a0):.1f} A{r} {r} 0 0 1 '
-                 f'{m + r * math.cos(a1):.1f} {m + r * math.sin(a1):.1f} Z" fill="{c}" stroke="{OL}" stroke-width="5" stroke-linejoin="round"/>')
-        am = math.radians(-90 + i * 45)
-        tx, ty = m + r * 0.68 * math.cos(am), m + r * 0.68 * math.sin(am)
-        body += (f'<text x="{tx:.1f}" y="{ty + 12:.1f}" font-family="DejaVu Sans, sans-serif" font-weight="bold" font-size="34" fill="#fff" '
-                 f'stroke="{OL}" stroke-width="5" paint-order="stroke" text-anchor="middle" transform="rotate({i * 45} {tx:.1f} {ty:.1f})">{labels[i]}</text>')
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        body += f'<circle cx="{m + (r + 9) * math.cos(a):.1f}" cy="{m + (r + 9) * math.sin(a):.1f}" r="6" fill="#fff27a" stroke="{OL}" stroke-width="2.5"/>'
-    body += (f'<path d="M{m - r} {m} A{r} {r} 0 0 1 {m + r} {m}" fill="#fff" opacity="0.12"/>'
-             f'<circle cx="{m}" cy="{m}" r="30" fill="#ffc21e" stroke="{OL}" stroke-width="6"/>' + shine(m - 10, m - 10, 9, 5, 0.7))
-    svg("ui/spin/wheel.svg", 400, 400, body)
-    defs = lin("n", "#e8344a")
-    svg("ui/spin/needle.svg", 60, 120,
-        f'<path d="M30 116 L8 36 Q8 8 30 6 Q52 8 52 36 Z" fill="url(#n)" stroke="{OL}" stroke-width="6" stroke-linejoin="round"/>'
-        f'<circle cx="30" cy="32" r="10" fill="#fff" stroke="{OL}" stroke-width="4"/>', defs)
-    svg("ui/spin/light.svg", 400, 400,
-        f'<path d="M200 200 L{200 + 176 * math.cos(math.radians(-112.5)):.1f} {200 + 176 * math.sin(math.radians(-112.5)):.1f} A176 176 0 0 1 '
-        f'{200 + 176 * math.cos(math.radians(-67.5)):.1f} {200 + 176 * math.sin(math.radians(-67.5)):.1f} Z" fill="#fff" opacity="0.45" stroke="#fff27a" stroke-width="6"/>')
-
-
 def tutorial_hand():
     defs = rad("h", "#fff4e8", "#f2c9a0")
     body = (f'<path d="M44 14 Q44 4 54 4 Q64 4 64 14 L64 56 L70 52 Q80 50 82 58 L88 56 Q98 56 98 66 L104 66 Q114 68 112 80 '
@@ -994,7 +965,6 @@ def main():
     level_strip()
     chest("ui/chest.svg", False)
     chest("ui/chest_open.svg", True)
-    spin()
     tutorial_hand()
     slot_highlight()
     sprite_rows()

@@ -123,14 +123,15 @@ def loading():
 
 
 def winter():
-    lumps = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff"/>' for x, y, r in
-                    ((14, 26, 14), (46, 20, 18), (86, 24, 15), (124, 18, 19), (168, 24, 15), (206, 19, 18),
-                     (246, 25, 14), (284, 18, 19), (326, 24, 15), (364, 19, 18), (404, 24, 15), (428, 26, 12)))
-    drips = "".join(f'<path d="M{x - 5} 30 Q{x} {30 + h} {x + 5} 30 Z" fill="#fff" stroke="#b8d4ec" stroke-width="2"/>'
-                    for x, h in ((60, 14), (150, 10), (232, 16), (318, 11), (392, 13)))
-    svg("ui/popup/snow_cap.svg", 440, 44,
-        f'<path d="M4 30 L436 30 L436 24 L4 24 Z" fill="#fff"/>{lumps}{drips}'
-        f'<path d="M8 34 Q220 44 432 34" fill="none" stroke="#b8d4ec" stroke-width="3" opacity="0.8"/>')
+    # A thin drift along the frame's top edge, with a few icicles.
+    lumps = "".join(f'<ellipse cx="{x}" cy="{y}" rx="{r * 1.6:.0f}" ry="{r}" fill="#fff"/>' for x, y, r in
+                    ((20, 14, 8), (62, 12, 10), (108, 14, 8), (150, 11, 10), (196, 13, 9), (244, 12, 10),
+                     (290, 14, 8), (334, 11, 10), (378, 13, 9), (420, 14, 8)))
+    drips = "".join(f'<path d="M{x - 4} 18 Q{x} {18 + h} {x + 4} 18 Z" fill="#eaf6ff" stroke="#9cc4e4" stroke-width="1.5"/>'
+                    for x, h in ((44, 9), (130, 7), (226, 10), (312, 7), (398, 9)))
+    svg("ui/popup/snow_cap.svg", 440, 30,
+        f'<rect x="4" y="10" width="432" height="9" rx="4.5" fill="#fff"/>{lumps}{drips}'
+        f'<path d="M8 20 Q220 26 432 20" fill="none" stroke="#9cc4e4" stroke-width="2" opacity="0.8"/>')
     leaf = "#2f9e44"
     svg("ui/popup/holly.svg", 58, 50,
         f'<path d="M28 30 Q14 8 2 14 Q8 20 6 26 Q14 26 14 34 Q22 30 28 30 Z" fill="url(#l)" stroke="{OL}" stroke-width="3" stroke-linejoin="round"/>'

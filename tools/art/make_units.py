@@ -851,12 +851,13 @@ def melee_attack_2(tier):
 # itself (a standard shooter's attack plays at half speed and launches at twice its event time).
 # They keep the standard shooter's rhythm in time: about a second of wind-up, the rest of the
 # attack and an idle pause (played at speed 2, the laser's at half speed) to a cycle of about three
-# seconds; the piercing shot, which deals half, at twice that rate. A hit cuts an attack short and
-# the next one starts over, so the wind-up is what a unit under fire pays for each shot; keeping it
-# as the standard one keeps a merged unit ahead of the pair it came from. `sound` plays at the
-# release.
+# seconds; the piercing shot, which deals half, at twice that rate, and the laser with half the
+# wind-up (a pair of piercing shooters would otherwise keep it from ever firing). A hit cuts an
+# attack short and the next one starts over, so the wind-up is what a unit under fire pays for
+# each shot; these keep a merged unit ahead of the pair it came from (MergeDuelTest). `sound` plays at the
+# release, `windup` (else "Wind") as the attack starts.
 SPECIAL = {
-    4: dict(style="charge", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound=None),  # charged shot
+    4: dict(style="charge", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound=None, windup="Charge"),  # charged shot
     6: dict(style="aim", events=(0.96, 1.12), lengths=(1.64, 1.8), idle=2.4, sound="RocketLaunch"),  # rocket
     7: dict(style="aim", events=(0.4, 0.46), lengths=(0.8, 0.86), idle=1.1, sound="Rifle"),  # piercing
     8: dict(style="beam", events=(0.5, 0.54), lengths=(1.2, 1.24), idle=0.9, sound=None),  # laser
@@ -1174,7 +1175,8 @@ def records(kind, tier, tier_spec, timing, ui_timing):
         release_sound = special.get("sound") or RELEASE_SOUND.get(tier)
         attack_effects = []
         for anim in ("attack_1", "attack_2"):
-            effects = [{"bone": "muzzle", "followBone": True, "delay": 0.0, "fxItems": [], "sounds": ["Wind"]}]
+            effects = [{"bone": "muzzle", "followBone": True, "delay": 0.0, "fxItems": [],
+                        "sounds": [special.get("windup", "Wind")]}]
             if release_sound:
                 effects.append({"bone": "muzzle", "followBone": True, "delay": timing[anim]["release"], "fxItems": [],
                                 "sounds": [release_sound]})

@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Session.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
 #include "core/GameEvent.h"
@@ -23,7 +24,6 @@
 #include "engine/app/Frame.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         int wins = 0, draws = 0, survivors = 0, enemyLeft = 0;
         double seconds = 0;
         for (int b = 0; b < battles; ++b) {
-            engine::Random::Seed(seed + static_cast<std::uint64_t>(b));
+            Session::Reset(seed + static_cast<std::uint64_t>(b));  // each battle as in a new process
             const Outcome o = Battle(lv, formation);
             wins += o.end == GameState::Win;
             draws += o.end == GameState::Playing;

@@ -53,9 +53,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int wid
     return r;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenSoftware(int width, int height, std::string& error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->frame_) r->renderer_ = SDL_CreateSoftwareRenderer(r->frame_);
+    if (!r->renderer_) {
+        error = std::string("cannot create a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
 }
 

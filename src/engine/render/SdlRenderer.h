@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 drawing back end of the window: an accelerated renderer with vsync (SDL's software
-// renderer where no accelerated one exists). Headless runs draw with SoftwareRenderer instead.
+// renderer where no accelerated one exists). Headless runs draw with SoftwareRenderer instead; SDL's
+// software renderer can also draw into memory with no window, to measure the two side by side.
 #include <unordered_map>
 
 #include "engine/render/Renderer.h"
@@ -17,6 +18,8 @@ public:
     ~SdlRenderer() override;
     static std::unique_ptr<SdlRenderer> Open(const std::string& title, int width, int height,
                                              std::string& error);
+    // SDL's software renderer drawing into a frame in memory: no window, no video driver.
+    static std::unique_ptr<SdlRenderer> OpenSoftware(int width, int height, std::string& error);
 
     Kind kind() const override { return Kind::Window; }
     int width() const override;
@@ -35,6 +38,7 @@ public:
 private:
     SdlRenderer() = default;
     SDL_Window* window_ = nullptr;
+    SDL_Surface* frame_ = nullptr;  // what OpenSoftware draws into
     SDL_Renderer* renderer_ = nullptr;
     struct TextureEntry {
         SDL_Texture* texture;

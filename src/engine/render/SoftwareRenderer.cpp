@@ -2,216 +2,406 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
+#include "engine/render/Blend.h"
 #include "engine/render/PixelFormat.h"
+#include "engine/render/SoftwareTexture.h"
 
 namespace engine {
 namespace {
+using namespace blend;
+
 uint32_t Channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// x * a / 255 for the two 8-bit channels held in bits 0-7 and 16-23 of x.
-inline uint32_t MulPair(uint32_t x, uint32_t a) {
-    x *= a;
-    x += 0x00800080u;
-    x += (x >> 8) & 0x00FF00FFu;
-    return (x >> 8) & 0x00FF00FFu;
-}
-// A premultiplied pixel scaled by a (0-255).
-inline uint32_t Scale(uint32_t p, uint32_t a) {
-    return MulPair(p & 0x00FF00FFu, a) | (MulPair((p >> 8) & 0x00FF00FFu, a) << 8);
-}
-// Componentwise multiply by a premultiplied tint (only used when the tint is not white).
-inline uint32_t Tint(uint32_t p, uint32_t tint) {
-    const uint32_t a = ((p >> 24) * (tint >> 24) + 127) / 255,
-                   r = (((p >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
-    const uint32_t g = (((p >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255,
-                   b = ((p & 255) * (tint & 255) + 127) / 255;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-// Source over destination, both premultiplied.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 255) return src;
-    if (a == 0) return dst;
-    return src + Scale(dst, 255 - a);
-}
 // Premultiplied white tint with alpha, or a colour tint.
 uint32_t PackTint(Color c) {
     const uint32_t a = Channel(c.a);
     return (a << 24) | ((Channel(c.r) * a + 127) / 255 << 16) | ((Channel(c.g) * a + 127) / 255 << 8) |
            ((Channel(c.b) * a + 127) / 255);
 }
-inline uint32_t Apply(uint32_t p, uint32_t tint) {
-    if (tint == 0xFFFFFFFFu) return p;
-    const uint32_t ta = tint >> 24;
-    // A pure alpha fade (white tint) is one multiply; colours need each channel.
-    if ((tint & 0x00FFFFFFu) == ((ta << 16) | (ta << 8) | ta)) return Scale(p, ta);
-    return Tint(p, tint);
-}
-// Blend of two premultiplied pixels, w in 0..255 towards b. The plain form of a mapped sample
-// is built on it; with SSE2 that sample is blended in the vector lanes instead.
-[[maybe_unused]] inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
-    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8;
-    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+
+// Where a mapped quad samples its picture: the source rectangle's texels and the step in 16.16
+// fixed point from one frame pixel of a row to the next.
+struct Sampler {
+    const uint32_t* pixels;  // texel (0, 0)
+    int stride;
+    int minU, maxU, minV, maxV;
+    // Samples at (u, v) with u - u0 < spanU and v - v0 < spanV (unsigned) read their four texels
+    // as they are: those whose right and lower neighbours lie inside the source, and where the
+    // source's outer ring is clear, also those half a texel over its edges (reading the clear
+    // ring or the texture's own clear border gives what repeating the edge texels would).
+    int u0, v0;
+    unsigned spanU, spanV;
+    int32_t dfx, dfy;
+};
+
+// True, with the colour, when texels [x0, x1] x [y0, y1] all hold one colour; only small sources
+// are looked at, as a plain one is a few texels stretched.
+bool Uniform(const SoftwareTexture& t, int x0, int y0, int x1, int y1, uint32_t& colour) {
+    if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) > 64) return false;
+    colour = t.row(y0)[x0];
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (t.row(y)[x] != colour) return false;
+    return true;
 }
 
-// One sample of a mapped picture laid over the frame: the bilinear blend of four texels (p00 p01
-// over p10 p11, weights 0..255 towards the second column and row), tinted, then drawn over dst.
-// The plain form is Over(Apply(Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy), tint), dst), and
-// SSE2 gives the same bits: it blends the four channels of both rows at once and keeps the sample in
-// 16-bit lanes through the tint and the blend, with no branch on the sample's alpha. No lane
-// overflows: 255 * (256 - w) + 255 * w < 65536, and 255 * 255 + 128 + 255 < 65536. Channels of a
-// premultiplied pixel never pass its alpha, so the final sum fits a byte just as the plain one does.
+// One frame pixel of a mapped quad, sampling the texture at (fx, fy).
+template <bool kTinted, class Lanes>
+inline void MapPixel(const Sampler& s, uint32_t& pixel, int32_t fx, int32_t fy, Lanes lanes,
+                     bool opaqueTint) {
+    const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
+    const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+    uint32_t p00, p01, p10, p11;
+    if (static_cast<unsigned>(ix - s.u0) < s.spanU && static_cast<unsigned>(iy - s.v0) < s.spanV) {
+        const uint32_t* r0 = s.pixels + static_cast<std::ptrdiff_t>(iy) * s.stride + ix;
+        p00 = r0[0], p01 = r0[1], p10 = r0[s.stride], p11 = r0[s.stride + 1];
+    } else {  // the edge texels repeat outwards
+        const int xa = std::clamp(ix, s.minU, s.maxU), xb = std::clamp(ix + 1, s.minU, s.maxU);
+        const int ya = std::clamp(iy, s.minV, s.maxV), yb = std::clamp(iy + 1, s.minV, s.maxV);
+        const uint32_t* r0 = s.pixels + static_cast<std::ptrdiff_t>(ya) * s.stride;
+        const uint32_t* r1 = s.pixels + static_cast<std::ptrdiff_t>(yb) * s.stride;
+        p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
+    }
+    if ((p00 | p01 | p10 | p11) == 0) return;  // transparent texels: most of a part's box
+    // Four opaque texels blend to an opaque sample, which an opaque tint keeps opaque and which
+    // then hides the frame: most of a part's inside.
+    if (opaqueTint && (p00 & p01 & p10 & p11) >= 0xFF000000u)
+        pixel = MappedOpaque<kTinted>(p00, p01, p10, p11, wx, wy, lanes);
+    else
+        pixel = MappedOver<kTinted>(p00, p01, p10, p11, wx, wy, lanes, pixel);
+}
+
 #if defined(__SSE2__)
-// x * m / 255 rounded, lane by lane: (x + 127) / 255 and MulPair's rounding agree for x <= 255 * 255.
-inline __m128i MulDiv255(__m128i x, __m128i m) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-// The tint as four 16-bit lanes; white leaves every channel as it is (x * 255 / 255 == x).
-inline __m128i TintLanes(uint32_t tint) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tint)), _mm_setzero_si128());
-}
-inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                           __m128i tint, uint32_t dst) {
-    const __m128i zero = _mm_setzero_si128();
-    // Eight 16-bit lanes: the four channels of the upper texel, then those of the lower one.
-    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
-                                                              _mm_cvtsi32_si128(static_cast<int>(p10))),
-                                           zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
-                                                               _mm_cvtsi32_si128(static_cast<int>(p11))),
-                                            zero);
-    const __m128i rows =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
-                                     _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wx)))),
-                       8);
-    const __m128i sample = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                      _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(static_cast<short>(wy)))),
-        8);
-    const __m128i s = MulDiv255(sample, tint);
-    // Over: s + dst * (255 - alpha) / 255, which is s itself when opaque and dst when clear.
-    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    return static_cast<uint32_t>(
-        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, MulDiv255(d, rest)), zero)));
-}
-#else
-inline uint32_t TintLanes(uint32_t tint) { return tint; }
-inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                           uint32_t tint, uint32_t dst) {
-    uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
-    if (tint != 0xFFFFFFFFu) s = Apply(s, tint);
-    return Over(s, dst);
+// Frame pixels [x, x + count) of a row, count 1 to 4, sampling the texture at lane k of (vx, vy).
+// False, drawing nothing, when one of them samples near an edge of the source that must repeat.
+// The sampler's bounds in vector lanes, made once for a quad.
+struct SamplerLanes {
+    __m128i u0, v0, spanU, spanV, stride;
+    explicit SamplerLanes(const Sampler& s)
+        : u0(_mm_set1_epi32(s.u0)),
+          v0(_mm_set1_epi32(s.v0)),
+          spanU(_mm_set1_epi32(static_cast<int>(s.spanU))),
+          spanV(_mm_set1_epi32(static_cast<int>(s.spanV))),
+          stride(_mm_set1_epi32(s.stride)) {}
+};
+
+template <bool kTinted>
+bool MapGroup(const Sampler& s, const SamplerLanes& l, uint32_t* out, int count, __m128i vx, __m128i vy,
+              uint32_t tint, bool opaqueTint) {
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i ix = _mm_srai_epi32(vx, 16), iy = _mm_srai_epi32(vy, 16);
+    const __m128i u = _mm_sub_epi32(ix, l.u0), v = _mm_sub_epi32(iy, l.v0);
+    __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(u, none), _mm_cmpgt_epi32(l.spanU, u)),
+                                   _mm_and_si128(_mm_cmpgt_epi32(v, none), _mm_cmpgt_epi32(l.spanV, v)));
+    // Texel offsets iy * stride + ix (a 16-bit multiply-add: |iy| and the stride stay below 32768).
+    __m128i at = _mm_add_epi32(_mm_madd_epi16(iy, l.stride), ix);
+    if (count < 4) {
+        // Pixels past the row's end take the first one's texels, so that every read stays inside
+        // the texture and no test below hears of them.
+        const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+        inside = _mm_or_si128(inside, _mm_andnot_si128(valid, none));
+        at = _mm_or_si128(_mm_and_si128(valid, at), _mm_andnot_si128(valid, _mm_shuffle_epi32(at, 0)));
+    }
+    if (_mm_movemask_epi8(inside) != 0xFFFF) return false;
+    // Each pixel's texel pairs of the upper and lower row, turned into one vector per texel.
+    const uint32_t* r0 = s.pixels + _mm_cvtsi128_si32(at);
+    const uint32_t* r1 = s.pixels + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1));
+    const uint32_t* r2 = s.pixels + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2));
+    const uint32_t* r3 = s.pixels + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3));
+    auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    auto split = [](__m128i a01, __m128i a23, __m128i& left, __m128i& right) {
+        const __m128 a = _mm_castsi128_ps(a01), b = _mm_castsi128_ps(a23);
+        left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    const int below = s.stride;
+    Texels4 t;
+    split(_mm_unpacklo_epi64(pair(r0), pair(r1)), _mm_unpacklo_epi64(pair(r2), pair(r3)), t.p00, t.p01);
+    split(_mm_unpacklo_epi64(pair(r0 + below), pair(r1 + below)),
+          _mm_unpacklo_epi64(pair(r2 + below), pair(r3 + below)), t.p10, t.p11);
+    const __m128i any = _mm_or_si128(_mm_or_si128(t.p00, t.p01), _mm_or_si128(t.p10, t.p11));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) return true;  // all clear
+    const __m128i all = _mm_and_si128(_mm_and_si128(t.p00, t.p01), _mm_and_si128(t.p10, t.p11));
+    const bool opaque = opaqueTint && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24),
+                                                                        _mm_set1_epi32(255))) == 0xFFFF;
+    if (count == 4) {
+        __m128i* frame = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(frame, opaque
+                                    ? MappedOver4<kTinted, true>(t, vx, vy, tint, _mm_setzero_si128())
+                                    : MappedOver4<kTinted, false>(t, vx, vy, tint, _mm_loadu_si128(frame)));
+        return true;
+    }
+    alignas(16) uint32_t pixels[4] = {};
+    std::copy_n(out, count, pixels);
+    __m128i* p = reinterpret_cast<__m128i*>(pixels);
+    _mm_store_si128(p, opaque ? MappedOver4<kTinted, true>(t, vx, vy, tint, _mm_setzero_si128())
+                              : MappedOver4<kTinted, false>(t, vx, vy, tint, _mm_load_si128(p)));
+    std::copy_n(pixels, count, out);
+    return true;
 }
 #endif
+
+// Frame pixels [xs, xe] of `row`, the first sampling the texture at (fx, fy); four at a time where
+// the machine allows, one by one near the edges of the source.
+template <bool kTinted>
+void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t fy, uint32_t tint) {
+    const bool opaqueTint = (tint >> 24) == 255;
+    const auto lanes = TintLanes(tint);
+#if defined(__SSE2__)
+    const __m128i stepX = _mm_set1_epi32(4 * s.dfx), stepY = _mm_set1_epi32(4 * s.dfy);
+    __m128i vx = _mm_add_epi32(_mm_set1_epi32(fx), _mm_setr_epi32(0, s.dfx, 2 * s.dfx, 3 * s.dfx));
+    __m128i vy = _mm_add_epi32(_mm_set1_epi32(fy), _mm_setr_epi32(0, s.dfy, 2 * s.dfy, 3 * s.dfy));
+    const SamplerLanes l(s);
+    for (int x = xs; x <= xe; x += 4, vx = _mm_add_epi32(vx, stepX), vy = _mm_add_epi32(vy, stepY)) {
+        const int count = std::min(4, xe - x + 1);
+        if (MapGroup<kTinted>(s, l, row + x, count, vx, vy, tint, opaqueTint)) continue;
+        for (int k = 0; k < count; ++k)
+            MapPixel<kTinted>(s, row[x + k], fx + (x - xs + k) * s.dfx, fy + (x - xs + k) * s.dfy, lanes,
+                              opaqueTint);
+    }
+#else
+    for (int x = xs; x <= xe; ++x, fx += s.dfx, fy += s.dfy)
+        MapPixel<kTinted>(s, row[x], fx, fy, lanes, opaqueTint);
+#endif
+}
 }  // namespace
 
+// Room for the calls of a busy frame, so that frames never grow the lists.
+constexpr size_t kCallsPerFrame = 2048;
+
 SoftwareRenderer::SoftwareRenderer(int width, int height)
-    : width_(width), height_(height), frame_(static_cast<size_t>(width) * height, 0xFF000000u) {
-    SetClip({});
+    : width_(width),
+      height_(height),
+      frame_(static_cast<size_t>(width) * height, 0xFF000000u),
+      kept_(frame_.size()),
+      dirty_(width, height) {
+    SetClipNow({});
+    calls_.reserve(kCallsPerFrame);
+    lastCalls_.reserve(kCallsPerFrame);
+}
+
+bool SoftwareRenderer::Call::operator==(const Call& other) const {
+    static_assert(sizeof(Call) == 18 * 4, "no padding between the fields");
+    return std::memcmp(this, &other, sizeof(Call)) == 0;
 }
 
 TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
-    Texture t{image.width, image.height,
-              std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height), Rect{}};
-    for (size_t i = 0; i < t.pixels.size(); ++i) {
-        const uint8_t* p = image.rgba.data() + i * 4;
-        const uint32_t a = p[3];
-        t.pixels[i] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
-                      ((p[2] * a + 127) / 255);
-    }
-    // Pictures of skeleton parts carry transparent margins; mapping only the visible part saves
-    // most of the per-pixel work of rotated quads.
-    int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < t.height; ++y)
-        for (int x = 0; x < t.width; ++x)
-            if (t.pixels[static_cast<size_t>(y) * t.width + x] >> 24) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    t.content = x1 < 0 ? Rect{}
-                       : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
-                              static_cast<float>(y1 - y0 + 1)};
     const TextureId id = nextId_++;
-    textures_.emplace(id, std::move(t));
+    textures_.emplace(id, SoftwareTexture(image));
     return id;
 }
 
-void SoftwareRenderer::DestroyTexture(TextureId texture) { textures_.erase(texture); }
+void SoftwareRenderer::DestroyTexture(TextureId texture) {
+    if (!textures_.count(texture)) return;
+    // Without its texture a call draws nothing: the kept frame no longer stands for it. Calls
+    // skipped so far are drawn while it is still there.
+    // The kept calls are the last frame's first ones, or this frame's when it was kept since.
+    auto uses = [&](const std::vector<Call>& calls) {
+        const auto kept = calls.begin() + static_cast<std::ptrdiff_t>(std::min(keptCount_, calls.size()));
+        return std::any_of(calls.begin(), kept, [&](const Call& c) { return c.texture == texture; });
+    };
+    if (uses(lastCalls_) || uses(calls_)) {
+        DrawSkipped();
+        keptCount_ = 0;
+    }
+    textures_.erase(texture);
+}
 
 void SoftwareRenderer::Clear(Color c) {
+    EndFrame();
     drawCalls = 0;
-    std::fill(frame_.begin(), frame_.end(), PackTint(c.WithAlpha(1)));
+    clearColor_ = PackTint(c.WithAlpha(1));
+    clearPending_ = true;
+    calls_.clear();
+    startClip_ = clip_;
+    following_ = keptCount_ > 0 && keptClear_ == clearColor_ && keptClip_ == clip_;
+    matching_ = true;
+    divergence_ = 0;
+}
+
+void SoftwareRenderer::EndFrame() {
+    DrawSkipped();
+    if (matching_) Diverged(calls_.size());
+    lastDivergence_ = divergence_;
+    std::swap(lastCalls_, calls_);
+    matching_ = false;
+}
+
+bool SoftwareRenderer::Take(const Call& call) {
+    if (calls_.size() == calls_.capacity()) {
+        // A frame busier than any battle (or drawing with no Clear between frames) is drawn as it
+        // comes, without growing the list.
+        DrawSkipped();
+        matching_ = false;
+        return true;
+    }
+    calls_.push_back(call);
+    const size_t index = calls_.size() - 1;
+    if (following_) {
+        if (index < keptCount_ && call == lastCalls_[index]) {
+            if (index + 1 == keptCount_) {  // the whole kept part: the frame is the kept one again
+                dirty_.Restore(kept_.data(), frame_.data());
+                clearPending_ = false;
+                following_ = false;
+            }
+            return false;
+        }
+        calls_.pop_back();
+        DrawSkipped();
+        calls_.push_back(call);
+    }
+    if (matching_ && (index >= lastCalls_.size() || !(call == lastCalls_[index]))) {
+        matching_ = false;
+        Diverged(index);
+    }
+    return true;
+}
+
+void SoftwareRenderer::DrawSkipped() {
+    if (!following_) return;
+    following_ = false;
+    // The frame is the last one's; drawn from the clear it becomes this one's, and what this frame
+    // shares with the kept one is kept instead.
+    const Clip clip = clip_;
+    clip_ = startClip_;
+    for (const Call& call : calls_) Draw(call);
+    clip_ = clip;
+    Keep(calls_.size());
+}
+
+void SoftwareRenderer::Keep(size_t count) {
+    keptCount_ = count;
+    if (count == 0) return;
+    PaintClear();
+    kept_ = frame_;
+    keptClear_ = clearColor_;
+    keptClip_ = startClip_;
+    dirty_.Clear();
+}
+
+void SoftwareRenderer::Diverged(size_t index) {
+    divergence_ = index;
+    // Kept once two frames in a row share the same calls beyond the kept ones: a part that changes
+    // every other frame would cost a whole copy each time.
+    if (index > keptCount_ && index == lastDivergence_) Keep(index);
+}
+
+void SoftwareRenderer::Draw(const Call& call) {
+    switch (call.kind) {
+        case Call::Kind::Quad:
+            DrawQuadNow(call);
+            break;
+        case Call::Kind::Fill:
+            FillRectNow(call);
+            break;
+        case Call::Kind::Clip:
+            SetClipNow(call.rect);
+            break;
+    }
+}
+
+void SoftwareRenderer::PaintClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    std::fill_n(frame_.data(), width_, clearColor_);
+    for (int y = 1; y < height_; ++y)
+        std::memcpy(frame_.data() + static_cast<size_t>(y) * width_, frame_.data(),
+                    static_cast<size_t>(width_) * sizeof(uint32_t));
+    dirty_.MarkAll();
 }
 
 void SoftwareRenderer::SetClip(const Rect& s) {
+    // A clip draws nothing: it is followed even where the calls around it are skipped.
+    Take({Call::Kind::Clip, 0, s, {}, {}});
+    SetClipNow(s);
+}
+
+void SoftwareRenderer::SetClipNow(const Rect& s) {
     if (s.w <= 0 || s.h <= 0) {
-        clipX0_ = clipY0_ = 0;
-        clipX1_ = width_;
-        clipY1_ = height_;
+        clip_ = {0, 0, width_, height_};
         return;
     }
-    clipX0_ = std::clamp(static_cast<int>(std::floor(s.x)), 0, width_);
-    clipY0_ = std::clamp(static_cast<int>(std::floor(s.y)), 0, height_);
-    clipX1_ = std::clamp(static_cast<int>(std::ceil(s.x + s.w)), 0, width_);
-    clipY1_ = std::clamp(static_cast<int>(std::ceil(s.y + s.h)), 0, height_);
+    clip_ = {std::clamp(static_cast<int>(std::floor(s.x)), 0, width_),
+             std::clamp(static_cast<int>(std::floor(s.y)), 0, height_),
+             std::clamp(static_cast<int>(std::ceil(s.x + s.w)), 0, width_),
+             std::clamp(static_cast<int>(std::ceil(s.y + s.h)), 0, height_)};
 }
 
 void SoftwareRenderer::FillRect(const Rect& s, Color c) {
     if (c.a <= 0) return;
-    const uint32_t src = PackTint(c);
-    const int x0 = std::max(clipX0_, static_cast<int>(std::lround(s.x)));
-    const int y0 = std::max(clipY0_, static_cast<int>(std::lround(s.y)));
-    const int x1 = std::min(clipX1_, static_cast<int>(std::lround(s.x + s.w)));
-    const int y1 = std::min(clipY1_, static_cast<int>(std::lround(s.y + s.h)));
+    ++drawCalls;
+    const Call call{Call::Kind::Fill, 0, s, {}, c};
+    if (Take(call)) FillRectNow(call);
+}
+
+void SoftwareRenderer::FillRectNow(const Call& call) {
+    const Rect& s = call.rect;
+    const uint32_t src = PackTint(call.color);
+    const int x0 = std::max(clip_.x0, static_cast<int>(std::lround(s.x)));
+    const int y0 = std::max(clip_.y0, static_cast<int>(std::lround(s.y)));
+    const int x1 = std::min(clip_.x1, static_cast<int>(std::lround(s.x + s.w)));
+    const int y1 = std::min(clip_.y1, static_cast<int>(std::lround(s.y + s.h)));
+    PaintClear();
+    dirty_.Mark(x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = frame_.data() + static_cast<size_t>(y) * width_;
         for (int x = x0; x < x1; ++x) row[x] = Over(src, row[x]);
     }
-    ++drawCalls;
 }
 
-void SoftwareRenderer::CopyUpright(const Texture& t, int sx, int sy, int dx, int dy, int w, int h,
+void SoftwareRenderer::CopyUpright(const SoftwareTexture& t, int sx, int sy, int dx, int dy, int w, int h,
                                    uint32_t tint) {
     // Clip the copy to the frame and the clip rectangle.
-    if (dx < clipX0_) {
-        sx += clipX0_ - dx;
-        w -= clipX0_ - dx;
-        dx = clipX0_;
+    if (dx < clip_.x0) {
+        sx += clip_.x0 - dx;
+        w -= clip_.x0 - dx;
+        dx = clip_.x0;
     }
-    if (dy < clipY0_) {
-        sy += clipY0_ - dy;
-        h -= clipY0_ - dy;
-        dy = clipY0_;
+    if (dy < clip_.y0) {
+        sy += clip_.y0 - dy;
+        h -= clip_.y0 - dy;
+        dy = clip_.y0;
     }
-    w = std::min({w, clipX1_ - dx, t.width - sx});
-    h = std::min({h, clipY1_ - dy, t.height - sy});
+    w = std::min({w, clip_.x1 - dx, t.width() - sx});
+    h = std::min({h, clip_.y1 - dy, t.height() - sy});
     if (w <= 0 || h <= 0 || sx < 0 || sy < 0) return;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = t.pixels.data() + static_cast<size_t>(sy + y) * t.width + sx;
-        uint32_t* dst = frame_.data() + static_cast<size_t>(dy + y) * width_ + dx;
-        if (tint == 0xFFFFFFFFu)
-            for (int x = 0; x < w; ++x) dst[x] = Over(src[x], dst[x]);
+    if (clearPending_) {
+        // A first picture that covers the whole frame with opaque pixels hides the clear colour.
+        const bool covers = dx == 0 && dy == 0 && w == width_ && h == height_ && (tint >> 24) == 255 &&
+                            t.Opaque(sx, sy, sx + w, sy + h);
+        if (covers)
+            clearPending_ = false;
         else
-            for (int x = 0; x < w; ++x) dst[x] = Over(Apply(src[x], tint), dst[x]);
+            PaintClear();
+    }
+    dirty_.Mark(dx, dy, dx + w, dy + h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = t.row(sy + y);
+        uint32_t* dst = frame_.data() + static_cast<size_t>(dy + y) * width_ + dx;
+        for (const SoftwareTexture::Run* run = t.runsBegin(sy + y); run != t.runsEnd(sy + y); ++run) {
+            if (run->begin >= sx + w) break;
+            const int begin = std::max(run->begin, sx), end = std::min(run->end, sx + w);
+            if (begin >= end) continue;
+            const auto count = static_cast<size_t>(end - begin);
+            if (run->opaque && tint == kWhite)
+                std::memcpy(dst + (begin - sx), src + begin, count * sizeof(uint32_t));
+            else
+                OverRow(src + begin, dst + (begin - sx), count, tint);
+        }
     }
 }
 
-void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Vec2 c[4], uint32_t tint) {
+void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, const Vec2 c[4],
+                                  uint32_t tint, bool clearRing) {
     // The quad is a parallelogram: P = c0 + u (c1 - c0) + v (c3 - c0), u and v in [0, 1].
     const Vec2 eu = c[1] - c[0], ev = c[3] - c[0];
     const float det = eu.x * ev.y - eu.y * ev.x;
     if (std::fabs(det) < 1e-6f) return;
     const float inv = 1.f / det;
+    PaintClear();
     // Screen -> (u, v): u = ((p - c0) x ev) / det, v = (eu x (p - c0)) / det.
     const float uX = ev.y * inv, uY = -ev.x * inv, vX = -eu.y * inv, vY = eu.x * inv;
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -221,19 +411,35 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         minY = std::min(minY, c[i].y);
         maxY = std::max(maxY, c[i].y);
     }
-    const int x0 = std::max(clipX0_, static_cast<int>(std::floor(minX))),
-              x1 = std::min(clipX1_, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(clipY0_, static_cast<int>(std::floor(minY))),
-              y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
+    const int x0 = std::max(clip_.x0, static_cast<int>(std::floor(minX))),
+              x1 = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(clip_.y0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
+    dirty_.Mark(x0, y0, x1, y1);
     const float sw = source.w, sh = source.h;
-    const int maxU = static_cast<int>(source.x + source.w) - 1,
-              maxV = static_cast<int>(source.y + source.h) - 1;
-    const int minU = static_cast<int>(source.x), minV = static_cast<int>(source.y);
-    // Samples whose right and lower neighbours also lie inside the source need no clamping; a
-    // source one texel wide or high has none.
-    const unsigned spanU = static_cast<unsigned>(std::max(0, maxU - minU)),
-                   spanV = static_cast<unsigned>(std::max(0, maxV - minV));
-    const auto lanes = TintLanes(tint);
+    Sampler sampler{t.origin(),
+                    t.stride(),
+                    static_cast<int>(source.x),
+                    static_cast<int>(source.x + source.w) - 1,
+                    static_cast<int>(source.y),
+                    static_cast<int>(source.y + source.h) - 1,
+                    0,
+                    0,
+                    0,
+                    0,
+                    static_cast<int32_t>(uX * sw * 65536.f),
+                    static_cast<int32_t>(vX * sh * 65536.f)};
+    // A source of one colour (a bar's plain white) samples that colour everywhere, edges and all:
+    // the quad is that colour, tinted, over each row's span.
+    uint32_t plain = 0;
+    const bool uniform = Uniform(t, sampler.minU, sampler.minV, sampler.maxU, sampler.maxV, plain);
+    if (uniform) plain = Apply(plain, tint);
+    // A source one texel wide or high has no inside to read as it is, unless its ring is clear.
+    const int ring = clearRing ? 1 : 0;
+    sampler.u0 = sampler.minU - ring;
+    sampler.v0 = sampler.minV - ring;
+    sampler.spanU = static_cast<unsigned>(std::max(0, sampler.maxU - sampler.minU + 2 * ring));
+    sampler.spanV = static_cast<unsigned>(std::max(0, sampler.maxV - sampler.minV + 2 * ring));
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
@@ -258,38 +464,33 @@ void SoftwareRenderer::DrawMapped(const Texture& t, const Rect& source, const Ve
         // Texel coordinates in 16.16 fixed point, stepped along the row.
         const float px0 = xs + 0.5f - c[0].x;
         const float u0 = uX * px0 + uY * py, v0 = vX * px0 + vY * py;
-        int32_t fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
-        int32_t fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
-        const int32_t dfx = static_cast<int32_t>(uX * sw * 65536.f),
-                      dfy = static_cast<int32_t>(vX * sh * 65536.f);
-        for (int x = xs; x <= xe; ++x, fx += dfx, fy += dfy) {
-            const int ix = fx >> 16, iy = fy >> 16;  // arithmetic shift: floor
-            const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255,
-                           wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-            uint32_t p00, p01, p10, p11;
-            if (static_cast<unsigned>(ix - minU) < spanU && static_cast<unsigned>(iy - minV) < spanV) {
-                // All four texels inside the source, as for all but its outermost ring.
-                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(iy) * t.width + ix;
-                p00 = r0[0], p01 = r0[1], p10 = r0[t.width], p11 = r0[t.width + 1];
-            } else {  // the edge texels repeat outwards
-                const int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
-                const int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-                const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
-                const uint32_t* r1 = t.pixels.data() + static_cast<size_t>(yb) * t.width;
-                p00 = r0[xa], p01 = r0[xb], p10 = r1[xa], p11 = r1[xb];
-            }
-            if ((p00 | p01 | p10 | p11) == 0) continue;  // transparent texels: most of a part's box
-            row[x] = MappedOver(p00, p01, p10, p11, wx, wy, lanes, row[x]);
+        if (uniform) {
+            OverColor(row + xs, static_cast<size_t>(xe - xs + 1), plain);
+            continue;
         }
+        const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
+        const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
+        if (tint == kWhite)
+            MapRow<false>(sampler, row, xs, xe, fx, fy, tint);
+        else
+            MapRow<true>(sampler, row, xs, xe, fx, fy, tint);
     }
 }
 
 void SoftwareRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec2 c[4], Color color) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end() || color.a <= 0) return;
-    const Texture& t = it->second;
-    const uint32_t tint = PackTint(color);
+    if (!textures_.count(texture) || color.a <= 0) return;
     ++drawCalls;
+    const Call call{Call::Kind::Quad, texture, source, {c[0], c[1], c[2], c[3]}, color};
+    if (Take(call)) DrawQuadNow(call);
+}
+
+void SoftwareRenderer::DrawQuadNow(const Call& call) {
+    auto it = textures_.find(call.texture);
+    if (it == textures_.end()) return;
+    const SoftwareTexture& t = it->second;
+    const Rect& source = call.rect;
+    const Vec2* c = call.corners;
+    const uint32_t tint = PackTint(call.color);
     const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
                          c[1].x > c[0].x && c[3].y > c[0].y;
     if (upright && std::fabs((c[1].x - c[0].x) - source.w) < 2.5f &&
@@ -301,19 +502,38 @@ void SoftwareRenderer::DrawQuad(TextureId texture, const Rect& source, const Vec
         return;
     }
     // Shrink the quad to the visible part of the source (one texel of margin keeps bilinear edges).
-    const float cx0 = std::max(source.x, t.content.x - 1), cy0 = std::max(source.y, t.content.y - 1);
-    const float cx1 = std::min(source.x + source.w, t.content.x + t.content.w + 1);
-    const float cy1 = std::min(source.y + source.h, t.content.y + t.content.h + 1);
+    const Rect& content = t.content();
+    const float cx0 = std::max(source.x, content.x - 1), cy0 = std::max(source.y, content.y - 1);
+    const float cx1 = std::min(source.x + source.w, content.x + content.w + 1);
+    const float cy1 = std::min(source.y + source.h, content.y + content.h + 1);
     if (cx1 <= cx0 || cy1 <= cy0) return;
     const float u0 = (cx0 - source.x) / source.w, u1 = (cx1 - source.x) / source.w;
     const float v0 = (cy0 - source.y) / source.h, v1 = (cy1 - source.y) / source.h;
     const Vec2 eu = c[1] - c[0], ev = c[3] - c[0];
     auto at = [&](float u, float v) { return c[0] + eu * u + ev * v; };
     const Vec2 trimmed[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
-    DrawMapped(t, {cx0, cy0, cx1 - cx0, cy1 - cy0}, trimmed, tint);
+    // Trimmed to the visible part with its margin on every side, the source's outer ring is clear.
+    const bool clearRing = cx0 == content.x - 1 && cy0 == content.y - 1 && cx1 == content.x + content.w + 1 &&
+                           cy1 == content.y + content.h + 1;
+    DrawMapped(t, {cx0, cy0, cx1 - cx0, cy1 - cy0}, trimmed, tint, clearRing);
+}
+
+bool SoftwareRenderer::ReadTexture(TextureId texture, Image32& out) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return false;
+    const SoftwareTexture& t = it->second;
+    out.width = t.width();
+    out.height = t.height();
+    out.rgba.resize(static_cast<size_t>(t.width()) * t.height() * 4);
+    for (int y = 0; y < t.height(); ++y)
+        UnpremultiplyArgb(t.row(y), out.rgba.data() + static_cast<size_t>(y) * t.width() * 4,
+                          static_cast<size_t>(t.width()));
+    return true;
 }
 
 bool SoftwareRenderer::ReadPixels(Image32& out) {
+    DrawSkipped();
+    PaintClear();
     out.width = width_;
     out.height = height_;
     out.rgba.resize(frame_.size() * 4);

@@ -4,13 +4,20 @@
 // (scaled, rotated or mirrored quads, the skeletons' parts) is drawn by inverse-mapping each covered
 // pixel with bilinear sampling. It gives real pixels for screenshots and end-to-end tests at a
 // fraction of the cost of a general triangle rasteriser, and needs no display or SDL at all.
-// The inner loop of mapped quads has an SSE2 form and a plain one for other machines such as
-// phones; both give the same bits, and a test holds the hash of a frame of them.
+//
+// Upright copies move opaque runs whole and skip clear ones (SoftwareTexture); a clear that the
+// first picture covers with opaque pixels is never painted. Frames of a battle begin with the same
+// calls (the map, the slots, the board): the frame as it stood after them is kept, and a frame that
+// begins with the same calls, bit for bit, skips them and puts back only the tiles that the last
+// frame drew on after them (DirtyTiles). The pixel arithmetic (Blend.h) has SSE2 forms and plain
+// ones for other machines such as phones; all give the same bits, and tests hold them to it.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DirtyTiles.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTexture.h"
 
 namespace engine {
 
@@ -29,21 +36,67 @@ public:
     void SetClip(const Rect& screen) override;
     void Present() override {}
     bool ReadPixels(Image32& out) override;
+    // The straight-alpha pixels of a texture, as a picture to make it again elsewhere; false for
+    // a texture this renderer does not hold.
+    bool ReadTexture(TextureId texture, Image32& out) const;
+    // How many calls at the start of a frame the kept frame stands for (tests and measurements).
+    size_t keptCalls() const { return keptCount_; }
 
 private:
-    struct Texture {
-        int width, height;
-        std::vector<uint32_t> pixels;  // premultiplied, 0xAARRGGBB
-        Rect content;                  // the smallest rectangle holding every visible pixel
+    // A call as the frame received it. Every field is four bytes wide, so two calls compare bit for
+    // bit with no padding between the fields.
+    struct Call {
+        enum class Kind : uint32_t { Quad, Fill, Clip } kind;
+        TextureId texture;
+        Rect rect;  // a quad's source, a fill's or a clip's screen rectangle
+        Vec2 corners[4];
+        Color color;
+        bool operator==(const Call& other) const;
     };
-    void CopyUpright(const Texture& t, int sx, int sy, int dx, int dy, int w, int h, uint32_t tint);
-    void DrawMapped(const Texture& t, const Rect& source, const Vec2 corners[4], uint32_t tint);
+    struct Clip {
+        int x0, y0, x1, y1;
+        bool operator==(const Clip&) const = default;
+    };
+
+    // Takes a call into the frame: true when it must be drawn, false when the kept frame holds it.
+    bool Take(const Call& call);
+    void Draw(const Call& call);
+    void DrawQuadNow(const Call& call);
+    void FillRectNow(const Call& call);
+    void SetClipNow(const Rect& screen);
+    void CopyUpright(const SoftwareTexture& t, int sx, int sy, int dx, int dy, int w, int h, uint32_t tint);
+    // `clearRing`: every texel of the source's outer ring is clear.
+    void DrawMapped(const SoftwareTexture& t, const Rect& source, const Vec2 corners[4], uint32_t tint,
+                    bool clearRing);
+    // Paints the clear colour asked for, if nothing has covered the frame since.
+    void PaintClear();
+    // The frame as the calls taken so far leave it, drawing the skipped ones if the frame stops
+    // following the kept one before its end.
+    void DrawSkipped();
+    // Keeps the frame as it stands, after the first `count` calls of this frame.
+    void Keep(size_t count);
+    // This frame first differs from the last one at call `index`.
+    void Diverged(size_t index);
+    void EndFrame();
 
     int width_, height_;
     std::vector<uint32_t> frame_;  // premultiplied, 0xAARRGGBB
-    int clipX0_, clipY0_, clipX1_, clipY1_;
-    std::unordered_map<TextureId, Texture> textures_;
+    uint32_t clearColor_ = 0xFF000000u;
+    bool clearPending_ = false;
+    Clip clip_{};
+    std::unordered_map<TextureId, SoftwareTexture> textures_;
     TextureId nextId_ = 1;
+
+    std::vector<Call> calls_, lastCalls_;  // this frame's and the last frame's
+    std::vector<uint32_t> kept_;           // the frame after keptCount_ calls
+    size_t keptCount_ = 0;
+    uint32_t keptClear_ = 0;
+    Clip keptClip_{};  // the clip the kept frame's calls began with
+    Clip startClip_{};
+    DirtyTiles dirty_;        // tiles that differ from kept_
+    bool following_ = false;  // every call so far is the kept frame's
+    bool matching_ = false;   // every call so far is the last frame's
+    size_t divergence_ = 0, lastDivergence_ = 0;
 };
 
 }  // namespace engine

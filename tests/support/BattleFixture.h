@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../engine/PlatformTestSupport.h"
+#include "app/Session.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
 #include "battle/LevelPrefab.h"
@@ -12,15 +12,12 @@
 #include "core/GameEvent.h"
 #include "core/ILiveContent.h"
 #include "engine/app/Frame.h"
-#include "engine/core/Random.h"
-#include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/Prefs.h"
-#include "engine/tween/Tweens.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "units/MainCharacter.h"
 
 struct BattleFixture : ::testing::Test {
@@ -29,22 +26,18 @@ struct BattleFixture : ::testing::Test {
     GameManager* manager = nullptr;
 
     void SetUp() override {
+        Session::Reset(11);
         engine::PersistentData::SetFolder(folder.Path());
         engine::AtomicFile::SetSyncEnabled(false);
         engine::Prefs::ResetMain();
         User::Instance().ResetForTests();
         User::Instance().Init();
-        engine::Random::Seed(11);
-        engine::Time::Reset();
         GameManager::isWinning = true;
         GameManager::isPlayLevelBonus = false;
         GameScene::check_internet = false;
     }
     void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::Routines::Clear();
-        engine::Tweens::KillAll();
-        GameEvent::ClearDelegates();
+        Session::Reset();
         GameScene::check_internet = false;
         engine::Prefs::ResetMain();
     }

@@ -1,0 +1,111 @@
+// Opening the settings popup, drawn in software at 540 x 960: the frame that opens it (its first
+// drawn pixels come in that very frame: frames_to_pixels 0), the frames of its opening animation,
+// and the first opening of all, which builds the popup and rasterises its art as it grows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Textures.h"
+#include "ui/PopupFrame.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupTemplates.h"
+
+namespace {
+using Korvel::Core::Popup;
+using Korvel::Core::PopupManager;
+
+struct Session {
+    engine::App app;
+    PopupManager* manager = nullptr;
+
+    bool Open(benchmark::State& state) {
+        engine::Log::SetQuiet(true);
+        engine::AppOptions options;
+        options.mode = engine::AppOptions::Mode::Headless;
+        std::string error;
+        if (!app.Open(options, error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        engine::SceneManager::Register("Bench", [](engine::Scene&) {});
+        engine::SceneManager::LoadSceneNow("Bench");
+        manager = &PopupManager::Create(PopupTemplates::All(), PopupTemplates::PreInstants());
+        app.StepFrame();
+        return true;
+    }
+    ~Session() { engine::SceneManager::UnloadAll(); }
+    std::array<uint8_t, 4> Centre() {
+        engine::Image32 frame;
+        app.renderer().ReadPixels(frame);
+        const uint8_t* p =
+            frame.rgba.data() + (static_cast<size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+void BM_PopupOpenFrame(benchmark::State& state) {
+    Session session;
+    if (!session.Open(state)) return;
+    // Counted once: frames after the opening one until the panel's middle changes.
+    const auto before = session.Centre();
+    session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
+    int frames = 0;
+    for (session.app.StepFrame(); session.Centre() == before && frames < 10; session.app.StepFrame())
+        ++frames;
+    for (int i = 0; i < 60; ++i) session.app.StepFrame();
+    for (auto _ : state) {
+        session.manager->DisableAllPopup();
+        session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
+        session.app.StepFrame();
+    }
+    state.counters["frames_to_pixels"] = frames;
+}
+BENCHMARK(BM_PopupOpenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PopupOpeningAnimationFrame(benchmark::State& state) {
+    Session session;
+    if (!session.Open(state)) return;
+    const int frames = static_cast<int>(PopupFrame::kOpenSeconds * 60) + 1;
+    session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
+    for (int i = 0; i < 60; ++i) session.app.StepFrame();
+    for (auto _ : state) {
+        session.manager->DisableAllPopup();
+        session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
+        for (int i = 0; i < frames; ++i) session.app.StepFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * frames);  // items: frames of the animation
+}
+BENCHMARK(BM_PopupOpeningAnimationFrame)->Unit(benchmark::kMillisecond);
+
+// The whole opening animation of a popup never opened before, with nothing rasterised yet.
+void BM_PopupFirstOpenCold(benchmark::State& state) {
+    Session session;
+    if (!session.Open(state)) return;
+    const int frames = static_cast<int>(PopupFrame::kOpenSeconds * 60) + 1;
+    double slowest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.manager->DisableAllPopup();
+        if (Popup* built = session.manager->GetPopup(PopupID::PopupSetting))
+            engine::GameObject::DestroyImmediate(&built->gameObject());
+        std::erase_if(session.manager->popups, [](const auto& ref) { return !ref.get(); });
+        engine::Textures::Clear();
+        state.ResumeTiming();
+        session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            session.app.StepFrame();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
+        }
+    }
+    state.counters["slowest_frame_ms"] = slowest;
+}
+BENCHMARK(BM_PopupFirstOpenCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+}  // namespace

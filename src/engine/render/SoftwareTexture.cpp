@@ -1,0 +1,96 @@
+#include "engine/render/SoftwareTexture.h"
+
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+SoftwareTexture::SoftwareTexture(const Image32& image)
+    : width_(image.width),
+      height_(image.height),
+      pixels_(static_cast<size_t>(image.width + 2) * (image.height + 2), 0) {
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* out = pixels_.data() + static_cast<size_t>(y + 1) * stride() + 1;
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+            const uint32_t a = p[3];
+            out[x] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
+                     ((p[2] * a + 127) / 255);
+        }
+    }
+    FindContent();
+    FindRuns();
+}
+
+void SoftwareTexture::FindContent() {
+    // Pictures of skeleton parts carry transparent margins; mapping only the visible part saves
+    // most of the per-pixel work of rotated quads.
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (row(y)[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    content_ = x1 < 0 ? Rect{}
+                      : Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                             static_cast<float>(y1 - y0 + 1)};
+}
+
+void SoftwareTexture::FindRuns() {
+    // A run costs more to start than a few pixels cost to blend: short clear gaps are blended with
+    // the pixels around them, and short opaque stretches too.
+    constexpr int kGap = 8, kMinOpaque = 16;
+    rowRuns_.assign(1, 0);
+    auto alpha = [](uint32_t p) { return p >> 24; };
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* pixels = row(y);
+        int x = 0;
+        while (x < width_) {
+            while (x < width_ && alpha(pixels[x]) == 0) ++x;
+            if (x == width_) break;
+            const int begin = x;
+            int end = x;
+            while (x < width_) {
+                if (alpha(pixels[x]) != 0) {
+                    end = ++x;
+                    continue;
+                }
+                int gapEnd = x;
+                while (gapEnd < width_ && alpha(pixels[gapEnd]) == 0) ++gapEnd;
+                if (gapEnd == width_ || gapEnd - x >= kGap) break;
+                x = gapEnd;
+            }
+            int mixedFrom = begin;
+            for (int i = begin; i < end;) {
+                if (alpha(pixels[i]) != 255) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < end && alpha(pixels[j]) == 255) ++j;
+                if (j - i >= kMinOpaque) {
+                    if (i > mixedFrom) runs_.push_back({mixedFrom, i, false});
+                    runs_.push_back({i, j, true});
+                    mixedFrom = j;
+                }
+                i = j;
+            }
+            if (end > mixedFrom) runs_.push_back({mixedFrom, end, false});
+        }
+        rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    }
+}
+
+bool SoftwareTexture::Opaque(int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y < y1; ++y)
+        if (std::none_of(runsBegin(y), runsEnd(y),
+                         [&](const Run& r) { return r.opaque && r.begin <= x0 && r.end >= x1; }))
+            return false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "ui/PopupInAppBuyUnit.h"
+
+#include "battle/GameScene.h"
+#include "battle/LevelPrefab.h"
+#include "battle/Slot.h"
+#include "core/SoundManager.h"
+#include "data/ItemType.h"
+#include "engine/core/Log.h"
+#include "profile/BuyManager.h"
+#include "profile/User.h"
+#include "ui/PopupFrame.h"
+#include "ui/RewardLayout.h"
+#include "units/NumberUtils.h"
+
+using engine::GameObject;
+
+void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
+    auto& popup = root.AddComponent<PopupInAppBuyUnit>();
+    popup.popupID = PopupID::PopupInAppBuyUnit;
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 620}, "HERO PACK");
+    GameObject& body = *frame.body;
+    const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 110});
+    popup.heroTf = stage.hero;
+    popup.tierBadge = &PopupFrame::Picture(body, {0.5f, 0.5f}, {150, 222}, {70, 70}, "");
+    const RewardLayout::Stats stats = RewardLayout::StatRow(body, {0, -100});
+    popup.atkTxt = stats.attack;
+    popup.hpTxt = stats.hp;
+    engine::Button& buy =
+        PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -200}, kPriceLabel, PopupFrame::kGreen, {260, 96});
+    popup.btnBuy = &buy;
+    popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
+}
+
+void PopupInAppBuyUnit::TakeDoorData(const std::any& data) {
+    if (const auto* unit = std::any_cast<const CharacterData*>(&data)) SetData(*unit);
+}
+
+void PopupInAppBuyUnit::OnShow() {
+    Popup::OnShow();
+    if (engine::Button* buy = btnBuy.get()) {
+        buy->onClick.Clear();
+        engine::Ref<PopupInAppBuyUnit> self(this);
+        buy->onClick.Add([self] {
+            if (PopupInAppBuyUnit* popup = self.get()) popup->OnBuy();
+        });
+    }
+    if (heroData) {
+        if (engine::Text* atk = atkTxt.get()) atk->text = NumberUtils::ToKMB(heroData->baseAtk);
+        if (engine::Text* hp = hpTxt.get()) hp->text = NumberUtils::ToKMB(heroData->baseHP);
+        if (GameObject* parent = heroTf.get())
+            if (engine::SkeletonGraphic* picture =
+                    spawnedHeros_.Show(heroData->id, AnimID::Victory, *parent, HeroPictures::Variant::Tenth))
+                picture->raycastTarget = true;
+    }
+    if (engine::Text* price = priceTxt.get()) price->text = kPriceLabel;
+    RewardLayout::ShowTier(tierBadge, heroData);
+}
+
+Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) {
+    return ItemType::IsRange(unit.id) ? GameScene::GetAvailableRangeSlot()
+                                      : GameScene::GetAvailableMeleeSlot();
+}
+
+void PopupInAppBuyUnit::OnBuy() {
+    SoundManager::Play("BtnClick");
+    const CharacterData* unit = heroData;
+    // A pack is a purchase: with nowhere to stand, the unit is not sold.
+    if (!unit || !SlotFor(*unit)) {
+        engine::Log::Warning("No free slot: the unit pack is not bought");
+        return Close();
+    }
+    engine::Ref<PopupInAppBuyUnit> self(this);
+    BuyManager::Instance().Buy(
+        {{ItemID::pack_buy_unit, 0}}, {},
+        [self, unit](bool ok) {
+            if (!ok) return;
+            if (PopupInAppBuyUnit* popup = self.get()) popup->Place(*unit);
+        },
+        AdLocation::PackBuyUnit);
+}
+
+void PopupInAppBuyUnit::Place(const CharacterData& unit) {
+    Slot* slot = SlotFor(unit);
+    GameScene* screen = GameScene::main();
+    LevelPrefab* board = screen ? screen->map() : nullptr;
+    if (slot && board) {
+        const int2 pos = slot->position();
+        SoundManager::Play("Spawn");
+        if (board->SpawnContent(unit.id, pos, 1))
+            User::Instance().AddContentDoiHinh(unit.id, pos);
+        else
+            engine::Log::Error("Pack unit " + ToString(unit.id) + " could not stand on the board");
+    }
+    Close();
+}

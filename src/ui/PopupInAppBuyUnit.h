@@ -1,0 +1,39 @@
+#pragma once
+// The unit pack: the battle screen's two offer buttons open it with the stronger unit they show.
+// It pictures the unit with its attack and hit points; buying hands the pack to the purchase broker
+// and, once granted, puts the unit on a free player slot of its kind and into the saved formation.
+// The screen offers the pack only while the board has room; a press that finds the board full buys
+// nothing.
+#include "data/CharacterData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/HeroPictures.h"
+#include "ui/Popup.h"
+
+class Slot;
+
+class PopupInAppBuyUnit : public Korvel::Core::Popup {
+public:
+    static constexpr const char* kPriceLabel = "BUY";
+
+    engine::Ref<engine::Button> btnBuy;
+    engine::Ref<engine::GameObject> heroTf;
+    engine::Ref<engine::Text> atkTxt, hpTxt, priceTxt;
+    engine::Ref<engine::Image> tierBadge;
+    const CharacterData* heroData = nullptr;
+
+    static void BuildTemplate(engine::GameObject& root);
+
+    void SetData(const CharacterData* characterdata) { heroData = characterdata; }
+    void TakeDoorData(const std::any& data) override;
+    void OnShow() override;
+    void OnBuy();
+    // The free player slot the pack's unit goes to: a ranged slot for a ranged unit, else a melee one.
+    static Slot* SlotFor(const CharacterData& unit);
+
+private:
+    void Place(const CharacterData& unit);
+    HeroPictures spawnedHeros_;
+};

@@ -1,0 +1,102 @@
+#include "ui/PopupNewCharacter.h"
+
+#include <string>
+
+#include "battle/GameManager.h"
+#include "core/PopupDoor.h"
+#include "core/SoundManager.h"
+#include "data/CharacterDataManager.h"
+#include "data/SpriteManager.h"
+#include "engine/ui/UiFactory.h"
+#include "profile/User.h"
+#include "profile/VideoAds.h"
+#include "ui/FxClaimItem.h"
+#include "ui/PopupFrame.h"
+#include "ui/RewardLayout.h"
+#include "units/NumberUtils.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+void PopupNewCharacter::BuildTemplate(GameObject& root) {
+    auto& popup = root.AddComponent<PopupNewCharacter>();
+    popup.popupID = PopupID::PopupNewCharacter;
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 640}, "NEW HERO!", false);
+    GameObject& body = *frame.body;
+
+    const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 120});
+    popup.heroTf = stage.hero;
+    popup.tierBadge = &PopupFrame::Picture(body, {0.5f, 0.5f}, {150, 232}, {70, 70}, "");
+    const RewardLayout::Stats stats = RewardLayout::StatRow(body, {0, -92});
+    popup.atkTxt = stats.attack;
+    popup.hpText = stats.hp;
+
+    const RewardLayout::GoldButton ads = RewardLayout::VideoGoldButton(body, {0, -176});
+    popup.btnAds = ads.button;
+    popup.goldAdsTxt = ads.amount;
+    popup.iconGold = ads.coin;
+    popup.btnCool =
+        &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -262}, "COOL", PopupFrame::kGreen, {210, 80});
+}
+
+void PopupNewCharacter::TakeDoorData(const std::any& data) {
+    if (const auto* id = std::any_cast<ItemID>(&data)) SetData(*id);
+}
+
+void PopupNewCharacter::OnShow() {
+    Popup::OnShow();
+    SoundManager::Play("NewHero");
+    paying_ = false;
+    if (heroID_ == ItemID::None)
+        if (const GameManager* board = GameManager::Instance()) heroID_ = board->nextMerge;
+    const User& user = User::Instance();
+    if (engine::Button* ads = btnAds.get()) {
+        ads->interactable = true;
+        ads->gameObject().SetActive(user.IsCompletedTutID(TutID::Level1) &&
+                                    user.IsCompletedTutID(TutID::Level2));
+    }
+    heroData = CharacterDataManager::Instance().Get(heroID_);
+    goldReward = GoldReward(user[ItemID::PlayingLevel]);
+    if (engine::Text* gold = goldAdsTxt.get()) gold->text = "+" + NumberUtils::ToKMB(goldReward);
+    if (GameObject* parent = heroTf.get())
+        spawnedHeros_.Show(heroID_, AnimID::Victory, *parent, HeroPictures::Variant::Random);
+    if (heroData) {
+        if (engine::Text* atk = atkTxt.get()) atk->text = std::to_string(heroData->baseAtk);
+        if (engine::Text* hp = hpText.get()) hp->text = std::to_string(heroData->baseHP);
+    }
+    RewardLayout::ShowTier(tierBadge, heroData);
+
+    engine::Ref<PopupNewCharacter> self(this);
+    if (engine::Button* cool = btnCool.get()) {
+        cool->onClick.Clear();
+        cool->onClick.Add([self] {
+            SoundManager::Play("BtnClick");
+            if (PopupNewCharacter* popup = self.get()) popup->Close();
+        });
+    }
+    if (engine::Button* ads = btnAds.get()) {
+        ads->onClick.Clear();
+        ads->onClick.Add([self] {
+            if (PopupNewCharacter* popup = self.get()) popup->OnAds();
+        });
+    }
+    heroID_ = ItemID::None;  // the next showing is told its own tier
+}
+
+void PopupNewCharacter::OnAds() {
+    if (paying_) return;
+    SoundManager::Play("BtnClick");
+    engine::Ref<PopupNewCharacter> self(this);
+    VideoAds::ShowVideoReward(
+        AdLocation::PopupNewCharacter,
+        [self] {
+            PopupNewCharacter* popup = self.get();
+            if (!popup || !popup->shown() || popup->paying_) return;
+            popup->paying_ = true;
+            if (engine::Button* ads = popup->btnAds.get()) ads->interactable = false;
+            RewardLayout::PayInInstalments(popup->goldReward, kInstalments, popup->iconGold, [self] {
+                if (PopupNewCharacter* shown = self.get()) shown->Close();
+            });
+        },
+        [] { PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The pieces the reward popups share (new hero, unit pack, chest, bonus level): the stage a unit
+// stands on (slow rays, a pedestal, the portrait's anchor), the attack and hit-point plates, the
+// video button that offers gold, the tier badge, and paying gold in instalments through the
+// reward flight (or at once where there is no flight layer).
+#include <cstdint>
+#include <functional>
+
+#include "data/CharacterData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec2.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+class RewardLayout {
+public:
+    static constexpr const char* kVideoNoticeTitle = "RETRY";
+    static constexpr const char* kVideoNoticeText = "Video Ads not available";
+    static constexpr const char* kRays = "art/ui/rewards/rays.svg";           // on the dark of a full screen
+    static constexpr const char* kWarmRays = "art/ui/rewards/rays_warm.svg";  // on a cream panel
+
+    struct Stage {
+        engine::GameObject* hero;  // the portrait's anchor
+        engine::GameObject* rays;
+    };
+    // Rays turning behind a pedestal, the portrait's anchor standing on it, centred at `at`.
+    static Stage HeroStage(engine::GameObject& parent, engine::Vec2 at);
+
+    struct Stats {
+        engine::Text* attack;
+        engine::Text* hp;
+    };
+    // The attack and hit-point plates side by side, centred at `at`.
+    static Stats StatRow(engine::GameObject& parent, engine::Vec2 at);
+
+    struct GoldButton {
+        engine::Button* button;
+        engine::Text* amount;
+        engine::RectTransform* coin;  // where the coins fly from
+    };
+    // A video button offering gold: the video mark, a coin and the amount.
+    static GoldButton VideoGoldButton(engine::GameObject& parent, engine::Vec2 at,
+                                      engine::Vec2 size = {300, 96});
+
+    // The unit's tier badge (art/board/tier_N.svg); hidden for no unit.
+    static void ShowTier(const engine::Ref<engine::Image>& badge, const CharacterData* unit);
+
+    // Pays `gold` in `instalments` payments of gold / instalments as the coins fly from `from` to
+    // the gold counter; `onClose` runs when the flight has ended.
+    static void PayInInstalments(std::int32_t gold, std::int32_t instalments,
+                                 const engine::Ref<engine::RectTransform>& from,
+                                 std::function<void()> onClose);
+
+    // Turns a picture clockwise about its centre, once every `secondsPerTurn` of real time, while shown.
+    static void Turn(engine::GameObject& picture, float secondsPerTurn);
+};
