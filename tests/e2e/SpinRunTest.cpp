@@ -43,7 +43,8 @@ TEST(SpinRun, AWonBattleClaimedOnTheSpinPaysItsMultipleAndTheNextLevelShowsTheGo
     Game::Run(options, "merge-legion", [&] {
         GameScene* scene = GameScene::main();
         if (startGold < 0 && scene && scene->ready()) startGold = User::Instance()[ItemID::Gold];
-        auto* popups = Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
+        auto* popups =
+            Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
         auto* spin = popups ? dynamic_cast<PopupSpin*>(popups->GetPopup(PopupID::PopupSpin)) : nullptr;
         // The frame the claim's coins take off: the needle has stopped on its sector.
         if (!claimed && spin && spin->shown() && FxClaimItem::Instance()->InAir() > 0) {
@@ -58,7 +59,8 @@ TEST(SpinRun, AWonBattleClaimedOnTheSpinPaysItsMultipleAndTheNextLevelShowsTheGo
         // The next battle's board, waiting for the player.
         EXPECT_EQ(board->state(), GameState::Prepare);
         EXPECT_EQ(User::Instance()[ItemID::Gold], startGold + *claimed);
-        EXPECT_EQ(scene->txtGold->text, NumberUtils::ToKMB(User::Instance()[ItemID::Gold])) << "the gold shown";
+        EXPECT_EQ(scene->txtGold->text, NumberUtils::ToKMB(User::Instance()[ItemID::Gold]))
+            << "the gold shown";
         checked = true;
         return false;
     });

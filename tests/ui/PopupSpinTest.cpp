@@ -158,8 +158,8 @@ TEST_F(SpinFixture, ClosingOffersEachBonusLevelOnceWhenTheSwitchIsOn) {
         std::int32_t level;
         bool offered, flagged;
     } cases[] = {
-        {false, bonus, false, false},    // the remote switch is off
-        {true, bonus + 1, false, false}, // no bonus level there
+        {false, bonus, false, false},     // the remote switch is off
+        {true, bonus + 1, false, false},  // no bonus level there
         {true, bonus, true, true},
         {true, bonus, false, true},  // offered once already: the next battle loads
     };
@@ -190,8 +190,8 @@ TEST_F(SpinFixture, TheTitleAndTheUnitFollowTheBattle) {
         std::int32_t level;
         ItemID hero;
     } cases[] = {
-        {true, 1, ItemID::Danh_Gan_1},  // the first win shows the first melee unit
-        {false, 4, ItemID::Danh_Gan_3}, // the highest merge order, the first on ties
+        {true, 1, ItemID::Danh_Gan_1},   // the first win shows the first melee unit
+        {false, 4, ItemID::Danh_Gan_3},  // the highest merge order, the first on ties
         {true, 6, ItemID::Danh_Gan_3},
     };
     for (const auto& c : cases) {

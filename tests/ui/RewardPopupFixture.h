@@ -20,7 +20,8 @@ struct RewardPopupFixture : PopupFixture {
         PopupFixture::SetUp();
         fx = &FxClaimItem::Create();
         Step();  // it starts, and so outlives the scene loads
-        VideoAds::showVideoReward = [this](AdLocation location, VideoAds::Callback ok, VideoAds::Callback fail) {
+        VideoAds::showVideoReward = [this](AdLocation location, VideoAds::Callback ok,
+                                           VideoAds::Callback fail) {
             videos.push_back(location);
             videoFails ? fail() : ok();
         };

@@ -119,7 +119,8 @@ TEST_F(RewardPopupFixture, TheBonusLevelIsFreeAtTheFirstOfferAndAVideoAwayAtTheL
         Run(0.2f);
         EXPECT_TRUE(bonus->btnClose->gameObject().activeSelf());
         bonus->btnPlay->onClick.Invoke();
-        EXPECT_EQ(videos, c.free ? std::vector<AdLocation>{} : std::vector<AdLocation>{AdLocation::UnlockSkill});
+        EXPECT_EQ(videos,
+                  c.free ? std::vector<AdLocation>{} : std::vector<AdLocation>{AdLocation::UnlockSkill});
         EXPECT_TRUE(GameManager::isPlayLevelBonus);
         Run(0.6f);
         ASSERT_NE(GameManager::Instance(), nullptr);
