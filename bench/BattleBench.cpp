@@ -4,10 +4,10 @@
 // CPU of one whole frame (update, routines, drawing, present). Each comes again as a battle of
 // every special attacker (BM_BattleAllSpecials...): rockets, fans, charged shots, lasers, piercing
 // shots and blasts on both sides.
-#include "../tests/support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
-#include "../tests/support/Armies.h"
 #include "app/Session.h"
+#include "support/Armies.h"
 
 #include <benchmark/benchmark.h>
 

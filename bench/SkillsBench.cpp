@@ -7,7 +7,7 @@
 // the allocations of every frame after the first second. The simulation builds its units and skill items
 // without skeletons or pictures, as the simulate tool does.
 #define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
-#include "../tests/support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 

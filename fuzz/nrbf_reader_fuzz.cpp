@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/engine/NrbfRuntimeVectors.h"
-#include "../tests/engine/NrbfTestStreams.h"
+#include "../tests/support/NrbfRuntimeVectors.h"
+#include "../tests/support/NrbfTestStreams.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 

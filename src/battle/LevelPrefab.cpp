@@ -6,6 +6,7 @@
 
 #include "battle/GridCreator.h"
 #include "core/GameEvent.h"
+#include "data/ItemType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "profile/User.h"
@@ -23,15 +24,23 @@ Slot* LevelPrefab::FindSlot(int2 pos) const {
     return nullptr;
 }
 
+bool LevelPrefab::IsHeld(int2 pos) const {
+    return std::ranges::any_of(held_, [pos](const Held& held) { return held.pos == pos; });
+}
+
 void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
     doiHinh.quanIDs = {};
     doiHinh.quanSlots = {};
     for (const auto& ref : allSlots) {
         const Slot* slot = ref.get();
         if (!slot || slot->side() != side) continue;
+        const auto held = std::ranges::find(held_, slot->position(), &Held::pos);
         if (const MainCharacter* unit = slot->content()) {
             doiHinh.quanIDs.push_back(unit->id);
             doiHinh.quanSlots.push_back(slot->position().Clone());
+        } else if (held != held_.end()) {
+            doiHinh.quanIDs.push_back(held->id);
+            doiHinh.quanSlots.push_back(held->pos.Clone());
         }
     }
     if (side != CharacterSide::Player) return;
@@ -65,7 +74,13 @@ void LevelPrefab::SpawnDoiHinh(const DoiHinh& doiHinh) {
             engine::Log::Warning("Saved unit on an enemy slot left out: " + At(doiHinh.quanIDs[i], pos));
             continue;
         }
-        SpawnContent(doiHinh.quanIDs[i], pos, 1.f);
+        const ItemID id = doiHinh.quanIDs[i];
+        Slot* free = FreeSlot(id, pos);
+        if (!free || SpawnOn(*free, id, 1.f)) continue;
+        // A unit kind whose content failed to load; anything else is no unit and stays out.
+        if (!ItemType::IsMeele(id) && !ItemType::IsRange(id)) continue;
+        held_.push_back({id, pos});
+        engine::Log::Warning("Saved unit kept in the formation, its slot held: " + At(id, pos));
     }
 }
 
@@ -75,7 +90,7 @@ Slot* LevelPrefab::FreeSlot(ItemID id, int2 pos) const {
         engine::Log::Warning("No slot for " + At(id, pos));
         return nullptr;
     }
-    if (slot->content()) {
+    if (slot->content() || IsHeld(pos)) {
         engine::Log::Warning("Slot already taken, unit left out: " + At(id, pos));
         return nullptr;
     }
@@ -84,14 +99,17 @@ Slot* LevelPrefab::FreeSlot(ItemID id, int2 pos) const {
 
 MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
     Slot* slot = FreeSlot(id, pos);
-    if (!slot) return nullptr;
-    const engine::Vec3 at = slot->transform().position() + Slot::kContentOffset;
-    MainCharacter* unit = UnitTemplates::Spawn(id, at, slot->side(), scale);
+    return slot ? SpawnOn(*slot, id, scale) : nullptr;
+}
+
+MainCharacter* LevelPrefab::SpawnOn(Slot& slot, ItemID id, float scale) {
+    const engine::Vec3 at = slot.transform().position() + Slot::kContentOffset;
+    MainCharacter* unit = UnitTemplates::Spawn(id, at, slot.side(), scale);
     if (!unit) {
-        engine::Log::Warning("No unit template for " + At(id, pos));
+        engine::Log::Warning("No unit template for " + At(id, slot.position()));
         return nullptr;
     }
-    slot->SetContent(unit);
+    slot.SetContent(unit);
     return unit;
 }
 

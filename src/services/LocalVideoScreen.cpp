@@ -1,6 +1,7 @@
 #include "services/LocalVideoScreen.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/InputBlock.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
@@ -13,6 +14,7 @@ using engine::UiFactory;
 LocalVideoScreen& LocalVideoScreen::Create(GameObject& parent) {
     GameObject& root = UiFactory::CreateCanvas("LocalVideo", 900, &parent);
     auto& screen = root.AddComponent<LocalVideoScreen>();
+    root.AddComponent<engine::InputBlock>();  // a press on the video never reaches the board
     GameObject& dim = UiFactory::CreateStretched("Dim", root);
     dim.AddComponent<engine::Image>("", Color(0, 0, 0, 0.72f));  // catches the presses
     // The panel picture is square: the card keeps its shape.

@@ -54,7 +54,8 @@ void Popup::OnShow() {
 
 void Popup::Close() {
     SetBoardState(GameState::Prepare);
-    if (isClosing) return;
+    // A hidden popup has nothing to close: no events for a showing that is not there.
+    if (isClosing || !shown()) return;
     isClosing = true;
     try {
         if (engine::Animator* a = animator.get(); a && a->Play("Close"))

@@ -31,16 +31,16 @@ void PopupSetting::OnShow() {
                                                  {Setting::Music, user.EnableMusic()},
                                                  {Setting::Sound, user.EnableSound()}};
     engine::Ref<PopupSetting> self(this);
-    for (const auto& [setting, on] : settings) {
-        engine::Toggle* toggle = RowOf(setting).toggle;
+    for (const auto& [which, on] : settings) {
+        engine::Toggle* toggle = RowOf(which).toggle;
         if (!toggle) continue;
         toggle->onValueChanged.Clear();
-        toggle->onValueChanged.Add([self, setting](bool value) {
+        toggle->onValueChanged.Add([self, setting = which](bool value) {
             if (PopupSetting* popup = self.get()) popup->OnChanged(setting, value);
         });
         // Showing the stored value is not a flip: no click, no write.
         toggle->SetIsOnWithoutNotify(on);
-        ShowSetting(setting, on);
+        ShowSetting(which, on);
     }
 }
 

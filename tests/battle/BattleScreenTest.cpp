@@ -3,7 +3,6 @@
 #include <any>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
 #include "battle/ConQua.h"
 #include "battle/NoticeRules.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiInput.h"
 #include "profile/VideoAds.h"
+#include "support/BattleFixture.h"
 
 namespace {
 

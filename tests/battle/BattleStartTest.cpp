@@ -1,10 +1,10 @@
 #include <chrono>
 #include <thread>
 
-#include "../engine/HttpTestServer.h"
-#include "BattleFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
+#include "support/BattleFixture.h"
+#include "support/HttpTestServer.h"
 
 namespace {
 // Steps frames (pumping web answers as the app loop does) until the predicate holds or 5 s pass.

@@ -1,7 +1,7 @@
-#include "BattleFixture.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "core/PhysicsLayers.h"
+#include "support/BattleFixture.h"
 
 TEST_F(BattleFixture, BoardHasThirtySlotsColumnByColumnWithTheLowerRowsThePlayers) {
     Load();

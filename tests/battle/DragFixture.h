@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "core/PopupDoor.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInput.h"
+#include "support/BattleFixture.h"
 
 struct DragFixture : BattleFixture {
     using Formation = std::vector<std::pair<ItemID, int2>>;

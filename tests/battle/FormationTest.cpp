@@ -1,12 +1,12 @@
 #include <map>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/GridCreator.h"
 #include "battle/MapManager.h"
 #include "core/PhysicsLayers.h"
 #include "data/CharacterDataManager.h"
 #include "engine/core/Random.h"
+#include "support/BattleFixture.h"
 
 namespace {
 // An empty board, as a fresh battle scene has before any formation is spawned.

@@ -1,11 +1,11 @@
 #include <set>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
 #include "core/PopupDoor.h"
 #include "engine/render/Screen.h"
+#include "support/BattleFixture.h"
 
 TEST(GameManagerScreen, LongAndTabletShapes) {
     const struct {

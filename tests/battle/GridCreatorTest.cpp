@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/PlatformTestSupport.h"
 #include "battle/GridCreator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/Prefs.h"
+#include "support/PlatformTestSupport.h"
 
 namespace {
 nlohmann::json Level(int level, nlohmann::json ids, nlohmann::json slots) {

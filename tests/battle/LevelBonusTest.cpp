@@ -1,8 +1,8 @@
-#include "BattleFixture.h"
 #include "battle/GridCreator.h"
 #include "battle/LevelBonusPrefab.h"
 #include "battle/MapManager.h"
 #include "engine/core/Transform.h"
+#include "support/BattleFixture.h"
 
 namespace {
 LevelBonusPrefab* BonusLayout() { return engine::SceneManager::FindObjectOfType<LevelBonusPrefab>(); }

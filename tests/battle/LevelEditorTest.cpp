@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../e2e/RunGame.h"
-#include "BattleFixture.h"
 #include "battle/GridCreator.h"
 #include "battle/LevelBonusPrefab.h"
 #include "battle/LevelEditor.h"
 #include "battle/MapManager.h"
 #include "engine/core/Transform.h"
+#include "support/BattleFixture.h"
+#include "support/RunGame.h"
 
 using Json = nlohmann::json;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "BattleFixture.h"
 #include "battle/OpeningSkills.h"
 #include "engine/core/Random.h"
+#include "support/BattleFixture.h"
 #include "units/BattleContext.h"
 #include "units/SKill_Ice_Hit.h"
 #include "units/SkillCAB.h"

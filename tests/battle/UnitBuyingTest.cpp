@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "BattleFixture.h"
 #include "profile/VideoAds.h"
+#include "support/BattleFixture.h"
 
 namespace {
 

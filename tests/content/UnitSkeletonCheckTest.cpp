@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/PlatformTestSupport.h"
 #include "data/ContentCheck.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/Assets.h"
+#include "support/PlatformTestSupport.h"
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;

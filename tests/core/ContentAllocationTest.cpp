@@ -1,6 +1,6 @@
 // Counts every allocation of this test program, to show that a warm pool emits and kills without
 // touching the heap.
-#include "../support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

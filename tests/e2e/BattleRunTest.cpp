@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunGame.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunGame.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;

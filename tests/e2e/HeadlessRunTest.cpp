@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "RunGame.h"
 #include "engine/render/Renderer.h"
 #include "profile/UserDataFormat.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 

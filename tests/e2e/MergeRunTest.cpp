@@ -7,10 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../battle/BattleFixture.h"
-#include "RunGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/BattleFixture.h"
+#include "support/RunGame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupNewCharacter.h"
 #include "ui/PopupTemplates.h"

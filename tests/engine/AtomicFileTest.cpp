@@ -9,8 +9,8 @@
 #include <cstring>
 #include <map>
 
-#include "PlatformTestSupport.h"
 #include "engine/platform/DeviceClock.h"
+#include "support/PlatformTestSupport.h"
 
 namespace engine {
 namespace {
@@ -61,6 +61,20 @@ TEST(AtomicFile, BackupHoldsThePreviousCopy) {
 
     ASSERT_TRUE(AtomicFile::Write(target, "four"));
     EXPECT_EQ(ReadFile(backup), "two") << "a write without keepBackup leaves the backup alone";
+    EXPECT_EQ(folder.List(), (Names{"UserDataPath", "UserDataPath.bak"}));
+}
+
+TEST(AtomicFile, BackupThatIsASecondNameOfTheFileLeavesNoLinkBehind) {
+    // What a save killed after keeping its backup and before its rename leaves: the backup and the
+    // file are one file under two names.
+    TempFolder folder;
+    const auto target = folder / "UserDataPath";
+    const auto backup = AtomicFile::BackupPath(target);
+    WriteFile(target, "one");
+    ASSERT_EQ(link(target.c_str(), backup.c_str()), 0) << std::strerror(errno);
+    ASSERT_TRUE(AtomicFile::Write(target, "two", {.keepBackup = true}));
+    EXPECT_EQ(ReadFile(target), "two");
+    EXPECT_EQ(ReadFile(backup), "one");
     EXPECT_EQ(folder.List(), (Names{"UserDataPath", "UserDataPath.bak"}));
 }
 

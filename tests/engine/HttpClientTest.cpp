@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "NrbfTestStreams.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "support/NrbfTestStreams.h"
 
 using namespace engine::nrbf;
 using nrbf_streams::Bytes;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "NrbfRuntimeVectors.h"
-#include "NrbfTestStreams.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/StandardTypes.h"
 #include "engine/nrbf/Writer.h"
+#include "support/NrbfRuntimeVectors.h"
+#include "support/NrbfTestStreams.h"
 
 using namespace engine::nrbf;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "support/PlatformTestSupport.h"
 
 namespace engine {
 namespace {

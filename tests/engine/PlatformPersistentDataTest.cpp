@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "PlatformTestSupport.h"
+#include "support/PlatformTestSupport.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <climits>
 
-#include "PlatformTestSupport.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
+#include "support/PlatformTestSupport.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // Counts every allocation of this test program, to show that routines started and finished at a
 // steady rate (a battle's tasks and hits) stop touching the heap once each kind has run once.
-#include "../support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

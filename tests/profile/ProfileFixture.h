@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../engine/PlatformTestSupport.h"
 #include "app/Session.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/UserDataFormat.h"
+#include "support/PlatformTestSupport.h"
 
 struct ProfileFixture : ::testing::Test {
     engine::test::TempFolder folder;

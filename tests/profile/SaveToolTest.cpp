@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "../engine/NrbfRuntimeVectors.h"
-#include "../engine/NrbfTestStreams.h"
 #include "ProfileFixture.h"
 #include "ReferenceWriter.h"
+#include "support/NrbfRuntimeVectors.h"
+#include "support/NrbfTestStreams.h"
 
 namespace fs = std::filesystem;
 using engine::test::ReadFile;

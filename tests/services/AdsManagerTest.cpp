@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../engine/PlatformTestSupport.h"
 #include "app/Session.h"
 #include "core/PopupID.h"
 #include "engine/app/Frame.h"
@@ -13,6 +12,7 @@
 #include "profile/User.h"
 #include "profile/VideoAds.h"
 #include "services/AdsManager.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/PopupManager.h"
 
 using MyGame::AdsManager;

@@ -1,5 +1,7 @@
 // A popup draws in the frame that opens it: the first frame after OpenPopup already shows its dim
 // and its panel, faint and small as the opening begins, and every later frame shows more of it.
+// Once open, popups cost no allocation from frame to frame.
+#include "../support/CountingAllocator.h"
 #include "PopupFixture.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Textures.h"
@@ -61,4 +63,17 @@ TEST_F(FirstFrame, APopupShowsInTheFrameThatOpensIt) {
         manager->DisableAllPopup();
         Frame();
     }
+}
+
+TEST_F(FirstFrame, OpenPopupsAllocateNothingFrameToFrame) {
+    manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupSetting);
+    PopupDoor::Notice("RETRY", "Video Ads not available");
+    manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupSetting, {}, 5);  // the loading spinner turns
+    for (int i = 0; i < 90; ++i) Frame();  // every size the animations pass through is rasterised
+    const long long before = AllocationCount();
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        engine::Canvas::LayoutAndDraw(renderer.get());
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
 }

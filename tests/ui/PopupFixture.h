@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../battle/BattleFixture.h"
 #include "core/PopupDoor.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiInput.h"
+#include "support/BattleFixture.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTemplates.h"

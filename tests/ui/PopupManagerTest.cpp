@@ -227,6 +227,10 @@ TEST_F(PopupFixture, ASceneStartHidesWhatTheLastSceneLeftOpen) {
     EXPECT_TRUE(closed.empty()) << "hidden without close events";
     EXPECT_EQ(popup->onOpen.Count(), 0u);
     EXPECT_EQ(Board(), GameState::Prepare);
+    popup->Close();
+    Run(0.6f);
+    EXPECT_TRUE(closed.empty()) << "a hidden popup has no showing to close";
+    EXPECT_FALSE(popup->isClosing);
 }
 
 TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {

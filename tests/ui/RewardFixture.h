@@ -1,7 +1,7 @@
 #pragma once
 // The reward flight's layer on a fresh profile in a scratch folder, stepped frame by frame at 60
 // frames a second, with no scene of the game around it.
-#include "../battle/BattleFixture.h"
+#include "support/BattleFixture.h"
 #include "engine/core/Time.h"
 #include "ui/FxClaimItem.h"
 

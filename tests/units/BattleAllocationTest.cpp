@@ -1,8 +1,8 @@
 // Counts every allocation of this test program, to show that a battle in its steady state (units
 // walking, fighting, being hit, dying back into their pools) makes no allocation in a frame.
-#include "../support/CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
-#include "../support/Armies.h"
+#include "support/Armies.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -94,7 +94,13 @@ AtomicFile::Result KeepBackup(const fs::path& target, bool sync) {
                       (LinkPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++backupCounter));
     Sys().Unlink(link.c_str());
     if (Sys().Link(target.c_str(), link.c_str()) == 0) {
-        if (Sys().Rename(link.c_str(), backup.c_str()) == 0) return {"", backup};
+        if (Sys().Rename(link.c_str(), backup.c_str()) == 0) {
+            // A save killed between keeping its backup and its own rename leaves the backup a second
+            // name of the target; a rename between two names of one file does nothing and keeps the
+            // link, so it goes here.
+            Sys().Unlink(link.c_str());
+            return {"", backup};
+        }
         const int error = errno;
         Sys().Unlink(link.c_str());
         return {Failure("Cannot keep a backup of", target, error), {}};

@@ -1,4 +1,4 @@
-// Writes the streams that tests/engine/NrbfRuntimeVectors.h holds, with the runtime's own
+// Writes the streams that tests/support/NrbfRuntimeVectors.h holds, with the runtime's own
 // BinaryFormatter, so the tests compare the engine's reader and writer with real output.
 // scripts/nrbf-runtime-vectors compiles this as Assembly-CSharp.exe (the library name a game records)
 // and regenerates the header. "read FILE [OUT]" loads a stream (such as one the engine wrote), prints

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "../engine/PlatformTestSupport.h"
 #include "app/Session.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/Prefs.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "units/MainCharacter.h"
 
 struct BattleFixture : ::testing::Test {

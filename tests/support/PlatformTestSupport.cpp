@@ -1,4 +1,4 @@
-#include "PlatformTestSupport.h"
+#include "support/PlatformTestSupport.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,2 +1,0 @@
-// The platform tests' scratch folders serve the ad manager's profile cases.
-#include "../engine/PlatformTestSupport.cpp"
