@@ -79,7 +79,8 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
                     ++landed;
                     FxClaimItem::AddGold(50);
                 };
-                FxClaimItem::Instance()->ItemMove(ItemID::Gold, 10, FxClaimItem::ScreenPoint(*spin->iconGold.get()),
+                FxClaimItem::Instance()->ItemMove(ItemID::Gold, 10,
+                                                  FxClaimItem::ScreenPoint(*spin->iconGold.get()),
                                                   FxClaimItem::GoldCounterPoint(), 0, pay, {}, {});
                 flightStarted = true;
             }

@@ -1,8 +1,8 @@
 #pragma once
 // The reward flight's layer on a fresh profile in a scratch folder, stepped frame by frame at 60
 // frames a second, with no scene of the game around it.
-#include "support/BattleFixture.h"
 #include "engine/core/Time.h"
+#include "support/BattleFixture.h"
 #include "ui/FxClaimItem.h"
 
 struct RewardFixture : BattleFixture {
