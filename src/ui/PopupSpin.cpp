@@ -276,6 +276,12 @@ void PopupSpin::RefreshSector(bool always) {
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(mulReward);
 }
 
+void PopupSpin::OnDisable() {
+    Popup::OnDisable();
+    SetRotate(false);
+    isContinue = false;
+}
+
 void PopupSpin::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     bulbsClock_ += dt;

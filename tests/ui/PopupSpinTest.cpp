@@ -208,3 +208,12 @@ TEST_F(SpinFixture, TheTitleAndTheUnitFollowTheBattle) {
         Run(0.2f);
     }
 }
+
+TEST_F(SpinFixture, HiddenByASceneChangeTheNeedleAndItsTickingStop) {
+    PopupSpin* spin = OpenSpin(true, 500);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(spin->isRotate());
+    manager->DisableAllPopup();
+    EXPECT_FALSE(spin->isRotate()) << "the looping \"LuckySpin\" stops with it";
+    EXPECT_FALSE(spin->isContinue);
+}
