@@ -175,7 +175,6 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(width),
       height_(height),
       frame_(static_cast<size_t>(width) * height, 0xFF000000u),
-      kept_(frame_.size()),
       dirty_(width, height) {
     SetClipNow({});
     calls_.reserve(kCallsPerFrame);
@@ -191,6 +190,14 @@ TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
     const TextureId id = nextId_++;
     textures_.emplace(id, SoftwareTexture(image));
+    return id;
+}
+
+TextureId SoftwareRenderer::CreateTexturePremultiplied(const uint32_t* argb, int width, int height,
+                                                       int stride) {
+    if (width <= 0 || height <= 0) return 0;
+    const TextureId id = nextId_++;
+    textures_.emplace(id, SoftwareTexture(argb, width, height, stride));
     return id;
 }
 
@@ -276,7 +283,7 @@ void SoftwareRenderer::Keep(size_t count) {
     keptCount_ = count;
     if (count == 0) return;
     PaintClear();
-    kept_ = frame_;
+    kept_ = frame_;  // made at the first keep, not at start-up: the first frame needs none
     keptClear_ = clearColor_;
     keptClip_ = startClip_;
     dirty_.Clear();

@@ -81,11 +81,11 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
         if (!renderer->drawsPixels()) {
             sprite.texture = renderer->CreateTexture({});
         } else {
-            Image32 image;
             std::string error;
-            if (SvgRasterizer::Rasterize(src.text, w, h, image, error))
-                sprite.texture = renderer->CreateTexture(image);
-            else
+            auto make = [&](const uint32_t* argb, int stride) {
+                sprite.texture = renderer->CreateTexturePremultiplied(argb, w, h, stride);
+            };
+            if (!SvgRasterizer::Rasterize(src.text, w, h, make, error))
                 Log::Error(Assets::Resolve(path).string() + ": " + error);
         }
     }
