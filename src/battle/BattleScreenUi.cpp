@@ -178,6 +178,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     scene.iconGold = &Picture(goldIcon, "art/icons/Gold.svg");
     GameObject& goldText = Element("txtGold", gold, {0.5f, 0.5f}, {16, 1}, {96, 38});
     scene.txtGold = &Label(goldText, "0", 27);
+    scene.txtGold->rasterAtRestScale = true;  // it pops at every payment
 
     // Everything pressable before the battle: the developer switch hides it all.
     GameObject& group = UiFactory::CreateStretched("btnGroup", canvasObject);

@@ -104,7 +104,7 @@ void GameManager::Start() {
 }
 
 void GameManager::ShareWithUnits() {
-    // The arena is the board with half a slot around it: the design's bounds describe its own board
+    // The arena is the board with half a slot around it: the authored bounds describe another board
     // placement, and units clamped to them would stop short of an opponent on this one.
     const float half = GameScene::kSlotSize / 2;
     const engine::Vec2 low = GameScene::SlotCenter(0, 0);

@@ -24,8 +24,9 @@ Slot* LevelPrefab::FindSlot(int2 pos) const {
     return nullptr;
 }
 
-bool LevelPrefab::IsHeld(int2 pos) const {
-    return std::ranges::any_of(held_, [pos](const Held& held) { return held.pos == pos; });
+std::optional<ItemID> LevelPrefab::HeldAt(int2 pos) const {
+    const auto held = std::ranges::find(held_, pos, &Held::pos);
+    return held != held_.end() ? std::optional(held->id) : std::nullopt;
 }
 
 void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
@@ -34,13 +35,12 @@ void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
     for (const auto& ref : allSlots) {
         const Slot* slot = ref.get();
         if (!slot || slot->side() != side) continue;
-        const auto held = std::ranges::find(held_, slot->position(), &Held::pos);
         if (const MainCharacter* unit = slot->content()) {
             doiHinh.quanIDs.push_back(unit->id);
             doiHinh.quanSlots.push_back(slot->position().Clone());
-        } else if (held != held_.end()) {
-            doiHinh.quanIDs.push_back(held->id);
-            doiHinh.quanSlots.push_back(held->pos.Clone());
+        } else if (const std::optional<ItemID> held = HeldAt(slot->position())) {
+            doiHinh.quanIDs.push_back(*held);
+            doiHinh.quanSlots.push_back(slot->position().Clone());
         }
     }
     if (side != CharacterSide::Player) return;

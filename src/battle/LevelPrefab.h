@@ -12,6 +12,7 @@
 // is held for it, free of other units, and it stays in every formation saved from this board, so
 // fixed content brings it back where it stood.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "battle/LevelData.h"
@@ -31,7 +32,9 @@ public:
     // The slot at a grid position, or none.
     Slot* FindSlot(int2 pos) const;
     // A player slot held for a saved unit that has no template: no unit may stand on it.
-    bool IsHeld(int2 pos) const;
+    bool IsHeld(int2 pos) const { return HeldAt(pos).has_value(); }
+    // The unit a slot is held for, or none.
+    std::optional<ItemID> HeldAt(int2 pos) const;
     bool WantsUpdate() const override { return false; }
 
     // Rewrites `doiHinh` from the units standing on `side`'s slots, and the held ones, column by

@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlock.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
 
@@ -32,6 +33,7 @@ FxClaimItem& FxClaimItem::Create() {
     // A clear sheet over the whole screen: it catches every press, so nothing under it is hit.
     engine::GameObject& lock = engine::UiFactory::CreateStretched("lockUI", root);
     lock.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};
+    lock.AddComponent<engine::InputBlock>();  // the board under it sees no press either
     lock.SetActive(false);
     fx.lockUI = &lock;
 

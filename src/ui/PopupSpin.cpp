@@ -82,6 +82,7 @@ void PopupSpin::BuildTemplate(GameObject& root) {
         PopupFrame::Picture(rays, {0.5f, 0.5f}, {0, 0}, {720, 720}, RewardLayout::kRays).gameObject(), 24);
     for (const Vec2 at : {Vec2{-165, 300}, Vec2{165, 300}, Vec2{-120, 40}, Vec2{120, 40}})
         spin.fxHoaGiayPos.emplace_back(&At("fxHoaGiayPos", panel, at, {0, 0}));
+    for (const auto& anchor : spin.fxHoaGiayPos) UiBurst::Prewarm(*anchor.get(), 2, ItemID::fx_hoa_giay);
     GameObject& coins = At("fxCoinSpin", panel, {0, -262}, {0, 0});
     spin.fxCoinSpin = &coins;
     PopupFrame::Picture(coins, {0.5f, 0.5f}, {0, 26}, {300, 150}, "art/fx/fx_coin.svg")
@@ -234,7 +235,7 @@ engine::Routine PopupSpin::Celebrate() {
             OnBonusLevel() && !fireworks.empty()
                 ? fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))]
                 : ItemID::fx_hoa_giay;
-        if (GameObject* at = spin->fxHoaGiayPos[anchor].get()) UiBurst::Spawn(*at, SpriteOf(fx));
+        if (GameObject* at = spin->fxHoaGiayPos[anchor].get()) UiBurst::Spawn(*at, fx);
     }
 }
 
@@ -273,6 +274,12 @@ void PopupSpin::RefreshSector(bool always) {
     mulReward = reward * muls[static_cast<size_t>(i)];
     for (size_t k = 0; k < lights.size(); ++k) SetShown(lights[k], static_cast<int>(k) == i);
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(mulReward);
+}
+
+void PopupSpin::OnDisable() {
+    Popup::OnDisable();
+    SetRotate(false);
+    isContinue = false;
 }
 
 void PopupSpin::Update() {

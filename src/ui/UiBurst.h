@@ -4,8 +4,10 @@
 // Each anchor keeps the bursts it has shown and reuses a finished one, so a celebration that
 // goes on for a whole popup makes no objects after its first few.
 //
-//     UiBurst::Spawn(*anchor, "art/fx/fx_hoa_giay.svg");
+//     UiBurst::Spawn(*anchor, ItemID::fx_hoa_giay);
 #include <string>
+
+#include "data/ItemID.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,13 +20,20 @@ public:
 
     engine::Ref<engine::Image> image;
 
-    // Shows a burst of `picture` at the anchor's centre (a finished one of the anchor's, or a new one).
-    static UiBurst& Spawn(engine::GameObject& anchor, const std::string& picture);
+    // Shows a burst of the effect's picture at the anchor's centre (a finished one of the anchor's, or
+    // a new one).
+    static UiBurst& Spawn(engine::GameObject& anchor, ItemID effect);
+    // Makes the anchor hold `count` bursts of `effect` ahead of need: bursts last a little longer
+    // than the second between them, so one anchor may show two at once.
+    static void Prewarm(engine::GameObject& anchor, int count, ItemID effect);
     bool playing() const { return elapsed_ < kSeconds; }
 
     void Update() override;
 
 private:
+    static UiBurst& Make(engine::GameObject& anchor);
+    // The sprite table's picture of an effect, looked up once.
+    static const std::string& PictureOf(ItemID effect);
     float elapsed_ = kSeconds;
     float turn_ = 0;
 };

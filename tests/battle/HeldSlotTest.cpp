@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "DragFixture.h"
+#include "battle/LayoutReport.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/Assets.h"
 
@@ -58,6 +59,8 @@ TEST_F(HeldSlot, TheUnitStaysInTheSavedFormationThroughADragAndComesBackWithFixe
     LoadWith({{ItemID::Danh_Gan_1, {0, 0}}, {kBroken, kHeld}, {ItemID::Danh_Gan_1, {2, 0}}});
     EXPECT_EQ(PlayerBoard(), (Formation{{ItemID::Danh_Gan_1, {0, 0}}, {ItemID::Danh_Gan_1, {2, 0}}}));
     EXPECT_EQ(UnitAt(kHeld), nullptr);
+    EXPECT_NE(LayoutReport::Describe().find(":Danh_Gan_3(held)"), std::string::npos)
+        << "a player's layout report says why the slot stays empty";
 
     Drag({0, 0}, {2, 0});  // a merge saves the formation from the board
     EXPECT_EQ(Saved(), (Formation{{kBroken, kHeld}, {ItemID::Danh_Gan_2, {2, 0}}}))

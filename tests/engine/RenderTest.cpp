@@ -194,3 +194,25 @@ TEST_F(UiDraw, AWrappingLabelBreaksItsLinesInsideItsBox) {
     EXPECT_FALSE(cjkSpill);
     EXPECT_GT(cjkRows, 26) << "two lines: one line of 18 px lights fewer rows";
 }
+
+TEST_F(RenderFixture, AnElementWhoseScaleAnimatesCanKeepOneRasterAndScaleItsQuad) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0);
+    canvas.GetComponent<Canvas>()->referenceResolution = {200, 200};
+    for (const bool rest : {false, true}) {
+        Textures::Clear();
+        GameObject& element = UiFactory::CreateElement("Pop", canvas, {0.5f, 0.5f}, {0, 0}, {80, 80});
+        auto& image = element.AddComponent<Image>("art/red.svg");
+        image.rasterAtRestScale = rest;
+        // A pop from 1.25 back to 1, as a counter does at every payment.
+        for (int step = 0; step <= 10; ++step) {
+            const float s = 1.25f - 0.025f * static_cast<float>(step);
+            element.transform().localScale = {s, s, 1};
+            Canvas::LayoutAndDraw(renderer.get());
+        }
+        EXPECT_EQ(Textures::Count(), rest ? 1u : 11u) << (rest ? "one raster" : "a raster per size");
+        Image32 frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        EXPECT_EQ(PixelAt(frame, 100 + 38, 100), (std::array<int, 3>{255, 0, 0})) << "drawn at its size";
+        GameObject::DestroyImmediate(&element);
+    }
+}

@@ -157,7 +157,8 @@ void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
     const Color tint = color.WithAlpha(color.a * alpha);
     if (tint.a <= 0 || text.empty()) return;
     const Affine2D& m = rt.toScreen();
-    const float scale = std::sqrt(m.a * m.a + m.b * m.b);  // canvas unit -> screen pixels
+    // Canvas unit -> screen pixels, at the label's rest scale when its own scale animates.
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b) / RasterScaleX();
     const Rect r = rt.rect();
     if (!LayoutMatches(scale, r)) BuildLayout(scale, r);
     for (const Line& line : layout_.lines) {
