@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "core/Content.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
@@ -18,9 +19,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkeletonRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Textures.h"
 #include "profile/User.h"
 #include "units/BattleContext.h"
+#include "units/CharacterAnim.h"
 #include "units/MainCharacter.h"
 
 namespace {
@@ -119,6 +126,7 @@ void GameManager::ShareWithUnits() {
 }
 
 void GameManager::OnDisable() {
+    engine::Textures::HoldRasterising(false);  // the scene went in the middle of a battle
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     StopDeciding();
@@ -162,8 +170,25 @@ void GameManager::SetPointerListeners(bool on) {
     GameEvent::OnMouseMove.Clear();
 }
 
+void GameManager::PrepareBattlePictures() {
+    const engine::Camera* camera = mainCamera.get();
+    const engine::Renderer* renderer = engine::Graphics::renderer();
+    if (!camera || !renderer || !renderer->drawsPixels()) return;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter))
+        if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+    // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
+    // their templates give them.
+    std::vector<engine::SpriteRenderer*> pictures;
+    for (Taviron::Item* item : Vestrel::GameCore::Content::GetPrefabList<Taviron::Item>())
+        item->gameObject().GetComponentsInChildren(pictures, true);
+    for (engine::SpriteRenderer* picture : pictures) picture->PreparePicture(*camera);
+}
+
 void GameManager::SetState(GameState value) {
     _state = value;
+    // A battle draws what was rasterised before it started (see PrepareBattlePictures).
+    if (value == GameState::Playing) PrepareBattlePictures();
+    engine::Textures::HoldRasterising(value == GameState::Playing);
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
     // A gesture cut short by a popup or the battle's start leaves no unit hanging off its slot.
     if (value != GameState::Prepare) CancelDrag();

@@ -76,6 +76,9 @@ public:
 
     GameState state() const { return _state; }
     void SetState(GameState value);
+    // Rasterises what the battle about to start can draw: each unit's animations as the battle
+    // camera sees them, and the pictures of the registry's projectiles, effects and bars.
+    void PrepareBattlePictures();
 
     void Start() override;
     void Update() override;

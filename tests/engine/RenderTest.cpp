@@ -87,6 +87,29 @@ TEST_F(RenderFixture, SpritesDrawInSortingLayerOrderAndBrokenPicturesDrawNothing
     EXPECT_EQ(back.rgba, frame.rgba);
 }
 
+// In a battle nothing is rasterised: a picture asked at a size it has not been rasterised at is
+// drawn from its nearest size, and only a picture with no size at all is rasterised; the hold
+// released, exact sizes are rasterised again and holders of a near one ask anew.
+TEST_F(RenderFixture, HeldRasterisingDrawsFromTheNearestSize) {
+    const Sprite small = Textures::Svg("art/red.svg", 10, 10);
+    const Sprite large = Textures::Svg("art/red.svg", 40, 40);
+    const size_t before = Textures::Count();
+    Textures::HoldRasterising(true);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 12, 11).texture, small.texture);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 34, 36).texture, large.texture);
+    EXPECT_EQ(Textures::Count(), before);
+    std::ofstream(root / "art/blue.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/></svg>)";
+    EXPECT_TRUE(Textures::Svg("art/blue.svg", 10, 10).valid()) << "a picture seen for the first time";
+    EXPECT_EQ(Textures::Count(), before + 1);
+    const uint64_t generation = Textures::Generation();
+    Textures::HoldRasterising(false);
+    EXPECT_NE(Textures::Generation(), generation);
+    const Sprite exact = Textures::Svg("art/red.svg", 12, 11);
+    EXPECT_NE(exact.texture, small.texture);
+    EXPECT_EQ(exact.pixelSize.x, 12);
+}
+
 TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {
     ASSERT_TRUE(FontLibrary::Init());
     const TextStyle style{24, true, 0, Color::Black()};
