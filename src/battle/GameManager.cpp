@@ -61,15 +61,19 @@ float GameManager::ViewSizeForBoard(int width, int height) {
     return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
 }
 
+float GameManager::CameraSize(int width, int height, float sceneSize) {
+    float size = sceneSize;
+    if (IsLongScene(width, height)) size = 12;
+    if (IsTablet(width, height)) size = 9;
+    // Long phones other than the one long shape would cut the board's outer columns.
+    return std::max(size, ViewSizeForBoard(width, height));
+}
+
 void GameManager::Start() {
     EnemyLayer = PhysicsLayers::Enemy;
-    if (engine::Camera* camera = mainCamera.get()) {
-        if (IsLongScene()) camera->orthographicSize = 12;
-        if (IsTablet()) camera->orthographicSize = 9;
-        // Long phones other than the one long shape would cut the board's outer columns.
-        camera->orthographicSize = std::max(
-            camera->orthographicSize, ViewSizeForBoard(engine::Screen::width(), engine::Screen::height()));
-    }
+    if (engine::Camera* camera = mainCamera.get())
+        camera->orthographicSize =
+            CameraSize(engine::Screen::width(), engine::Screen::height(), camera->orthographicSize);
     ILiveContentPoolable::InitAll();
 
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];

@@ -219,7 +219,7 @@ void PopupSpin::OnShow() {
 engine::Routine PopupSpin::ShowNoThanks() {
     engine::Ref<PopupSpin> self(this);
     co_await engine::Wait::Seconds(kNoThanksDelay);
-    if (PopupSpin* spin = self.get()) SetShown(spin->btnNoThanks, true);
+    if (PopupSpin* spin = self.get(); spin && !spin->paying_) SetShown(spin->btnNoThanks, true);
 }
 
 engine::Routine PopupSpin::Celebrate() {
@@ -346,6 +346,7 @@ void PopupSpin::Pay(std::int32_t gold) {
     if (paying_) return;
     paying_ = true;
     SetButtonsLive(false);
+    SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
     engine::Ref<PopupSpin> self(this);
     auto close = [self] {

@@ -37,6 +37,10 @@ const std::string& UiBurst::PictureOf(ItemID effect) {
 }
 
 UiBurst& UiBurst::Spawn(engine::GameObject& anchor, ItemID effect) {
+    return Spawn(anchor, PictureOf(effect), kSize, kSeconds);
+}
+
+UiBurst& UiBurst::Spawn(engine::GameObject& anchor, const std::string& picture, float size, float seconds) {
     UiBurst* burst = nullptr;
     for (const auto& child : anchor.children())
         if (auto* b = child->GetComponent<UiBurst>(); b && !child->activeSelf()) {
@@ -44,11 +48,13 @@ UiBurst& UiBurst::Spawn(engine::GameObject& anchor, ItemID effect) {
             break;
         }
     if (!burst) burst = &Make(anchor);
-    const std::string& picture = PictureOf(effect);
     if (engine::Image* image = burst->image.get()) {
         if (image->picture != picture) image->picture = picture;
         image->color.a = 1;
     }
+    if (auto* rect = burst->gameObject().GetComponent<engine::RectTransform>())
+        rect->sizeDelta = {size, size};
+    burst->seconds_ = seconds;
     burst->elapsed_ = 0;
     // A turn of its own for each burst, without a draw from the game's seeded random numbers.
     static int bursts = 0;
@@ -60,7 +66,7 @@ UiBurst& UiBurst::Spawn(engine::GameObject& anchor, ItemID effect) {
 
 void UiBurst::Update() {
     elapsed_ += engine::Time::unscaledDeltaTime();
-    const float t = std::min(elapsed_ / kSeconds, 1.f);
+    const float t = std::min(elapsed_ / seconds_, 1.f);
     const float grow = 0.3f + 1.f * engine::Evaluate(engine::Ease::OutCubic, t);
     transform().localScale = {grow, grow, 1};
     transform().localRotation = turn_ * t;
