@@ -28,6 +28,7 @@
 #include "profile/User.h"
 #include "units/BattleContext.h"
 #include "units/CharacterAnim.h"
+#include "units/DmgItem.h"
 #include "units/MainCharacter.h"
 
 namespace {
@@ -178,8 +179,12 @@ void GameManager::PrepareBattlePictures() {
     const engine::Camera* camera = mainCamera.get();
     const engine::Renderer* renderer = engine::Graphics::renderer();
     if (!camera || !renderer || !renderer->drawsPixels()) return;
-    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter))
+    std::vector<int> damages;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
         if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+        if (unit->data) damages.push_back(unit->data->baseAtk);  // what every attack of it deals
+    }
+    DmgItem::PrepareNumbers(damages);
     // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
     // their templates give them.
     std::vector<engine::SpriteRenderer*> pictures;
@@ -205,6 +210,7 @@ void GameManager::SetState(GameState value) {
             engine::Log::Info("level_start " + std::to_string(level));
             SetPointerListeners(false);
             KillMergeHints();
+            StopDeciding();  // what an earlier battle of this scene left, so the start runs last again
             if (!dieSubscribed_) {
                 dieToken_ =
                     GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
@@ -222,7 +228,9 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
-            StopDeciding();
+            // The death listener stays until the scene goes (it ignores deaths once the battle is
+            // decided): removed here, inside the announcement of the last death, it would copy the
+            // listener list.
             OnEndGame(win);
             break;
         }
