@@ -13,7 +13,16 @@ float RestOf(float scale) {
 }
 }  // namespace
 
-float Graphic::RasterScaleX() const { return rasterAtRestScale ? RestOf(transform().localScale.x) : 1.f; }
-float Graphic::RasterScaleY() const { return rasterAtRestScale ? RestOf(transform().localScale.y) : 1.f; }
+float Graphic::RasterScaleX() const { return RasterScale(0); }
+float Graphic::RasterScaleY() const { return RasterScale(1); }
+
+float Graphic::RasterScale(int axis) const {
+    float scale = 1.f;
+    const Transform* own = &transform();
+    for (const Transform* t = own; t; t = t->parent())
+        if (t->scaleAnimates || (t == own && rasterAtRestScale))
+            scale *= RestOf(axis == 0 ? t->localScale.x : t->localScale.y);
+    return scale;
+}
 
 }  // namespace engine

@@ -22,9 +22,13 @@ public:
     bool WantsUpdate() const override { return false; }
 
 protected:
-    // What the element's rasters are sized by: 1, or its own scale while rasterAtRestScale.
+    // What the element's rasters are sized by: the scales that animate (its own while
+    // rasterAtRestScale, and those of every transform above it marked scaleAnimates); 1 otherwise.
     float RasterScaleX() const;
     float RasterScaleY() const;
+
+private:
+    float RasterScale(int axis) const;
 };
 
 }  // namespace engine
