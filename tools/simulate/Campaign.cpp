@@ -21,6 +21,7 @@
 #include "profile/LuckySpin.h"
 #include "profile/TutID.h"
 #include "profile/User.h"
+#include "profile/VideoAds.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupNewCharacter.h"
@@ -74,6 +75,16 @@ float RunUntil(Done done, float seconds) {
     return static_cast<float>(frames) * kStep;
 }
 
+// The battle scene loaded afresh, as the game loads it for the next battle.
+void LoadBattle(std::uint64_t seed, bool lastWin, bool bonus) {
+    Session::Reset(seed);
+    requests = {};
+    GameManager::isWinning = lastWin;
+    GameManager::isPlayLevelBonus = bonus;
+    engine::SceneManager::LoadSceneNow("GameScene");
+    Step();
+}
+
 const std::vector<std::int32_t>& SpinMultipliers() {
     static const std::vector<std::int32_t> muls = [] {
         std::vector<std::int32_t> out;
@@ -94,11 +105,17 @@ Campaign::Campaign(const Options& options) : options_(options) {
         }
     };
     PopupDoor::notice = [](std::string_view, std::string_view) {};
+    // The player watches every video they choose to, to its end.
+    VideoAds::showVideoReward = [](AdLocation, const VideoAds::Callback& onSuccess,
+                                   const VideoAds::Callback&) {
+        if (onSuccess) onSuccess();
+    };
 }
 
 Campaign::~Campaign() {
     PopupDoor::open = nullptr;
     PopupDoor::notice = nullptr;
+    VideoAds::showVideoReward = nullptr;
 }
 
 std::int64_t Campaign::Worth(const DoiHinh& formation) {
@@ -120,12 +137,6 @@ void Campaign::Open(const fs::path& folder) {
     User& user = User::Instance();
     user.ResetForTests();
     user.Init();
-    if (!fs::exists(folder / kStateFile)) {
-        // The tutorial's first two battles are past: buying lands on the free slots the screen
-        // chooses, and the new-hero popup offers its gold.
-        for (const TutID step : {TutID::Level1, TutID::Level2, TutID::MergeLine})
-            if (!user.IsCompletedTutID(step)) user.SetCompletedTutID(step);
-    }
 }
 
 Campaign::RunState Campaign::ReadState(const fs::path& folder) const {
@@ -159,27 +170,16 @@ void Campaign::Play(int run, const fs::path& folder, int last) {
         const int level = user[ItemID::PlayingLevel];
         if (level > last) break;
         LevelTally& tally = levels_[level];
-        if (state.attempts == 0) {
-            ++tally.arrivals;
-            tally.gold += user[ItemID::Gold];
-            tally.worth += static_cast<double>(Worth(user.doiHinh()));
-            formations_[level] = user.doiHinh();
-        }
+        if (state.attempts == 0) Arrive(level);
         Player::Rng rng(SeedOf(options_.seed, run, level, state.attempts, 1));
         const int attempt = state.attempts;
         const int videosBefore = videos_;
         const Outcome o = Battle(run, attempt, state, rng, false);
-        ++tally.battles;
-        tally.seconds += o.seconds;
-        tally.survivors += o.playerLeft;
-        tally.enemyLeft += o.enemyLeft;
+        Count(tally, o, attempt == 0);
         if (o.end == GameState::Win) {
-            ++tally.wins;
-            if (attempt == 0) ++tally.firstWins;
             state.attempts = 0;
             OfferBonus(run, state, rng);
         } else {
-            tally.draws += o.end == GameState::Playing;
             if (++state.attempts >= options_.maxAttempts) {
                 state.stuck = true;
                 ++tally.stuck;
@@ -201,52 +201,78 @@ void Campaign::Probe(int run, const fs::path& folder, int battles) {
         User& user = User::Instance();
         const int level = user[ItemID::PlayingLevel];
         LevelTally& tally = levels_[level];
-        ++tally.arrivals;
-        tally.gold += user[ItemID::Gold];
-        tally.worth += static_cast<double>(Worth(user.doiHinh()));
-        formations_[level] = user.doiHinh();
+        Arrive(level);
         // Seeds of their own, the same for every layout tried at the level.
         Player::Rng rng(SeedOf(options_.seed, run, level, 1000 + b, 1));
+        const int videosBefore = videos_;
         const Outcome o = Battle(run, 1000 + b, state, rng, false);
-        ++tally.battles;
-        tally.seconds += o.seconds;
-        tally.survivors += o.playerLeft;
-        tally.enemyLeft += o.enemyLeft;
-        tally.wins += o.end == GameState::Win;
-        tally.firstWins += o.end == GameState::Win;
-        tally.draws += o.end == GameState::Playing;
+        Count(tally, o, true);
+        tally.videos += videos_ - videosBefore;
     }
     fs::remove_all(copy);
 }
 
-void Campaign::Fight(int level, const DoiHinh& formation, int index) {
-    const fs::path folder = fs::temp_directory_path() / ("ml-simulate-fight-" + std::to_string(::getpid()));
+void Campaign::Arrive(int level) {
+    const User& user = User::Instance();
+    LevelTally& tally = levels_[level];
+    ++tally.arrivals;
+    tally.gold += user[ItemID::Gold];
+    tally.worth += static_cast<double>(Worth(user.userData().doiHinh));
+    formations_[level] = user.userData().doiHinh;
+}
+
+fs::path Campaign::OpenNew(int level) {
+    const fs::path folder = fs::temp_directory_path() / ("ml-simulate-new-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     Open(folder);
+    User::Instance().Set(ItemID::PlayingLevel, level);
+    return folder;
+}
+
+void Campaign::Count(LevelTally& tally, const Outcome& o, bool firstTry) const {
+    ++tally.battles;
+    tally.seconds += o.seconds;
+    tally.survivors += o.playerLeft;
+    tally.enemyLeft += o.enemyLeft;
+    tally.wins += o.end == GameState::Win;
+    tally.draws += o.end == GameState::Playing;
+    if (firstTry) tally.firstWins += o.end == GameState::Win;
+}
+
+void Campaign::Fight(int level, const DoiHinh& formation, int index) {
+    const fs::path folder = OpenNew(level);
     User& user = User::Instance();
-    user.Set(ItemID::PlayingLevel, level);
     user.doiHinh() = formation;
     user.Save();
-    Session::Reset(options_.seed + static_cast<std::uint64_t>(index));
-    requests = {};
-    GameManager::isWinning = true;
-    GameManager::isPlayLevelBonus = false;
-    engine::SceneManager::LoadSceneNow("GameScene");
-    Step();
+    LoadBattle(options_.seed + static_cast<std::uint64_t>(index), true, false);
     GameScene* screen = GameScene::main();
     GameManager* manager = GameManager::Instance();
-    LevelTally& tally = levels_[level];
-    ++tally.battles;
-    if (!screen || !manager) return;
-    Player::PressBattle(*screen);
-    const float seconds = RunUntil([&] { return manager->state() != GameState::Playing; }, kMaxBattle);
-    tally.seconds += seconds;
-    tally.survivors += GameManager::LivingUnits(CharacterSide::Player);
-    tally.enemyLeft += GameManager::LivingUnits(CharacterSide::Enemy);
-    tally.wins += manager->state() == GameState::Win;
-    tally.draws += manager->state() == GameState::Playing;
-    engine::SceneManager::UnloadAll();
+    Outcome o;
+    if (screen && manager) {
+        Player::PressBattle(*screen);
+        FightOut(*manager, o);
+    }
+    Count(levels_[level], o, false);
     fs::remove_all(folder);
+}
+
+void Campaign::FightBonus(int level, int index) {
+    const fs::path folder = OpenNew(level);
+    RunState state;
+    Player::Rng rng(SeedOf(options_.seed, 0, level, index, 3));
+    const Outcome o = Battle(0, index, state, rng, true);
+    Count(levels_[level], o, false);
+    ++bonus_.played;
+    bonus_.wins += o.end == GameState::Win;
+    fs::remove_all(folder);
+}
+
+void Campaign::FightOut(GameManager& manager, Outcome& o) {
+    if (manager.state() == GameState::Playing)
+        o.seconds = RunUntil([&] { return manager.state() != GameState::Playing; }, kMaxBattle);
+    o.end = manager.state();
+    o.playerLeft = GameManager::LivingUnits(CharacterSide::Player);
+    o.enemyLeft = GameManager::LivingUnits(CharacterSide::Enemy);
 }
 
 void Campaign::Pay(std::int32_t gold, RunState& state) {
@@ -257,12 +283,7 @@ void Campaign::Pay(std::int32_t gold, RunState& state) {
 Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player::Rng& rng, bool bonus) {
     User& user = User::Instance();
     const int level = user[ItemID::PlayingLevel];
-    Session::Reset(SeedOf(options_.seed, run, level, attempt, bonus ? 2 : 0));
-    requests = {};
-    GameManager::isWinning = state.lastWin;
-    GameManager::isPlayLevelBonus = bonus;
-    engine::SceneManager::LoadSceneNow("GameScene");
-    Step();
+    LoadBattle(SeedOf(options_.seed, run, level, attempt, bonus ? 2 : 0), state.lastWin, bonus);
     GameScene* screen = GameScene::main();
     GameManager* manager = GameManager::Instance();
     Outcome outcome;
@@ -270,10 +291,12 @@ Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player
 
     Player player(options_.habits, rng);
     const auto settle = [&] {
-        // The new-hero popup of a merge: its gold for a video.
+        // The new-hero popup of a merge: its gold for a video, offered once the tutorial's two
+        // battles are done.
+        const bool offered = user.IsCompletedTutID(TutID::Level1) && user.IsCompletedTutID(TutID::Level2);
         for (const ItemID hero : std::exchange(requests.newHeroes, {})) {
             (void)hero;
-            if (!player.Chance(options_.habits.heroVideo)) continue;
+            if (!offered || !player.Chance(options_.habits.heroVideo)) continue;
             player.CountVideo();
             const std::int32_t gold = PopupNewCharacter::GoldReward(user[ItemID::PlayingLevel]);
             const std::int32_t before = user[ItemID::Gold];
@@ -282,6 +305,7 @@ Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player
         }
     };
     if (bonus) {
+        if (!user.IsCompletedTutID(TutID::MergeLine)) user.SetCompletedTutID(TutID::MergeLine);
         player.DrawMergeLine(*manager);
         RunUntil([&] { return manager->state() == GameState::Playing; }, kStartWait);
     } else {
@@ -294,16 +318,20 @@ Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player
         }
         player.UnlockSkills();
         state.skillSpent += player.UpgradeSkills(state.earned, state.skillSpent);
-        player.Prepare(*screen, *manager, settle);
+        // The tutorial's two battles, each completed as its battle starts.
+        const TutID tutorial = !user.IsCompletedTutID(TutID::Level1)   ? TutID::Level1
+                               : !user.IsCompletedTutID(TutID::Level2) ? TutID::Level2
+                                                                       : TutID::None;
+        if (tutorial == TutID::None)
+            player.Prepare(*screen, *manager, settle);
+        else
+            player.Tutorial(*screen, *manager, tutorial == TutID::Level1, settle);
         settle();
         RunUntil([] { return false; }, kSettle);
+        if (tutorial != TutID::None) user.SetCompletedTutID(tutorial);
         Player::PressBattle(*screen);
     }
-    if (manager->state() == GameState::Playing)
-        outcome.seconds = RunUntil([&] { return manager->state() != GameState::Playing; }, kMaxBattle);
-    outcome.end = manager->state();
-    outcome.playerLeft = GameManager::LivingUnits(CharacterSide::Player);
-    outcome.enemyLeft = GameManager::LivingUnits(CharacterSide::Enemy);
+    FightOut(*manager, outcome);
     videos_ += player.videosWatched();
     if (outcome.end != GameState::Win && outcome.end != GameState::Lose) {
         // No end (a draw, or a battle that never started): the player leaves it without a reward.

@@ -24,6 +24,8 @@
 #include "data/ItemID.h"
 #include "profile/DoiHinh.h"
 
+class GameManager;
+
 // What the battles fought at one level came to.
 struct LevelTally {
     int arrivals = 0;   // runs that came to the level
@@ -60,6 +62,8 @@ public:
     void Probe(int run, const std::filesystem::path& folder, int battles);
     // One battle of the level against a given formation, on a new profile.
     void Fight(int level, const DoiHinh& formation, int index);
+    // One bonus level on a new profile: the merge line through its chain, then the battle.
+    void FightBonus(int level, int index);
 
     const std::map<int, LevelTally>& levels() const { return levels_; }
     const BonusTally& bonus() const { return bonus_; }
@@ -83,6 +87,11 @@ private:
     };
 
     void Open(const std::filesystem::path& folder);
+    // A new profile at `level` in a scratch folder of its own; the folder.
+    std::filesystem::path OpenNew(int level);
+    void Count(LevelTally& tally, const Outcome& o, bool firstTry) const;
+    // A run comes to `level` (its first try there): what it brings.
+    void Arrive(int level);
     RunState ReadState(const std::filesystem::path& folder) const;
     void WriteState(const std::filesystem::path& folder, const RunState& state) const;
     // One battle at the profile's level: the chest after a loss, the player's buying and merging,
@@ -92,6 +101,8 @@ private:
     // After a win: the bonus level the spin's close may offer.
     void OfferBonus(int run, RunState& state, Player::Rng& rng);
     void Pay(std::int32_t gold, RunState& state);
+    // The battle under way, stepped to its end (a draw after kMaxBattle game seconds).
+    static void FightOut(GameManager& manager, Outcome& o);
 
     Options options_;
     std::map<int, LevelTally> levels_;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr float kStep = 1 / 60.f;
+constexpr int kMostPresses = 500;
 
 // Tier of a unit, 1 for the first of its kind's merge order; 0 for no unit tier.
 int Tier(ItemID id) {
@@ -97,11 +98,22 @@ std::int64_t Player::UpgradeSkills(std::int64_t earned, std::int64_t spentBefore
 
 void Player::Prepare(GameScene& screen, GameManager& manager, const std::function<void()>& settle) {
     int videosLeft = habits_.unitVideos;
-    for (;;) {
+    // A purchase that changes nothing must not keep the player pressing.
+    for (int presses = 0; presses < kMostPresses; ++presses) {
         while (MergeOne(manager)) settle();
         if (!BuyOne(screen, videosLeft)) break;
         settle();
     }
+}
+
+void Player::Tutorial(GameScene& screen, GameManager& manager, bool ranged,
+                      const std::function<void()>& settle) {
+    const engine::Ref<engine::Button>& buy = ranged ? screen.btnBuyRange : screen.btnBuyMeele;
+    if (!Shown(buy)) return;
+    if (User::Instance()[ItemID::Gold] < (ranged ? screen.rangeGold : screen.meeleGold)) CountVideo();
+    buy->Click();
+    settle();
+    if (MergeOne(manager)) settle();
 }
 
 void Player::PressBattle(GameScene& screen) {

@@ -46,6 +46,9 @@ public:
     // cheaper kind for gold (melee on equal prices), else a video while some are left. `settle`
     // runs after every merge and purchase (a popup it opened may pay gold).
     void Prepare(GameScene& screen, GameManager& manager, const std::function<void()>& settle);
+    // A battle the tutorial guides: one purchase of the kind it points at (ranged in the first
+    // battle, melee in the second), the merge it leads to if any, and no other move.
+    void Tutorial(GameScene& screen, GameManager& manager, bool ranged, const std::function<void()>& settle);
     // Presses the Battle button.
     static void PressBattle(GameScene& screen);
     // Bonus level: one line through every unit of the identifier the player has most of.

@@ -10,12 +10,15 @@
 //     simulate --to 19 --states DIR                            ... and carried on from there
 //     simulate --level 20 --states DIR --battles 4             each saved player's first try at 20
 //     simulate --level 4 --formation "Danh_Gan_3@2,2 Danh_Xa_2@4,0" --battles 50   one formation
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "battle/GameScene.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
+#include "data/ItemType.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -38,24 +42,51 @@ namespace {
 
 constexpr int kDefaultRuns = 24;
 
-// "Danh_Gan_3@2,2 Danh_Xa_2@4,0"
-std::optional<DoiHinh> ParseFormation(const std::string& text) {
+// A whole number and nothing else.
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "Danh_Gan_3@2,2 Danh_Xa_2@4,0": units on the player's side of the board, one to a slot. What is
+// wrong with the text goes to `error`.
+std::optional<DoiHinh> ParseFormation(const std::string& text, std::string& error) {
     DoiHinh formation;
     std::istringstream in(text);
     for (std::string entry; in >> entry;) {
-        const auto at = entry.find('@'), comma = entry.find(',');
-        if (at == std::string::npos || comma == std::string::npos || comma < at) return std::nullopt;
-        const auto id = ParseItemID(entry.substr(0, at));
-        if (!id) return std::nullopt;
-        try {
-            formation.quanIDs.push_back(*id);
-            formation.quanSlots.push_back(
-                {std::stoi(entry.substr(at + 1, comma - at - 1)), std::stoi(entry.substr(comma + 1))});
-        } catch (const std::exception&) {
+        const auto at = entry.find('@'), comma = entry.find(',', at == std::string::npos ? 0 : at);
+        if (at == std::string::npos || comma == std::string::npos) {
+            error = "\"" + entry + "\" is not ID@x,y";
             return std::nullopt;
         }
+        const auto id = ParseItemID(entry.substr(0, at));
+        if (!id || !(ItemType::IsMeele(*id) || ItemType::IsRange(*id))) {
+            error = "\"" + entry.substr(0, at) + "\" is not a unit";
+            return std::nullopt;
+        }
+        const auto x = ParseInt(std::string_view(entry).substr(at + 1, comma - at - 1));
+        const auto y = ParseInt(std::string_view(entry).substr(comma + 1));
+        if (!x || !y) {
+            error = "\"" + entry + "\" has no whole-number x,y";
+            return std::nullopt;
+        }
+        if (!DoiHinh::OnPlayerSide({*x, *y})) {
+            error = "\"" + entry + "\" is not on the player's side (x 0 to " +
+                    std::to_string(DoiHinh::kColumns - 1) + ", y 0 to " +
+                    std::to_string(DoiHinh::kPlayerRows - 1) + ")";
+            return std::nullopt;
+        }
+        if (std::ranges::find(formation.quanSlots, int2{*x, *y}) != formation.quanSlots.end()) {
+            error = "two units on " + std::to_string(*x) + "," + std::to_string(*y);
+            return std::nullopt;
+        }
+        formation.quanIDs.push_back(*id);
+        formation.quanSlots.push_back({*x, *y});
     }
-    return formation;
+    if (formation.quanIDs.empty()) error = "no unit";
+    return formation.quanIDs.empty() ? std::nullopt : std::optional(formation);
 }
 
 std::string Describe(const DoiHinh& formation) {
@@ -123,10 +154,10 @@ void WriteJson(const Campaign& campaign, const fs::path& file) {
 
 int main(int argc, char** argv) {
     CLI::App app("Battles without drawing: modelled players through the levels, or one level");
-    std::optional<int> level, to;
+    std::optional<int> level, to, bonus;
     std::string formationText, statesText, jsonText;
     int battles = 1, runs = 0;
-    bool showFormations = false, noSkills = false;
+    bool showFormations = false, noSkills = false, log = false;
     Campaign::Options options;
     Habits& habits = options.habits;
     app.add_option("--to", to, "campaign: play every run until it has won this level (counted from 0)");
@@ -135,8 +166,9 @@ int main(int argc, char** argv) {
     app.add_option("--states", statesText,
                    "folder of the runs' profiles (run-K): kept after a campaign, read by --level");
     app.add_option("--level", level, "one level: each run in --states tries it, or --formation fights it");
+    app.add_option("--bonus", bonus, "one bonus level, fought --battles times on a new profile");
     app.add_option("--formation", formationText, "with --level: the player's units, \"ID@x,y ...\"");
-    app.add_option("--battles", battles, "with --level: battles per run or formation")
+    app.add_option("--battles", battles, "with --level or --bonus: battles per run or formation")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seed", options.seed, "seed of the battles and the players' draws");
     app.add_option("--max-tries", options.maxAttempts, "tries at one level before a run gives up")
@@ -157,20 +189,24 @@ int main(int argc, char** argv) {
     app.add_flag("--no-skills", noSkills, "the player never unlocks a skill");
     app.add_option("--json", jsonText, "also write the per-level figures to this file");
     app.add_flag("--formations", showFormations, "print the formation the last run brought to each level");
+    app.add_flag("--log", log, "print the game's log lines too");
     CLI11_PARSE(app, argc, argv);
     habits.skills = !noSkills;
-    const bool fight = level && !formationText.empty(), probe = level && formationText.empty();
-    if (level.has_value() == to.has_value() || (level && *level < 0) || (to && *to < 0) ||
-        (probe && statesText.empty())) {
-        std::fprintf(
-            stderr,
-            "simulate: give --to B (a campaign), --level N --states DIR, or --level N --formation F\n");
+    const bool givenFormation = app.count("--formation") > 0;
+    const bool fight = level && givenFormation, probe = level && !givenFormation;
+    if (int(level.has_value()) + int(to.has_value()) + int(bonus.has_value()) != 1 || (level && *level < 0) ||
+        (to && *to < 0) || (bonus && *bonus < 0) || (probe && statesText.empty()) ||
+        (givenFormation && !level) || (app.count("--battles") > 0 && !level && !bonus)) {
+        std::fprintf(stderr,
+                     "simulate: give --to B (a campaign), --level N --states DIR, --level N --formation F or "
+                     "--bonus N\n");
         return 2;
     }
     std::optional<DoiHinh> given;
-    if (fight && !(given = ParseFormation(formationText))) {
-        std::fprintf(stderr, "simulate: cannot read the formation \"%s\" (ID@x,y separated by spaces)\n",
-                     formationText.c_str());
+    std::string error;
+    if (fight && !(given = ParseFormation(formationText, error))) {
+        std::fprintf(stderr, "simulate: cannot read the formation \"%s\": %s (ID@x,y separated by spaces)\n",
+                     formationText.c_str(), error.c_str());
         return 2;
     }
 
@@ -181,7 +217,7 @@ int main(int argc, char** argv) {
     }
     engine::Assets::SetRoot(assets);
     engine::AtomicFile::SetSyncEnabled(false);
-    engine::Log::SetQuiet(true);
+    engine::Log::SetQuiet(!log);
     PhysicsLayers::Register();
     GameScene::unitOptions = {false, false};
     engine::SceneManager::Register("GameScene", GameScene::Build);
@@ -192,6 +228,8 @@ int main(int argc, char** argv) {
     Campaign campaign(options);
     if (fight) {
         for (int b = 0; b < battles; ++b) campaign.Fight(*level, *given, b);
+    } else if (bonus) {
+        for (int b = 0; b < battles; ++b) campaign.FightBonus(*bonus, b);
     } else if (probe) {
         const std::vector<fs::path> folders = RunFolders(states, runs);
         if (folders.empty()) {
