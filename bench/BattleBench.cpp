@@ -108,7 +108,7 @@ void RenderBattle(benchmark::State& state, std::int32_t level, const DoiHinh& fo
         frameMs.clear();
         frameMs.reserve(kTimedFrames);
         int fought = 0;
-        long long allocsBefore = 0;
+        long long allocsBefore = 0, allocsAfter = 0;
         Clock::time_point last;
         PlayRenderedBattle(level, formation, reinforcements, [&] {
             const Clock::time_point now = Clock::now();
@@ -118,12 +118,13 @@ void RenderBattle(benchmark::State& state, std::int32_t level, const DoiHinh& fo
             } else {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             }
+            allocsAfter = AllocationCount();  // the last timed frame's, not the game's shut-down
             last = now;
             return static_cast<int>(frameMs.size()) < kTimedFrames;
         });
         TraceAllocations(false);
         allocsPerFrame = frameMs.empty() ? 0
-                                         : static_cast<double>(AllocationCount() - allocsBefore) /
+                                         : static_cast<double>(allocsAfter - allocsBefore) /
                                                static_cast<double>(frameMs.size());
     }
     std::vector<double> sorted = frameMs;

@@ -1,5 +1,5 @@
 // Start-up cost of our own code: from an empty process state to the first drawn frame, and to the
-// battle scene being ready, headless at 540 x 960. The design's own waits are frames here (the
+// battle scene being ready, headless at 540 x 960. The game's own waits are frames here (the
 // headless clock steps 1/60 s per frame as fast as it can), so what is timed is our work.
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ void BM_StartToGameSceneReady(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         User::Instance().ResetForTests();
-        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait: that is the design's own
+        User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait: that is the game's own
         frames = 0;
         Game::Run(Headless(), "merge-legion", [&] {
             ++frames;

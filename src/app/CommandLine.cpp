@@ -36,7 +36,7 @@ std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
-           "                    [--ads success|fail]\n";
+           "                    [--ads success|fail] [--print-layout]\n";
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
@@ -63,6 +63,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--theme", theme, "normal or noel")->check(CLI::IsMember({"normal", "noel"}));
     app.add_option("--ads", ads, "rewarded videos succeed or fail")
         ->check(CLI::IsMember({"success", "fail"}));
+    app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
 
     try {
         app.parse(argc, argv);

@@ -3,6 +3,7 @@
 //   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
 //                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
 //                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
+//                [--print-layout]
 // An unknown option or a bad value (a number that is not one, out of its range, or with anything
 // after it; an empty file or folder name) is a usage error (exit 2) naming the option.
 #include <cstdint>
@@ -27,6 +28,8 @@ struct CommandLine {
     Korvel::Core::Theme theme = Korvel::Core::Theme::Normal;
     // What a rewarded video answers while no ad network is connected.
     bool adsSucceed = true;
+    // Log where the battle screen's buttons and slots are drawn (LayoutReport) whenever that changes.
+    bool printLayout = false;
 
     // Parses argv; on --help or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
+#include "battle/LayoutReport.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
@@ -97,7 +98,9 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     MyGame::AdsManager::localVideo =
         options.adsSucceed ? MyGame::AdsManager::LocalVideo::Success : MyGame::AdsManager::LocalVideo::Fail;
     engine::SceneManager::LoadSceneNow("SplashScene");
+    LayoutReport layout;
     while (app.StepFrame()) {
+        if (options.printLayout) layout.AfterFrame();
         if (each && !each()) break;
     }
     return app.exitCode();

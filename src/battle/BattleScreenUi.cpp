@@ -107,6 +107,10 @@ float BattleScreenUi::CanvasScale(int width, int height) {
     return std::min(static_cast<float>(width) / kRefWidth, static_cast<float>(height) / kRefHeight);
 }
 
+float BattleScreenUi::CanvasMatch(int width, int height) {
+    return static_cast<float>(width) / kRefWidth < static_cast<float>(height) / kRefHeight ? 0.f : 1.f;
+}
+
 float BattleScreenUi::EditorCameraSize(int width, int height) {
     if (width <= 0 || height <= 0) return 9.f;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -149,8 +153,8 @@ void BattleScreenUi::Build(GameScene& scene) {
     GameObject& canvasObject = UiFactory::CreateCanvas("BattleScreen", 10);
     auto* canvas = canvasObject.GetComponent<engine::Canvas>();
     // Match the tighter side, so the whole reference layout stays on screen.
-    canvas->matchWidthOrHeight =
-        static_cast<float>(width) / kRefWidth < static_cast<float>(height) / kRefHeight ? 0.f : 1.f;
+    canvas->matchWidthOrHeight = CanvasMatch(width, height);
+    scene.screenCanvas = canvas;
     const Vec2 canvasSize{width / CanvasScale(width, height), height / CanvasScale(width, height)};
 
     // Level label on its ribbon, the progress strip under it, the gold counter.
@@ -178,6 +182,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     scene.iconGold = &Picture(goldIcon, "art/icons/Gold.svg");
     GameObject& goldText = Element("txtGold", gold, {0.5f, 0.5f}, {16, 1}, {96, 38});
     scene.txtGold = &Label(goldText, "0", 27);
+    scene.txtGold->rasterAtRestScale = true;  // it pops at every payment
 
     // Everything pressable before the battle: the developer switch hides it all.
     GameObject& group = UiFactory::CreateStretched("btnGroup", canvasObject);

@@ -26,6 +26,8 @@ public:
 
     // How far the reference canvas scales on a screen: it fits inside, whichever side is tighter.
     static float CanvasScale(int width, int height);
+    // The canvas's width-or-height match for that fit: the tighter side.
+    static float CanvasMatch(int width, int height);
     // Half the view height that fits the board's frame between the bands and across the screen.
     static float EditorCameraSize(int width, int height);
     // Moves the camera so that the board sits midway between the bands at its current size.

@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "core/Content.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "core/PhysicsLayers.h"
@@ -18,9 +19,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkeletonRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Textures.h"
 #include "profile/User.h"
 #include "units/BattleContext.h"
+#include "units/CharacterAnim.h"
+#include "units/DmgItem.h"
 #include "units/MainCharacter.h"
 
 namespace {
@@ -54,15 +62,19 @@ float GameManager::ViewSizeForBoard(int width, int height) {
     return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
 }
 
+float GameManager::CameraSize(int width, int height, float sceneSize) {
+    float size = sceneSize;
+    if (IsLongScene(width, height)) size = 12;
+    if (IsTablet(width, height)) size = 9;
+    // Long phones other than the one long shape would cut the board's outer columns.
+    return std::max(size, ViewSizeForBoard(width, height));
+}
+
 void GameManager::Start() {
     EnemyLayer = PhysicsLayers::Enemy;
-    if (engine::Camera* camera = mainCamera.get()) {
-        if (IsLongScene()) camera->orthographicSize = 12;
-        if (IsTablet()) camera->orthographicSize = 9;
-        // Long phones other than the one long shape would cut the board's outer columns.
-        camera->orthographicSize = std::max(
-            camera->orthographicSize, ViewSizeForBoard(engine::Screen::width(), engine::Screen::height()));
-    }
+    if (engine::Camera* camera = mainCamera.get())
+        camera->orthographicSize =
+            CameraSize(engine::Screen::width(), engine::Screen::height(), camera->orthographicSize);
     ILiveContentPoolable::InitAll();
 
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
@@ -97,7 +109,7 @@ void GameManager::Start() {
 }
 
 void GameManager::ShareWithUnits() {
-    // The arena is the board with half a slot around it: the design's bounds describe its own board
+    // The arena is the board with half a slot around it: the authored bounds describe another board
     // placement, and units clamped to them would stop short of an opponent on this one.
     const float half = GameScene::kSlotSize / 2;
     const engine::Vec2 low = GameScene::SlotCenter(0, 0);
@@ -119,6 +131,7 @@ void GameManager::ShareWithUnits() {
 }
 
 void GameManager::OnDisable() {
+    engine::Textures::HoldRasterising(false);  // the scene went in the middle of a battle
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     StopDeciding();
@@ -162,8 +175,29 @@ void GameManager::SetPointerListeners(bool on) {
     GameEvent::OnMouseMove.Clear();
 }
 
+void GameManager::PrepareBattlePictures() {
+    const engine::Camera* camera = mainCamera.get();
+    const engine::Renderer* renderer = engine::Graphics::renderer();
+    if (!camera || !renderer || !renderer->drawsPixels()) return;
+    std::vector<int> damages;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
+        if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+        if (unit->data) damages.push_back(unit->data->baseAtk);  // what every attack of it deals
+    }
+    DmgItem::PrepareNumbers(damages);
+    // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
+    // their templates give them.
+    std::vector<engine::SpriteRenderer*> pictures;
+    for (Taviron::Item* item : Vestrel::GameCore::Content::GetPrefabList<Taviron::Item>())
+        item->gameObject().GetComponentsInChildren(pictures, true);
+    for (engine::SpriteRenderer* picture : pictures) picture->PreparePicture(*camera);
+}
+
 void GameManager::SetState(GameState value) {
     _state = value;
+    // A battle draws what was rasterised before it started (see PrepareBattlePictures).
+    if (value == GameState::Playing) PrepareBattlePictures();
+    engine::Textures::HoldRasterising(value == GameState::Playing);
     const std::int32_t level = User::Instance()[ItemID::PlayingLevel];
     // A gesture cut short by a popup or the battle's start leaves no unit hanging off its slot.
     if (value != GameState::Prepare) CancelDrag();
@@ -176,6 +210,7 @@ void GameManager::SetState(GameState value) {
             engine::Log::Info("level_start " + std::to_string(level));
             SetPointerListeners(false);
             KillMergeHints();
+            StopDeciding();  // what an earlier battle of this scene left, so the start runs last again
             if (!dieSubscribed_) {
                 dieToken_ =
                     GameEvent::OnCharacterDie.Add([this](CharacterSide side) { OnCharacterDie(side); }, this);
@@ -193,7 +228,9 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
-            StopDeciding();
+            // The death listener stays until the scene goes (it ignores deaths once the battle is
+            // decided): removed here, inside the announcement of the last death, it would copy the
+            // listener list.
             OnEndGame(win);
             break;
         }

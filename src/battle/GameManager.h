@@ -76,6 +76,9 @@ public:
 
     GameState state() const { return _state; }
     void SetState(GameState value);
+    // Rasterises what the battle about to start can draw: each unit's animations as the battle
+    // camera sees them, and the pictures of the registry's projectiles, effects and bars.
+    void PrepareBattlePictures();
 
     void Start() override;
     void Update() override;
@@ -117,6 +120,9 @@ public:
     // screen of that shape, with a margin each side.
     static constexpr float kBoardMargin = 0.3f;
     static float ViewSizeForBoard(int width, int height);
+    // The camera size on a screen of that shape: the long phone's 12 or the tablet's 9 over the
+    // scene's own size, and never so small that the board's outer columns are cut off.
+    static float CameraSize(int width, int height, float sceneSize);
 
 private:
     // Dragging and merging (GameManagerDrag.cpp).

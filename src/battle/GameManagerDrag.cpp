@@ -173,9 +173,12 @@ void GameManager::OnMouseMove() {
     if (!nearest || nearest == nextSlot.get()) return;
     if (Slot* old = nextSlot.get()) old->SetHighlight(false);
     nextSlot = nearest;
-    // The target glows for an empty slot and for an equal unit it can merge with.
+    // The target glows for an empty slot and for an equal unit it can merge with; a slot held for
+    // a unit that could not be placed takes nothing.
     const MainCharacter* there = nearest->content();
-    nearest->SetHighlight(!there || (ItemType::CanMerge(there->id) && there->id == unit->id));
+    const LevelPrefab* layout = Layout();
+    const bool held = layout && layout->IsHeld(nearest->position());
+    nearest->SetHighlight(!held && (!there || (ItemType::CanMerge(there->id) && there->id == unit->id)));
 }
 
 void GameManager::MoveBonus(engine::Vec3 point, const MainCharacter& dragged) {
@@ -215,7 +218,9 @@ void GameManager::ReleaseNormal(Slot& from) {
     MainCharacter* unit = from.content();
     ItemID unlocked = ItemID::None;
     bool moved = false;
-    if (to && unit && to != &from) {
+    const LevelPrefab* board = Layout();
+    // A drop on a held slot changes nothing: the unit goes back.
+    if (to && unit && to != &from && !(board && board->IsHeld(to->position()))) {
         MainCharacter* target = to->content();
         if (target && target->id == unit->id) {
             nextMerge = ItemType::NextMerge(unit->id);

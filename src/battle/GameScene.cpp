@@ -245,6 +245,8 @@ void GameScene::Init() {
                 if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>(); rect && anchor)
                     BattleScreenUi::CopyPlacement(*anchor.get(), *rect);
     }
+    fittedWidth_ = engine::Screen::width();
+    fittedHeight_ = engine::Screen::height();
     if (engine::Camera* camera = GameCamera.get()) {
         BattleScreenUi::CenterBoard(*camera);
         // The skills' pictures are rasterised while the board waits, not as they first appear.
@@ -253,6 +255,25 @@ void GameScene::Init() {
     }
     ready_ = true;
     engine::Log::Info("GameScene ready");
+}
+
+void GameScene::LateUpdate() {
+    if (ready_ && (engine::Screen::width() != fittedWidth_ || engine::Screen::height() != fittedHeight_))
+        FitToScreen();
+}
+
+void GameScene::FitToScreen() {
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    fittedWidth_ = width;
+    fittedHeight_ = height;
+    if (width <= 0 || height <= 0) return;
+    if (engine::Canvas* canvas = screenCanvas.get())
+        canvas->matchWidthOrHeight = BattleScreenUi::CanvasMatch(width, height);
+    if (engine::Camera* camera = GameCamera.get()) {
+        camera->orthographicSize =
+            GameManager::CameraSize(width, height, BattleScreenUi::EditorCameraSize(width, height));
+        BattleScreenUi::CenterBoard(*camera);
+    }
 }
 
 void GameScene::WireButtons() {

@@ -30,6 +30,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
@@ -63,6 +64,7 @@ public:
     engine::Ref<engine::Button> btnPlay;
     engine::Ref<engine::GameObject> btnGroup;
     engine::Ref<engine::GameObject> sceneOverlayCanvas;
+    engine::Ref<engine::Canvas> screenCanvas;  // the battle screen's interface
     engine::Ref<engine::GameObject> noteBG;
     engine::Ref<engine::Text> txtLevel;
     std::vector<engine::Ref<engine::Image>> bgBall;
@@ -121,6 +123,9 @@ public:
 
     void Start() override;
     void Init() override;
+    // A window resized while the scene plays refits the camera and the canvas to its new shape.
+    void LateUpdate() override;
+    void FitToScreen();
     void Refresh();
     void OnGameStateChanged(GameState state);
     void OnPopupChanged(int count);
@@ -208,4 +213,5 @@ private:
 
     engine::Ref<LevelPrefab> map_;
     bool ready_ = false;
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "battle/GridCreator.h"
 #include "core/GameEvent.h"
+#include "data/ItemType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "profile/User.h"
@@ -23,6 +24,11 @@ Slot* LevelPrefab::FindSlot(int2 pos) const {
     return nullptr;
 }
 
+std::optional<ItemID> LevelPrefab::HeldAt(int2 pos) const {
+    const auto held = std::ranges::find(held_, pos, &Held::pos);
+    return held != held_.end() ? std::optional(held->id) : std::nullopt;
+}
+
 void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
     doiHinh.quanIDs = {};
     doiHinh.quanSlots = {};
@@ -31,6 +37,9 @@ void LevelPrefab::SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const {
         if (!slot || slot->side() != side) continue;
         if (const MainCharacter* unit = slot->content()) {
             doiHinh.quanIDs.push_back(unit->id);
+            doiHinh.quanSlots.push_back(slot->position().Clone());
+        } else if (const std::optional<ItemID> held = HeldAt(slot->position())) {
+            doiHinh.quanIDs.push_back(*held);
             doiHinh.quanSlots.push_back(slot->position().Clone());
         }
     }
@@ -65,7 +74,13 @@ void LevelPrefab::SpawnDoiHinh(const DoiHinh& doiHinh) {
             engine::Log::Warning("Saved unit on an enemy slot left out: " + At(doiHinh.quanIDs[i], pos));
             continue;
         }
-        SpawnContent(doiHinh.quanIDs[i], pos, 1.f);
+        const ItemID id = doiHinh.quanIDs[i];
+        Slot* free = FreeSlot(id, pos);
+        if (!free || SpawnOn(*free, id, 1.f)) continue;
+        // A unit kind whose content failed to load; anything else is no unit and stays out.
+        if (!ItemType::IsMeele(id) && !ItemType::IsRange(id)) continue;
+        held_.push_back({id, pos});
+        engine::Log::Warning("Saved unit kept in the formation, its slot held: " + At(id, pos));
     }
 }
 
@@ -75,7 +90,7 @@ Slot* LevelPrefab::FreeSlot(ItemID id, int2 pos) const {
         engine::Log::Warning("No slot for " + At(id, pos));
         return nullptr;
     }
-    if (slot->content()) {
+    if (slot->content() || IsHeld(pos)) {
         engine::Log::Warning("Slot already taken, unit left out: " + At(id, pos));
         return nullptr;
     }
@@ -84,14 +99,17 @@ Slot* LevelPrefab::FreeSlot(ItemID id, int2 pos) const {
 
 MainCharacter* LevelPrefab::SpawnContent(ItemID id, int2 pos, float scale) {
     Slot* slot = FreeSlot(id, pos);
-    if (!slot) return nullptr;
-    const engine::Vec3 at = slot->transform().position() + Slot::kContentOffset;
-    MainCharacter* unit = UnitTemplates::Spawn(id, at, slot->side(), scale);
+    return slot ? SpawnOn(*slot, id, scale) : nullptr;
+}
+
+MainCharacter* LevelPrefab::SpawnOn(Slot& slot, ItemID id, float scale) {
+    const engine::Vec3 at = slot.transform().position() + Slot::kContentOffset;
+    MainCharacter* unit = UnitTemplates::Spawn(id, at, slot.side(), scale);
     if (!unit) {
-        engine::Log::Warning("No unit template for " + At(id, pos));
+        engine::Log::Warning("No unit template for " + At(id, slot.position()));
         return nullptr;
     }
-    slot->SetContent(unit);
+    slot.SetContent(unit);
     return unit;
 }
 

@@ -7,7 +7,12 @@
 // Spawning never doubles up or strays: an entry whose slot is off the board or already taken, or
 // whose identifier has no unit template, is logged and left out. The player's saved formation is
 // also kept to the player's rows, since a unit on an enemy slot would fight for the enemy.
+//
+// A saved player unit left out for want of a template (its content is broken) is not lost: its slot
+// is held for it, free of other units, and it stays in every formation saved from this board, so
+// fixed content brings it back where it stood.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "battle/LevelData.h"
@@ -26,16 +31,20 @@ public:
 
     // The slot at a grid position, or none.
     Slot* FindSlot(int2 pos) const;
+    // A player slot held for a saved unit that has no template: no unit may stand on it.
+    bool IsHeld(int2 pos) const { return HeldAt(pos).has_value(); }
+    // The unit a slot is held for, or none.
+    std::optional<ItemID> HeldAt(int2 pos) const;
     bool WantsUpdate() const override { return false; }
 
-    // Rewrites `doiHinh` from the units standing on `side`'s slots, column by column; for the
-    // player's side also saves the profile and raises OnDoiHinhChanged.
+    // Rewrites `doiHinh` from the units standing on `side`'s slots, and the held ones, column by
+    // column; for the player's side also saves the profile and raises OnDoiHinhChanged.
     void SaveDoiHinh(DoiHinh& doiHinh, CharacterSide side) const;
     // The level's enemies, then the player's saved formation.
     void SpawnEnemyData(const LevelData& data);
     // Every unit at scale 1, except on a boss level the first unit of the strongest identifier.
     void SpawnDoiHinhEnemy(const DoiHinh& doiHinh, std::int32_t level);
-    // The player's formation at scale 1, in saved order.
+    // The player's formation at scale 1, in saved order; holds the slots of units without a template.
     void SpawnDoiHinh(const DoiHinh& doiHinh);
     // One unit of `id` on the slot at `pos`, set up idle and scaled; none when it cannot stand there.
     MainCharacter* SpawnContent(ItemID id, int2 pos, float scale);
@@ -50,6 +59,16 @@ public:
 
 protected:
     // The empty slot at `pos` for a unit of `id`; none (logged) when there is no such slot or it is
-    // taken.
+    // taken or held.
     Slot* FreeSlot(ItemID id, int2 pos) const;
+
+private:
+    // One unit of `id` on the free `slot`; none (logged) when no template carries `id`.
+    MainCharacter* SpawnOn(Slot& slot, ItemID id, float scale);
+
+    struct Held {
+        ItemID id;
+        int2 pos;
+    };
+    std::vector<Held> held_;
 };

@@ -2,7 +2,7 @@
 // A tracked object that lives in a pool: units, projectiles, effects, slots, list cells. Killing
 // it runs its clean-up and hands it back to its pool at once, inactive, to be handed out again;
 // it is never freed in between. Because the object lives on, a plain Ref<T> to it stays valid:
-// keep a ContentRef<T> where the design says a killed object reads as none.
+// keep a ContentRef<T> where a killed object must read as none.
 //
 // Also the keeper of the four query lists that units search, with one change event each, and of
 // the scene-wide sweep KillEverything (scene clean-up and unload call it).

@@ -12,14 +12,21 @@
 #include "engine/render/Screen.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlock.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
+#include "ui/UiBurst.h"
 
 namespace {
 constexpr float kSwell = 0.22f;  // how much bigger an icon grows at the top of its flight
 constexpr int kReservedIcons = 32;
 // Sixty frames of 1/60 s add up to a hair under one second in single precision.
 constexpr float kArrivalSlack = 1e-4f;
+// The spark's picture name, made once: a landing must not build a string.
+const std::string& kSparkPicture() {
+    static const std::string picture = FxClaimItem::kSpark;
+    return picture;
+}
 }  // namespace
 
 FxClaimItem& FxClaimItem::Create() {
@@ -32,8 +39,17 @@ FxClaimItem& FxClaimItem::Create() {
     // A clear sheet over the whole screen: it catches every press, so nothing under it is hit.
     engine::GameObject& lock = engine::UiFactory::CreateStretched("lockUI", root);
     lock.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};
+    lock.AddComponent<engine::InputBlock>();  // the board under it sees no press either
     lock.SetActive(false);
     fx.lockUI = &lock;
+
+    engine::GameObject& landing = engine::UiFactory::CreateElement("Landing", root, {0, 0}, {0, 0}, {0, 0});
+    // Landings come 0.2 s apart and flash for longer: a few flashes, made ahead.
+    UiBurst* sparks[3];
+    for (UiBurst*& spark : sparks)
+        spark = &UiBurst::Spawn(landing, kSparkPicture(), kSparkSize, kSparkSeconds);
+    for (UiBurst* spark : sparks) spark->gameObject().SetActive(false);
+    fx.landing = landing.GetComponent<engine::RectTransform>();
 
     fx.flying_.reserve(kReservedIcons);
     fx.idle_.reserve(kReservedIcons);
@@ -138,6 +154,12 @@ void FxClaimItem::Land(const Flying& landed) {
     if (Icon* icon = landed.icon.get()) {
         icon->gameObject().SetActive(false);
         idle_.push_back(landed.icon);
+    }
+    if (engine::RectTransform* at = landing.get()) {
+        const float s = CanvasScale();
+        at->anchoredPosition = {landed.to.x / s,
+                                (static_cast<float>(engine::Screen::height()) - landed.to.y) / s};
+        UiBurst::Spawn(at->gameObject(), kSparkPicture(), kSparkSize, kSparkSeconds);
     }
     for (size_t i = 0; i < flights_.size(); ++i) {
         if (flights_[i]->id != landed.flight) continue;

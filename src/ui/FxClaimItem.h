@@ -31,10 +31,13 @@ public:
 
     static constexpr int kSortingOrder = 50;  // above the popups (20)
     static constexpr float kFlightSeconds = 1, kLaunchGap = 0.2f, kCloseDelay = 0.5f;
+    static constexpr float kSparkSize = 110, kSparkSeconds = 0.35f;  // the flash of a coin landing
+    static constexpr const char* kSpark = "art/ui/rewards/coin_spark.svg";
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::GameObject> lockUI;
     engine::Ref<engine::RectTransform> rectTf;
+    engine::Ref<engine::RectTransform> landing;  // where the coins flash as they land
     int lockCount = 0;
 
     // Builds the layer (canvas, lock, no icons yet) as a persistent object and lets every scene

@@ -11,6 +11,7 @@ ItemMove& ItemMove::Create(engine::GameObject& parent) {
     auto& image = go.AddComponent<engine::Image>();
     image.preserveAspect = true;
     image.raycastTarget = false;
+    image.rasterAtRestScale = true;  // it swells as it flies
     auto& move = go.AddComponent<ItemMove>();
     move.icon = &image;
     go.SetActive(false);

@@ -91,8 +91,7 @@ engine::Routine PopupBonusLevel::Fireworks() {
             fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))];
         const auto at =
             static_cast<size_t>(engine::Random::Range(0, static_cast<int>(popup->listPos.size())));
-        if (GameObject* anchor = popup->listPos[at].get())
-            UiBurst::Spawn(*anchor, std::string(SpriteManager::Instance().GetSprite(fx, 0).value_or("")));
+        if (GameObject* anchor = popup->listPos[at].get()) UiBurst::Spawn(*anchor, fx);
     }
 }
 

@@ -82,6 +82,7 @@ void PopupSpin::BuildTemplate(GameObject& root) {
         PopupFrame::Picture(rays, {0.5f, 0.5f}, {0, 0}, {720, 720}, RewardLayout::kRays).gameObject(), 24);
     for (const Vec2 at : {Vec2{-165, 300}, Vec2{165, 300}, Vec2{-120, 40}, Vec2{120, 40}})
         spin.fxHoaGiayPos.emplace_back(&At("fxHoaGiayPos", panel, at, {0, 0}));
+    for (const auto& anchor : spin.fxHoaGiayPos) UiBurst::Prewarm(*anchor.get(), 2, ItemID::fx_hoa_giay);
     GameObject& coins = At("fxCoinSpin", panel, {0, -262}, {0, 0});
     spin.fxCoinSpin = &coins;
     PopupFrame::Picture(coins, {0.5f, 0.5f}, {0, 26}, {300, 150}, "art/fx/fx_coin.svg")
@@ -218,7 +219,7 @@ void PopupSpin::OnShow() {
 engine::Routine PopupSpin::ShowNoThanks() {
     engine::Ref<PopupSpin> self(this);
     co_await engine::Wait::Seconds(kNoThanksDelay);
-    if (PopupSpin* spin = self.get()) SetShown(spin->btnNoThanks, true);
+    if (PopupSpin* spin = self.get(); spin && !spin->paying_) SetShown(spin->btnNoThanks, true);
 }
 
 engine::Routine PopupSpin::Celebrate() {
@@ -234,7 +235,7 @@ engine::Routine PopupSpin::Celebrate() {
             OnBonusLevel() && !fireworks.empty()
                 ? fireworks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fireworks.size())))]
                 : ItemID::fx_hoa_giay;
-        if (GameObject* at = spin->fxHoaGiayPos[anchor].get()) UiBurst::Spawn(*at, SpriteOf(fx));
+        if (GameObject* at = spin->fxHoaGiayPos[anchor].get()) UiBurst::Spawn(*at, fx);
     }
 }
 
@@ -273,6 +274,12 @@ void PopupSpin::RefreshSector(bool always) {
     mulReward = reward * muls[static_cast<size_t>(i)];
     for (size_t k = 0; k < lights.size(); ++k) SetShown(lights[k], static_cast<int>(k) == i);
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(mulReward);
+}
+
+void PopupSpin::OnDisable() {
+    Popup::OnDisable();
+    SetRotate(false);
+    isContinue = false;
 }
 
 void PopupSpin::Update() {
@@ -339,6 +346,7 @@ void PopupSpin::Pay(std::int32_t gold) {
     if (paying_) return;
     paying_ = true;
     SetButtonsLive(false);
+    SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
     engine::Ref<PopupSpin> self(this);
     auto close = [self] {

@@ -67,6 +67,8 @@ public:
     void TakeDoorData(const std::any& data) override;
     void OnShow() override;
     void Close() override;
+    // Hidden by any means (a scene change hides every popup): the needle and its ticking stop.
+    void OnDisable() override;
     void Update() override;
     bool WantsUpdate() const override { return true; }
 

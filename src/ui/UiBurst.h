@@ -1,11 +1,15 @@
 #pragma once
-// A celebration burst inside a popup (confetti, fireworks): a picture that pops up from small,
-// turns a little and fades out over a second of real time, then hides until it is asked again.
+// A celebration burst inside a popup (confetti, fireworks) or a coin's flash as it lands: a
+// picture that pops up from small, turns a little and fades out over real time (a second for a
+// celebration), then hides until it is asked again.
 // Each anchor keeps the bursts it has shown and reuses a finished one, so a celebration that
 // goes on for a whole popup makes no objects after its first few.
 //
-//     UiBurst::Spawn(*anchor, "art/fx/fx_hoa_giay.svg");
+//     UiBurst::Spawn(*anchor, ItemID::fx_hoa_giay);
+//     UiBurst::Spawn(*landing, kSparkPicture, 110, 0.35f);
 #include <string>
+
+#include "data/ItemID.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,13 +22,23 @@ public:
 
     engine::Ref<engine::Image> image;
 
-    // Shows a burst of `picture` at the anchor's centre (a finished one of the anchor's, or a new one).
-    static UiBurst& Spawn(engine::GameObject& anchor, const std::string& picture);
-    bool playing() const { return elapsed_ < kSeconds; }
+    // Shows a burst of the effect's picture at the anchor's centre (a finished one of the anchor's, or
+    // a new one).
+    static UiBurst& Spawn(engine::GameObject& anchor, ItemID effect);
+    // The same with a picture of its own, `size` canvas units at its fullest, lasting `seconds`.
+    static UiBurst& Spawn(engine::GameObject& anchor, const std::string& picture, float size, float seconds);
+    // Makes the anchor hold `count` bursts of `effect` ahead of need: bursts last a little longer
+    // than the second between them, so one anchor may show two at once.
+    static void Prewarm(engine::GameObject& anchor, int count, ItemID effect);
+    bool playing() const { return elapsed_ < seconds_; }
 
     void Update() override;
 
 private:
+    static UiBurst& Make(engine::GameObject& anchor);
+    // The sprite table's picture of an effect, looked up once.
+    static const std::string& PictureOf(ItemID effect);
+    float seconds_ = kSeconds;
     float elapsed_ = kSeconds;
     float turn_ = 0;
 };

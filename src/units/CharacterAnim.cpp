@@ -53,6 +53,7 @@ AnimInfo* CharacterAnim::GetAnimInfo(AnimID id, float timeScale) {
             for (AnimData& variant : info.animDatas) ApplyTimeScale(variant, timeScale);
             return &info;
         }
+    if (reportedMisses && !reportedMisses->insert(id).second) return nullptr;
     const std::string kind(ToString(id));
     engine::Log::Error("Miss anim " + kind + " in " + (root ? std::string(ToString(root->id)) : kind));
     return nullptr;

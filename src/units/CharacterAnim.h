@@ -10,7 +10,9 @@
 //
 // The skeleton renderer is optional: without one (simulation, benchmarks) timings come from the
 // authored records and bone positions are the unit's own.
+#include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "data/AnimData.h"
@@ -36,6 +38,10 @@ public:
     engine::RoutineHandle idleRoutine;
     AnimID curAnimID = AnimID::None;
     int sortingOrder = 0;  // mirrors the renderer's order (also without a renderer)
+    // The animations found missing so far, shared by every unit of one template: its content
+    // cannot change while it lives, so one line says what every lookup would. None: each miss is
+    // logged.
+    std::shared_ptr<std::set<AnimID>> reportedMisses;
 
     // Facing: Right shows the skeleton as drawn, anything else mirrors it.
     Direction GetDirection() const { return direction; }

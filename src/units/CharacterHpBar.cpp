@@ -43,7 +43,9 @@ void CharacterHpBar::OnMerge(MainCharacter* _root) {
 }
 
 void CharacterHpBar::OnDie() {
-    StopListening();
+    // The bar goes; the hit-point listener stays until the unit is set up again or destroyed (it
+    // finds no bar to move). Removed here, inside the announcement of the fatal hit, it would copy
+    // the listener list mid-battle.
     RemoveBar();
 }
 

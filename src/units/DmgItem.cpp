@@ -1,5 +1,7 @@
 #include "units/DmgItem.h"
 
+#include "core/Content.h"
+#include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -61,6 +63,15 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
                     if (DmgItem* item = self.get(); item && item->showing) item->Kill();
                 });
         });
+}
+
+void DmgItem::PrepareNumbers(const std::vector<int>& damages) {
+    const engine::GameObject* canvasObject = BattleContext::overlayCanvas.get();
+    const engine::Canvas* canvas = canvasObject ? canvasObject->GetComponent<engine::Canvas>() : nullptr;
+    const auto* model = dynamic_cast<const DmgItem*>(Vestrel::GameCore::Content::GetPrefab(ItemID::DmgItem));
+    if (!canvas || !model || !model->txtValue) return;
+    const engine::TextStyle style = model->txtValue->StyleAt(canvas->ScaleFactor());
+    for (int dmg : damages) engine::Textures::Text(NumberUtils::ToKMB(-dmg), style);
 }
 
 void DmgItem::Kill() {

@@ -31,6 +31,9 @@ public:
     Vestrel::GameCore::ContentRef<MainCharacter> root;
 
     void Show(MainCharacter* _root, int dmg, Direction hitDirection, bool isCrit, bool dodge);
+    // Renders, ahead of a battle, the numbers these damages will show (as Show writes them on the
+    // battle overlay), so that the battle's first hits render no text.
+    static void PrepareNumbers(const std::vector<int>& damages);
     void Kill() override;
     void LateUpdate() override;
 

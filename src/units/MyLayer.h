@@ -1,5 +1,5 @@
 #pragma once
-// The two named layers of the original object model. Units actually stand on the physics layers
+// The two named layers a template may ask for by name. Units actually stand on the physics layers
 // of PhysicsLayers (by side); these names are kept for templates that ask for them.
 enum class LayerID { Character = 0, Enemy = 1 };
 

@@ -1,5 +1,7 @@
 #include "units/UnitTemplates.h"
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "core/Content.h"
@@ -134,7 +136,8 @@ void AddAttackTask(GameObject& go, GameObject& controller, const CharacterData& 
     attack.boneTayXuong = HandPoint(go, "bone_tay_xuong", handDown);
 }
 
-void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Options options) {
+void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Options options,
+               const std::shared_ptr<std::set<AnimID>>& reportedMisses) {
     auto& unit = go.AddComponent<MainCharacter>();
     unit.id = config.id;
     unit.dataSave = &config;
@@ -157,6 +160,7 @@ void BuildUnit(GameObject& go, const CharacterData& config, UnitTemplates::Optio
     } else {
         animObject.AddComponent<CharacterAnim>();
     }
+    animObject.GetComponent<CharacterAnim>()->reportedMisses = reportedMisses;
 
     GameObject& controllerObject = GameObject::Create("Controller", &go);
     auto& controller = controllerObject.AddComponent<Taviron::BaseCharacterController>();
@@ -267,9 +271,11 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
         for (const CharacterData& config : *list) {
             if (options.skeletons && !SkeletonLoads(config)) continue;
             const CharacterData* stored = &config;
-            entries.push_back({{std::string(ToString(config.id)),
-                                [stored, options](GameObject& go) { BuildUnit(go, *stored, options); }},
-                               "units/" + std::string(ToString(config.id))});
+            auto misses = std::make_shared<std::set<AnimID>>();
+            entries.push_back(
+                {{std::string(ToString(config.id)),
+                  [stored, options, misses](GameObject& go) { BuildUnit(go, *stored, options, misses); }},
+                 "units/" + std::string(ToString(config.id))});
         }
     for (ItemID id : ProjectileIDs())
         entries.push_back(

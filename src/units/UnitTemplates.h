@@ -13,7 +13,8 @@
 // point), the animation module with its skeleton, the task controller with its tasks (wait for
 // start, move, attack in rotation; hit, stun, die and celebration as triggers) and the bar module.
 // A unit whose skeleton file does not load is logged in one line naming the file and the field, and
-// gets no template: the board leaves it out and the game plays on.
+// gets no template: the board leaves it out and the game plays on. A unit missing an animation
+// record logs "Miss anim ..." once per template and animation, not at every lookup.
 #include <vector>
 
 #include "core/ContentEntry.h"

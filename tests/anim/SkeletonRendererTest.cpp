@@ -218,3 +218,24 @@ TEST_F(SkeletonRendererFixture, APortraitDrawsInsideItsRectangle) {
     EXPECT_TRUE(Rect({60, 50, 80, 100}).Contains(belly));
     EXPECT_FALSE(portrait.raycastTarget);
 }
+
+// A unit prepared before a battle draws every frame of every animation, at its own speed and at
+// twice it, from the textures the preparation made: a battle rasterises nothing.
+TEST_F(SkeletonRendererFixture, APreparedUnitDrawsEveryAnimationFromPreparedPictures) {
+    for (const char* file : {"skeletons/Danh_Gan_3.json", "skeletons/Danh_Xa_2.json"}) {
+        SkeletonRenderer& unit = Unit(file, {0, -1, 0});
+        unit.transform().localScale = {-1, 1, 1};  // facing left draws the same sizes mirrored
+        unit.PreparePictures(*camera);
+        const size_t prepared = Textures::Count();
+        for (const Animation& animation : unit.skeleton().Data().Animations())
+            for (const float speed : {1.f, 2.f}) {
+                unit.instance.Play(animation.Name(), true);
+                for (float t = 0; t <= animation.Duration(); t += speed / 60) {
+                    unit.instance.Advance(speed / 60);
+                    SceneRenderer::DrawWorld(*renderer);
+                }
+            }
+        EXPECT_EQ(Textures::Count(), prepared) << file;
+        GameObject::DestroyImmediate(&unit.gameObject());
+    }
+}

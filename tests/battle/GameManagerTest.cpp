@@ -45,6 +45,26 @@ TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
     engine::Screen::SetFallbackSize(540, 960);
 }
 
+TEST_F(BattleFixture, AResizedWindowRefitsTheCameraAsAFreshSceneWouldFitIt) {
+    const std::pair<int, int> shapes[] = {{768, 1024}, {1080, 2340}, {540, 960}};
+    for (const auto& [width, height] : shapes) {
+        engine::Screen::SetFallbackSize(width, height);
+        Load();
+        const float fresh = manager->mainCamera->orthographicSize;
+        const float freshY = manager->mainCamera->transform().position().y;
+        engine::SceneManager::UnloadAll();
+
+        engine::Screen::SetFallbackSize(540, 960);
+        Load();
+        engine::Screen::SetFallbackSize(width, height);
+        Step();
+        EXPECT_FLOAT_EQ(manager->mainCamera->orthographicSize, fresh) << width << "x" << height;
+        EXPECT_FLOAT_EQ(manager->mainCamera->transform().position().y, freshY) << width << "x" << height;
+        engine::SceneManager::UnloadAll();
+    }
+    engine::Screen::SetFallbackSize(540, 960);
+}
+
 TEST_F(BattleFixture, SceneStartIsPrepareWithTheStripAtTheCurrentLevel) {
     Load(2);
     EXPECT_EQ(manager->state(), GameState::Prepare);

@@ -37,7 +37,7 @@ void ExpectRandomOverAll(std::optional<size_t> (*choose)(const std::vector<int2>
 
 TEST(OpeningSkills, CabAimsAtTheSmallestColumnOfARowHoldingTwoEnemies) {
     const TargetCase cases[] = {
-        {{{0, 3}, {2, 3}, {1, 5}}, 0, "the design's case: row 3, column 0"},
+        {{{0, 3}, {2, 3}, {1, 5}}, 0, "row 3 shared: its column 0 wins"},
         {{{2, 3}, {1, 5}, {0, 3}}, 2, "order does not matter for the column"},
         {{{4, 5}, {1, 4}, {3, 4}, {0, 3}}, 1, "a lone enemy with a smaller column is not aimed at"},
         {{{1, 3}, {1, 4}, {2, 3}, {2, 4}}, 0, "a tie on the column goes to the first in order"},
@@ -58,7 +58,7 @@ TEST(OpeningSkills, GunAimsAtTheFrontOfAColumnHoldingTwoEnemies) {
         {{}, std::nullopt, "no enemies, no target"},
     };
     for (const auto& c : cases) EXPECT_EQ(OpeningSkills::GunTargetIndex(c.enemies), c.expected) << c.what;
-    // The design's case: no column is shared by (0,3), (2,3) and (1,5).
+    // No column is shared by (0,3), (2,3) and (1,5).
     ExpectRandomOverAll(&OpeningSkills::GunTargetIndex, {{0, 3}, {2, 3}, {1, 5}});
 }
 

@@ -36,7 +36,7 @@ TEST(ItemDataManager, ReadsEachKeysRecordAndAnswersDefaultsForTheRest) {
     const ProjectileData rocket = items.Projectile(ItemID::I_Bullet);
     EXPECT_EQ(rocket.kind, ProjectileClass::I_Bullet);
     EXPECT_FLOAT_EQ(rocket.speed, 1.25f);
-    EXPECT_FLOAT_EQ(rocket.minNoiseX, -3.5f) << "the design's default noise";
+    EXPECT_FLOAT_EQ(rocket.minNoiseX, -3.5f) << "the rocket's default noise";
     EXPECT_EQ(items.Projectile(ItemID::LaserLineRenderer).color, 0xFF3A5Au);
     const ProjectileData arrow = items.Projectile(ItemID::Arrow);
     EXPECT_EQ(arrow.id, ItemID::Arrow);

@@ -143,7 +143,7 @@ TEST_F(HeadlessRun, SameSeedSameFrame) {
 
 TEST_F(HeadlessRun, ScriptCoordinatesAreLogicalSoTheyHitTheSameButtonAtEveryWindowSize) {
     const fs::path script = dir / "battle.txt";
-    std::ofstream(script) << "9 tap 270 918\n";  // the Battle button of the 540 x 960 design
+    std::ofstream(script) << "9 tap 270 918\n";  // the Battle button on the 540 x 960 screen
     for (const char* window : {"540x960", "1080x1920", "360x640", "600x960"}) {
         fs::remove_all(dir / "data");
         const RunResult run =

@@ -124,7 +124,7 @@ TEST(InputScript, CoordinatesAreLogicalAtEveryWindowSize) {
 
 TEST(InputRecorder, WritesWhatTheGameHeardAsAScriptThatReplaysFrameForFrame) {
     const auto file = std::filesystem::temp_directory_path() / ("ml-record-" + std::to_string(::getpid()));
-    // Feeds frame by frame on a window twice the design size; live, a release also comes in with
+    // Feeds frame by frame on a window twice the logical size; live, a release also comes in with
     // nothing held (a press that began outside the window), which only moves the pointer.
     const auto play = [](InputScript& source, InputRecorder* recorder, Vec2 screen) {
         std::vector<std::string> frames;

@@ -88,3 +88,26 @@ TEST_F(PhysicsScene, KinematicChildFollowsItsParent) {
     EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit"}));
     EXPECT_EQ(shell.transform().position(), (Vec3{4, 4, 0})) << "a kinematic body never moves its Transform";
 }
+
+TEST_F(PhysicsScene, KinematicBodyMovesByItsSpeedWithOrWithoutDynamicBodies) {
+    Physics2D::gravity = {0, 0};
+    for (const bool withBall : {false, true}) {
+        SCOPED_TRACE(withBall ? "beside a dynamic body" : "alone");
+        GameObject* ball =
+            withBall ? &Circle("Ball", {0, 9}, 0.5f, 0, false, RigidbodyType2D::Dynamic) : nullptr;
+        auto& unit = Box("Unit", {2, 0}, {1, 1}, 0, true);
+        auto& shell = Box("Shell", {0, 0}, {0.5f, 0.5f}, 0, true, RigidbodyType2D::Kinematic);
+        auto& seen = shell.AddComponent<Contacts>();
+        auto& body = *shell.GetComponent<Rigidbody2D>();
+        Step();
+        body.SetVelocity({6, 0});
+        Step(20);
+        EXPECT_NEAR(shell.transform().position().x, 2.f, 1e-3f);
+        EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit"}));
+        body.SetVelocity({});
+        Step(20);
+        EXPECT_NEAR(shell.transform().position().x, 2.f, 1e-3f) << "stopped where it was";
+        for (GameObject* go : {ball, &unit, &shell})
+            if (go) GameObject::DestroyImmediate(go);
+    }
+}

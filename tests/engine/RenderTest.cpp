@@ -87,6 +87,29 @@ TEST_F(RenderFixture, SpritesDrawInSortingLayerOrderAndBrokenPicturesDrawNothing
     EXPECT_EQ(back.rgba, frame.rgba);
 }
 
+// In a battle nothing is rasterised: a picture asked at a size it has not been rasterised at is
+// drawn from its nearest size, and only a picture with no size at all is rasterised; the hold
+// released, exact sizes are rasterised again and holders of a near one ask anew.
+TEST_F(RenderFixture, HeldRasterisingDrawsFromTheNearestSize) {
+    const Sprite small = Textures::Svg("art/red.svg", 10, 10);
+    const Sprite large = Textures::Svg("art/red.svg", 40, 40);
+    const size_t before = Textures::Count();
+    Textures::HoldRasterising(true);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 12, 11).texture, small.texture);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 34, 36).texture, large.texture);
+    EXPECT_EQ(Textures::Count(), before);
+    std::ofstream(root / "art/blue.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/></svg>)";
+    EXPECT_TRUE(Textures::Svg("art/blue.svg", 10, 10).valid()) << "a picture seen for the first time";
+    EXPECT_EQ(Textures::Count(), before + 1);
+    const uint64_t generation = Textures::Generation();
+    Textures::HoldRasterising(false);
+    EXPECT_NE(Textures::Generation(), generation);
+    const Sprite exact = Textures::Svg("art/red.svg", 12, 11);
+    EXPECT_NE(exact.texture, small.texture);
+    EXPECT_EQ(exact.pixelSize.x, 12);
+}
+
 TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {
     ASSERT_TRUE(FontLibrary::Init());
     const TextStyle style{24, true, 0, Color::Black()};
@@ -170,4 +193,26 @@ TEST_F(UiDraw, AWrappingLabelBreaksItsLinesInsideItsBox) {
     const auto [cjkRows, cjkSpill] = rowsAndSpill(Draw());
     EXPECT_FALSE(cjkSpill);
     EXPECT_GT(cjkRows, 26) << "two lines: one line of 18 px lights fewer rows";
+}
+
+TEST_F(RenderFixture, AnElementWhoseScaleAnimatesCanKeepOneRasterAndScaleItsQuad) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0);
+    canvas.GetComponent<Canvas>()->referenceResolution = {200, 200};
+    for (const bool rest : {false, true}) {
+        Textures::Clear();
+        GameObject& element = UiFactory::CreateElement("Pop", canvas, {0.5f, 0.5f}, {0, 0}, {80, 80});
+        auto& image = element.AddComponent<Image>("art/red.svg");
+        image.rasterAtRestScale = rest;
+        // A pop from 1.25 back to 1, as a counter does at every payment.
+        for (int step = 0; step <= 10; ++step) {
+            const float s = 1.25f - 0.025f * static_cast<float>(step);
+            element.transform().localScale = {s, s, 1};
+            Canvas::LayoutAndDraw(renderer.get());
+        }
+        EXPECT_EQ(Textures::Count(), rest ? 1u : 11u) << (rest ? "one raster" : "a raster per size");
+        Image32 frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        EXPECT_EQ(PixelAt(frame, 100 + 38, 100), (std::array<int, 3>{255, 0, 0})) << "drawn at its size";
+        GameObject::DestroyImmediate(&element);
+    }
 }

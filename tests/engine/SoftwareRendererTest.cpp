@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/render/PixelFormat.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -270,4 +271,34 @@ TEST(SoftwareRenderer, FramesThatBeginAlikeHaveThePixelsOfFramesDrawnAfresh) {
         }
     }
     EXPECT_GE(mostKept, 7u) << "the map and the board were kept";
+}
+
+// A rasterised picture arrives premultiplied; taken as it is it must give the texture its straight
+// RGBA form would, rounding there and back included, for every alpha.
+TEST(SoftwareRenderer, PremultipliedPicturesMakeTheTexturesTheirStraightFormWould) {
+    constexpr int kW = 256, kH = 16;
+    std::vector<uint32_t> argb(static_cast<size_t>(kW) * kH);
+    for (int a = 0; a < kW; ++a)
+        for (int y = 0; y < kH; ++y) {
+            const uint32_t c = static_cast<uint32_t>(a * y / (kH - 1));  // every channel up to its alpha
+            argb[static_cast<size_t>(y) * kW + a] =
+                static_cast<uint32_t>(a) << 24 | c << 16 | (c / 2) << 8 | (static_cast<uint32_t>(a) - c);
+        }
+    Image32 straight{kW, kH, std::vector<uint8_t>(argb.size() * 4)};
+    UnpremultiplyArgb(argb.data(), straight.rgba.data(), argb.size());
+    const Vec2 corners[4] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    for (const Color background : {Color::Black(), Color::White()}) {
+        std::string error;
+        Image32 frames[2];
+        for (int form = 0; form < 2; ++form) {
+            auto renderer = Renderer::CreateHeadless(kW, kH, error);
+            const TextureId texture = form == 0
+                                          ? renderer->CreateTexture(straight)
+                                          : renderer->CreateTexturePremultiplied(argb.data(), kW, kH, kW);
+            renderer->Clear(background);
+            renderer->DrawQuad(texture, {0, 0, kW, kH}, corners, Color::White());
+            ASSERT_TRUE(renderer->ReadPixels(frames[form]));
+        }
+        EXPECT_EQ(frames[0].rgba, frames[1].rgba);
+    }
 }

@@ -4,6 +4,7 @@
 #include "RewardFixture.h"
 #include "battle/BaseScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 constexpr engine::Vec2 kFrom{270, 480}, kTo{40, 40};
@@ -86,6 +87,8 @@ TEST_F(RewardFixture, TheLockStaysUntilEveryOverlappingFlightHasEnded) {
     Run(0.5f);
     fx->PayGold(900, 3, kFrom, [&closed] { ++closed; });
     EXPECT_EQ(fx->lockCount, 2);
+    engine::Canvas::LayoutAndDraw(nullptr);
+    EXPECT_EQ(engine::Canvas::Raycast({270, 480}), fx->lockUI.get()) << "a press anywhere meets the lock";
     Run(1.3f);  // the first has closed at 1.5 s; the second closes at 0.5 + 0.2 + 1 + 0.5 s
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(Locked()) << "the second is still under way";

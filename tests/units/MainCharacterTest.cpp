@@ -1,5 +1,10 @@
 #include "UnitFixture.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterAnim.h"
@@ -118,4 +123,31 @@ TEST_F(MainCharacterTest, SkillHitOfZeroDoesNotInterrupt) {
     Step();
     EXPECT_EQ(controller->curTask, running);
     EXPECT_EQ(unit->hitDirection, Direction::Left);
+}
+
+TEST_F(MainCharacterTest, AMissingAnimationIsLoggedOncePerTemplateAndAnimation) {
+    // Broken content: records gone from the units' copies, as if the template never had them.
+    const auto strip = [](MainCharacter* unit, std::initializer_list<AnimID> gone) {
+        std::erase_if(unit->data->animInfos, [&](const AnimInfo& info) {
+            return std::find(gone.begin(), gone.end(), info.id) != gone.end();
+        });
+    };
+    for (float x : {1.f, 2.f})
+        strip(Spawn(ItemID::Danh_Gan_1, x, 1, CharacterSide::Player),
+              {AnimID::Attack, AnimID::Idle, AnimID::Run});
+    strip(Spawn(ItemID::Danh_Xa_1, 3, 1, CharacterSide::Player), {AnimID::Attack});
+    Spawn(ItemID::Danh_Gan_1, 2, 6, CharacterSide::Enemy);  // the same template, whole
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCaptured();
+    StartBattle();
+    Run(8);  // thousands of lookups: walking, attacking, idling between attacks
+    std::map<std::string, int> lines;
+    for (const std::string& line : engine::Log::Captured())
+        if (line.find("Miss anim") != std::string::npos) ++lines[line];
+    engine::Log::SetCapture(false);
+    const std::map<std::string, int> expected = {{"Miss anim Attack in Danh_Gan_1", 1},
+                                                 {"Miss anim Idle in Danh_Gan_1", 1},
+                                                 {"Miss anim Run in Danh_Gan_1", 1},
+                                                 {"Miss anim Attack in Danh_Xa_1", 1}};
+    EXPECT_EQ(lines, expected);
 }

@@ -177,7 +177,17 @@ def bonus_picture():
     svg("ui/rewards/bonus_gate.svg", 320, 250, body, defs)
 
 
+def coin_spark():
+    """The flash where a flying coin meets the gold counter."""
+    m = 64
+    body = f'<circle cx="{m}" cy="{m}" r="44" fill="url(#g)"/>'
+    body += f'<path d="{star_path(m, m, 58, 10, 8, -90)}" fill="#fff6b0" opacity="0.9"/>'
+    body += f'<path d="{star_path(m, m, 30, 8, 4, -45)}" fill="#fff"/>'
+    svg("ui/rewards/coin_spark.svg", 2 * m, 2 * m, body, glow("g", "#ffd23a"))
+
+
 def main():
+    coin_spark()
     wheel()
     needle()
     ribbon("ui/rewards/title_win.svg", "#ffb31e", "VICTORY", stars=True)

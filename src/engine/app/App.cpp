@@ -13,6 +13,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInput.h"
@@ -61,26 +62,17 @@ void App::PumpEvents() {
     if (!sdlStarted_) return;
     SDL_Event e;
     const bool scripted = options_.inputScript.has_value();
+    // Mouse positions come in window points, the renderer draws in pixels: HiDPI has more pixels.
+    // Only a window starts SDL, and a window's renderer is SDL's.
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(static_cast<SdlRenderer&>(*renderer_).window(), &pointsW, &pointsH);
+    const Vec2 points{static_cast<float>(pointsW), static_cast<float>(pointsH)};
+    const Vec2 pixels{static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())};
     while (SDL_PollEvent(&e)) {
         AppLifecycle::Main().OnSdlEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 Quit(0);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (!scripted && e.button.button == SDL_BUTTON_LEFT)
-                    windowInput_.Push(Input::Change::Down,
-                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (!scripted && e.button.button == SDL_BUTTON_LEFT)
-                    windowInput_.Push(Input::Change::Up,
-                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                if (!scripted)
-                    windowInput_.Push(Input::Change::Move,
-                                      {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN:
                 // A held key repeats; one press closes one popup.
@@ -89,6 +81,9 @@ void App::PumpEvents() {
                     windowInput_.Push(Input::Change::Back, {});
                 break;
             default:
+                if (scripted) break;
+                if (const auto change = windowPointer_.Translate(e, points, pixels))
+                    windowInput_.Push(change->change, change->at);
                 break;
         }
     }

@@ -17,6 +17,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerQueue.h"
+#include "engine/input/WindowPointer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -72,6 +73,7 @@ private:
     double elapsed_ = 0;
     uint64_t lastCounter_ = 0;
     uint64_t paceStart_ = 0;
+    WindowPointer windowPointer_;
     PointerQueue windowInput_;
     InputRecorder recorder_;
     bool sdlStarted_ = false;

@@ -7,10 +7,55 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
 bool deviceOpen = false;
+
+// SDL_mixer and the codecs it pulls in load when a real audio device is first opened (see
+// SharedLibrary); headless runs and most tests play through the silent output.
+struct MixerLibrary {
+    bool loaded = false;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_VolumeChunk) VolumeChunk = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_GetChunk) GetChunk = nullptr;
+    decltype(&Mix_FadingChannel) FadingChannel = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_FadeOutChannel) FadeOutChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_FadeInChannel) FadeInChannel = nullptr;
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary mixer = [] {
+        static SharedLibrary library("libSDL2_mixer-2.0.so.0");
+        MixerLibrary m;
+        m.loaded =
+            library.Find("Mix_FreeChunk", m.FreeChunk) && library.Find("Mix_OpenAudio", m.OpenAudio) &&
+            library.Find("Mix_QuerySpec", m.QuerySpec) && library.Find("Mix_CloseAudio", m.CloseAudio) &&
+            library.Find("Mix_AllocateChannels", m.AllocateChannels) &&
+            library.Find("Mix_ReserveChannels", m.ReserveChannels) &&
+            library.Find("Mix_HaltChannel", m.HaltChannel) &&
+            library.Find("Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+            library.Find("Mix_VolumeChunk", m.VolumeChunk) && library.Find("Mix_Playing", m.Playing) &&
+            library.Find("Mix_GetChunk", m.GetChunk) && library.Find("Mix_FadingChannel", m.FadingChannel) &&
+            library.Find("Mix_PlayChannel", m.PlayChannel) &&
+            library.Find("Mix_FadeOutChannel", m.FadeOutChannel) && library.Find("Mix_Volume", m.Volume) &&
+            library.Find("Mix_FadeInChannel", m.FadeInChannel);
+        if (!m.loaded) Log::Warning("Sound player: " + library.error() + "; sounds are silent");
+        return m;
+    }();
+    return mixer;
+}
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -18,18 +63,19 @@ int MixerVolume(float volume) {
 int Milliseconds(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 1000.0))); }
 }  // namespace
 
-void MixerOutput::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void MixerOutput::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mixer().FreeChunk(chunk); }
 
 std::unique_ptr<MixerOutput> MixerOutput::Open() {
     if (deviceOpen) {
         Log::Warning("Sound player: the audio device is already in use; this player is silent");
         return nullptr;
     }
+    if (!Mixer().loaded) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Sound player: no audio (") + SDL_GetError() + "); sounds are silent");
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (Mixer().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         Log::Warning(std::string("Sound player: no audio device (") + Mix_GetError() +
                      "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -37,15 +83,15 @@ std::unique_ptr<MixerOutput> MixerOutput::Open() {
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || frequency <= 0 ||
+    if (Mixer().QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || frequency <= 0 ||
         channels <= 0) {
         Log::Warning("Sound player: the audio device opened in an unexpected format; sounds are silent");
-        Mix_CloseAudio();
+        Mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannels);
+    Mixer().AllocateChannels(kChannels);
+    Mixer().ReserveChannels(kMusicChannels);
     deviceOpen = true;
     return std::make_unique<MixerOutput>(OpenKey{}, frequency, channels);
 }
@@ -55,10 +101,10 @@ MixerOutput::MixerOutput(OpenKey, int rate, int channels)
 
 MixerOutput::~MixerOutput() {
     // Channels must stop before their chunks are freed.
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     sounds.clear();
     music.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -74,14 +120,14 @@ void MixerOutput::AddChunk(Chunks& chunks, const std::string& name, std::vector<
     Stored& stored = chunks[name];
     stored.chunk.reset();
     stored.pcm = std::move(pcm);
-    stored.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.pcm.data()),
-                                         static_cast<Uint32>(stored.pcm.size() * sizeof(int16_t))));
+    stored.chunk.reset(Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.pcm.data()),
+                                             static_cast<Uint32>(stored.pcm.size() * sizeof(int16_t))));
     if (!stored.chunk) {
         Log::Warning("Sound player: \"" + name + "\" cannot be loaded (" + Mix_GetError() + ")");
         chunks.erase(name);
         return;
     }
-    Mix_VolumeChunk(stored.chunk.get(), volume);
+    Mixer().VolumeChunk(stored.chunk.get(), volume);
 }
 
 int MixerOutput::SoundChannels(std::string_view name, const std::function<void(int)>& each) const {
@@ -89,8 +135,8 @@ int MixerOutput::SoundChannels(std::string_view name, const std::function<void(i
     int count = 0;
     for (int channel = kMusicChannels; chunk && channel < kChannels; ++channel) {
         // A channel fading out on StopSound is on its way out and no longer counts.
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk &&
-            Mix_FadingChannel(channel) != MIX_FADING_OUT) {
+        if (Mixer().Playing(channel) && Mixer().GetChunk(channel) == chunk &&
+            Mixer().FadingChannel(channel) != MIX_FADING_OUT) {
             ++count;
             if (each) each(channel);
         }
@@ -104,19 +150,19 @@ void MixerOutput::AddSound(const std::string& name, double, std::vector<int16_t>
 
 bool MixerOutput::StartSound(std::string_view name, bool loop) {
     Mix_Chunk* chunk = FindChunk(sounds, name);
-    return chunk && Mix_PlayChannel(-1, chunk, loop ? -1 : 0) >= 0;
+    return chunk && Mixer().PlayChannel(-1, chunk, loop ? -1 : 0) >= 0;
 }
 
 void MixerOutput::StopSound(std::string_view name) {
     // A short fade rather than a cut, which would click.
-    SoundChannels(name, [](int channel) { Mix_FadeOutChannel(channel, 30); });
+    SoundChannels(name, [](int channel) { Mixer().FadeOutChannel(channel, 30); });
 }
 
 int MixerOutput::PlayingCopies(std::string_view name) const { return SoundChannels(name, {}); }
 
 void MixerOutput::SetSoundVolume(float volume) {
     soundVolume = MixerVolume(volume);
-    for (auto& [name, stored] : sounds) Mix_VolumeChunk(stored.chunk.get(), soundVolume);
+    for (auto& [name, stored] : sounds) Mixer().VolumeChunk(stored.chunk.get(), soundVolume);
 }
 
 bool MixerOutput::HasMusic(std::string_view name) const { return FindChunk(music, name) != nullptr; }
@@ -128,25 +174,25 @@ void MixerOutput::AddMusic(const std::string& name, double, std::vector<int16_t>
 void MixerOutput::StartMusic(std::string_view name, double fadeSeconds) {
     Mix_Chunk* chunk = FindChunk(music, name);
     if (!chunk) return;
-    if (musicChannel >= 0) Mix_FadeOutChannel(musicChannel, Milliseconds(fadeSeconds));
+    if (musicChannel >= 0) Mixer().FadeOutChannel(musicChannel, Milliseconds(fadeSeconds));
     // A free music channel, so that whatever is still fading out finishes its fade; with both
     // busy (a third change within one fade) the older fade is cut short.
     int next = musicChannel == 0 ? 1 : 0;
     for (int channel = 0; channel < kMusicChannels; ++channel)
-        if (channel != musicChannel && !Mix_Playing(channel)) next = channel;
-    Mix_HaltChannel(next);
-    Mix_Volume(next, MIX_MAX_VOLUME);
-    musicChannel = Mix_FadeInChannel(next, chunk, -1, Milliseconds(fadeSeconds));
+        if (channel != musicChannel && !Mixer().Playing(channel)) next = channel;
+    Mixer().HaltChannel(next);
+    Mixer().Volume(next, MIX_MAX_VOLUME);
+    musicChannel = Mixer().FadeInChannel(next, chunk, -1, Milliseconds(fadeSeconds));
 }
 
 void MixerOutput::StopMusic(double fadeSeconds) {
-    if (musicChannel >= 0) Mix_FadeOutChannel(musicChannel, Milliseconds(fadeSeconds));
+    if (musicChannel >= 0) Mixer().FadeOutChannel(musicChannel, Milliseconds(fadeSeconds));
     musicChannel = -1;
 }
 
 void MixerOutput::SetMusicVolume(float volume) {
     musicVolume = MixerVolume(volume);
-    for (auto& [name, stored] : music) Mix_VolumeChunk(stored.chunk.get(), musicVolume);
+    for (auto& [name, stored] : music) Mixer().VolumeChunk(stored.chunk.get(), musicVolume);
 }
 
 }  // namespace engine

@@ -12,6 +12,10 @@ public:
     Vec3 localPosition;
     float localRotation = 0;  // degrees, counter-clockwise
     Vec3 localScale = Vec3::One();
+    // Its scale animates (an opening popup, a pulsing glow): interface pictures under it are
+    // rasterised as if it stood at scale 1 and their quads scaled, so the animation makes one
+    // raster of each picture instead of one, and one cached texture, for every size it passes.
+    bool scaleAnimates = false;
 
     Transform* parent() const;
     Vec3 position() const;

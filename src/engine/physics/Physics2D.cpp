@@ -196,6 +196,17 @@ namespace {
 // Room for the pairs a crowd of overlapping unit areas and projectiles makes, per collider.
 constexpr size_t kPairsPerCollider = 4;
 
+// Nothing in the world moves by itself: no dynamic body, and no kinematic one with a speed.
+bool Still(const b2World& world) {
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) return false;
+        const b2Vec2 v = b->GetLinearVelocity();
+        if (b->GetType() == b2_kinematicBody && (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0))
+            return false;
+    }
+    return true;
+}
+
 template <class T>
 void KeepRoom(std::vector<T>& list, size_t count) {
     if (count > list.capacity()) list.reserve(std::max(count, 2 * list.capacity()));
@@ -239,7 +250,14 @@ void Physics2D::Simulate(float seconds) {
     SyncAll();
     s->world.SetGravity(ToB2(gravity));
     const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
-    for (int i = 0; i < steps; ++i) s->world.Step(seconds / static_cast<float>(steps), 8, 3);
+    if (Still(s->world)) {
+        // A full step would only add zero speeds, yet Box2D times every body's island with the
+        // system clock, a sixth of a battle. A step of no time still files the moved shapes.
+        // Kinematic bodies then stay awake, which only a dynamic body could tell.
+        s->world.Step(0, 8, 3);
+    } else {
+        for (int i = 0; i < steps; ++i) s->world.Step(seconds / static_cast<float>(steps), 8, 3);
+    }
     for (Rigidbody2D* body : s->bodies) body->WriteTransform();
     FindTriggers();
     Deliver();

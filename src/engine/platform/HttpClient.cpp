@@ -1,13 +1,17 @@
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -16,7 +20,61 @@ constexpr std::chrono::milliseconds kDefaultTotalTimeout{30'000};
 constexpr long kMaxRedirects = 5;
 constexpr int kPollMilliseconds = 1000;
 
-std::once_flag curlInitialised;
+// libcurl and its thirty-odd libraries load with the first request (see SharedLibrary).
+struct CurlLibrary {
+    bool loaded = false;
+    std::string error;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+const CurlLibrary& Curl() {
+    static const CurlLibrary curl = [] {
+        static SharedLibrary library("libcurl.so.4");
+        CurlLibrary c;
+        c.loaded = library.Find("curl_global_init", c.global_init) && library.Find("curl_url", c.url) &&
+                   library.Find("curl_url_set", c.url_set) && library.Find("curl_url_get", c.url_get) &&
+                   library.Find("curl_url_cleanup", c.url_cleanup) && library.Find("curl_free", c.free) &&
+                   library.Find("curl_easy_init", c.easy_init) &&
+                   library.Find("curl_easy_setopt", c.easy_setopt) &&
+                   library.Find("curl_easy_getinfo", c.easy_getinfo) &&
+                   library.Find("curl_easy_strerror", c.easy_strerror) &&
+                   library.Find("curl_easy_cleanup", c.easy_cleanup) &&
+                   library.Find("curl_slist_append", c.slist_append) &&
+                   library.Find("curl_slist_free_all", c.slist_free_all) &&
+                   library.Find("curl_multi_init", c.multi_init) &&
+                   library.Find("curl_multi_add_handle", c.multi_add_handle) &&
+                   library.Find("curl_multi_remove_handle", c.multi_remove_handle) &&
+                   library.Find("curl_multi_perform", c.multi_perform) &&
+                   library.Find("curl_multi_info_read", c.multi_info_read) &&
+                   library.Find("curl_multi_poll", c.multi_poll) &&
+                   library.Find("curl_multi_wakeup", c.multi_wakeup) &&
+                   library.Find("curl_multi_cleanup", c.multi_cleanup) &&
+                   c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!c.loaded) c.error = library.error().empty() ? "libcurl cannot start" : library.error();
+        return c;
+    }();
+    return curl;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -34,20 +92,21 @@ bool HasLineBreakOrNul(std::string_view text) {
 
 // The scheme of an acceptable URL ("http" or "https"), or empty.
 std::string SchemeOf(std::string_view url) {
-    CURLU* parsed = curl_url();
+    if (!Curl().loaded) return "";
+    CURLU* parsed = Curl().url();
     if (!parsed) return "";
     std::string scheme;
     const std::string text(url);
     char* part = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
+    if (Curl().url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
         scheme = Lower(part);
     }
-    curl_free(part);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    Curl().free(part);
+    Curl().free(host);
+    Curl().url_cleanup(parsed);
     return scheme == "http" || scheme == "https" ? scheme : "";
 }
 }  // namespace
@@ -64,8 +123,8 @@ struct HttpClient::Core {
         char errorText[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
-            if (easy) curl_easy_cleanup(easy);
-            if (headers) curl_slist_free_all(headers);
+            if (easy) Curl().easy_cleanup(easy);
+            if (headers) Curl().slist_free_all(headers);
         }
     };
 
@@ -74,19 +133,16 @@ struct HttpClient::Core {
     std::deque<std::unique_ptr<Transfer>> pending;
     std::vector<std::shared_ptr<HttpResponse::State>> completed;
     bool stopping = false;
-    CURLM* multi = nullptr;
+    // Made by the worker when it starts, so that a run that sends nothing never loads libcurl.
+    std::atomic<CURLM*> multi{nullptr};
 
-    Core() {
-        std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
-    }
     ~Core() {
-        if (multi) curl_multi_cleanup(multi);
+        if (CURLM* m = multi.load()) Curl().multi_cleanup(m);
     }
 
     void Wake() {
         wake.notify_one();
-        if (multi) curl_multi_wakeup(multi);
+        if (CURLM* m = multi.load()) Curl().multi_wakeup(m);
     }
 
     // Publishes the answer; from here on only the main thread touches the state.
@@ -123,50 +179,51 @@ struct HttpClient::Core {
 
     // Answers an error text when curl would not take the request.
     std::string Start(Transfer& t) {
-        t.easy = curl_easy_init();
+        if (!multi) return Describe(t, Curl().loaded ? "cannot start a transfer" : Curl().error);
+        t.easy = Curl().easy_init();
         if (!t.easy) return Describe(t, "cannot start a transfer");
         const auto& r = t.request;
         const auto connect = r.connectTimeout.count() > 0 ? r.connectTimeout : kDefaultConnectTimeout;
         const auto total = r.totalTimeout.count() > 0 ? r.totalTimeout : kDefaultTotalTimeout;
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+        Curl().easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
         // An https request must not be redirected to plain http.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.scheme == "https" ? "https" : "http,https");
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "MergeLegion");
-        for (const auto& header : r.headers) t.headers = curl_slist_append(t.headers, header.c_str());
+        Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.scheme == "https" ? "https" : "http,https");
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
+        Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+        Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::OnData);
+        Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        Curl().easy_setopt(e, CURLOPT_USERAGENT, "MergeLegion");
+        for (const auto& header : r.headers) t.headers = Curl().slist_append(t.headers, header.c_str());
         if (r.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            t.headers = curl_slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
+            Curl().easy_setopt(e, CURLOPT_POST, 1L);
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            t.headers = Curl().slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
             // Simple servers do not answer "100 Continue"; waiting for it costs a second.
-            t.headers = curl_slist_append(t.headers, "Expect:");
+            t.headers = Curl().slist_append(t.headers, "Expect:");
         }
-        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) return Describe(t, "cannot start a transfer");
+        if (t.headers) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        if (Curl().multi_add_handle(multi, e) != CURLM_OK) return Describe(t, "cannot start a transfer");
         return "";
     }
 
     void Done(Transfer& t, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         if (t.oversized || code == CURLE_FILESIZE_EXCEEDED) {
             error =
                 Describe(t, "answer larger than " + std::to_string(t.request.maxResponseBytes) + " bytes");
             t.body.clear();
         } else if (code != CURLE_OK) {
-            error = Describe(t, t.errorText[0] ? t.errorText : curl_easy_strerror(code));
+            error = Describe(t, t.errorText[0] ? t.errorText : Curl().easy_strerror(code));
         } else if (status >= 400 || status < 100) {
             error = Describe(t, "HTTP status " + std::to_string(status));
         }
@@ -174,6 +231,7 @@ struct HttpClient::Core {
     }
 
     void Run() {
+        if (Curl().loaded) multi = Curl().multi_init();
         std::map<CURL*, std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> incoming;
@@ -186,7 +244,7 @@ struct HttpClient::Core {
             }
             if (stop) {
                 for (auto& [easy, t] : active) {
-                    curl_multi_remove_handle(multi, easy);
+                    Curl().multi_remove_handle(multi, easy);
                     Finish(t->state, 0, "", Describe(*t, "HTTP client shut down"));
                 }
                 for (auto& t : incoming) Finish(t->state, 0, "", Describe(*t, "HTTP client shut down"));
@@ -196,7 +254,7 @@ struct HttpClient::Core {
                 if (t->state->cancelled) {
                     Finish(t->state, 0, "", Describe(*t, "cancelled"));
                 } else if (auto error = Start(*t); !error.empty()) {
-                    if (t->easy) curl_multi_remove_handle(multi, t->easy);
+                    if (t->easy) Curl().multi_remove_handle(multi, t->easy);
                     Finish(t->state, 0, "", std::move(error));
                 } else {
                     CURL* easy = t->easy;
@@ -208,23 +266,24 @@ struct HttpClient::Core {
                     ++it;
                     continue;
                 }
-                curl_multi_remove_handle(multi, it->first);
+                Curl().multi_remove_handle(multi, it->first);
                 Finish(it->second->state, 0, "", Describe(*it->second, "cancelled"));
                 it = active.erase(it);
             }
+            if (!multi) continue;  // libcurl is missing: every transfer failed to start
             int running = 0;
-            curl_multi_perform(multi, &running);
+            Curl().multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 const auto it = active.find(message->easy_handle);
                 if (it == active.end()) continue;
                 const CURLcode code = message->data.result;
-                curl_multi_remove_handle(multi, it->first);
+                Curl().multi_remove_handle(multi, it->first);
                 Done(*it->second, code);
                 active.erase(it);
             }
-            if (!active.empty()) curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+            if (!active.empty()) Curl().multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
     }
 };

@@ -119,8 +119,9 @@ inline uint32_t MappedOver(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p1
 struct Texels4 {
     __m128i p00, p01, p10, p11;
 };
-template <bool kTinted, bool kOpaque>
-inline __m128i MappedOver4(const Texels4& t, __m128i fx, __m128i fy, uint32_t tint, __m128i dst) {
+template <bool kTinted>
+[[gnu::always_inline]] inline __m128i MappedOver4(const Texels4& t, __m128i fx, __m128i fy, uint32_t tint,
+                                                  __m128i dst) {
     const __m128i mask = _mm_set1_epi32(0x00FF00FF), w256 = _mm_set1_epi16(256);
     // Each pixel's weight in both of its 16-bit lanes.
     auto weights = [&](__m128i f) {
@@ -142,14 +143,12 @@ inline __m128i MappedOver4(const Texels4& t, __m128i fx, __m128i fy, uint32_t ti
         br = MulDiv255(br, _mm_set1_epi32(static_cast<int>(tint & 0x00FF00FFu)));
         ga = MulDiv255(ga, _mm_set1_epi32(static_cast<int>((tint >> 8) & 0x00FF00FFu)));
     }
-    if constexpr (!kOpaque) {
-        // Over: each pixel's alpha (the high lane of its green-alpha pair) in both of its lanes.
-        const __m128i alpha =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-        br = _mm_add_epi16(br, MulDiv255(_mm_and_si128(dst, mask), rest));
-        ga = _mm_add_epi16(ga, MulDiv255(_mm_srli_epi16(dst, 8), rest));
-    }
+    // Over: each pixel's alpha (the high lane of its green-alpha pair) in both of its lanes.
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    br = _mm_add_epi16(br, MulDiv255(_mm_and_si128(dst, mask), rest));
+    ga = _mm_add_epi16(ga, MulDiv255(_mm_srli_epi16(dst, 8), rest));
     return _mm_or_si128(br, _mm_slli_epi16(ga, 8));
 }
 // Two pixels in 16-bit lanes, tinted (white passes through) and laid over two frame pixels.

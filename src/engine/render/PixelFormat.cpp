@@ -22,4 +22,18 @@ void UnpremultiplyArgb(const uint32_t* source, uint8_t* rgba, size_t count) {
     }
 }
 
+uint32_t PremultiplyRgba(const uint8_t p[4]) {
+    const uint32_t a = p[3];
+    return (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
+           ((p[2] * a + 127) / 255);
+}
+
+uint32_t RoundTripArgb(uint32_t premultiplied) {
+    const uint32_t a = premultiplied >> 24;
+    if (a == 255) return premultiplied;
+    uint8_t rgba[4];
+    UnpremultiplyArgb(&premultiplied, rgba, 1);
+    return PremultiplyRgba(rgba);
+}
+
 }  // namespace engine

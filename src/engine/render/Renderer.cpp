@@ -1,10 +1,22 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 
 namespace engine {
+
+TextureId Renderer::CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride) {
+    Image32 image{width, height,
+                  std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4)};
+    for (int y = 0; y < height; ++y)
+        UnpremultiplyArgb(argb + static_cast<std::ptrdiff_t>(y) * stride,
+                          image.rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width));
+    return CreateTexture(image);
+}
 
 bool Renderer::SavePng(const std::filesystem::path& path, std::string& error) {
     Image32 frame;

@@ -35,6 +35,10 @@ public:
     virtual int height() const = 0;
 
     virtual TextureId CreateTexture(const Image32& image) = 0;
+    // From premultiplied 0xAARRGGBB words, `stride` words a row (what the SVG rasteriser makes):
+    // the same texture as CreateTexture of those pixels in straight RGBA, which this form makes
+    // unless a back end can take them as they are.
+    virtual TextureId CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride);
     virtual void DestroyTexture(TextureId texture) = 0;
 
     virtual void Clear(Color color) = 0;

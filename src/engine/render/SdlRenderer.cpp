@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/SharedLibrary.h"
+
 namespace engine {
 namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -191,7 +193,32 @@ bool SdlRenderer::ReadPixels(Image32& out) {
            0;
 }
 
+namespace {
+// SDL_image and its codecs load with the first PNG read or written (see SharedLibrary).
+struct ImageLibrary {
+    bool loaded = false;
+    std::string error;
+    decltype(&IMG_SavePNG) SavePNG = nullptr;
+    decltype(&IMG_Load) Load = nullptr;
+};
+
+const ImageLibrary& Images() {
+    static const ImageLibrary images = [] {
+        static SharedLibrary library("libSDL2_image-2.0.so.0");
+        ImageLibrary i;
+        i.loaded = library.Find("IMG_SavePNG", i.SavePNG) && library.Find("IMG_Load", i.Load);
+        i.error = library.error();
+        return i;
+    }();
+    return images;
+}
+}  // namespace
+
 bool WritePng(const std::filesystem::path& path, const Image32& image, std::string& error) {
+    if (!Images().loaded) {
+        error = path.string() + ": cannot be written: " + Images().error;
+        return false;
+    }
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -199,7 +226,7 @@ bool WritePng(const std::filesystem::path& path, const Image32& image, std::stri
         error = path.string() + ": " + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(s, path.string().c_str());
+    const int rc = Images().SavePNG(s, path.string().c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = path.string() + ": cannot be written: " + IMG_GetError();
@@ -209,7 +236,11 @@ bool WritePng(const std::filesystem::path& path, const Image32& image, std::stri
 }
 
 bool ReadPng(const std::filesystem::path& path, Image32& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!Images().loaded) {
+        error = path.string() + ": " + Images().error;
+        return false;
+    }
+    SDL_Surface* loaded = Images().Load(path.string().c_str());
     if (!loaded) {
         error = path.string() + ": " + IMG_GetError();
         return false;

@@ -1,10 +1,15 @@
 #include "engine/render/SkeletonRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkeletonDrawing.h"
+#include "engine/render/Textures.h"
 
 namespace engine {
 
@@ -37,6 +42,46 @@ Affine2D SkeletonRenderer::ToScreen(const Camera& camera) const {
 
 Rect SkeletonRenderer::ScreenBounds(const Camera& camera) {
     return SkeletonDrawing::Bounds(instance.skeleton.BuildDrawList(), ToScreen(camera));
+}
+
+void SkeletonRenderer::PreparePictures(const Camera& camera) {
+    // Samples per second of animation time: two a frame at 60 frames a second, as attacks play
+    // at up to twice their speed.
+    constexpr float kSamplesPerSecond = 120;
+    const Affine2D toScreen = ToScreen(camera);
+    // Where on screen it stands changes only how sizes round, which Prepare already allows for.
+    struct Prepared {
+        const SkeletonData* data;
+        const Skin* skin;
+        float a, b, c, d;
+        bool operator==(const Prepared&) const = default;
+    };
+    static std::vector<Prepared> prepared;
+    static uint64_t preparedIn = 0;
+    if (preparedIn != Textures::Era()) {  // the textures were all dropped since
+        prepared.clear();
+        preparedIn = Textures::Era();
+    }
+    const Prepared key{&instance.skeleton.Data(),
+                       instance.skeleton.CurrentSkin(),
+                       toScreen.a,
+                       toScreen.b,
+                       toScreen.c,
+                       toScreen.d};
+    if (std::find(prepared.begin(), prepared.end(), key) != prepared.end()) return;
+    prepared.push_back(key);
+    Skeleton probe = instance.skeleton;  // a copy, so the unit keeps its own pose
+    for (const Animation& animation : probe.Data().Animations()) {
+        const int samples =
+            std::max(1, static_cast<int>(std::ceil(animation.Duration() * kSamplesPerSecond)));
+        for (int i = 0; i <= samples; ++i) {
+            probe.SetToSetupPose();
+            animation.Apply(probe,
+                            animation.Duration() * static_cast<float>(i) / static_cast<float>(samples));
+            probe.UpdateWorldTransform();
+            SkeletonDrawing::Prepare(probe.BuildDrawList(), toScreen);
+        }
+    }
 }
 
 void SkeletonRenderer::Draw(const Camera& camera, Renderer& renderer) {

@@ -45,6 +45,11 @@ public:
     std::optional<Vec3> BoneWorldPosition(std::string_view bone) const;
     // The screen rectangle its pictures cover as `camera` sees them now.
     Rect ScreenBounds(const Camera& camera);
+    // Rasterises every picture its animations show, at the sizes they show them as `camera` sees
+    // this skeleton now (each animation sampled several times a frame), drawing nothing: what a
+    // battle does before it starts, so that its frames rasterise nothing. A skeleton of the same
+    // data, skin and scale on screen as one prepared before costs nothing.
+    void PreparePictures(const Camera& camera);
 
     void Update() override;
     bool WantsUpdate() const override { return true; }

@@ -74,19 +74,24 @@ inline void MapPixel(const Sampler& s, uint32_t& pixel, int32_t fx, int32_t fy, 
 }
 
 #if defined(__SSE2__)
-// Frame pixels [x, x + count) of a row, count 1 to 4, sampling the texture at lane k of (vx, vy).
-// False, drawing nothing, when one of them samples near an edge of the source that must repeat.
-// The sampler's bounds in vector lanes, made once for a quad.
+// The sampler in vector lanes and the step from four pixels of a row to the next four, made once
+// for a quad.
 struct SamplerLanes {
-    __m128i u0, v0, spanU, spanV, stride;
+    __m128i u0, v0, spanU, spanV, stride, stepX, stepY, fromX, fromY;
     explicit SamplerLanes(const Sampler& s)
         : u0(_mm_set1_epi32(s.u0)),
           v0(_mm_set1_epi32(s.v0)),
           spanU(_mm_set1_epi32(static_cast<int>(s.spanU))),
           spanV(_mm_set1_epi32(static_cast<int>(s.spanV))),
-          stride(_mm_set1_epi32(s.stride)) {}
+          stride(_mm_set1_epi32(s.stride)),
+          stepX(_mm_set1_epi32(4 * s.dfx)),
+          stepY(_mm_set1_epi32(4 * s.dfy)),
+          fromX(_mm_setr_epi32(0, s.dfx, 2 * s.dfx, 3 * s.dfx)),
+          fromY(_mm_setr_epi32(0, s.dfy, 2 * s.dfy, 3 * s.dfy)) {}
 };
 
+// Frame pixels [x, x + count) of a row, count 1 to 4, sampling the texture at lane k of (vx, vy).
+// False, drawing nothing, when one of them samples near an edge of the source that must repeat.
 template <bool kTinted>
 bool MapGroup(const Sampler& s, const SamplerLanes& l, uint32_t* out, int count, __m128i vx, __m128i vy,
               uint32_t tint, bool opaqueTint) {
@@ -99,7 +104,7 @@ bool MapGroup(const Sampler& s, const SamplerLanes& l, uint32_t* out, int count,
     __m128i at = _mm_add_epi32(_mm_madd_epi16(iy, l.stride), ix);
     if (count < 4) {
         // Pixels past the row's end take the first one's texels, so that every read stays inside
-        // the texture and no test below hears of them.
+        // the texture.
         const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
         inside = _mm_or_si128(inside, _mm_andnot_si128(valid, none));
         at = _mm_or_si128(_mm_and_si128(valid, at), _mm_andnot_si128(valid, _mm_shuffle_epi32(at, 0)));
@@ -121,23 +126,17 @@ bool MapGroup(const Sampler& s, const SamplerLanes& l, uint32_t* out, int count,
     split(_mm_unpacklo_epi64(pair(r0), pair(r1)), _mm_unpacklo_epi64(pair(r2), pair(r3)), t.p00, t.p01);
     split(_mm_unpacklo_epi64(pair(r0 + below), pair(r1 + below)),
           _mm_unpacklo_epi64(pair(r2 + below), pair(r3 + below)), t.p10, t.p11);
-    const __m128i any = _mm_or_si128(_mm_or_si128(t.p00, t.p01), _mm_or_si128(t.p10, t.p11));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) return true;  // all clear
-    const __m128i all = _mm_and_si128(_mm_and_si128(t.p00, t.p01), _mm_and_si128(t.p10, t.p11));
-    const bool opaque = opaqueTint && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24),
-                                                                        _mm_set1_epi32(255))) == 0xFFFF;
+    // Every group is blended with the frame, clear and opaque ones included: the same pixels, and
+    // a guess at which kind comes next costs more when wrong than the blend does.
     if (count == 4) {
         __m128i* frame = reinterpret_cast<__m128i*>(out);
-        _mm_storeu_si128(frame, opaque
-                                    ? MappedOver4<kTinted, true>(t, vx, vy, tint, _mm_setzero_si128())
-                                    : MappedOver4<kTinted, false>(t, vx, vy, tint, _mm_loadu_si128(frame)));
+        _mm_storeu_si128(frame, MappedOver4<kTinted>(t, vx, vy, tint, _mm_loadu_si128(frame)));
         return true;
     }
     alignas(16) uint32_t pixels[4] = {};
     std::copy_n(out, count, pixels);
     __m128i* p = reinterpret_cast<__m128i*>(pixels);
-    _mm_store_si128(p, opaque ? MappedOver4<kTinted, true>(t, vx, vy, tint, _mm_setzero_si128())
-                              : MappedOver4<kTinted, false>(t, vx, vy, tint, _mm_load_si128(p)));
+    _mm_store_si128(p, MappedOver4<kTinted>(t, vx, vy, tint, _mm_load_si128(p)));
     std::copy_n(pixels, count, out);
     return true;
 }
@@ -145,26 +144,60 @@ bool MapGroup(const Sampler& s, const SamplerLanes& l, uint32_t* out, int count,
 
 // Frame pixels [xs, xe] of `row`, the first sampling the texture at (fx, fy); four at a time where
 // the machine allows, one by one near the edges of the source.
+#if defined(__SSE2__)
 template <bool kTinted>
-void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t fy, uint32_t tint) {
+void MapRow(const Sampler& s, const SamplerLanes& l, uint32_t* row, int xs, int xe, int32_t fx, int32_t fy,
+            uint32_t tint) {
     const bool opaqueTint = (tint >> 24) == 255;
     const auto lanes = TintLanes(tint);
-#if defined(__SSE2__)
-    const __m128i stepX = _mm_set1_epi32(4 * s.dfx), stepY = _mm_set1_epi32(4 * s.dfy);
-    __m128i vx = _mm_add_epi32(_mm_set1_epi32(fx), _mm_setr_epi32(0, s.dfx, 2 * s.dfx, 3 * s.dfx));
-    __m128i vy = _mm_add_epi32(_mm_set1_epi32(fy), _mm_setr_epi32(0, s.dfy, 2 * s.dfy, 3 * s.dfy));
-    const SamplerLanes l(s);
-    for (int x = xs; x <= xe; x += 4, vx = _mm_add_epi32(vx, stepX), vy = _mm_add_epi32(vy, stepY)) {
+    __m128i vx = _mm_add_epi32(_mm_set1_epi32(fx), l.fromX);
+    __m128i vy = _mm_add_epi32(_mm_set1_epi32(fy), l.fromY);
+    for (int x = xs; x <= xe; x += 4, vx = _mm_add_epi32(vx, l.stepX), vy = _mm_add_epi32(vy, l.stepY)) {
         const int count = std::min(4, xe - x + 1);
         if (MapGroup<kTinted>(s, l, row + x, count, vx, vy, tint, opaqueTint)) continue;
         for (int k = 0; k < count; ++k)
             MapPixel<kTinted>(s, row[x + k], fx + (x - xs + k) * s.dfx, fy + (x - xs + k) * s.dfy, lanes,
                               opaqueTint);
     }
+}
 #else
+struct SamplerLanes {
+    explicit SamplerLanes(const Sampler&) {}
+};
+
+template <bool kTinted>
+void MapRow(const Sampler& s, const SamplerLanes&, uint32_t* row, int xs, int xe, int32_t fx, int32_t fy,
+            uint32_t tint) {
+    const bool opaqueTint = (tint >> 24) == 255;
+    const auto lanes = TintLanes(tint);
     for (int x = xs; x <= xe; ++x, fx += s.dfx, fy += s.dfy)
         MapPixel<kTinted>(s, row[x], fx, fy, lanes, opaqueTint);
+}
 #endif
+
+// The row's span in which 0 <= a x + b <= 1 (x the frame column from c0x, at pixel centres),
+// narrowed from [lo, hi]: (k - b) / a - base for k = 0, 1, as the mapping has always divided. One
+// division per quad instead of four per row: the quotient times a reciprocal differs from it by a
+// few units in the last place (under 1/1000 of a pixel on frames up to 2048 pixels wide), which
+// moves the span only when a limit lies that close to a whole pixel; there the division is made
+// as it was. Limits far off the frame are clamped to it either way.
+void Limit(float a, float inverse, float b, float base, float& lo, float& hi) {
+    if (std::fabs(a) < 1e-9f) {
+        if (b < 0 || b > 1) hi = lo - 1;
+        return;
+    }
+    float t0 = (0 - b) * inverse - base, t1 = (1 - b) * inverse - base;
+    auto nearWhole = [](float t) {
+        const float f = t - 0.5f;
+        if (!(std::fabs(f) < 1e6f)) return false;
+        const float whole = static_cast<float>(static_cast<int>(f < 0 ? f - 0.5f : f + 0.5f));
+        return std::fabs(f - whole) < 4e-3f;
+    };
+    if (nearWhole(t0)) t0 = (0 - b) / a - base;
+    if (nearWhole(t1)) t1 = (1 - b) / a - base;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0 - 0.5f);
+    hi = std::min(hi, t1 - 0.5f);
 }
 }  // namespace
 
@@ -175,7 +208,6 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(width),
       height_(height),
       frame_(static_cast<size_t>(width) * height, 0xFF000000u),
-      kept_(frame_.size()),
       dirty_(width, height) {
     SetClipNow({});
     calls_.reserve(kCallsPerFrame);
@@ -191,6 +223,14 @@ TextureId SoftwareRenderer::CreateTexture(const Image32& image) {
     if (image.width <= 0 || image.height <= 0) return 0;
     const TextureId id = nextId_++;
     textures_.emplace(id, SoftwareTexture(image));
+    return id;
+}
+
+TextureId SoftwareRenderer::CreateTexturePremultiplied(const uint32_t* argb, int width, int height,
+                                                       int stride) {
+    if (width <= 0 || height <= 0) return 0;
+    const TextureId id = nextId_++;
+    textures_.emplace(id, SoftwareTexture(argb, width, height, stride));
     return id;
 }
 
@@ -276,7 +316,7 @@ void SoftwareRenderer::Keep(size_t count) {
     keptCount_ = count;
     if (count == 0) return;
     PaintClear();
-    kept_ = frame_;
+    kept_ = frame_;  // made at the first keep, not at start-up: the first frame needs none
     keptClear_ = clearColor_;
     keptClip_ = startClip_;
     dirty_.Clear();
@@ -440,23 +480,14 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
     sampler.v0 = sampler.minV - ring;
     sampler.spanU = static_cast<unsigned>(std::max(0, sampler.maxU - sampler.minU + 2 * ring));
     sampler.spanV = static_cast<unsigned>(std::max(0, sampler.maxV - sampler.minV + 2 * ring));
+    const SamplerLanes lanes(sampler);
+    const float inverseU = 1 / uX, inverseV = 1 / vX;
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
         float lo = x0, hi = x1;
-        auto limit = [&](float a, float b) {  // a * x + b in [0, 1], x measured from c0.x
-            const float base = -c[0].x;
-            if (std::fabs(a) < 1e-9f) {
-                if (b < 0 || b > 1) hi = lo - 1;
-                return;
-            }
-            float t0 = (0 - b) / a - base, t1 = (1 - b) / a - base;
-            if (t0 > t1) std::swap(t0, t1);
-            lo = std::max(lo, t0 - 0.5f);
-            hi = std::min(hi, t1 - 0.5f);
-        };
-        limit(uX, uY * py);
-        limit(vX, vY * py);
+        Limit(uX, inverseU, uY * py, -c[0].x, lo, hi);
+        Limit(vX, inverseV, vY * py, -c[0].x, lo, hi);
         const int xs = std::max(x0, static_cast<int>(std::ceil(lo))),
                   xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
         if (xs > xe) continue;
@@ -471,9 +502,9 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
         const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
         const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
         if (tint == kWhite)
-            MapRow<false>(sampler, row, xs, xe, fx, fy, tint);
+            MapRow<false>(sampler, lanes, row, xs, xe, fx, fy, tint);
         else
-            MapRow<true>(sampler, row, xs, xe, fx, fy, tint);
+            MapRow<true>(sampler, lanes, row, xs, xe, fx, fy, tint);
     }
 }
 

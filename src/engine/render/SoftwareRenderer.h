@@ -29,6 +29,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     TextureId CreateTexture(const Image32& image) override;
+    TextureId CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride) override;
     void DestroyTexture(TextureId texture) override;
     void Clear(Color color) override;
     void DrawQuad(TextureId texture, const Rect& source, const Vec2 corners[4], Color tint) override;

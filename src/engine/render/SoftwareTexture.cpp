@@ -2,21 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/render/PixelFormat.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-SoftwareTexture::SoftwareTexture(const Image32& image)
-    : width_(image.width),
-      height_(image.height),
-      pixels_(static_cast<size_t>(image.width + 2) * (image.height + 2), 0) {
+SoftwareTexture::SoftwareTexture(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width + 2) * (height + 2), 0) {}
+
+SoftwareTexture::SoftwareTexture(const Image32& image) : SoftwareTexture(image.width, image.height) {
     for (int y = 0; y < height_; ++y) {
-        uint32_t* out = pixels_.data() + static_cast<size_t>(y + 1) * stride() + 1;
+        uint32_t* out = const_cast<uint32_t*>(row(y));
+        const uint8_t* in = image.rgba.data() + static_cast<size_t>(y) * width_ * 4;
+        for (int x = 0; x < width_; ++x) out[x] = PremultiplyRgba(in + 4 * x);
+    }
+    FindContent();
+    FindRuns();
+}
+
+SoftwareTexture::SoftwareTexture(const uint32_t* argb, int width, int height, int stride)
+    : SoftwareTexture(width, height) {
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* out = const_cast<uint32_t*>(row(y));
+        const uint32_t* in = argb + static_cast<std::ptrdiff_t>(y) * stride;
         for (int x = 0; x < width_; ++x) {
-            const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * width_ + x) * 4;
-            const uint32_t a = p[3];
-            out[x] = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
-                     ((p[2] * a + 127) / 255);
+            const uint32_t p = in[x], a = p >> 24;
+            out[x] = a == 255 ? p : a == 0 ? 0 : RoundTripArgb(p);  // most are one or the other
         }
     }
     FindContent();

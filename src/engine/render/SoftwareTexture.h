@@ -23,6 +23,9 @@ public:
     };
 
     explicit SoftwareTexture(const Image32& image);
+    // From premultiplied 0xAARRGGBB words, `stride` words from row to row (a rasterised picture):
+    // the same pixels as from that picture in straight RGBA.
+    SoftwareTexture(const uint32_t* argb, int width, int height, int stride);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,6 +42,7 @@ public:
     bool Opaque(int x0, int y0, int x1, int y1) const;
 
 private:
+    SoftwareTexture(int width, int height);
     void FindContent();
     void FindRuns();
 

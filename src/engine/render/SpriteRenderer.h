@@ -28,8 +28,13 @@ public:
     // World size after keeping the aspect (if height is 0).
     Vec2 DrawSize() const;
     void Draw(const Camera& camera, Renderer& renderer) override;
+    // Rasterises the picture at the size Draw would draw it now, drawing nothing (see
+    // Textures::HoldRasterising).
+    void PreparePicture(const Camera& camera);
 
 private:
+    // The picture at its size on screen, its corners in `corners`.
+    const Sprite& Picture(const Camera& camera, Vec2 (&corners)[4]);
     SvgSprite cached_;
 };
 

@@ -43,7 +43,9 @@ bool SvgRasterizer::IntrinsicSize(std::string_view svg, Vec2& size, std::string&
     return true;
 }
 
-bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error) {
+bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height,
+                              const std::function<void(const uint32_t* argb, int stride)>& take,
+                              std::string& error) {
     Handle h = Parse(svg, error);
     if (!h) return false;
     width = std::max(1, width);
@@ -61,17 +63,26 @@ bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height, Image
         cairo_surface_destroy(surface);
         return false;
     }
-    // Cairo keeps premultiplied native-endian ARGB; textures take straight RGBA bytes.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    out.width = width;
-    out.height = height;
-    out.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        UnpremultiplyArgb(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride),
-                          out.rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width));
+    // Cairo keeps premultiplied native-endian ARGB, rows `stride` bytes apart.
+    take(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+         cairo_image_surface_get_stride(surface) / 4);
     cairo_surface_destroy(surface);
     return true;
+}
+
+bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error) {
+    return Rasterize(
+        svg, width, height,
+        [&](const uint32_t* argb, int stride) {
+            out.width = std::max(1, width);
+            out.height = std::max(1, height);
+            out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+            for (int y = 0; y < out.height; ++y)
+                UnpremultiplyArgb(argb + static_cast<std::ptrdiff_t>(y) * stride,
+                                  out.rgba.data() + static_cast<size_t>(y) * out.width * 4,
+                                  static_cast<size_t>(out.width));
+        },
+        error);
 }
 
 }  // namespace engine

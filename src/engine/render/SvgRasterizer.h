@@ -1,6 +1,8 @@
 #pragma once
 // Turns SVG pictures into RGBA pixels at the size they will be drawn, so art stays sharp on any
 // screen. Used by the texture cache at load; no caller keeps librsvg types.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@ public:
     static bool IntrinsicSize(std::string_view svg, Vec2& size, std::string& error);
     // Renders the picture scaled to fit width x height (keeping its aspect, centred).
     static bool Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error);
+    // The same, handing the premultiplied 0xAARRGGBB words to `take` (with their row stride in
+    // words) without making straight RGBA of them.
+    static bool Rasterize(std::string_view svg, int width, int height,
+                          const std::function<void(const uint32_t* argb, int stride)>& take,
+                          std::string& error);
 };
 
 }  // namespace engine

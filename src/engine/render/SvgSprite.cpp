@@ -5,10 +5,10 @@
 namespace engine {
 
 const Sprite& SvgSprite::Get(const std::string& path, int pixelWidth, int pixelHeight) {
-    if (pixelWidth != width_ || pixelHeight != height_ || generation_ != Textures::Generation() ||
+    // The generation first: a new one may have dropped the key path_ points at.
+    if (generation_ != Textures::Generation() || pixelWidth != width_ || pixelHeight != height_ ||
         path != path_) {
-        sprite_ = Textures::Svg(path, pixelWidth, pixelHeight);
-        path_ = path;
+        sprite_ = Textures::Svg(path, pixelWidth, pixelHeight, &path_);
         width_ = pixelWidth;
         height_ = pixelHeight;
         generation_ = Textures::Generation();

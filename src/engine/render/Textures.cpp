@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Assets.h"
@@ -67,11 +69,26 @@ Vec2 Textures::SvgSize(std::string_view path) {
     return src.ok ? src.size : Vec2{};
 }
 
-const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeight) {
+const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeight, std::string_view* key) {
+    if (key) *key = {};
     Renderer* renderer = Graphics::renderer();
     if (!renderer) return kNone;
     const int w = RoundUpSize(pixelWidth), h = RoundUpSize(pixelHeight);
-    if (auto it = svgs_.find(SvgKeyView{path, w, h}); it != svgs_.end()) return it->second;
+    if (auto it = svgs_.find(SvgKeyView{path, w, h}); it != svgs_.end()) {
+        if (key) *key = it->first.path;
+        return it->second;
+    }
+    if (held_)
+        if (auto sizes = sizes_.find(path); sizes != sizes_.end() && !sizes->second.empty()) {
+            const auto nearest = std::min_element(sizes->second.begin(), sizes->second.end(),
+                                                  [w, h](const Size& a, const Size& b) {
+                                                      return std::abs(a.width - w) + std::abs(a.height - h) <
+                                                             std::abs(b.width - w) + std::abs(b.height - h);
+                                                  });
+            const auto it = svgs_.find(SvgKeyView{path, nearest->width, nearest->height});
+            if (key) *key = it->first.path;
+            return it->second;
+        }
     const SvgSource& src = Source(path);
     Sprite sprite;
     if (src.ok) {
@@ -81,15 +98,18 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
         if (!renderer->drawsPixels()) {
             sprite.texture = renderer->CreateTexture({});
         } else {
-            Image32 image;
             std::string error;
-            if (SvgRasterizer::Rasterize(src.text, w, h, image, error))
-                sprite.texture = renderer->CreateTexture(image);
-            else
+            auto make = [&](const uint32_t* argb, int stride) {
+                sprite.texture = renderer->CreateTexturePremultiplied(argb, w, h, stride);
+            };
+            if (!SvgRasterizer::Rasterize(src.text, w, h, make, error))
                 Log::Error(Assets::Resolve(path).string() + ": " + error);
         }
     }
-    return svgs_.emplace(SvgKey{std::string(path), w, h}, sprite).first->second;
+    sizes_[std::string(path)].push_back({w, h});
+    const auto made = svgs_.emplace(SvgKey{std::string(path), w, h}, sprite).first;
+    if (key) *key = made->first.path;
+    return made->second;
 }
 
 Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
@@ -168,6 +188,11 @@ const Sprite& Textures::White() {
     return white_;
 }
 
+void Textures::HoldRasterising(bool hold) {
+    if (held_ && !hold) ++generation_;  // holders of a near size ask again for the exact one
+    held_ = hold;
+}
+
 void Textures::Clear() {
     if (Renderer* r = Graphics::renderer()) {
         for (auto& [k, s] : svgs_) r->DestroyTexture(s.texture);
@@ -177,6 +202,8 @@ void Textures::Clear() {
     white_ = {};
     ++generation_;
     svgs_.clear();
+    sizes_.clear();
+    ++era_;
     texts_.clear();
     textLru_.clear();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Sprite.h"
@@ -23,7 +24,16 @@ struct TextStyle {
 class Textures {
 public:
     // `path` is relative to the content folder ("art/ui/button.svg").
-    static const Sprite& Svg(std::string_view path, int pixelWidth, int pixelHeight);
+    // `key`, when given, is set to the cache's own copy of the path, which lives until Generation()
+    // changes.
+    static const Sprite& Svg(std::string_view path, int pixelWidth, int pixelHeight,
+                             std::string_view* key = nullptr);
+    // While held (a battle), a picture asked at a size it has not been rasterised at is drawn
+    // from the nearest size it has instead: rasterising takes a millisecond or more and allocates,
+    // and what a battle draws was rasterised before it began. A picture with no size yet is
+    // rasterised all the same. Released, the next asks rasterise the exact sizes again.
+    static void HoldRasterising(bool hold);
+    static bool RasterisingHeld() { return held_; }
     // The picture's own size (from its view box); {0,0} when missing.
     static Vec2 SvgSize(std::string_view path);
     // White text (tint it when drawing) with an outline in the style's colour.
@@ -37,6 +47,8 @@ public:
     static size_t Count();
     // Changes whenever a texture is dropped; a caller holding sprites re-fetches them when it moves.
     static uint64_t Generation() { return generation_; }
+    // Changes only when every texture is dropped at once (Clear): what was prepared is gone.
+    static uint64_t Era() { return era_; }
 
 private:
     struct SvgSource {
@@ -53,6 +65,7 @@ private:
     static inline std::unordered_map<std::string, SvgSource, NameHash, std::equal_to<>> sources_;
     static inline Sprite white_;
     static inline uint64_t generation_ = 1;
+    static inline uint64_t era_ = 1;
     // A picture at one pixel size. Looked up through SvgKeyView, so a frame that draws only
     // pictures it drew before builds no key string.
     struct SvgKey {
@@ -79,6 +92,12 @@ private:
         }
     };
     static inline std::unordered_map<SvgKey, Sprite, SvgKeyHash, SvgKeyEqual> svgs_;
+    // The sizes each picture has been rasterised at, for the nearest one while held.
+    struct Size {
+        int width, height;
+    };
+    static inline std::unordered_map<std::string, std::vector<Size>, NameHash, std::equal_to<>> sizes_;
+    static inline bool held_ = false;
     // Text textures are kept in least-recently-used order; damage numbers and counters would
     // otherwise grow the cache without bound.
     static inline std::list<std::pair<std::string, Sprite>> textLru_;

@@ -27,6 +27,7 @@ AnimatorTrack Make(Component& target, AnimatorTrack::Property property, float fr
 
 AnimatorTrack AnimatorTrack::Scale(Transform& t, float from, float to, float duration, Ease ease,
                                    float delay) {
+    t.scaleAnimates = true;
     return Make(t, Property::Scale, from, to, duration, ease, delay);
 }
 AnimatorTrack AnimatorTrack::Rotation(Transform& t, float from, float to, float duration, Ease ease,

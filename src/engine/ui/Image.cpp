@@ -35,8 +35,8 @@ void Image::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
         if (white.valid()) renderer.DrawQuad(white.texture, white.source, corners, tint);
         return;
     }
-    const float pw = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}));
-    const float ph = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}));
+    const float pw = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y})) / RasterScaleX();
+    const float ph = Vec2::Distance(m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h})) / RasterScaleY();
     const Sprite& sprite =
         cached_.Get(picture, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
     if (!sprite.valid()) return;

@@ -66,6 +66,15 @@ bool Text::LayoutMatches(float scale, const Rect& r) const {
            l.shrink == shrinkToFit && l.wrap == wrap && l.outlineColor == outlineColor && l.text == text;
 }
 
+TextStyle Text::StyleAt(float scale) const {
+    TextStyle style;
+    style.bold = bold;
+    style.pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * scale)));
+    style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
+    style.outlineColor = outlineColor;
+    return style;
+}
+
 void Text::BuildLayout(float scale, const Rect& r) {
     // Field by field, so the text and the line list keep their storage for the next change.
     layout_.text = text;
@@ -85,11 +94,7 @@ void Text::BuildLayout(float scale, const Rect& r) {
         start = nl + 1;
     }
 
-    TextStyle style;
-    style.bold = bold;
-    style.pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * scale)));
-    style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
-    style.outlineColor = outlineColor;
+    TextStyle style = StyleAt(scale);
 
     std::string_view lines[kMaxLines];
     int count = 0;
@@ -157,7 +162,8 @@ void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
     const Color tint = color.WithAlpha(color.a * alpha);
     if (tint.a <= 0 || text.empty()) return;
     const Affine2D& m = rt.toScreen();
-    const float scale = std::sqrt(m.a * m.a + m.b * m.b);  // canvas unit -> screen pixels
+    // Canvas unit -> screen pixels, at the label's rest scale when its own scale animates.
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b) / RasterScaleX();
     const Rect r = rt.rect();
     if (!LayoutMatches(scale, r)) BuildLayout(scale, r);
     for (const Line& line : layout_.lines) {

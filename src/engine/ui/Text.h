@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -27,13 +28,20 @@ public:
     bool shrinkToFit = true;
     bool wrap = false;
 
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        layout_.lines.reserve(1);  // a pooled label's first text (a damage number) allocates nothing
+    }
     explicit Text(std::string text_, float size = 28, Color color_ = Color::White()) : Text() {
         text = std::move(text_);
         fontSize = size;
         color = color_;
     }
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
+    // The style its lines are rendered in at `scale` screen pixels a canvas unit, before any
+    // shrinking to fit: with Textures::Text, a label's texture for a string it will show can be
+    // made ahead (a battle's damage numbers).
+    TextStyle StyleAt(float scale) const;
 
 private:
     // The laid-out lines of the last draw; labels rarely change, so measuring and looking up
