@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test bench test-asan fuzz save-soak format format-check clean
+.PHONY: all deps build play test bench test-asan fuzz save-soak content-soak format format-check clean
 
 all: build
 
@@ -34,6 +34,10 @@ test-asan: deps
 # Hard kills of the game during its saves and flipped bytes in its save (tests/soak/save-attacks).
 save-soak: build
 	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500}
+
+# Every content file broken in every way tests/soak/content-attacks knows (about 450 attacks).
+content-soak: build
+	tests/soak/content-attacks $(BUILD) $${ATTACKS:-0} $${SEED:-1}
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_FUZZ=ON

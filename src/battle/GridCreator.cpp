@@ -114,7 +114,8 @@ GridCreator GridCreator::FromJson(const Json& json, const std::string& file) {
             in.ExpectObject(list[i], entry);
             LevelBonusData data;
             data.level = in.IntOf(list[i].value("level", Json()), entry, "level");
-            data.isLevelBoss = list[i].value("isLevelBoss", false);
+            data.isLevelBoss =
+                list[i].contains("isLevelBoss") && in.BoolOf(list[i].at("isLevelBoss"), entry, "isLevelBoss");
             data.levelBonusDoiHinh = ReadFormation<LevelBonusDoiHinh>(
                 in, list[i].value("levelBonusDoiHinh", Json()), entry + ".levelBonusDoiHinh");
             grid.levelBonusDatas.push_back(std::move(data));

@@ -1,6 +1,7 @@
 #include "data/ContentCheck.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -169,6 +170,7 @@ const engine::SkeletonData* ContentCheck::CheckSkeleton(const SpineData& spine, 
         skeleton = &engine::SkeletonCache::Get(asset);
     } catch (const engine::AssetError& e) {
         Error(Join(file, entry, where + " does not load: " + e.what()));
+        checkedSkeletons_.insert(asset);  // reported once, here
         return nullptr;
     }
     for (std::size_t b = 0; b < spine.boneDatas.size(); ++b) {
@@ -518,6 +520,22 @@ ContentCheck ContentCheck::Run() {
         if (!engine::SvgRasterizer::IntrinsicSize(engine::Assets::ReadText(path), size, error))
             check.Error(engine::Assets::Resolve(path).string() +
                         ": the file: does not parse as SVG: " + error);
+    }
+    // The skeletons no unit configuration names (the skills' items, the tutorial's hand) are read
+    // by the game all the same: each must load, and its skins must show their pictures.
+    std::vector<std::string> skeletons;
+    for (const auto& found : std::filesystem::directory_iterator(engine::Assets::Root() / "skeletons", ec))
+        if (found.path().extension() == ".json")
+            skeletons.push_back(
+                std::filesystem::relative(found.path(), engine::Assets::Root()).generic_string());
+    std::sort(skeletons.begin(), skeletons.end());
+    for (const std::string& path : skeletons) {
+        if (!check.checkedSkeletons_.insert(path).second) continue;
+        std::string error;
+        if (const engine::SkeletonData* skeleton = engine::SkeletonCache::TryGet(path, error))
+            check.CheckSkeletonPictures(*skeleton, path);
+        else
+            check.Error(engine::Assets::Resolve(path).string() + ": the file: does not load: " + error);
     }
     if (!engine::Assets::Exists(engine::SoundBank::kDefaultPath)) {
         check.Error(engine::Assets::Resolve(engine::SoundBank::kDefaultPath).string() +

@@ -14,6 +14,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RoutineFramePool.h"
 #include "engine/core/Routines.h"
 #include "engine/core/Transform.h"
@@ -194,15 +195,25 @@ ContentEntry Entry(ItemID id, std::function<void(GameObject&)> build) {
 }  // namespace
 
 std::vector<ContentEntry> SkillTemplates::Entries(bool skeletons, bool visuals) {
-    return {
-        Entry(ItemID::CAB, [skeletons](GameObject& go) { BuildCab(go, skeletons); }),
-        Entry(ItemID::GUN, [skeletons](GameObject& go) { BuildGun(go, skeletons); }),
-        Entry(ItemID::GUN_Bullet, [visuals](GameObject& go) { BuildShell(go, visuals); }),
-        Entry(ItemID::GUN_Spread_Bullet, [visuals](GameObject& go) { BuildSplinter(go, visuals); }),
-        Entry(ItemID::BALL, [visuals](GameObject& go) { BuildBall(go, visuals); }),
-        Entry(ItemID::ICE, [skeletons](GameObject& go) { BuildIceBlock(go, skeletons); }),
-        Entry(ItemID::Skill_ICE_Hit, [skeletons](GameObject& go) { BuildGust(go, skeletons); }),
+    std::vector<ContentEntry> entries;
+    // An item whose skeleton is broken content is left out, with one line of error, rather than
+    // stopping the game when the battle stocks it; its skill is then simply not cast.
+    const auto add = [&entries](ItemID id, bool readsSkeleton, std::function<void(GameObject&)> build) {
+        std::string error;
+        if (readsSkeleton && !engine::SkeletonCache::TryGet(SkeletonFile(id), error)) {
+            engine::Log::Error(error + "; " + std::string(ToString(id)) + " is left out");
+            return;
+        }
+        entries.push_back(Entry(id, std::move(build)));
     };
+    add(ItemID::CAB, skeletons, [skeletons](GameObject& go) { BuildCab(go, skeletons); });
+    add(ItemID::GUN, true, [skeletons](GameObject& go) { BuildGun(go, skeletons); });  // its muzzle
+    add(ItemID::GUN_Bullet, false, [visuals](GameObject& go) { BuildShell(go, visuals); });
+    add(ItemID::GUN_Spread_Bullet, false, [visuals](GameObject& go) { BuildSplinter(go, visuals); });
+    add(ItemID::BALL, false, [visuals](GameObject& go) { BuildBall(go, visuals); });
+    add(ItemID::ICE, skeletons, [skeletons](GameObject& go) { BuildIceBlock(go, skeletons); });
+    add(ItemID::Skill_ICE_Hit, skeletons, [skeletons](GameObject& go) { BuildGust(go, skeletons); });
+    return entries;
 }
 
 void SkillTemplates::Stock(size_t enemies) {

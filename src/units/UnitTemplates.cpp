@@ -72,13 +72,10 @@ Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
 // content check names the same fault before it ships.
 bool SkeletonLoads(const CharacterData& config) {
     if (config.spineData.dataAsset.empty()) return true;
-    try {
-        (void)engine::SkeletonCache::Get(config.spineData.dataAsset);
-        return true;
-    } catch (const engine::AssetError& e) {
-        engine::Log::Error(std::string(e.what()) + "; " + ToString(config.id) + " is left out");
-        return false;
-    }
+    std::string error;
+    if (engine::SkeletonCache::TryGet(config.spineData.dataAsset, error)) return true;
+    engine::Log::Error(error + "; " + ToString(config.id) + " is left out");
+    return false;
 }
 
 template <class T>

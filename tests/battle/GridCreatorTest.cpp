@@ -55,6 +55,28 @@ TEST(GridCreator, SlotsOffTheBoardAreRefused) {
     }
 }
 
+TEST(GridCreator, ABonusLevelsBossFlagMustBeTrueOrFalse) {
+    const auto bonus = [](nlohmann::json flag) {
+        nlohmann::json entry = {
+            {"level", 0},
+            {"levelBonusDoiHinh", {{"quanIDs", {"Danh_Gan_1"}}, {"quanSlots", {{{"x", 0}, {"y", 3}}}}}}};
+        if (!flag.is_null()) entry["isLevelBoss"] = flag;
+        return nlohmann::json{{"levelBonusDatas", {entry}}};
+    };
+    EXPECT_FALSE(GridCreator::FromJson(bonus(nullptr), "grid.json").levelBonusDatas[0].isLevelBoss);
+    EXPECT_TRUE(GridCreator::FromJson(bonus(true), "grid.json").levelBonusDatas[0].isLevelBoss);
+    for (const nlohmann::json& flag : {nlohmann::json::object(), nlohmann::json(1), nlohmann::json("yes")}) {
+        try {
+            (void)GridCreator::FromJson(bonus(flag), "grid.json");
+            ADD_FAILURE() << flag << " was taken";
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("levelBonusDatas[0]: field \"isLevelBoss\""),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(GridCreator, StrongestIsTheHighestBaseAttackFirstOnTies) {
     EXPECT_EQ(GridCreator::StrongestID({ItemID::Danh_Gan_1, ItemID::Danh_Gan_3, ItemID::Danh_Gan_2}),
               ItemID::Danh_Gan_3);

@@ -1,6 +1,6 @@
-// The game on broken content: a copy of the shipped content with one unit's skeleton broken. The
-// game names the file and the fault in one line, leaves that unit out and plays on; the content
-// check refuses the same content.
+// The game on broken content: a copy of the shipped content with one skeleton broken (a unit's, or a
+// skill item's). The game names the file and the fault in one line, leaves that unit or item out and
+// plays on; the content check refuses the same content.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,5 +86,44 @@ TEST_F(BrokenContent, ABrokenSkeletonLeavesItsUnitOutInsteadOfStoppingTheGame) {
                   std::string::npos)
             << check.output;
         EXPECT_NE(check.output.find(c.fault), std::string::npos) << check.output;
+    }
+}
+
+TEST_F(BrokenContent, ABrokenSkillSkeletonLeavesItsSkillOutInsteadOfStoppingTheGame) {
+    const fs::path script = dir / "battle.txt";
+    std::ofstream(script) << "9 tap 270 918\n";
+    const std::string assets = " --assets " + (dir / "assets").string();
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const struct {
+        const char* item;
+        const char* skill;  // the one that shows it, unlocked for the battle
+    } cases[] = {{"CAB", "CAB"}, {"GUN", "GUN"}, {"ICE", "ICE"}, {"Skill_ICE_Hit", "ICE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const fs::path skeleton = dir / "assets" / "skeletons" / (std::string(c.item) + ".json");
+        const std::string shipped = [&] {
+            std::ifstream in(skeleton);
+            return std::string{std::istreambuf_iterator<char>(in), {}};
+        }();
+        std::ofstream(skeleton, std::ios::trunc) << shipped.substr(0, shipped.size() / 2);
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(RunGame("--no-render --frames 2" + assets + data).exitCode, 0);
+        ASSERT_EQ(RunProgram("savetool", std::string("skill ") + c.skill + " unlock" + data).exitCode, 0);
+
+        const RunResult run = RunGame("--no-render --seed 2 --seconds 30" + assets + data +
+                                      " --input-script " + script.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("; ") + c.item + " is left out"), std::string::npos)
+            << run.output;
+        EXPECT_TRUE(run.output.find("level_win 0") != std::string::npos ||
+                    run.output.find("level_lose 0") != std::string::npos)
+            << "the battle is fought without the item: " << run.output;
+
+        const RunResult check = RunProgram("content-check", assets);
+        EXPECT_EQ(check.exitCode, 1) << check.output;
+        EXPECT_NE(check.output.find("skeletons/" + std::string(c.item) + ".json: the file: does not load: "),
+                  std::string::npos)
+            << check.output;
+        std::ofstream(skeleton, std::ios::trunc) << shipped;
     }
 }

@@ -526,20 +526,6 @@ def gun():
     svg("projectiles/GUN_Skill.svg", 176, 124, body, defs)
 
 
-def ball():
-    """BALL: a heavy spiked iron ball that rolls over the board."""
-    defs = rad("b", "#9aa4b4", "#3a4050")
-    body = shadow(64, 118, 46, 8)
-    for i in range(8):
-        a = math.radians(i * 45)
-        x, y = 64 + 52 * math.cos(a), 62 + 52 * math.sin(a)
-        body += (f'<path d="M{64 + 36 * math.cos(a - 0.25):.1f} {62 + 36 * math.sin(a - 0.25):.1f} L{x:.1f} {y:.1f} '
-                 f'L{64 + 36 * math.cos(a + 0.25):.1f} {62 + 36 * math.sin(a + 0.25):.1f} Z" fill="#c9ced6" stroke="{OL}" stroke-width="4" stroke-linejoin="round"/>')
-    body += (f'<circle cx="64" cy="62" r="40" fill="url(#b)" stroke="{OL}" stroke-width="5"/>'
-             f'<path d="M40 62 Q64 50 88 62" fill="none" stroke="#2b2f38" stroke-width="3"/>' + shine(48, 44, 12, 7, 0.7))
-    svg("projectiles/BALL_Skill.svg", 128, 128, body, defs)
-
-
 # ---------------------------------------------------------------------------------------------
 # Icons (128 x 128 unless noted)
 
@@ -945,7 +931,6 @@ def main():
     effects()
     cab()
     gun()
-    ball()
     icon_gold()
     icon_ads()
     icon_hp()

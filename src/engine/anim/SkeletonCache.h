@@ -16,6 +16,8 @@ public:
     // `relativePath` under the content folder ("skeletons/Danh_Gan_1.json"). Throws AssetError for
     // a missing or malformed file; a failed file is not remembered, so a fixed file loads next time.
     static const SkeletonData& Get(std::string_view relativePath);
+    // The same, for content that may be broken: none, with the reason in `error`, instead of a throw.
+    static const SkeletonData* TryGet(std::string_view relativePath, std::string& error);
     static size_t Count() { return cache_.size(); }
     static void Clear() { cache_.clear(); }
 
