@@ -1,25 +1,33 @@
 #!/usr/bin/env python3
-"""Fits the per-level factors of level_tune.json against the battle simulator.
+"""Fits the level curve of level_tune.json against the battle simulator's campaign.
 
-    tools/levels/calibrate.py --build build-levels --battles 50
+    tools/levels/calibrate.py --build build --runs 48 --battles 3 --jobs 6 --seed 1000
 
-Level by level from the first: every distinct layout the level can take (factors from LOWEST to
-HIGHEST, after the levels already fitted) is fought by `simulate` against the formation the economy
-affords the modelled player (--spend 0.8 --unmerged 1), and the level keeps the factor of the layout
-whose win rate comes nearest its aim (a miss on the hard side counting double, up to BAND on the
-easy side not at all): the first ten levels won almost always, then a steady fall, boss levels a
-notch under their neighbours. A level only depends on the levels before it, so one pass fits them
-all; where even the weakest layout a normal level may take is far too hard (the modelled player's
-lines have just merged into a few big units), the last levels are held at an earlier layout that
-level still wins and fitted again. --from keeps the factors of the earlier levels. Whole tiers
-leave the neighbours of a boss level off the curve, so a second pass with --bosses fits each boss
-level again against the win rates of the two levels around it (a boss level changes no later
-level). Run make_levels.py afterwards for the shipped layouts."""
+Level by level from the first, the modelled players of a campaign (simulate's runs, kept in a
+scratch folder) stand at the level with whatever the levels before left them: their formation,
+gold, prices and skills. A ladder of enemy strengths the level may take (from the level before up
+to JUMP above it, a boss level up to BOSS_JUMP) is made into layouts by make_levels, and every
+run's first try at each layout is fought (`simulate --level L --states`, --battles times with
+other seeds); a second, finer ladder between the two rungs around the aim follows. The win rates
+of both, made non-increasing in the strength by pooling neighbours that disagree, say where the
+level meets its aim: the first ten levels won almost always, then a steady fall, boss levels a
+notch under. The level takes the layout whose own win rate is nearest the aim. Then the runs
+play the level, as often as each needs to win it, and go on to the next. A level depends only on
+the levels before it, so one pass fits them all; --from keeps the earlier levels (their campaign
+is played again to reach the first one fitted).
+
+--bonus fits the bonus levels instead: each takes, one step back, the largest share of the strength
+of the unit its merge line makes that the line (and every weaker share) still beats BONUS_WIN of
+the time. --table plays a campaign through the shipped levels and prints its Markdown table
+(check it on a seed other than the fit's). --extend LAST continues the curve past LAST in a
+straight line, for levels not fitted yet. The fit writes the shipped layouts when it ends
+(make_levels.py writes them from level_tune.json)."""
 import argparse
 import json
 import math
 import os
 import pathlib
+import queue
 import shutil
 import subprocess
 import sys
@@ -32,188 +40,313 @@ sys.path.insert(0, str(HERE))
 import make_levels  # noqa: E402
 
 EASY = 10                 # levels 0 .. EASY - 1 are won almost always
-EASY_WIN = 0.99
-CURVE = [(10, 0.95), (30, 0.86), (60, 0.76), (109, 0.65)]   # aimed win rate of a normal level
-BOSS_NOTCH = 0.11         # a boss level aims this much lower
-BAND = 0.05
-BACK_OFF = 0.15           # a normal level this far too hard at its floor makes the earlier ones weaker
-WINDOW = 12               # ... among the last this many levels
-BOSS_UNDER = 0.13         # with --bosses, a boss level aims this much under its neighbours' win rate
-BOSS_FLOOR = 0.45         # ... but no lower than this
-LOWEST, HIGHEST, RATIO = 0.5, 2.2, 1.025   # the factors tried
+EASY_WIN, EASY_BOSS_WIN = 0.99, 0.97
+CURVE = [(10, 0.95), (30, 0.86), (60, 0.77), (109, 0.68)]   # aimed first-try win rate of a normal level
+BOSS_NOTCH = 0.10         # a boss level aims this much lower
+JUMP, BOSS_JUMP = 1.45, 1.6  # a level at most this much stronger than the normal level before
+RUNGS = 7                 # strengths tried per level in each of two ladders
+BONUS_WIN = 0.9
+BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
 
 
 def aim(level):
+    boss = make_levels.is_boss(level)
     if level < EASY:
-        return EASY_WIN
+        return EASY_BOSS_WIN if boss else EASY_WIN
     win = CURVE[-1][1]
     for (l0, w0), (l1, w1) in zip(CURVE, CURVE[1:]):
         if level <= l1:
             win = w0 + (w1 - w0) * (level - l0) / (l1 - l0)
             break
-    return win - (BOSS_NOTCH if (level + 1) % 5 == 0 else 0.0)
+    return win - (BOSS_NOTCH if boss else 0.0)
 
 
-def simulate(tool, assets, level, battles, seed):
-    """(win rate, seconds, survivors) of one level."""
-    env = dict(os.environ, ML_ASSETS=str(assets))
-    run = subprocess.run([str(tool), "--level", str(level), "--battles", str(battles), "--seed", str(seed),
-                          "--spend", "0.8", "--unmerged", "1"], env=env, check=True, capture_output=True,
-                         text=True)
-    cells = run.stdout.splitlines()[1].split()
-    return float(cells[1].rstrip("%")) / 100, float(cells[3]), float(cells[4])
+class Copies:
+    """Scratch copies of the content, one per job: a job takes one, writes its layouts, gives it back."""
+
+    def __init__(self, scratch, name, jobs):
+        self.free = queue.Queue()
+        for j in range(jobs):
+            copy = scratch / f"{name}{j}"
+            shutil.copytree(ROOT / "assets", copy)
+            self.free.put(copy)
+
+    def use(self, work):
+        copy = self.free.get()
+        try:
+            return work(copy)
+        finally:
+            self.free.put(copy)
 
 
-def table(build, args):
-    levels = [lv for lv in range(args.first, args.last + 1)
-              if lv < args.dense or lv % args.every in (0, args.every - 1)]
-    with ThreadPoolExecutor(args.jobs) as pool:
-        rows = list(pool.map(lambda lv: simulate(build / "simulate", ROOT / "assets", lv, args.battles,
-                                                 args.seed), levels))
-    print(f"simulate --level L --battles {args.battles} --seed {args.seed} --spend 0.8 --unmerged 1, "
-          "shipped layouts; level counted from 0 (shown in the game as level + 1)\n")
-    print("| level | shown | boss | win rate | mean length (s) | survivors |")
-    print("|---:|---:|:---:|---:|---:|---:|")
-    for lv, (win, seconds, survivors) in zip(levels, rows):
-        boss = "boss" if (lv + 1) % 5 == 0 else ""
-        print(f"| {lv} | {lv + 1} | {boss} | {win:.1%} | {seconds:.1f} | {survivors:.2f} |")
+class Simulator:
+    """simulate and content-check of a build folder, on content folders of their own."""
+
+    def __init__(self, build, seed):
+        self.simulate, self.check, self.seed = build / "simulate", build / "content-check", seed
+
+    def run(self, assets, *args):
+        """The per-level figures (simulate --json) of one run of simulate on `assets`."""
+        with tempfile.NamedTemporaryFile(suffix=".json") as out:
+            subprocess.run([str(self.simulate), *map(str, args), "--seed", str(self.seed), "--json", out.name],
+                           env=dict(os.environ, ML_ASSETS=str(assets)), check=True, stdout=subprocess.DEVNULL)
+            figures = json.loads(pathlib.Path(out.name).read_text())
+        return {entry["level"]: entry for entry in figures["levels"]}
+
+    def write(self, assets, grid):
+        path = assets / "data/Managers/GridCreator.json"
+        path.write_text(json.dumps(grid, ensure_ascii=False, indent=1) + "\n")
+        subprocess.run([str(self.check), "--write", "--assets", str(assets)], check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+def non_increasing(points):
+    """points (strength, wins, battles) sorted by strength -> the pooled win rate at each point,
+    non-increasing in the strength (pool adjacent violators)."""
+    blocks = []   # [wins, battles, count]
+    for _, wins, battles in points:
+        blocks.append([wins, battles, 1])
+        while len(blocks) > 1 and blocks[-2][0] / blocks[-2][1] < blocks[-1][0] / blocks[-1][1]:
+            w, b, c = blocks.pop()
+            blocks[-1][0] += w
+            blocks[-1][1] += b
+            blocks[-1][2] += c
+    rates = []
+    for w, b, c in blocks:
+        rates += [w / b] * c
+    return rates
+
+
+def crossing(points, goal):
+    """The strength where the pooled win rate falls to `goal`, interpolated in log strength; the
+    first point when even it is under the goal, the last when every point is over it."""
+    rates = non_increasing(points)
+    if rates[0] <= goal:
+        return points[0][0]
+    for (s0, _, _), (s1, _, _), r0, r1 in zip(points, points[1:], rates, rates[1:]):
+        if r1 <= goal < r0:
+            t = (r0 - goal) / (r0 - r1)
+            return math.exp(math.log(s0) + t * (math.log(s1) - math.log(s0)))
+    return points[-1][0]
+
+
+def ladder(level, previous_units, low, high, rungs, known=()):
+    """The layouts the level takes at `rungs` strengths from low to high (geometric), as (target,
+    units), one per layout and none of `known` (json of units)."""
+    layouts = {}
+    for i in range(rungs):
+        target = low * (high / low) ** (i / max(1, rungs - 1))
+        units = make_levels.level_units(level, target, previous_units)
+        key = json.dumps(units)
+        if key not in known:
+            layouts.setdefault(key, (target, units))
+    return list(layouts.values())
+
+
+def fit_levels(sim, args, strengths, shares, scratch):
+    first, last = args.first, min(args.last, make_levels.LEVELS - 1)
+    strengths = (strengths + [strengths[-1]] * make_levels.LEVELS)[:make_levels.LEVELS]
+    copies = Copies(scratch, "assets", args.jobs)
+    live = scratch / "live"
+    shutil.copytree(ROOT / "assets", live)
+    make_levels.write(live, strengths, shares, sim.check, quiet=True)
+    states = scratch / "states"
+    if first > 0:
+        sim.run(live, "--to", first - 1, "--runs", args.runs, "--states", states)
+    grid = json.loads((live / "data/Managers/GridCreator.json").read_text())
+    previous_units = None
+    for level in range(first):
+        units = make_levels.level_units(level, strengths[level], previous_units)
+        if not make_levels.is_boss(level):
+            previous_units = units
+
+    def probe(level, units):
+        def work(copy):
+            trial = json.loads(json.dumps(grid))
+            trial["levelDatas"][level]["doiHinh"] = make_levels.place(units)
+            sim.write(copy, trial)
+            return sim.run(copy, "--level", level, "--states", states, "--battles", args.battles)[level]
+        return copies.use(work)
+
+    for level in range(first, last + 1):
+        goal = aim(level)
+        if level == 0:
+            steps, rates, order = [(1.0, make_levels.level_units(0, 1.0, None))], [1.0], [0]
+            note = "the tutorial's battle"
+        else:
+            # a coarse ladder over the whole window, then a fine one between the rungs around the aim
+            previous = make_levels.strength(previous_units)
+            top = max(previous * (BOSS_JUMP if make_levels.is_boss(level) else JUMP),
+                      previous + make_levels.MELEE[0])
+            steps, points = [], []
+            for stage in range(2):
+                if stage == 0:
+                    new = ladder(level, previous_units, previous, top, RUNGS)
+                else:
+                    below = max((p[0] for p in points if p[0] <= want), default=points[0][0])
+                    above = min((p[0] for p in points if p[0] > want), default=points[-1][0])
+                    new = ladder(level, previous_units, below, above, RUNGS,
+                                 {json.dumps(u) for _, u in steps})
+                with ThreadPoolExecutor(args.jobs) as pool:
+                    results = list(pool.map(lambda step: probe(level, step[1]), new))
+                steps += new
+                points += [(make_levels.strength(u), r["firstWins"], max(1, r["runs"])) for (_, u), r in
+                           zip(new, results)]
+                by_strength = sorted(range(len(steps)), key=lambda i: points[i][0])
+                steps, points = [steps[i] for i in by_strength], [points[i] for i in by_strength]
+                want = crossing(points, goal)
+            # the layout whose own win rate is nearest the aim (layouts of one strength differ in
+            # shape, and so in difficulty), a miss on the hard side counting half again: it raises the
+            # floor of every later level
+            rates = [wins / battles for _, wins, battles in points]
+            order = sorted(range(len(steps)), key=lambda i: (abs(rates[i] - goal) * (1.5 if rates[i] < goal else 1),
+                                                              abs(math.log(points[i][0] / want))))
+            note = " ".join(f"{p[1] / p[2]:.0%}" for p in points)
+        # A layout that some run cannot beat in --max-tries is a dead end, whatever its first tries
+        # say: the runs fight the next easier layout instead, from where they stood.
+        before = scratch / "states-before"
+        shutil.rmtree(before, ignore_errors=True)
+        if states.exists():
+            shutil.copytree(states, before)
+        tried = None
+        for i in order:
+            if tried is not None and rates[i] <= tried:
+                continue
+            target, units = steps[i]
+            grid["levelDatas"][level]["doiHinh"] = make_levels.place(units)
+            sim.write(live, grid)
+            played = sim.run(live, "--to", level, "--states", states, "--runs", args.runs)
+            r = played.get(level, {})
+            if r.get("stuck", 0) == 0:
+                break
+            print(f"{level:4} strength {make_levels.strength(units):7.1f}: {r['stuck']} runs stuck, an easier layout",
+                  flush=True)
+            tried = rates[i]
+            shutil.rmtree(states, ignore_errors=True)
+            if before.exists():
+                shutil.copytree(before, states)
+        strengths[level] = target
+        runs, battles = max(1, r.get("runs", 0)), max(1, r.get("battles", 0))
+        print(f"{level:4} aim {goal:4.0%} first {r.get('firstWins', 0) / runs:4.0%} "
+              f"all {r.get('wins', 0) / battles:4.0%} {r.get('seconds', 0):5.1f}s "
+              f"strength {make_levels.strength(units):7.1f} worth {r.get('worth', 0):6.1f} "
+              f"stuck {r.get('stuck', 0)} ({note})", flush=True)
+        if not make_levels.is_boss(level):
+            previous_units = units
+        make_levels.save_tune(strengths, shares)
+    return strengths
+
+
+def fit_bonus(sim, args, strengths, shares, scratch):
+    copies = Copies(scratch, "bonus", args.jobs)
+    base = scratch / "bonus-base"
+    shutil.copytree(ROOT / "assets", base)
+    make_levels.write(base, strengths, shares, sim.check, quiet=True)
+    grid = json.loads((base / "data/Managers/GridCreator.json").read_text())
+
+    def fight(level, share):
+        def work(copy):
+            trial = json.loads(json.dumps(grid))
+            trial["levelBonusDatas"] = [make_levels.bonus_level(lv, share) if lv == level else entry
+                                        for lv, entry in zip(make_levels.bonus_levels(), grid["levelBonusDatas"])]
+            sim.write(copy, trial)
+            return sim.run(copy, "--bonus", level, "--battles", args.battles)[level]
+        return copies.use(work)
+
+    for level in make_levels.bonus_levels():
+        if not args.first <= level <= args.last:
+            continue
+        with ThreadPoolExecutor(args.jobs) as pool:
+            results = list(pool.map(lambda share: fight(level, share), BONUS_SHARES))
+        rates = [r["wins"] / max(1, r["battles"]) for r in results]
+        # the last share before the first that the line fails, one step back for the luck of a battle
+        passed = next((i for i, rate in enumerate(rates) if rate < BONUS_WIN), len(rates))
+        shares[level] = BONUS_SHARES[max(0, passed - 2)]
+        print(f"bonus {level:4} share {shares[level]:.2f} (" + " ".join(f"{r:.0%}" for r in rates) + ")", flush=True)
+        make_levels.save_tune(strengths, shares)
+    return shares
+
+
+def shipped_units(level):
+    """The enemy units (kind, tier) of shipped normal level `level`."""
+    grid = json.loads((ROOT / "assets/data/Managers/GridCreator.json").read_text())
+    entry = next(e for e in grid["levelDatas"] if e["level"] == level)
+    return [["m" if name.startswith("Danh_Gan_") else "r", int(name.rsplit("_", 1)[1]) - 1]
+            for name in entry["doiHinh"]["quanIDs"]]
+
+
+def table(sim, args):
+    command = f"simulate --to {args.last} --runs {args.runs} --seed {args.seed}"
+    played = sim.run(ROOT / "assets", "--to", args.last, "--runs", args.runs)
+    low = sim.run(ROOT / "assets", "--to", args.last, "--runs", args.runs, "--merge-up-to", args.low_tier) \
+        if args.low_tier else {}
+    print(f"`{command}`" + (f" and `{command} --merge-up-to {args.low_tier}`" if low else "") +
+          " on the shipped layouts; level counted from 0 (the game shows level + 1); enemy strength in "
+          "tier-one melee units; win rate of all battles fought at the level (a lost level is fought "
+          "again) and of the first tries\n")
+    low_head = f" first try, merging to tier {args.low_tier} |" if low else ""
+    print("| level | shown | boss | enemy units | top tier | enemy strength | win rate | first try |" + low_head +
+          " mean length (s) | stuck |")
+    print("|---:|---:|:---:|---:|---:|---:|---:|---:|" + ("---:|" if low else "") + "---:|---:|")
+    for level, r in sorted(played.items()):
+        if level < args.dense or level % args.every in (0, args.every - 1):
+            boss = "boss" if make_levels.is_boss(level) else ""
+            units = shipped_units(level)
+            cell = ""
+            if low:
+                lr = low.get(level)
+                cell = f" {lr['firstWins'] / max(1, lr['runs']):.0%} ({lr['runs']}) |" if lr else " (none left) |"
+            print(f"| {level} | {level + 1} | {boss} | {len(units)} | {max(u[1] for u in units) + 1} | "
+                  f"{make_levels.strength(units):.1f} | {r['wins'] / max(1, r['battles']):.0%} | "
+                  f"{r['firstWins'] / max(1, r['runs']):.0%} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
+
+
+def extend(strengths, last):
+    """Levels past `last` (not fitted yet) continue the fitted curve in a straight line: each level
+    ten before it plus the mean rise over ten levels of the last twenty fitted; boss levels follow
+    boss levels, as they lie ten apart too."""
+    strengths = (strengths + [strengths[-1]] * make_levels.LEVELS)[:make_levels.LEVELS]
+    rise = (sum(strengths[last - 9:last + 1]) - sum(strengths[last - 19:last - 9])) / 100
+    for level in range(last + 1, make_levels.LEVELS):
+        strengths[level] = strengths[level - 10] + 10 * max(0.0, rise)
+    return strengths
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default="build-levels", help="build folder with simulate and content-check")
-    parser.add_argument("--battles", type=int, default=50)
+    parser.add_argument("--build", default="build", help="build folder with simulate and content-check")
+    parser.add_argument("--runs", type=int, default=48, help="modelled players of the campaign")
+    parser.add_argument("--battles", type=int, default=3, help="first tries per run and layout")
     parser.add_argument("--seed", type=int, default=1000)
-    parser.add_argument("--jobs", type=int, default=6)
-    parser.add_argument("--from", dest="first", type=int, default=1)
+    parser.add_argument("--jobs", type=int, default=8)
+    parser.add_argument("--from", dest="first", type=int, default=0)
     parser.add_argument("--to", dest="last", type=int, default=make_levels.LEVELS - 1)
-    parser.add_argument("--bosses", action="store_true",
-                        help="fit only the boss levels --from .. --to, each a notch under its neighbours as shipped")
+    parser.add_argument("--bonus", action="store_true", help="fit the bonus levels --from .. --to")
     parser.add_argument("--table", action="store_true",
-                        help="only fight the shipped levels --from .. --to and print a Markdown table")
+                        help="play a campaign through --to on the shipped levels and print a Markdown table")
     parser.add_argument("--every", type=int, default=1, help="with --table, past --dense only levels n k and n k - 1")
     parser.add_argument("--dense", type=int, default=60, help="with --table, levels below it all shown")
+    parser.add_argument("--low-tier", type=int, default=0,
+                        help="with --table, also the first tries of players who merge no higher than this tier")
+    parser.add_argument("--extend", type=int, metavar="LAST",
+                        help="write the levels past LAST as a straight continuation of the fitted curve")
     args = parser.parse_args()
-    build = (ROOT / args.build).resolve()
+    sim = Simulator((ROOT / args.build).resolve(), args.seed)
     if args.table:
-        table(build, args)
+        table(sim, args)
         return
-    tune = json.loads(make_levels.TUNE_FILE.read_text())
-    scale = (tune["scale"] + [tune["scale"][-1]] * make_levels.LEVELS)[:make_levels.LEVELS]
-    factors = []
-    f = LOWEST
-    while f <= HIGHEST:
-        factors.append(f)
-        f *= RATIO
+    strengths, shares = make_levels.load_tune()
+    if args.extend is not None:
+        strengths = extend(strengths, args.extend)
+        make_levels.save_tune(strengths, shares)
+        make_levels.write(make_levels.ASSETS, strengths, shares, sim.check, quiet=True)
+        return
     with tempfile.TemporaryDirectory(prefix="ml-levels-") as scratch:
-        copies = []
-        for j in range(args.jobs):
-            copy = pathlib.Path(scratch) / f"assets{j}"
-            shutil.copytree(ROOT / "assets", copy)
-            make_levels.write(copy, scale, build / "content-check", quiet=True)
-            copies.append(copy)
-        base = json.loads((copies[0] / "data/Managers/GridCreator.json").read_text())
-
-        def fight(level, keys, more=()):
-            """Simulated (win rate, seconds, survivors) of each layout (json of units) at `level`, then
-            of each (level, layout) of `more`."""
-            def one(j_key):
-                j, (level, key) = j_key
-                copy = copies[j]
-                grid = json.loads(json.dumps(base))
-                grid["levelDatas"][level]["doiHinh"] = make_levels.place(json.loads(key))
-                path = copy / "data/Managers/GridCreator.json"
-                path.write_text(json.dumps(grid, ensure_ascii=False, indent=1) + "\n")
-                subprocess.run([str(build / "content-check"), "--write", "--assets", str(copy)], check=True,
-                               stdout=subprocess.DEVNULL)
-                return simulate(build / "simulate", copy, level, args.battles, args.seed)
-
-            pairs = [(level, key) for key in keys] + list(more)
-            results = []
-            for start in range(0, len(pairs), args.jobs):
-                with ThreadPoolExecutor(args.jobs) as pool:
-                    results += list(pool.map(one, enumerate(pairs[start:start + args.jobs])))
-            return results
-
-        chosen = {}       # level -> its units
-        ceiling = {}      # level -> the most strength it may have (set when a later level backs off)
-        backed = set()    # levels that already made the earlier ones weaker
-        level = 0
-        previous, previous_units = 0.0, None
-        while level < make_levels.LEVELS:
-            boss = (level + 1) % 5 == 0
-            if level < args.first or level > args.last or (args.bosses and not boss):
-                units = make_levels.level_units(level, scale[level], previous, previous_units)
-            else:
-                layouts = {}   # layout -> the factors that give it
-                for f in factors:
-                    units = make_levels.level_units(level, f, previous, previous_units)
-                    if boss or make_levels.strength(units) <= ceiling.get(level, math.inf) + 1e-9:
-                        layouts.setdefault(json.dumps(units), []).append(f)
-                keys = list(layouts)
-                goal = aim(level)
-                if args.bosses:
-                    # the boss against its neighbours as they are: a notch under both
-                    more = [(level - 1, json.dumps(chosen[level - 1]))]
-                    if level + 1 < make_levels.LEVELS:
-                        more.append((level + 1, json.dumps(make_levels.level_units(
-                            level + 1, scale[level + 1], previous, previous_units))))
-                    results = fight(level, keys, more)
-                    around = [r[0] for r in results[len(keys):]]
-                    results = results[:len(keys)]
-                    goal = max(BOSS_FLOOR, sum(around) / len(around) - BOSS_UNDER)
-                else:
-                    results = fight(level, keys)
-
-                def score(i):
-                    # up to BAND easier than the aim is as good as the aim; too hard counts double, as
-                    # a strong level raises the floor of every later one
-                    fs = layouts[keys[i]]
-                    miss = results[i][0] - goal
-                    return round(max(miss - BAND, -2 * miss, 0), 6), abs(fs[len(fs) // 2] - 1.0)
-
-                best = min(range(len(keys)), key=score)
-                win = results[best][0]
-                if not boss and win < goal - BACK_OFF and level not in backed:
-                    # Even the weakest layout the floor allows is too hard (the modelled player's
-                    # lines have just merged into a few big units): the earlier levels stop at the
-                    # strongest of their layouts this level still wins often enough.
-                    backed.add(level)
-                    earlier = [lv for lv in range(max(args.first, level - WINDOW), level)
-                               if (lv + 1) % 5 != 0 and make_levels.strength(chosen[lv]) < previous - 1e-9]
-                    olds = list(dict.fromkeys(json.dumps(chosen[lv]) for lv in earlier))
-                    if olds:
-                        old_results = fight(level, olds)
-                        fits = [i for i, r in enumerate(old_results) if r[0] >= goal]
-                        pick = max(fits, key=lambda i: make_levels.strength(json.loads(olds[i]))) if fits else \
-                            max(range(len(olds)), key=lambda i: old_results[i][0])
-                        cap = make_levels.strength(json.loads(olds[pick]))
-                        restart = min(lv for lv in earlier if json.dumps(chosen[lv]) == olds[pick]) + 1
-                        for lv in range(restart, level + 1):
-                            ceiling[lv] = min(ceiling.get(lv, math.inf), cap)
-                        print(f"{level:4} too hard ({win:.0%}) at the floor: levels {restart} .. {level} "
-                              f"at most {cap:.1f}", flush=True)
-                        level = restart
-                        previous, previous_units = 0.0, None
-                        for lv in range(level):
-                            u = chosen[lv]
-                            if (lv + 1) % 5 != 0:
-                                previous, previous_units = make_levels.strength(u), u
-                        continue
-                fs = layouts[keys[best]]
-                scale[level] = fs[len(fs) // 2]
-                units = json.loads(keys[best])
-                win, seconds, survivors = results[best]
-                print(f"{level:4} aim {goal:4.0%} win {win:4.0%} {seconds:5.1f}s {survivors:5.2f} "
-                      f"strength {make_levels.strength(units):7.1f} factor {scale[level]:.3f} "
-                      f"({len(keys)} layouts: " + " ".join(f"{r[0]:.0%}" for r in results) + ")", flush=True)
-                tune["scale"] = [round(x, 4) for x in scale]
-                make_levels.TUNE_FILE.write_text(json.dumps(tune, indent=1) + "\n")
-            chosen[level] = units
-            base["levelDatas"][level]["doiHinh"] = make_levels.place(units)
-            if not boss:
-                previous, previous_units = make_levels.strength(units), units
-            level += 1
+        if args.bonus:
+            shares = fit_bonus(sim, args, strengths, shares, pathlib.Path(scratch))
+        else:
+            strengths = fit_levels(sim, args, strengths, shares, pathlib.Path(scratch))
+    make_levels.write(make_levels.ASSETS, strengths, shares, sim.check, quiet=True)
 
 
 if __name__ == "__main__":

@@ -1,266 +1,251 @@
 // simulate: battles without drawing, stepped frame by frame at 60 frames a second through the real
-// battle scene (board, formations, units, decision). Either one level against a given formation, or
-// a range of levels against the formation a player who won every earlier level could afford then.
-// Prints, per level, the win rate, the mean battle length in game seconds and the mean survivors.
+// battle scene. The main mode is a campaign: modelled players (runs) start from a new profile and
+// fight their way through the levels in order, buying, merging and collecting the rewards as a
+// player does (Player.h, Campaign.h). Per level it prints how many runs came to it, the win rate of
+// all the battles fought there and of the first tries, the mean battle length in game seconds, the
+// mean survivors, and what the players brought (gold, the formation's worth in tier-one units).
 //
-//     simulate --level 4 --formation "Danh_Gan_3@2,2 Danh_Xa_2@4,0" --battles 50
-//     simulate --from 0 --to 20 --battles 20 --seed 1 --spend 0.8 --unmerged 1
+//     simulate --to 59 --runs 24 --seed 1                      a campaign through level 59
+//     simulate --to 9 --runs 24 --states DIR                   the same, the profiles kept in DIR/run-K,
+//     simulate --to 19 --states DIR                            ... and carried on from there
+//     simulate --level 20 --states DIR --battles 4             each saved player's first try at 20
+//     simulate --level 4 --formation "Danh_Gan_3@2,2 Danh_Xa_2@4,0" --battles 50   one formation
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
+#include "Campaign.h"
 #include "app/Session.h"
-#include "battle/GameManager.h"
 #include "battle/GameScene.h"
-#include "core/GameEvent.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
-#include "engine/app/Frame.h"
+#include "data/ItemType.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/PersistentData.h"
-#include "profile/User.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kStep = 1 / 60.f;
-constexpr float kMaxBattle = 180;  // game seconds; a battle still running then counts as a draw
-constexpr int kBaseGold = 288, kGoldInc = 128, kStartGold = 512;
-constexpr int kTiers = 10;
+constexpr int kDefaultRuns = 24;
 
-struct Unit {
-    bool ranged;
-    int tier;  // 0 for tier one
-};
-
-ItemID IdOf(const Unit& u) {
-    return static_cast<ItemID>(
-        (u.ranged ? static_cast<int>(ItemID::Danh_Xa_1) : static_cast<int>(ItemID::Danh_Gan_1)) + u.tier);
+// A whole number and nothing else.
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
-// Gold of a player who has won levels 0 to level - 1, without the random parts of the rewards.
-long long GoldBefore(int level) {
-    long long gold = kStartGold;
-    for (int n = 1; n <= level; ++n) gold += n * 500LL + 800;
-    return gold;
-}
-
-// Merges equal units until none pair up, as a player merging everything would.
-void MergeAll(std::vector<Unit>& units) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < units.size() && !merged; ++i)
-            for (size_t j = i + 1; j < units.size() && !merged; ++j)
-                if (units[i].ranged == units[j].ranged && units[i].tier == units[j].tier &&
-                    units[i].tier + 1 < kTiers) {
-                    ++units[i].tier;
-                    units.erase(units.begin() + static_cast<long>(j));
-                    merged = true;
-                }
-    }
-}
-
-struct Economy {
-    double spend = 0.8;  // share of the rewards that goes on units; the rest buys heroes and skills
-    int unmerged = 1;    // latest purchases of each kind still waiting for their partner
-};
-
-// The new profile's two units, then tier-one purchases from the spent share of the rewards at the
-// rising price of each kind, the cheaper kind first (melee on ties), merging as it goes and never
-// more than the 15 player slots. A real player is a purchase or two behind on merging, which costs
-// no strength but takes slots and leaves weak units to soak the first hits.
-std::vector<Unit> Affordable(int level, const Economy& economy) {
-    std::vector<Unit> units{{true, 0}, {false, 0}};
-    long long gold = static_cast<long long>(economy.spend * static_cast<double>(GoldBefore(level)));
-    long long melee = kBaseGold, ranged = kBaseGold;
-    int boughtMelee = 0, boughtRanged = 0;
-    while (true) {
-        const bool buyRanged = ranged < melee;
-        long long& price = buyRanged ? ranged : melee;
-        if (gold < price) break;
-        units.push_back({buyRanged, 0});
-        MergeAll(units);
-        if (units.size() > 15) {
-            units.pop_back();
-            break;
-        }
-        gold -= price;
-        price += kGoldInc;
-        ++(buyRanged ? boughtRanged : boughtMelee);
-    }
-    // Take the latest purchases back out of the merged line and stand them beside it.
-    for (const bool ranged : {false, true}) {
-        std::vector<Unit> rebuilt, others;
-        long long count = 0;  // the kind's line as a count of tier-one units
-        for (const Unit& u : units)
-            if (u.ranged == ranged)
-                count += 1LL << u.tier;
-            else
-                others.push_back(u);
-        const long long held = std::min<long long>(economy.unmerged, ranged ? boughtRanged : boughtMelee);
-        for (int t = 0; t < kTiers; ++t)
-            if ((count - held) >> t & 1) rebuilt.push_back({ranged, t});
-        for (long long j = 0; j < held; ++j) rebuilt.push_back({ranged, 0});
-        if (others.size() + rebuilt.size() > 15) continue;
-        units = others;
-        units.insert(units.end(), rebuilt.begin(), rebuilt.end());
-    }
-    return units;
-}
-
-// Melee to the front rows (2, then 1, then 0), ranged to the back (0, then 1, then 2), strongest first.
-DoiHinh Place(std::vector<Unit> units) {
-    std::stable_sort(units.begin(), units.end(),
-                     [](const Unit& a, const Unit& b) { return a.tier > b.tier; });
-    bool taken[5][3] = {};
-    DoiHinh formation;
-    for (const Unit& u : units) {
-        const int rows[3] = {u.ranged ? 0 : 2, 1, u.ranged ? 2 : 0};
-        bool placed = false;
-        for (int row : rows)
-            for (int x : {2, 1, 3, 0, 4})
-                if (!placed && !taken[x][row]) {
-                    taken[x][row] = placed = true;
-                    formation.quanIDs.push_back(IdOf(u));
-                    formation.quanSlots.push_back({x, row});
-                }
-    }
-    return formation;
-}
-
-// "Danh_Gan_3@2,2 Danh_Xa_2@4,0"
-std::optional<DoiHinh> ParseFormation(const std::string& text) {
+// "Danh_Gan_3@2,2 Danh_Xa_2@4,0": units on the player's side of the board, one to a slot. What is
+// wrong with the text goes to `error`.
+std::optional<DoiHinh> ParseFormation(const std::string& text, std::string& error) {
     DoiHinh formation;
     std::istringstream in(text);
     for (std::string entry; in >> entry;) {
-        const auto at = entry.find('@'), comma = entry.find(',');
-        if (at == std::string::npos || comma == std::string::npos || comma < at) return std::nullopt;
-        const auto id = ParseItemID(entry.substr(0, at));
-        if (!id) return std::nullopt;
-        try {
-            formation.quanIDs.push_back(*id);
-            formation.quanSlots.push_back(
-                {std::stoi(entry.substr(at + 1, comma - at - 1)), std::stoi(entry.substr(comma + 1))});
-        } catch (const std::exception&) {
+        const auto at = entry.find('@'), comma = entry.find(',', at == std::string::npos ? 0 : at);
+        if (at == std::string::npos || comma == std::string::npos) {
+            error = "\"" + entry + "\" is not ID@x,y";
             return std::nullopt;
         }
+        const auto id = ParseItemID(entry.substr(0, at));
+        if (!id || !(ItemType::IsMeele(*id) || ItemType::IsRange(*id))) {
+            error = "\"" + entry.substr(0, at) + "\" is not a unit";
+            return std::nullopt;
+        }
+        const auto x = ParseInt(std::string_view(entry).substr(at + 1, comma - at - 1));
+        const auto y = ParseInt(std::string_view(entry).substr(comma + 1));
+        if (!x || !y) {
+            error = "\"" + entry + "\" has no whole-number x,y";
+            return std::nullopt;
+        }
+        if (!DoiHinh::OnPlayerSide({*x, *y})) {
+            error = "\"" + entry + "\" is not on the player's side (x 0 to " +
+                    std::to_string(DoiHinh::kColumns - 1) + ", y 0 to " +
+                    std::to_string(DoiHinh::kPlayerRows - 1) + ")";
+            return std::nullopt;
+        }
+        if (std::ranges::find(formation.quanSlots, int2{*x, *y}) != formation.quanSlots.end()) {
+            error = "two units on " + std::to_string(*x) + "," + std::to_string(*y);
+            return std::nullopt;
+        }
+        formation.quanIDs.push_back(*id);
+        formation.quanSlots.push_back({*x, *y});
     }
-    return formation;
+    if (formation.quanIDs.empty()) error = "no unit";
+    return formation.quanIDs.empty() ? std::nullopt : std::optional(formation);
 }
 
 std::string Describe(const DoiHinh& formation) {
     std::string out;
     for (size_t i = 0; i < formation.quanIDs.size(); ++i)
-        out += (i ? " " : "") + ToString(formation.quanIDs[i]) + "@" +
+        out += (i ? " " : "") + std::string(ToString(formation.quanIDs[i])) + "@" +
                std::to_string(formation.quanSlots[i].x) + "," + std::to_string(formation.quanSlots[i].y);
     return out;
 }
 
-struct Outcome {
-    GameState end;
-    float seconds;
-    int playerLeft, enemyLeft;
-};
+// The run folders of a state folder: run-0, run-1, ... as far as they go, or `runs` of them.
+std::vector<fs::path> RunFolders(const fs::path& states, int runs) {
+    std::vector<fs::path> out;
+    for (int k = 0; runs > 0 ? k < runs : fs::exists(states / ("run-" + std::to_string(k))); ++k)
+        out.push_back(states / ("run-" + std::to_string(k)));
+    return out;
+}
 
-Outcome Battle(int level, const DoiHinh& formation) {
-    User& user = User::Instance();
-    user.Set(ItemID::PlayingLevel, level);
-    user.doiHinh() = formation;
-    engine::SceneManager::LoadSceneNow("GameScene");
-    engine::Frame::Step(kStep);
-    GameScene* screen = GameScene::main();
-    GameManager* manager = GameManager::Instance();
-    if (!screen || !manager) return {GameState::Prepare, 0, 0, 0};
-    screen->OnStart();
-    int frames = 0;
-    while (manager->state() == GameState::Playing && frames * kStep < kMaxBattle) {
-        engine::Frame::Step(kStep);
-        ++frames;
+double Share(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0; }
+double Mean(double sum, int count) { return count > 0 ? sum / count : 0; }
+
+void PrintTable(const Campaign& campaign, bool formations) {
+    std::printf("%5s %5s %4s %5s %7s %6s %6s %7s %9s %7s %8s %7s %6s %5s\n", "level", "shown", "boss", "runs",
+                "battles", "win%", "first%", "seconds", "survivors", "enemies", "gold", "worth", "videos",
+                "stuck");
+    for (const auto& [level, t] : campaign.levels()) {
+        std::printf("%5d %5d %4s %5d %7d %5.1f%% %5.1f%% %7.1f %9.2f %7.2f %8.0f %7.1f %6.2f %5d", level,
+                    level + 1, (level + 1) % 5 == 0 ? "boss" : "", t.arrivals, t.battles,
+                    Share(t.wins, t.battles), Share(t.firstWins, t.arrivals), Mean(t.seconds, t.battles),
+                    Mean(t.survivors, t.battles), Mean(t.enemyLeft, t.battles), Mean(t.gold, t.arrivals),
+                    Mean(t.worth, t.arrivals), Mean(t.videos, t.arrivals), t.stuck);
+        const auto f = campaign.formations().find(level);
+        if (formations && f != campaign.formations().end()) std::printf("  %s", Describe(f->second).c_str());
+        std::printf("\n");
     }
-    return {manager->state(), frames * kStep, GameManager::LivingUnits(CharacterSide::Player),
-            GameManager::LivingUnits(CharacterSide::Enemy)};
+    const BonusTally& bonus = campaign.bonus();
+    if (bonus.offered > 0)
+        std::printf("bonus levels: %d offered, %d played, %d won\n", bonus.offered, bonus.played, bonus.wins);
+}
+
+void WriteJson(const Campaign& campaign, const fs::path& file) {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const auto& [level, t] : campaign.levels())
+        levels.push_back({{"level", level},
+                          {"runs", t.arrivals},
+                          {"battles", t.battles},
+                          {"wins", t.wins},
+                          {"firstWins", t.firstWins},
+                          {"draws", t.draws},
+                          {"stuck", t.stuck},
+                          {"seconds", Mean(t.seconds, t.battles)},
+                          {"survivors", Mean(t.survivors, t.battles)},
+                          {"enemies", Mean(t.enemyLeft, t.battles)},
+                          {"gold", Mean(t.gold, t.arrivals)},
+                          {"worth", Mean(t.worth, t.arrivals)},
+                          {"videos", Mean(t.videos, t.arrivals)}});
+    const BonusTally& bonus = campaign.bonus();
+    const nlohmann::json out = {
+        {"levels", levels},
+        {"bonus", {{"offered", bonus.offered}, {"played", bonus.played}, {"wins", bonus.wins}}}};
+    std::ofstream(file) << out.dump(1) << "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Battles without drawing: win rate, battle length and survivors per level");
-    std::optional<int> level, from, to;
-    std::string formationText;
-    int battles = 20;
-    Economy economy;
-    std::uint64_t seed = 1;
-    app.add_option("--level", level, "one level (counted from 0)");
-    app.add_option("--formation", formationText,
-                   "the player's units, \"ID@x,y ...\" (default: what the economy affords)");
-    app.add_option("--from", from, "first level of a range");
-    app.add_option("--to", to, "last level of a range");
-    app.add_option("--battles", battles, "battles per level")->check(CLI::Range(1, 100000));
-    app.add_option("--spend", economy.spend, "share of the rewards spent on units")
-        ->check(CLI::Range(0.0, 1.0));
-    app.add_option("--unmerged", economy.unmerged, "latest purchases of each kind left unmerged")
-        ->check(CLI::Range(0, 4));
-    app.add_option("--seed", seed, "seed of the first battle; each later battle adds 1");
+    CLI::App app("Battles without drawing: modelled players through the levels, or one level");
+    std::optional<int> level, to, bonus;
+    std::string formationText, statesText, jsonText;
+    int battles = 1, runs = 0;
+    bool showFormations = false, noSkills = false, log = false;
+    Campaign::Options options;
+    Habits& habits = options.habits;
+    app.add_option("--to", to, "campaign: play every run until it has won this level (counted from 0)");
+    app.add_option("--runs", runs, "players (default: the runs in --states, else 24)")
+        ->check(CLI::Range(1, 10000));
+    app.add_option("--states", statesText,
+                   "folder of the runs' profiles (run-K): kept after a campaign, read by --level");
+    app.add_option("--level", level, "one level: each run in --states tries it, or --formation fights it");
+    app.add_option("--bonus", bonus, "one bonus level, fought --battles times on a new profile");
+    app.add_option("--formation", formationText, "with --level: the player's units, \"ID@x,y ...\"");
+    app.add_option("--battles", battles, "with --level or --bonus: battles per run or formation")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--seed", options.seed, "seed of the battles and the players' draws");
+    app.add_option("--max-tries", options.maxAttempts, "tries at one level before a run gives up")
+        ->check(CLI::Range(1, 100000));
+    const std::tuple<const char*, double*, const char*> shares[] = {
+        {"--spin-video", &habits.spinVideo, "share of spins claimed with a video"},
+        {"--chest-video", &habits.chestVideo, "share of chests opened with a video"},
+        {"--hero-video", &habits.heroVideo, "share of new-hero gold taken with a video"},
+        {"--bonus-video", &habits.bonusVideo, "share of bonus levels played for a video"},
+        {"--skill-share", &habits.skillShare, "share of the gold earned spent on skill upgrades"},
+    };
+    for (const auto& [name, share, help] : shares)
+        app.add_option(name, *share, help)->check(CLI::Range(0.0, 1.0));
+    app.add_option("--unit-videos", habits.unitVideos, "videos per battle for two units when gold is short")
+        ->check(CLI::Range(0, 100));
+    app.add_option("--merge-up-to", habits.mergeUpTo, "the highest tier the player merges to")
+        ->check(CLI::Range(1, 10));
+    app.add_flag("--no-skills", noSkills, "the player never unlocks a skill");
+    app.add_option("--json", jsonText, "also write the per-level figures to this file");
+    app.add_flag("--formations", showFormations, "print the formation the last run brought to each level");
+    app.add_flag("--log", log, "print the game's log lines too");
     CLI11_PARSE(app, argc, argv);
-    if (level.has_value() == (from.has_value() || to.has_value()) || from.has_value() != to.has_value() ||
-        (from && *from > *to) || (level && *level < 0) || (from && *from < 0)) {
-        std::fprintf(stderr, "simulate: give --level N, or --from A --to B with 0 <= A <= B\n");
+    habits.skills = !noSkills;
+    const bool givenFormation = app.count("--formation") > 0;
+    const bool fight = level && givenFormation, probe = level && !givenFormation;
+    if (int(level.has_value()) + int(to.has_value()) + int(bonus.has_value()) != 1 || (level && *level < 0) ||
+        (to && *to < 0) || (bonus && *bonus < 0) || (probe && statesText.empty()) ||
+        (givenFormation && !level) || (app.count("--battles") > 0 && !level && !bonus)) {
+        std::fprintf(stderr,
+                     "simulate: give --to B (a campaign), --level N --states DIR, --level N --formation F or "
+                     "--bonus N\n");
         return 2;
     }
     std::optional<DoiHinh> given;
-    if (!formationText.empty() && !(given = ParseFormation(formationText))) {
-        std::fprintf(stderr, "simulate: cannot read the formation \"%s\" (ID@x,y separated by spaces)\n",
-                     formationText.c_str());
+    std::string error;
+    if (fight && !(given = ParseFormation(formationText, error))) {
+        std::fprintf(stderr, "simulate: cannot read the formation \"%s\": %s (ID@x,y separated by spaces)\n",
+                     formationText.c_str(), error.c_str());
         return 2;
     }
 
-    const std::filesystem::path assets = engine::Assets::FindDefaultRoot(argv[0]);
+    const fs::path assets = engine::Assets::FindDefaultRoot(argv[0]);
     if (assets.empty()) {
         std::fprintf(stderr, "simulate: content folder not found\n");
         return 1;
     }
     engine::Assets::SetRoot(assets);
-    // A scratch profile: a simulation never touches the player's saved game.
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("ml-simulate-" + std::to_string(::getpid()));
-    engine::PersistentData::SetFolder(data);
-    engine::PersistentData::Prepare();
     engine::AtomicFile::SetSyncEnabled(false);
-    engine::Log::SetQuiet(true);
+    engine::Log::SetQuiet(!log);
     PhysicsLayers::Register();
-    User::Instance().Init();
     GameScene::unitOptions = {false, false};
     engine::SceneManager::Register("GameScene", GameScene::Build);
+    // Scratch profiles: a simulation never touches the player's saved game.
+    const fs::path scratch = fs::temp_directory_path() / ("ml-simulate-" + std::to_string(::getpid()));
+    const fs::path states = statesText.empty() ? scratch : fs::path(statesText);
 
-    std::printf("%5s %6s %7s %8s %9s %9s  %s\n", "level", "wins", "draws", "seconds", "survivors",
-                "enemyLeft", "formation");
-    const int first = level ? *level : *from, last = level ? *level : *to;
-    for (int lv = first; lv <= last; ++lv) {
-        const DoiHinh formation = given ? *given : Place(Affordable(lv, economy));
-        int wins = 0, draws = 0, survivors = 0, enemyLeft = 0;
-        double seconds = 0;
-        for (int b = 0; b < battles; ++b) {
-            Session::Reset(seed + static_cast<std::uint64_t>(b));  // each battle as in a new process
-            const Outcome o = Battle(lv, formation);
-            wins += o.end == GameState::Win;
-            draws += o.end == GameState::Playing;
-            survivors += o.playerLeft;
-            enemyLeft += o.enemyLeft;
-            seconds += o.seconds;
+    Campaign campaign(options);
+    if (fight) {
+        for (int b = 0; b < battles; ++b) campaign.Fight(*level, *given, b);
+    } else if (bonus) {
+        for (int b = 0; b < battles; ++b) campaign.FightBonus(*bonus, b);
+    } else if (probe) {
+        const std::vector<fs::path> folders = RunFolders(states, runs);
+        if (folders.empty()) {
+            std::fprintf(stderr, "simulate: no run-0 in %s\n", states.string().c_str());
+            return 2;
         }
-        std::printf("%5d %5.0f%% %7d %8.1f %9.2f %9.2f  %s\n", lv + 1, 100.0 * wins / battles, draws,
-                    seconds / battles, static_cast<double>(survivors) / battles,
-                    static_cast<double>(enemyLeft) / battles, Describe(formation).c_str());
+        for (size_t k = 0; k < folders.size(); ++k) campaign.Probe(static_cast<int>(k), folders[k], battles);
+    } else {
+        std::vector<fs::path> folders = RunFolders(states, runs);
+        if (folders.empty()) folders = RunFolders(states, kDefaultRuns);
+        for (size_t k = 0; k < folders.size(); ++k) campaign.Play(static_cast<int>(k), folders[k], *to);
     }
+    PrintTable(campaign, showFormations || fight);
+    if (!jsonText.empty()) WriteJson(campaign, jsonText);
+    Session::Reset();
     engine::SceneManager::UnloadAll();
-    std::filesystem::remove_all(data);
+    fs::remove_all(scratch);
     return 0;
 }

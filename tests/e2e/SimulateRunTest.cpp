@@ -1,0 +1,158 @@
+// The simulator's campaign, on which the level curve is fitted: modelled players through the first
+// levels, each with a profile of its own that the next invocation can carry on from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimulateRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ml-e2e-simulate-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The per-level figures of one invocation.
+    nlohmann::json Run(const std::string& arguments) {
+        const fs::path out = dir / "figures.json";
+        fs::remove(out);
+        const RunResult run = RunProgram("simulate", arguments + " --json " + out.string());
+        EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.output;
+        std::ifstream in(out);
+        const nlohmann::json figures = nlohmann::json::parse(in, nullptr, false);
+        return figures.is_object() ? figures["levels"] : nlohmann::json::array();
+    }
+
+    // Every file under `folder` with its bytes.
+    static std::map<std::string, std::string> Files(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                out[fs::relative(entry.path(), folder).string()] = bytes.str();
+            }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SimulateRun, TheCampaignPlayerWinsTheFirstLevels) {
+    // The first ten levels are there to be won: a new player loses one of them seldom, and never
+    // for long.
+    const nlohmann::json levels = Run("--to 9 --runs 4 --seed 11");
+    ASSERT_EQ(levels.size(), 10u) << levels.dump(1);
+    int firstWins = 0, arrivals = 0;
+    for (const nlohmann::json& level : levels) {
+        EXPECT_EQ(level["runs"], 4) << level.dump();
+        EXPECT_EQ(level["stuck"], 0) << level.dump();
+        EXPECT_LE(level["battles"].get<int>(), 6) << "more than two lost battles at " << level.dump();
+        firstWins += level["firstWins"].get<int>();
+        arrivals += level["runs"].get<int>();
+    }
+    EXPECT_GE(firstWins * 10, arrivals * 9) << firstWins << " of " << arrivals << " first tries won";
+}
+
+TEST_F(SimulateRun, ABadCommandLineIsRefusedWithItsReason) {
+    struct Case {
+        const char* arguments;
+        const char* reason;  // part of what the refusal says
+    };
+    const Case cases[] = {
+        {"", "give --to B"},
+        {"--to 3 --level 3 --states x", "give --to B"},
+        {"--to -1", "give --to B"},
+        {"--level 3", "give --to B"},  // a probe needs the saved runs
+        {"--to 3 --formation Danh_Gan_1@2,2", "give --to B"},
+        {"--to 3 --battles 2", "give --to B"},
+        {"--to 3 --runs 0", "--runs"},
+        {"--to 3 --spin-video 1.5", "--spin-video"},
+        {"--to 3 --merge-up-to 11", "--merge-up-to"},
+        {"--to three", "--to"},
+        {"--to 3 --bogus", "--bogus"},
+        {"--level 3 --formation Gold@1,1", "\"Gold\" is not a unit"},
+        {"--level 3 --formation Danh_Gan_1@2,3", "not on the player's side"},
+        {"--level 3 --formation Danh_Gan_1@5,0", "not on the player's side"},
+        {"--level 3 --formation Danh_Gan_1@-1,0", "not on the player's side"},
+        {"--level 3 --formation Danh_Gan_1@2,1x", "no whole-number x,y"},
+        {"--level 3 --formation Danh_Gan_1@2", "is not ID@x,y"},
+        {"--level 3 --formation 'Danh_Gan_1@2,2 Danh_Xa_1@2,2'", "two units on 2,2"},
+        {"--level 3 --formation ''", "no unit"},
+        {"--level 3 --states " ML_ASSETS_DIR, "no run-0"},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = dir / "figures.json";
+        fs::remove(out);
+        const RunResult run = RunProgram("simulate", std::string(c.arguments) + " --json " + out.string());
+        EXPECT_NE(run.exitCode, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(out)) << c.arguments << ": figures of a refused run";
+    }
+}
+
+TEST_F(SimulateRun, TheSameSeedPlaysTheSameCampaign) {
+    const nlohmann::json one = Run("--to 6 --runs 3 --seed 5");
+    ASSERT_EQ(one.size(), 7u) << one.dump(1);
+    EXPECT_EQ(Run("--to 6 --runs 3 --seed 5"), one);
+    EXPECT_NE(Run("--to 6 --runs 3 --seed 6"), one) << "another seed, other spins and battles";
+}
+
+TEST_F(SimulateRun, RunsCarriedOnFromTheirFoldersPlayAsInOneGo) {
+    const nlohmann::json whole = Run("--to 6 --runs 3 --seed 5");
+    const std::string states = " --seed 5 --states " + (dir / "runs").string();
+    const nlohmann::json first = Run("--to 2 --runs 3" + states);
+    const nlohmann::json rest = Run("--to 6" + states);
+    ASSERT_EQ(whole.size(), 7u);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(rest.size(), 4u) << "the runs go on from level 3";
+    for (int level = 0; level <= 6; ++level)
+        EXPECT_EQ(level < 3 ? first[level] : rest[level - 3], whole[level]) << "level " << level;
+}
+
+TEST_F(SimulateRun, AProbeKeepsNothingAndTheFormationOnlyGrows) {
+    const std::string states = " --seed 5 --states " + (dir / "runs").string();
+    const nlohmann::json played = Run("--to 5 --runs 3" + states);
+    const auto before = Files(dir / "runs");
+    const nlohmann::json probe = Run("--level 6 --battles 2" + states);
+    ASSERT_EQ(probe.size(), 1u);
+    EXPECT_EQ(probe[0]["battles"], 6) << "two first tries of each of the three runs";
+    EXPECT_EQ(Files(dir / "runs"), before) << "a probe fights from copies of the runs";
+
+    // Units are never lost: what the formation is worth on arrival never falls from level to level.
+    double worth = 0;
+    for (const nlohmann::json& level : played) {
+        EXPECT_EQ(level["runs"], 3) << level.dump();
+        EXPECT_GE(level["worth"].get<double>(), worth) << level.dump();
+        worth = level["worth"];
+    }
+}
+
+TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {
+    // The line makes the unit of the chain's length as its tier, and every hit a unit takes
+    // restarts its hit reaction: enemies sized for a higher tier, or a crowd, would beat it.
+    std::ifstream in(fs::path(ML_ASSETS_DIR) / "data/Managers/GridCreator.json");
+    const nlohmann::json registry = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(registry.is_object());
+    ASSERT_FALSE(registry["levelBonusDatas"].empty());
+    for (const nlohmann::json& entry : registry["levelBonusDatas"]) {
+        const int level = entry["level"];
+        const nlohmann::json figures = Run("--bonus " + std::to_string(level) + " --seed 1");
+        ASSERT_EQ(figures.size(), 1u) << level;
+        EXPECT_EQ(figures[0]["wins"], 1) << "bonus level " << level << ": " << figures[0].dump();
+    }
+}

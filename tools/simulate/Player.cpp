@@ -1,0 +1,202 @@
+#include "Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "battle/GameManager.h"
+#include "battle/GameScene.h"
+#include "battle/LevelPrefab.h"
+#include "battle/Slot.h"
+#include "data/ItemType.h"
+#include "engine/app/Frame.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "profile/SkillTable.h"
+#include "profile/User.h"
+#include "profile/UserSkill.h"
+
+namespace {
+
+constexpr float kStep = 1 / 60.f;
+constexpr int kMostPresses = 500;
+
+// Tier of a unit, 1 for the first of its kind's merge order; 0 for no unit tier.
+int Tier(ItemID id) {
+    for (const auto* order : {&ItemType::meelesMergeOrder(), &ItemType::rangesMergeOrder()}) {
+        const auto it = std::ranges::find(*order, id);
+        if (it != order->end()) return static_cast<int>(it - order->begin()) + 1;
+    }
+    return 0;
+}
+
+// How well a slot suits a unit: melee as far forward as it goes, ranged as far back, each nearer the
+// middle column first.
+int Placing(const Slot& slot, ItemID id) {
+    const int2 p = slot.position();
+    const int row = ItemType::IsRange(id) ? -p.y : p.y;
+    return row * 10 - std::abs(p.x - 2);
+}
+
+bool Shown(const engine::Ref<engine::Button>& ref) {
+    const engine::Button* button = ref.get();
+    return button && button->gameObject().activeInHierarchy();
+}
+
+std::vector<Slot*> PlayerSlotsWithUnits() {
+    std::vector<Slot*> out;
+    for (const auto& ref : Slot::allPlayerSlots)
+        if (Slot* slot = ref.get(); slot && slot->content()) out.push_back(slot);
+    return out;
+}
+
+}  // namespace
+
+bool Player::Chance(double share) { return std::uniform_real_distribution<double>(0, 1)(rng_) < share; }
+
+void Player::UnlockSkills() {
+    if (!habits_.skills) return;
+    User& user = User::Instance();
+    const std::int32_t shown = user[ItemID::PlayingLevel] + 1;
+    for (const SkillInfo& row : SkillTable::dictSkillsInfo) {
+        if (row.id == ItemID::Skill_None || shown < row.levelToUnlock) continue;
+        UserSkill* skill = user.GetSkill(row.id);
+        if (!skill || skill->Unlocked()) continue;
+        while (skill->AdsWatched() < skill->AdsToUnlock()) {
+            skill->SetAdsWatched(skill->AdsWatched() + 1);
+            CountVideo();
+        }
+        user.UnlockSkill(row.id);
+        user.SetNextSkill(user.NextSkill() + 1);
+    }
+}
+
+std::int64_t Player::UpgradeSkills(std::int64_t earned, std::int64_t spentBefore) {
+    User& user = User::Instance();
+    std::int64_t spent = 0;
+    for (;;) {
+        UserSkill* cheapest = nullptr;
+        for (const SkillInfo& row : SkillTable::dictSkillsInfo) {
+            UserSkill* skill = row.id == ItemID::Skill_None ? nullptr : user.GetSkill(row.id);
+            if (skill && skill->Unlocked() && skill->CurrentLevel() < UserSkill::MaxSkillLevel &&
+                (!cheapest || skill->GoldUpgrade() < cheapest->GoldUpgrade()))
+                cheapest = skill;
+        }
+        if (!cheapest) return spent;
+        const std::int32_t price = cheapest->GoldUpgrade();
+        const double share = habits_.skillShare * static_cast<double>(earned);
+        if (static_cast<double>(spentBefore + spent + price) > share || user[ItemID::Gold] < price)
+            return spent;
+        user.Set(ItemID::Gold, user[ItemID::Gold] - price);
+        user.UpgradeSkill(cheapest->id);
+        cheapest->SetGoldUpgrade(price + cheapest->GetGoldInc());
+        spent += price;
+    }
+}
+
+void Player::Prepare(GameScene& screen, GameManager& manager, const std::function<void()>& settle) {
+    int videosLeft = habits_.unitVideos;
+    // A purchase that changes nothing must not keep the player pressing.
+    for (int presses = 0; presses < kMostPresses; ++presses) {
+        while (MergeOne(manager)) settle();
+        if (!BuyOne(screen, videosLeft)) break;
+        settle();
+    }
+}
+
+void Player::Tutorial(GameScene& screen, GameManager& manager, bool ranged,
+                      const std::function<void()>& settle) {
+    const engine::Ref<engine::Button>& buy = ranged ? screen.btnBuyRange : screen.btnBuyMeele;
+    if (!Shown(buy)) return;
+    if (User::Instance()[ItemID::Gold] < (ranged ? screen.rangeGold : screen.meeleGold)) CountVideo();
+    buy->Click();
+    settle();
+    if (MergeOne(manager)) settle();
+}
+
+void Player::PressBattle(GameScene& screen) {
+    if (engine::Button* play = screen.btnPlay.get(); play && play->gameObject().activeInHierarchy())
+        play->Click();
+    else
+        screen.OnStart();
+}
+
+bool Player::MergeOne(GameManager& manager) {
+    std::map<ItemID, std::vector<Slot*>> equal;
+    for (Slot* slot : PlayerSlotsWithUnits()) {
+        const ItemID id = slot->content()->id;
+        if (ItemType::CanMerge(id) && Tier(ItemType::NextMerge(id)) <= habits_.mergeUpTo)
+            equal[id].push_back(slot);
+    }
+    std::vector<Slot*>* pair = nullptr;
+    for (auto& [id, slots] : equal)
+        if (slots.size() >= 2 && (!pair || Tier(id) < Tier(pair->front()->content()->id))) pair = &slots;
+    if (!pair) return false;
+    const ItemID id = pair->front()->content()->id;
+    std::ranges::stable_sort(
+        *pair, [id](const Slot* a, const Slot* b) { return Placing(*a, id) > Placing(*b, id); });
+    Slot& to = *pair->front();
+    Slot& from = *pair->back();
+    Drag(manager, from, to);
+    const MainCharacter* merged = to.content();
+    return merged && merged->id == ItemType::NextMerge(id) && !from.content();
+}
+
+bool Player::BuyOne(GameScene& screen, int& videosLeft) {
+    const std::int32_t gold = User::Instance()[ItemID::Gold];
+    struct Offer {
+        engine::Ref<engine::Button> button;
+        std::int32_t price;
+    };
+    std::vector<Offer> offers;
+    if (Shown(screen.btnBuyMeele)) offers.push_back({screen.btnBuyMeele, screen.meeleGold});
+    if (Shown(screen.btnBuyRange)) offers.push_back({screen.btnBuyRange, screen.rangeGold});
+    if (offers.empty()) return false;  // no free slot
+    std::ranges::stable_sort(offers, {}, &Offer::price);
+    for (const Offer& offer : offers)
+        if (gold >= offer.price) {
+            offer.button->Click();
+            return true;
+        }
+    if (videosLeft <= 0) return false;
+    --videosLeft;
+    CountVideo();
+    offers.front().button->Click();  // the screen shows it as a video for two units
+    return true;
+}
+
+void Player::DrawMergeLine(GameManager& manager) {
+    std::map<ItemID, std::vector<Slot*>> equal;
+    for (Slot* slot : PlayerSlotsWithUnits()) equal[slot->content()->id].push_back(slot);
+    const std::vector<Slot*>* line = nullptr;
+    for (const auto& [id, slots] : equal)
+        if (!line || slots.size() > line->size()) line = &slots;
+    if (!line || line->size() < 2) return;
+    std::vector<engine::Vec3> points;
+    for (const Slot* slot : *line) points.push_back(slot->transform().position());
+    Frame([&] { engine::Input::PointerDown(OnScreen(manager, points.front())); });
+    for (size_t i = 1; i < points.size(); ++i)
+        Frame([&] { engine::Input::PointerMove(OnScreen(manager, points[i])); });
+    Frame([] { engine::Input::PointerUp(engine::Input::mousePosition()); });
+}
+
+void Player::Drag(GameManager& manager, Slot& from, Slot& to) {
+    const engine::Vec3 start = from.transform().position(), end = to.transform().position();
+    Frame([&] { engine::Input::PointerDown(OnScreen(manager, start)); });
+    Frame([&] { engine::Input::PointerMove(OnScreen(manager, start + (end - start) * 0.5f)); });
+    Frame([&] { engine::Input::PointerMove(OnScreen(manager, end)); });
+    Frame([] { engine::Input::PointerUp(engine::Input::mousePosition()); });
+}
+
+void Player::Frame(const std::function<void()>& feed) {
+    engine::Input::BeginFrame();
+    if (feed) feed();
+    engine::Frame::Step(kStep);
+}
+
+engine::Vec2 Player::OnScreen(const GameManager& manager, engine::Vec3 world) {
+    const engine::Camera* camera = manager.mainCamera.get();
+    return camera ? camera->WorldToScreen(world) : engine::Vec2{};
+}
