@@ -10,10 +10,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "profile/User.h"
+#include "units/BaseCharacterController.h"
 #include "units/BattleStock.h"
 #include "units/CharacterAnim.h"
 #include "units/DirectionUtil.h"
 #include "units/DmgItem.h"
+#include "units/SpecialAttackTask.h"
 
 using Vestrel::GameCore::ContentPoolable;
 
@@ -151,3 +153,12 @@ void MainCharacter::SetSide(CharacterSide side) {
 }
 
 Vec3 MainCharacter::BellyPosition() const { return boneBung ? boneBung->position() : transform().position(); }
+
+void MainCharacter::AttackDamages(std::vector<int>& out) const {
+    if (!data) return;
+    out.push_back(data->baseAtk);
+    if (const auto* controller = GetModule<Taviron::BaseCharacterController>())
+        for (const Taviron::CharacterTask* task : controller->taskList)
+            if (const auto* special = dynamic_cast<const Taviron::SpecialAttackTask*>(task))
+                out.push_back(special->StrikeDamage(data->baseAtk));
+}

@@ -81,6 +81,9 @@ public:
     void SetSide(CharacterSide side);
     // The point projectiles aim at: the belly point, or the unit's position without one.
     engine::Vec3 BellyPosition() const;
+    // The damages its attacks strike with, appended to `out`: its attack, and the share of it a
+    // special attack strikes with.
+    void AttackDamages(std::vector<int>& out) const;
 
     void Awake() override;
     void Update() override;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <set>
+#include <string>
 
 #include "UnitFixture.h"
 #include "core/ContentPoolable.h"
@@ -14,8 +16,11 @@
 #include "data/ItemID.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Text.h"
 #include "units/BaseCharacterController.h"
 #include "units/CharacterStunTask.h"
+#include "units/DmgItem.h"
+#include "units/NumberUtils.h"
 #include "units/SKill_Ice_Hit.h"
 #include "units/SkillCAB.h"
 #include "units/SkillGUN.h"
@@ -26,6 +31,10 @@ using Vestrel::GameCore::ContentPoolable;
 
 namespace {
 struct BattleAllocation : UnitFixture {};
+// With the damage numbers, the bars and the pictures of projectiles and effects.
+struct DrawnBattle : UnitFixture {
+    UnitTemplates::Options Options() const override { return {false, true}; }
+};
 
 // The four opening skills as the battle screen casts them on this board (columns at x 0.2 + 1.4 c,
 // enemy rows at y 5, 6.2 and 7.4), inside walls for the ball, with half the enemies frozen.
@@ -59,6 +68,36 @@ void CastSkills() {
                 controller->AddTriggerTask(controller->stunTask);
 }
 }  // namespace
+
+// A drawn battle renders every damage number before it starts (a number first met mid-battle is
+// a text to rasterise): the skills' numbers from SkillTemplates::Damages, the units' from their
+// attack and the share of it a special attack strikes with. Every number the fight shows must be
+// one of those.
+TEST_F(DrawnBattle, EveryDamageNumberShownIsOneTheBattleRendersBeforeItStarts) {
+    SpawnArmies(true);
+    std::set<std::string> rendered;
+    const auto add = [&rendered](int dmg) { rendered.insert(NumberUtils::ToKMB(-dmg)); };
+    std::vector<int> damages;
+    for (MainCharacter* unit : Vestrel::GameCore::ILiveContent::GetAll<MainCharacter>())
+        unit->AttackDamages(damages);
+    // As CastSkills casts them.
+    const std::pair<ItemID, int> skills[] = {{ItemID::CAB, 25}, {ItemID::GUN, 200}, {ItemID::BALL, 150}};
+    for (const auto& [skill, dmg] : skills) SkillTemplates::Damages(skill, dmg, damages);
+    for (int dmg : damages) add(dmg);
+    add(10);  // the frost
+
+    CastSkills();
+    StartBattle();
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 12 * 60 && deaths[0] < 15 && deaths[1] < 15; ++frame) {
+        Step();
+        for (DmgItem* number : Vestrel::GameCore::ILiveContent::GetAll<DmgItem>())
+            if (number->showing && number->txtValue) shown.insert(number->txtValue->text);
+    }
+    EXPECT_GT(shown.size(), 5u) << "the skills and the special attacks struck";
+    for (const std::string& text : shown)
+        EXPECT_TRUE(rendered.count(text)) << text << " was not rendered before";
+}
 
 TEST_F(BattleAllocation, TheOpeningSkillsAllocateNothingAfterTheFirstSecond) {
     SpawnArmies();

@@ -21,6 +21,11 @@ std::vector<Collider2D*> Reserved(size_t n) {
     return list;
 }
 
+// The ray casts' scratch lists: they keep their room between casts, with enough for a crowded ray
+// from the program's start (not from its first cast, which may come in the middle of a battle).
+std::vector<Collider2D*> castInside = Reserved(kScratchColliders);
+std::vector<Collider2D*> castSeen = Reserved(kScratchColliders);
+
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
@@ -422,11 +427,9 @@ void Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int laye
     if (!(distance > 0)) distance = 0;  // negative and NaN cast nowhere
     distance = std::min(distance, 1e6f);
 
-    // Scratch lists keep their room between casts, with enough for a crowded ray from the start.
-    static std::vector<Collider2D*> inside = Reserved(kScratchColliders), seen = Reserved(kScratchColliders);
-    inside.clear();
-    CollectAtPoint(*s, origin, layerMask, inside);
-    for (Collider2D* c : inside) hits.push_back({c, origin, dir * -1.f, 0, 0});
+    castInside.clear();
+    CollectAtPoint(*s, origin, layerMask, castInside);
+    for (Collider2D* c : castInside) hits.push_back({c, origin, dir * -1.f, 0, 0});
 
     if (length > 1e-12f && distance > 0) {
         struct Cast : b2RayCastCallback {
@@ -455,10 +458,10 @@ void Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int laye
         return a.collider->contactId() < b.collider->contactId();
     });
     // A ray grazing a shape may meet it twice; the nearest meeting stands for it.
-    seen.clear();
+    castSeen.clear();
     std::erase_if(hits, [](const RaycastHit2D& h) {
-        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) return true;
-        seen.push_back(h.collider);
+        if (std::find(castSeen.begin(), castSeen.end(), h.collider) != castSeen.end()) return true;
+        castSeen.push_back(h.collider);
         return false;
     });
 }
