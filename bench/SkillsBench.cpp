@@ -21,6 +21,7 @@
 #include "app/Game.h"
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
+#include "battle/Loader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
@@ -59,7 +60,7 @@ void SkillBattle(engine::AppOptions::Mode mode, bool skills, const std::function
     options.frames = 100000;
     bool reloaded = false, started = false;
     int frame = 0;
-    long long before = 0;
+    long long before = 0, after = 0;
     Game::Run(options, "merge-legion", [&] {
         auto* scene = engine::SceneManager::FindObjectOfType<GameScene>();
         const GameManager* manager = GameManager::Instance();
@@ -78,6 +79,9 @@ void SkillBattle(engine::AppOptions::Mode mode, bool skills, const std::function
                 reloaded = true;
                 return true;
             }
+            // A player presses Battle once the loading cover has faded, as it takes the touches.
+            const Korvel::Core::Loader* loader = Korvel::Core::Loader::Instance();
+            if (!scene || !scene->ready() || (loader && loader->gameObject().activeSelf())) return true;
             scene->OnStart();
             started = true;
             return true;
@@ -87,13 +91,14 @@ void SkillBattle(engine::AppOptions::Mode mode, bool skills, const std::function
             before = AllocationCount();
             TraceAllocations(true);
         }
+        after = AllocationCount();  // the last battle frame's, not the game's shut-down
         return fight(frame);
     });
     TraceAllocations(false);
     GameScene::unitOptions = {};
-    allocsPerFrame = frame > kFirstSecond ? static_cast<double>(AllocationCount() - before) /
-                                                static_cast<double>(frame - kFirstSecond)
-                                          : 0;
+    allocsPerFrame = frame > kFirstSecond
+                         ? static_cast<double>(after - before) / static_cast<double>(frame - kFirstSecond)
+                         : 0;
 }
 
 void BM_SkillsRenderedFrame(benchmark::State& state) {

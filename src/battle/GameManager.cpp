@@ -26,10 +26,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Textures.h"
 #include "profile/User.h"
+#include "units/BaseCharacterController.h"
 #include "units/BattleContext.h"
 #include "units/CharacterAnim.h"
 #include "units/DmgItem.h"
 #include "units/MainCharacter.h"
+#include "units/SpecialAttackTask.h"
 
 namespace {
 
@@ -182,7 +184,13 @@ void GameManager::PrepareBattlePictures() {
     std::vector<int> damages;
     for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
         if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
-        if (unit->data) damages.push_back(unit->data->baseAtk);  // what every attack of it deals
+        if (!unit->data) continue;
+        // Every attack deals the unit's attack; a special attack may deal it in shares.
+        damages.push_back(unit->data->baseAtk);
+        if (const auto* controller = unit->GetModule<Taviron::BaseCharacterController>())
+            for (const Taviron::CharacterTask* task : controller->taskList)
+                if (const auto* special = dynamic_cast<const Taviron::SpecialAttackTask*>(task))
+                    damages.push_back(special->StrikeDamage(unit->data->baseAtk));
     }
     DmgItem::PrepareNumbers(damages);
     // Projectiles, effects and bars wait in the registry as templates: their pictures at the size

@@ -46,6 +46,7 @@
 #include "units/BaseCharacterController.h"
 #include "units/BattleContext.h"
 #include "units/CharacterStunTask.h"
+#include "units/DmgItem.h"
 #include "units/NumberUtils.h"
 #include "units/SkillCAB.h"
 #include "units/SkillGUN.h"
@@ -666,6 +667,13 @@ engine::Routine GameScene::checkInternetConnection(std::function<void(bool)> cal
     callback(response.Ok());
 }
 
+namespace {
+std::int32_t SkillDmg(ItemID id) {
+    const UserSkill* skill = User::Instance().GetSkill(id);
+    return skill ? skill->GetSkillDmg() : 0;
+}
+}  // namespace
+
 void GameScene::ContinueStart() {
     SetShown(btnRemoveAds, false);
     if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(true);
@@ -677,6 +685,11 @@ void GameScene::ContinueStart() {
     if (GameObject* note = noteBG.get()) note->SetActive(false);
     if (show_skill) {
         SkillTemplates::Stock(OpeningSkills::LivingEnemies().size());
+        // Their numbers are rendered now, with the units' (GameManager::PrepareBattlePictures).
+        std::vector<int> damages;
+        for (ItemID id : {ItemID::CAB, ItemID::GUN, ItemID::BALL, ItemID::ICE})
+            if (SkillUnlocked(id)) SkillTemplates::Damages(id, SkillDmg(id), damages);
+        DmgItem::PrepareNumbers(damages);
         if (SkillUnlocked(ItemID::CAB)) PlaySkillCAB(ItemID::CAB);
         if (SkillUnlocked(ItemID::GUN)) PlaySkillGUN(ItemID::GUN);
         StartCoroutine(WaitForStart(1));
@@ -698,13 +711,6 @@ bool GameScene::PauseSkillUnlocked() {
         return row.id != ItemID::ICE && row.id != ItemID::Skill_None && SkillUnlocked(row.id);
     });
 }
-
-namespace {
-std::int32_t SkillDmg(ItemID id) {
-    const UserSkill* skill = User::Instance().GetSkill(id);
-    return skill ? skill->GetSkillDmg() : 0;
-}
-}  // namespace
 
 engine::Rect GameScene::BattleView() const {
     if (const engine::Camera* camera = GameCamera.get()) return camera->WorldView();

@@ -41,9 +41,14 @@ void GUN_Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (IsLive()) Kill();
 }
 
+void GUN_Bullet::Damages(int damage, std::vector<int>& out) const {
+    out.push_back(damage);
+    if (bulletNumbers >= 1) out.push_back(Share(damage));
+}
+
 void GUN_Bullet::Burst(MainCharacter& hit) {
     if (bulletNumbers < 1) return;
-    const int share = dmg / bulletNumbers;
+    const int share = Share(dmg);
     const Vec3 at = transform().position();
     ForEachSplinterAngle(bulletNumbers, [&](int angle) {
         if (auto* splinter =

@@ -4,6 +4,8 @@
 // `bulletNumbers` splinters (GUN_Spread_Bullet) fanned around its aim, each with an equal share of
 // the damage, that fly on and strike other enemies. A shell that meets nobody ends with its pooled
 // lifetime.
+#include <vector>
+
 #include "core/Item.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/ContactListener2D.h"
@@ -23,6 +25,8 @@ public:
     engine::Vec3 dir;  // from where it was fired to its aim point
 
     void Shoot(int _dmg, engine::Vec3 _dir);
+    // The damages a shell of `dmg` strikes with, appended to `out`: its own and its splinters' share.
+    void Damages(int dmg, std::vector<int>& out) const;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnKill() override;
 
@@ -42,6 +46,7 @@ public:
 
 private:
     void Burst(MainCharacter& hit);
+    int Share(int damage) const { return damage / bulletNumbers; }  // a splinter's, for bulletNumbers >= 1
     engine::Tween rise_;
     bool hit_ = false;
 };

@@ -14,7 +14,7 @@ void I_AttackTask::Release(AnimData& attack, MainCharacter* aimed) {
         return;
     }
     if (auto* rocket = EmitProjectile<I_Bullet>(root->data->bulletID, HandPosition())) {
-        rocket->Fire(root, aimed, Handler(1));
+        rocket->Fire(root, aimed, Handler());
         SoundManager::Play("Shoot");
     }
 }

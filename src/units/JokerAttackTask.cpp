@@ -14,7 +14,7 @@ void JokerAttackTask::Release(AnimData& attack, MainCharacter* aimed) {
     const Vec3 from = PointOf(&attack == firstAttack() ? boneTayXuong : boneTay);
     for (const float turn : {kSpread, 0.0f, -kSpread})
         if (auto* bullet = EmitProjectile<Bullet>(root->data->bulletID, from))
-            bullet->Fire(root, aim.TurnedZ(turn), Handler(1), {}, nullptr);
+            bullet->Fire(root, aim.TurnedZ(turn), Handler(), {}, nullptr);
     SoundManager::Play("Shoot");
 }
 

@@ -19,7 +19,7 @@ void LAttackTask::OnAttackStarted(MainCharacter& aimed) {
 
 void LAttackTask::Release(AnimData& attack, MainCharacter* aimed) {
     if (Bullet* shot = charging_.get()) {
-        shot->Fire(root, launch_, Handler(1), {}, nullptr);
+        shot->Fire(root, launch_, Handler(), {}, nullptr);
         SoundManager::Play("Shoot");
     }
     charging_.reset();

@@ -244,9 +244,7 @@ void SkillTemplates::PrepareTextures(const engine::Camera& camera) {
     constexpr float kStep = 1.f / 480;          // much finer than a frame: a growing piece meets every size
     constexpr float kUnitScales[] = {1, 1.5f};  // the ice block stands on bosses too, half as big again
     const float ppu = camera.PixelsPerUnit();
-    const auto model = [](ItemID id) {
-        return Content::GetPrefab<Taviron::Item>([id](Taviron::Item& item) { return item.id == id; });
-    };
+    const auto model = [](ItemID id) { return Content::GetPrefab(id); };
     for (ItemID id : {ItemID::CAB, ItemID::GUN, ItemID::ICE, ItemID::Skill_ICE_Hit}) {
         Taviron::Item* item = model(id);
         auto* skeleton =
@@ -278,5 +276,21 @@ void SkillTemplates::PrepareTextures(const engine::Camera& camera) {
             engine::Textures::Svg(sprite->picture, static_cast<int>(std::ceil(size.x)),
                                   static_cast<int>(std::ceil(size.y)));
         }
+    }
+}
+
+void SkillTemplates::Damages(ItemID skill, int dmg, std::vector<int>& out) {
+    switch (skill) {
+        case ItemID::GUN:
+            // The shell as the pool makes it, from its template.
+            if (const auto* shell = dynamic_cast<const GUN_Bullet*>(
+                    Vestrel::GameCore::Content::GetPrefab(ItemID::GUN_Bullet)))
+                shell->Damages(dmg, out);
+            break;
+        case ItemID::BALL:
+            Skill_BALL::Damages(dmg, out);
+            break;
+        default:
+            out.push_back(dmg);
     }
 }

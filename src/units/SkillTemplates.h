@@ -8,11 +8,13 @@
 // Stock fills their pools, and those of the hit effects, damage numbers and routines they use, for
 // a battle against `enemies` units, so that casting the skills never allocates mid-battle.
 // PrepareTextures rasterises every picture the items and their hit effects show, at the sizes the
-// camera will draw them (on units of scale 1 and on bosses), before they first appear.
+// camera will draw them (on units of scale 1 and on bosses), before they first appear. Damages lists
+// every number a skill's strikes show, for the battle to render them before it starts.
 #include <cstddef>
 #include <vector>
 
 #include "core/ContentEntry.h"
+#include "data/ItemID.h"
 
 namespace engine {
 class Camera;
@@ -23,4 +25,7 @@ public:
     static std::vector<Vestrel::GameCore::ContentEntry> Entries(bool skeletons, bool visuals);
     static void Stock(size_t enemies);
     static void PrepareTextures(const engine::Camera& camera);
+    // The damages the skill `skill` cast with `dmg` strikes with, appended to `out`: the truck's and
+    // the frost's own, the gun shell's and its splinters' share, the ball's at every bounce.
+    static void Damages(ItemID skill, int dmg, std::vector<int>& out);
 };

@@ -49,6 +49,11 @@ void Skill_BALL::OnTriggerEnter2D(engine::Collider2D& other) {
     if (MainCharacter* unit = SkillHit::Enemy(other)) SkillHit::Strike(*unit, dmg);
 }
 
+void Skill_BALL::Damages(int dmg, std::vector<int>& out) {
+    out.push_back(dmg);
+    for (int next = Halved(dmg); next != dmg; next = Halved(dmg)) out.push_back(dmg = next);
+}
+
 void Skill_BALL::Update() {
     if (!spin || !myRigidbody2D || radius <= 0) return;
     // Rolls the way it moves: clockwise when heading right.

@@ -7,6 +7,7 @@
 // its damage, never below kMinDmg. Each entry into an enemy unit strikes it. It ends with its pooled
 // lifetime.
 #include <algorithm>
+#include <vector>
 
 #include "core/Item.h"
 #include "engine/core/Object.h"
@@ -45,6 +46,9 @@ public:
 
     // The damage after a bounce that halves it.
     static int Halved(int dmg) { return std::max(dmg / 2, kMinDmg); }
+    // Every damage a ball launched with `dmg` strikes with, however often it bounces, appended to
+    // `out`: `dmg`, then each halving down to where it holds.
+    static void Damages(int dmg, std::vector<int>& out);
     // Switches every arena wall on or off.
     void SetWalls(bool on);
 };

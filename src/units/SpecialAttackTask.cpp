@@ -51,9 +51,9 @@ void SpecialAttackTask::Strike(MainCharacter* unit, int amount) const {
         unit->GetHit(root, amount, AnimDirection::Xuong, ItemID::None, {});
 }
 
-std::function<void(MainCharacter*)> SpecialAttackTask::Handler(int divisor) {
-    return [self = engine::Ref<SpecialAttackTask>(this), divisor](MainCharacter* hit) {
-        if (SpecialAttackTask* task = self.get()) task->Strike(hit, task->dmg / divisor);
+std::function<void(MainCharacter*)> SpecialAttackTask::Handler() {
+    return [self = engine::Ref<SpecialAttackTask>(this)](MainCharacter* hit) {
+        if (SpecialAttackTask* task = self.get()) task->Strike(hit, task->StrikeDamage(task->dmg));
     };
 }
 

@@ -28,6 +28,9 @@ public:
 
     engine::Routine Doing() override;
     void Done() override;
+    // What one strike of an attack of `attackDmg` deals: all of it, or the share of it that each
+    // strike of a many-strike attack deals (see DamageShare).
+    int StrikeDamage(int attackDmg) const { return attackDmg / DamageShare(); }
 
 protected:
     struct Rhythm {
@@ -40,6 +43,9 @@ protected:
     };
     explicit SpecialAttackTask(Rhythm rhythm);
 
+    // Into how many strikes an attack's damage is divided (the piercing shot's two, the laser's
+    // burns); every strike deals StrikeDamage.
+    virtual int DamageShare() const { return 1; }
     // Where the attack-start effect shows: the hand, or the blast's weapon.
     virtual engine::Vec3 StartEffectPosition() const;
     // Right after the attack animation has started (the charged shot shows its projectile here).
@@ -49,8 +55,8 @@ protected:
 
     // One contact's damage, dealt unless the unit is already dying.
     void Strike(MainCharacter* unit, int amount) const;
-    // A projectile's damage handler: `dmg / divisor` to what it touches, while this task exists.
-    std::function<void(MainCharacter*)> Handler(int divisor);
+    // A projectile's damage handler: StrikeDamage(dmg) to what it touches, while this task exists.
+    std::function<void(MainCharacter*)> Handler();
     // Where a hand point of the template stands as the unit now faces (the template's points are
     // drawn facing right); the unit's own position without one.
     engine::Vec3 PointOf(const engine::Transform* bone) const;

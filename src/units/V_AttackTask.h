@@ -18,6 +18,7 @@ public:
                              .stopAfterStart = true}) {}
 
 protected:
+    int DamageShare() const override { return 3; }
     void Release(AnimData& attack, MainCharacter* aimed) override;
 };
 

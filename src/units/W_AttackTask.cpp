@@ -10,7 +10,7 @@ namespace Taviron {
 void W_AttackTask::Release(AnimData& attack, MainCharacter* aimed) {
     if (!aimed) return;
     if (auto* shot = EmitProjectile<W_Bullet>(root->data->bulletID, HandPosition())) {
-        shot->Fire(root, aimed->BellyPosition() - shot->transform().position(), Handler(2), {}, aimed);
+        shot->Fire(root, aimed->BellyPosition() - shot->transform().position(), Handler(), {}, aimed);
         SoundManager::Play("Shoot");
     }
 }

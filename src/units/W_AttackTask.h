@@ -11,6 +11,7 @@ public:
     W_AttackTask() : SpecialAttackTask({.attackSpeed = 1, .windUpEvents = 1, .idleSpeed = 2}) {}
 
 protected:
+    int DamageShare() const override { return 2; }
     void Release(AnimData& attack, MainCharacter* aimed) override;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ struct Recorder : Component {
     void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
 };
+
+template <int N>
+struct Kind : Component {};
+struct Shape : Component {};
+struct Round : Shape {};
+struct Listener {
+    virtual ~Listener() = default;
+};
+struct Heard : Component, Listener {};
 
 struct Fixture : ::testing::Test {
     void SetUp() override {
@@ -181,4 +191,42 @@ TEST_F(Fixture, FindWithTagSkipsInactiveObjectsAndSearchesThePersistentSceneLast
     hidden.SetActive(true);
     EXPECT_EQ(SceneManager::FindWithTag("MapCollider"), &hidden) << "children in order, depth first";
     EXPECT_EQ(SceneManager::FindWithTag("Untagged"), &walls);
+}
+
+// GetComponent keeps its last answers: they must follow every component that comes and goes, for
+// more kinds than it keeps, through a base class and a second base.
+TEST_F(Fixture, GetComponentAnswersWhatTheObjectCarriesAfterEveryChange) {
+    GameObject& go = GameObject::Create("Thing");
+    const auto askMany = [&go] {
+        return std::vector<const void*>{go.GetComponent<Kind<0>>(), go.GetComponent<Kind<1>>(),
+                                        go.GetComponent<Kind<2>>(), go.GetComponent<Kind<3>>(),
+                                        go.GetComponent<Kind<4>>(), go.GetComponent<Kind<5>>(),
+                                        go.GetComponent<Kind<6>>(), go.GetComponent<Kind<7>>()};
+    };
+    EXPECT_EQ(askMany(), std::vector<const void*>(8, nullptr));
+    EXPECT_EQ(go.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Listener>(), nullptr);
+
+    Round& round = go.AddComponent<Round>();
+    EXPECT_EQ(go.GetComponent<Shape>(), &round) << "a none kept from before it came";
+    EXPECT_EQ(go.GetComponent<Round>(), &round);
+    Heard& heard = go.AddComponent<Heard>();
+    EXPECT_EQ(go.GetComponent<Listener>(), static_cast<Listener*>(&heard)) << "as its second base";
+    EXPECT_EQ(go.GetComponent<Kind<3>>(), nullptr);
+    Kind<3>& three = go.AddComponent<Kind<3>>();
+    const std::vector<const void*> many = askMany();
+    EXPECT_EQ(many[3], &three);
+    EXPECT_EQ(std::count(many.begin(), many.end(), nullptr), 7);
+    EXPECT_EQ(go.GetComponent<Listener>(), static_cast<Listener*>(&heard)) << "asked again after others";
+    const GameObject& seen = go;
+    EXPECT_EQ(seen.GetComponent<const Heard>(), &heard);
+
+    EXPECT_EQ(go.GetComponent<Shape>(), &round);
+    GameObject::Destroy(&round);
+    EXPECT_EQ(go.GetComponent<Shape>(), &round) << "until the end of the frame";
+    GameObject::FlushDestroyed();
+    EXPECT_EQ(go.GetComponent<Shape>(), nullptr) << "gone";
+    EXPECT_EQ(go.GetComponent<Round>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Heard>(), &heard);
+    EXPECT_EQ(go.GetComponent<Kind<3>>(), &three);
 }

@@ -100,6 +100,22 @@ TEST_F(UiFixture, ButtonClicksOnlyWhenPressAndReleaseLandOnIt) {
     EXPECT_EQ(clicks, 1) << "a group that blocks no presses lets them through";
 }
 
+TEST_F(UiFixture, APointerAtRestIsOverTheInterfaceThatIsThereWhenAsked) {
+    auto& go = UiFactory::CreateElement("Panel", *canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    go.AddComponent<Image>();
+    const Vec2 inside{540, 960}, outside{100, 100};
+    Pointer(Input::PointerMove, inside);
+    EXPECT_TRUE(UiInput::IsPointerOverUi());
+    go.SetActive(false);  // the panel closes under the resting pointer
+    EXPECT_FALSE(UiInput::IsPointerOverUi());
+    go.SetActive(true);
+    Pointer(Input::PointerMove, outside);
+    EXPECT_FALSE(UiInput::IsPointerOverUi());
+    Pointer(Input::PointerDown, inside);
+    Pointer(Input::PointerMove, outside);
+    EXPECT_TRUE(UiInput::IsPointerOverUi()) << "a press that landed on the panel holds it until it ends";
+}
+
 TEST_F(UiFixture, TopmostElementTakesThePress) {
     auto& back = UiFactory::CreateElement("Back", *canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
     back.AddComponent<Image>();

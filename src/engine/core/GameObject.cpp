@@ -38,6 +38,7 @@ GameObject::~GameObject() {
     children_.clear();
     while (!components_.empty()) {
         ++structureVersion_;
+        ForgetFound();
         components_.pop_back();
     }
     ++structureVersion_;
@@ -95,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     ++structureVersion_;
+    ForgetFound();
     components_.push_back(std::move(component));
     ref.RefreshEnabledState();
 }
@@ -208,6 +210,7 @@ void GameObject::FlushDestroyed() {
             c->RefreshEnabledState();
             if (c->awoken_) c->OnDestroy();
             std::erase_if(owner.components_, [&](const auto& p) { return p.get() == c; });
+            owner.ForgetFound();
             ++structureVersion_;
         }
         auto objects = std::move(DestroyQueue());

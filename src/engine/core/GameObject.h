@@ -3,10 +3,12 @@
 // owns. Objects are made with GameObject::Create (into the scene being built or the active scene)
 // and removed with Destroy, which takes effect at the end of the frame so that everything still
 // running this frame sees a whole object.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,9 +66,18 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // A frame asks the same objects for the same few kinds again and again, and a dynamic_cast
+        // that fails walks the whole class tree: the last answers, none included, are kept until
+        // the object's components change.
+        const std::type_info* type = &typeid(T);
+        for (const Found& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* answer = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((answer = dynamic_cast<T*>(c.get()))) break;
+        found_[nextFound_] = {type, const_cast<void*>(static_cast<const void*>(answer))};
+        nextFound_ = static_cast<uint8_t>((nextFound_ + 1) % kFound);
+        return answer;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -101,8 +112,19 @@ private:
     void PropagateActive(bool parentActive);
     void RunOnDestroy();
 
+    // What GetComponent last found for a kind (the component as that kind, or none); forgotten
+    // whenever a component comes or goes.
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;
+    };
+    static constexpr uint8_t kFound = 6;
+    void ForgetFound() const { found_.fill({}); }
+
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;
+    mutable std::array<Found, kFound> found_{};
+    mutable uint8_t nextFound_ = 0;
     Scene* scene_ = nullptr;  // roots only; children ask their root
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

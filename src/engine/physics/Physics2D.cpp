@@ -13,6 +13,14 @@
 namespace engine {
 namespace {
 
+constexpr size_t kScratchColliders = 64;
+
+std::vector<Collider2D*> Reserved(size_t n) {
+    std::vector<Collider2D*> list;
+    list.reserve(n);
+    return list;
+}
+
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
@@ -414,8 +422,8 @@ void Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int laye
     if (!(distance > 0)) distance = 0;  // negative and NaN cast nowhere
     distance = std::min(distance, 1e6f);
 
-    // Scratch lists keep their room between casts.
-    static std::vector<Collider2D*> inside, seen;
+    // Scratch lists keep their room between casts, with enough for a crowded ray from the start.
+    static std::vector<Collider2D*> inside = Reserved(kScratchColliders), seen = Reserved(kScratchColliders);
     inside.clear();
     CollectAtPoint(*s, origin, layerMask, inside);
     for (Collider2D* c : inside) hits.push_back({c, origin, dir * -1.f, 0, 0});

@@ -19,8 +19,6 @@ void UiInput::Process() {
             button->Press();
             pressed_ = button;
         }
-    } else if (!Input::GetMouseButton() && !Input::GetMouseButtonUp()) {
-        overUi_ = Canvas::Raycast(at) != nullptr;
     }
     if (Input::GetMouseButtonUp()) {
         if (Button* button = pressed_.get()) {
@@ -31,6 +29,11 @@ void UiInput::Process() {
         pressed_.reset();
         blocked_ = false;
     }
+}
+
+bool UiInput::IsPointerOverUi() {
+    if (Input::GetMouseButtonDown() || Input::GetMouseButton() || Input::GetMouseButtonUp()) return overUi_;
+    return Canvas::Raycast(Input::mousePosition()) != nullptr;
 }
 
 bool UiInput::HoldsButton() { return pressed_.get() != nullptr; }

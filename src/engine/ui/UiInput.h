@@ -14,7 +14,9 @@ class UiInput {
 public:
     // Once per frame, after input is fed and before Update.
     static void Process();
-    static bool IsPointerOverUi() { return overUi_; }
+    // Whether the pointer is over the interface: where the current press landed while it lasts,
+    // else where the pointer rests now (found when asked, not every frame).
+    static bool IsPointerOverUi();
     // A button took the current press (from the press until its release).
     static bool HoldsButton();
     // The current press (from the press until its release) belongs to the interface: it holds a
