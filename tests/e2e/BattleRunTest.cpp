@@ -44,19 +44,16 @@ std::string PlayerSide(const std::string& board) {
 }
 
 struct BattleRun : ::testing::Test {
-    fs::path dir;
+    const ScratchFolder scratch{"ml-e2e-battle"};
+    const fs::path& dir = scratch.path;
     fs::path script;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ml-e2e-battle-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         script = dir / "battle.txt";
         // The start-up wait and the loader's fade are over by 9 s: the Battle button's centre. The
         // battle is won by 21 s and the lucky spin opens 3.5 s later; at 27 s its no-thanks line
         // (shown 2 s after the spin) takes the plain reward.
         std::ofstream(script) << "9 tap 270 918\n27 tap 270 922\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     RunResult Play(const std::string& data) {
         return RunGame("--headless --seed 2 --seconds 45 --data-dir " + (dir / data).string() +

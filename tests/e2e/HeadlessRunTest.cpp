@@ -22,13 +22,8 @@ Pixel At(const engine::Image32& image, int x, int y) {
 }
 
 struct HeadlessRun : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ml-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const ScratchFolder scratch{"ml-e2e"};
+    const fs::path& dir = scratch.path;
     engine::Image32 Shot(const std::string& name, const std::string& arguments) {
         const fs::path png = dir / name;
         const RunResult run = RunGame("--headless --seed 7 --data-dir " + (dir / "data").string() +

@@ -23,17 +23,8 @@ namespace {
 constexpr int kGold = 1000;  // enough for two melee units (288, then 416)
 
 struct MergeRun : BattleFixture {
-    fs::path dir;
-    void SetUp() override {
-        BattleFixture::SetUp();
-        dir = fs::temp_directory_path() / ("ml-e2e-merge-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        BattleFixture::TearDown();
-    }
+    const ScratchFolder scratch{"ml-e2e-merge"};
+    const fs::path& dir = scratch.path;
 
     static Vec2 Centre(const engine::Button* button) {
         return button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter();

@@ -17,13 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SimulateRun : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ml-e2e-simulate-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const ScratchFolder scratch{"ml-e2e-simulate"};
+    const fs::path& dir = scratch.path;
 
     // The per-level figures of one invocation.
     nlohmann::json Run(const std::string& arguments) {

@@ -12,6 +12,22 @@ struct RunResult {
     std::string output;
 };
 
+// An empty folder of the test's own under the temporary folder (`name` and the process id),
+// removed with everything in it when the object goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path path;
+};
+
 inline std::filesystem::path GameBinary() { return std::filesystem::path(ML_TEST_BIN_DIR) / "merge-legion"; }
 
 // `program` is a file name in the build folder, `arguments` its command line; `launcher` runs it

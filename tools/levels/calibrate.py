@@ -45,6 +45,7 @@ CURVE = [(10, 0.95), (30, 0.86), (60, 0.77), (109, 0.68)]   # aimed first-try wi
 BOSS_NOTCH = 0.10         # a boss level aims this much lower
 JUMP, BOSS_JUMP = 1.45, 1.6  # a level at most this much stronger than the normal level before
 RUNGS = 7                 # strengths tried per level in each of two ladders
+STUCK_TRIES, STUCK_MARGIN = 4, 0.15  # layouts tried where runs get stuck, at most this far under the aim
 BONUS_WIN = 0.9
 BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
 
@@ -203,28 +204,35 @@ def fit_levels(sim, args, strengths, shares, scratch):
                                                               abs(math.log(points[i][0] / want))))
             note = " ".join(f"{p[1] / p[2]:.0%}" for p in points)
         # A layout that some run cannot beat in --max-tries is a dead end, whatever its first tries
-        # say: the runs fight the next easier layout instead, from where they stood.
+        # say: the runs fight the next layout in order of preference instead (none much harder than
+        # the aim), from where they stood, and where every one leaves a run stuck, the one that
+        # leaves the fewest.
         before = scratch / "states-before"
         shutil.rmtree(before, ignore_errors=True)
         if states.exists():
             shutil.copytree(states, before)
-        tried = None
-        for i in order:
-            if tried is not None and rates[i] <= tried:
-                continue
-            target, units = steps[i]
-            grid["levelDatas"][level]["doiHinh"] = make_levels.place(units)
+
+        def play(i):
+            grid["levelDatas"][level]["doiHinh"] = make_levels.place(steps[i][1])
             sim.write(live, grid)
-            played = sim.run(live, "--to", level, "--states", states, "--runs", args.runs)
-            r = played.get(level, {})
+            return sim.run(live, "--to", level, "--states", states, "--runs", args.runs).get(level, {})
+
+        candidates = [i for i in order if rates[i] >= goal - STUCK_MARGIN][:STUCK_TRIES] or order[:1]
+        fewest = None
+        for i in candidates:
+            r = play(i)
+            if fewest is None or r.get("stuck", 0) < fewest[0]:
+                fewest = (r.get("stuck", 0), i)
             if r.get("stuck", 0) == 0:
                 break
-            print(f"{level:4} strength {make_levels.strength(units):7.1f}: {r['stuck']} runs stuck, an easier layout",
-                  flush=True)
-            tried = rates[i]
+            print(f"{level:4} strength {make_levels.strength(steps[i][1]):7.1f}: {r['stuck']} runs stuck", flush=True)
             shutil.rmtree(states, ignore_errors=True)
             if before.exists():
                 shutil.copytree(before, states)
+        else:
+            i = fewest[1]
+            r = play(i)
+        target, units = steps[i]
         strengths[level] = target
         runs, battles = max(1, r.get("runs", 0)), max(1, r.get("battles", 0))
         print(f"{level:4} aim {goal:4.0%} first {r.get('firstWins', 0) / runs:4.0%} "
