@@ -218,6 +218,13 @@ class Sink {
 public:
     static constexpr bool kReading = false;
 
+    // Room for a little more than the last encoding took: a profile hardly changes from one save to
+    // the next, and its buffer then does not grow by doubling through every save.
+    Sink() {
+        const std::size_t last = lastSize_.load(std::memory_order_relaxed);
+        out_.bytes().reserve(last + last / 8);
+    }
+
     void U8(std::uint8_t b) { out_.U8(b); }
     void Id(std::int32_t id) { out_.I32(id); }
     void Fixed32(std::int32_t v) { out_.I32(v); }
@@ -227,9 +234,13 @@ public:
     void I32(const std::int32_t& v) { out_.I32(v); }
     void Bool(const bool& v) { out_.U8(v ? 1 : 0); }
     void Item(const ItemID& id) { out_.I32(static_cast<std::int32_t>(id)); }
-    std::vector<std::uint8_t> Take() { return std::move(out_.bytes()); }
+    std::vector<std::uint8_t> Take() {
+        lastSize_.store(out_.bytes().size(), std::memory_order_relaxed);
+        return std::move(out_.bytes());
+    }
 
 private:
+    static inline std::atomic<std::size_t> lastSize_{0};
     ByteWriter out_;
 };
 
