@@ -137,6 +137,32 @@ TEST_F(SimulateRun, AProbeKeepsNothingAndTheFormationOnlyGrows) {
     }
 }
 
+TEST_F(SimulateRun, GoldGoesOnSkillsOnlyOnceTheBoardIsFull) {
+    // A player who merges nothing fills the 15 slots within the first levels; from then on the gold
+    // buys skill upgrades instead of piling up. While a slot is free nothing changes.
+    const nlohmann::json spending = Run("--to 7 --runs 2 --seed 5 --merge-up-to 1");
+    const nlohmann::json keeping = Run("--to 7 --runs 2 --seed 5 --merge-up-to 1 --keep-gold");
+    ASSERT_EQ(spending.size(), 8u);
+    ASSERT_EQ(keeping.size(), 8u);
+    int fullSince = -1;
+    for (int level = 0; level <= 7; ++level) {
+        const bool full = keeping[level]["worth"].get<double>() >= 15;
+        if (full && fullSince < 0) fullSince = level;
+        if (fullSince < 0)
+            EXPECT_EQ(spending[level], keeping[level]) << "level " << level << ", slots still free";
+        else if (level == fullSince)  // the upgrades come before its battle, after the arrival
+            EXPECT_EQ(spending[level]["gold"], keeping[level]["gold"]) << "level " << level;
+        else
+            EXPECT_LT(spending[level]["gold"].get<double>(), keeping[level]["gold"].get<double>())
+                << "level " << level << ", the board full since " << fullSince;
+    }
+    ASSERT_GE(fullSince, 0) << keeping.dump(1);
+    ASSERT_LT(fullSince, 6) << "too few levels with the board full to tell";
+
+    // A player who merges keeps slots free through these levels: the same campaign either way.
+    EXPECT_EQ(Run("--to 6 --runs 3 --seed 5"), Run("--to 6 --runs 3 --seed 5 --keep-gold"));
+}
+
 TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {
     // The line makes the unit of the chain's length as its tier, and every hit a unit takes
     // restarts its hit reaction: enemies sized for a higher tier, or a crowd, would beat it.

@@ -322,9 +322,10 @@ Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player
         const TutID tutorial = !user.IsCompletedTutID(TutID::Level1)   ? TutID::Level1
                                : !user.IsCompletedTutID(TutID::Level2) ? TutID::Level2
                                                                        : TutID::None;
-        if (tutorial == TutID::None)
+        if (tutorial == TutID::None) {
             player.Prepare(*screen, *manager, settle);
-        else
+            state.skillSpent += player.SpendWhenFull(*screen);
+        } else
             player.Tutorial(*screen, *manager, tutorial == TutID::Level1, settle);
         settle();
         RunUntil([] { return false; }, kSettle);

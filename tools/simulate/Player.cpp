@@ -74,6 +74,16 @@ void Player::UnlockSkills() {
 }
 
 std::int64_t Player::UpgradeSkills(std::int64_t earned, std::int64_t spentBefore) {
+    return UpgradeCheapest(habits_.skillShare * static_cast<double>(earned) -
+                           static_cast<double>(spentBefore));
+}
+
+std::int64_t Player::SpendWhenFull(GameScene& screen) {
+    if (!habits_.skillsWhenFull || Shown(screen.btnBuyMeele) || Shown(screen.btnBuyRange)) return 0;
+    return UpgradeCheapest(static_cast<double>(User::Instance()[ItemID::Gold]));
+}
+
+std::int64_t Player::UpgradeCheapest(double budget) {
     User& user = User::Instance();
     std::int64_t spent = 0;
     for (;;) {
@@ -86,9 +96,7 @@ std::int64_t Player::UpgradeSkills(std::int64_t earned, std::int64_t spentBefore
         }
         if (!cheapest) return spent;
         const std::int32_t price = cheapest->GoldUpgrade();
-        const double share = habits_.skillShare * static_cast<double>(earned);
-        if (static_cast<double>(spentBefore + spent + price) > share || user[ItemID::Gold] < price)
-            return spent;
+        if (static_cast<double>(spent + price) > budget || user[ItemID::Gold] < price) return spent;
         user.Set(ItemID::Gold, user[ItemID::Gold] - price);
         user.UpgradeSkill(cheapest->id);
         cheapest->SetGoldUpgrade(price + cheapest->GetGoldInc());

@@ -20,14 +20,15 @@ class GameScene;
 class Slot;
 
 struct Habits {
-    double spinVideo = 0.5;   // share of lucky spins claimed with a video (the sector's multiplier)
-    double chestVideo = 0.5;  // share of the chests after a loss that are opened (one video)
-    double heroVideo = 0.5;   // share of new-hero popups whose gold is taken (one video)
-    double bonusVideo = 0.5;  // share of the bonus levels offered for a video that are played
-    int unitVideos = 1;       // videos per battle for two free units, when the gold is short
-    int mergeUpTo = 10;       // the highest tier the player makes by merging
-    bool skills = true;       // watches each skill's videos when its level comes
-    double skillShare = 0;    // share of all gold earned that goes on skill upgrades
+    double spinVideo = 0.5;      // share of lucky spins claimed with a video (the sector's multiplier)
+    double chestVideo = 0.5;     // share of the chests after a loss that are opened (one video)
+    double heroVideo = 0.5;      // share of new-hero popups whose gold is taken (one video)
+    double bonusVideo = 0.5;     // share of the bonus levels offered for a video that are played
+    int unitVideos = 1;          // videos per battle for two free units, when the gold is short
+    int mergeUpTo = 10;          // the highest tier the player makes by merging
+    bool skills = true;          // watches each skill's videos when its level comes
+    double skillShare = 0;       // share of all gold earned that goes on skill upgrades
+    bool skillsWhenFull = true;  // with no slot left to buy onto, the gold goes on skill upgrades
 };
 
 class Player {
@@ -42,6 +43,9 @@ public:
     // Gold upgrades of the cheapest skill while the skills have had less than their share of
     // `earned`; returns the gold spent.
     std::int64_t UpgradeSkills(std::int64_t earned, std::int64_t spentBefore);
+    // With the board full (no buy button shown), every gold upgrade the gold pays for, cheapest
+    // skill first; returns the gold spent.
+    std::int64_t SpendWhenFull(GameScene& screen);
     // Buys and merges until nothing more can be bought: merges first (they free slots), then the
     // cheaper kind for gold (melee on equal prices), else a video while some are left. `settle`
     // runs after every merge and purchase (a popup it opened may pay gold).
@@ -58,6 +62,9 @@ public:
     void CountVideo() { ++videos_; }
 
 private:
+    // Gold upgrades of the cheapest skill while the next one costs no more than `budget` less what
+    // is spent so far, and no more than the gold; returns the gold spent.
+    std::int64_t UpgradeCheapest(double budget);
     // One merge of the lowest mergeable pair; false when none is left.
     bool MergeOne(GameManager& manager);
     // One press of a buy button; false when the player buys nothing more.

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::optional<int> level, to, bonus;
     std::string formationText, statesText, jsonText;
     int battles = 1, runs = 0;
-    bool showFormations = false, noSkills = false, log = false;
+    bool showFormations = false, noSkills = false, keepGold = false, log = false;
     Campaign::Options options;
     Habits& habits = options.habits;
     app.add_option("--to", to, "campaign: play every run until it has won this level (counted from 0)");
@@ -187,11 +187,14 @@ int main(int argc, char** argv) {
     app.add_option("--merge-up-to", habits.mergeUpTo, "the highest tier the player merges to")
         ->check(CLI::Range(1, 10));
     app.add_flag("--no-skills", noSkills, "the player never unlocks a skill");
+    app.add_flag("--keep-gold", keepGold,
+                 "with the board full, the gold stays unspent (not on skill upgrades)");
     app.add_option("--json", jsonText, "also write the per-level figures to this file");
     app.add_flag("--formations", showFormations, "print the formation the last run brought to each level");
     app.add_flag("--log", log, "print the game's log lines too");
     CLI11_PARSE(app, argc, argv);
     habits.skills = !noSkills;
+    habits.skillsWhenFull = !keepGold;
     const bool givenFormation = app.count("--formation") > 0;
     const bool fight = level && givenFormation, probe = level && !givenFormation;
     if (int(level.has_value()) + int(to.has_value()) + int(bonus.has_value()) != 1 || (level && *level < 0) ||
