@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "data/ItemID.h"
-
 namespace Vestrel::GameCore {
 
 Taviron::Item* ContentPoolable::Emit(ItemID id) {
     // Items made without an identifier carry None; asking for None is asking for nothing.
-    return id == ItemID::None ? nullptr : EmitItem(id, std::nullopt, Missing::None);
+    return id == Taviron::Item::kNone ? nullptr : EmitItem(id, std::nullopt, Missing::None);
 }
 
 Taviron::Item* ContentPoolable::Emit(ItemID id, engine::Vec3 position) {
-    return id == ItemID::None ? nullptr : EmitItem(id, position, Missing::None);
+    return id == Taviron::Item::kNone ? nullptr : EmitItem(id, position, Missing::None);
 }
 
 Taviron::Item* ContentPoolable::EmitOrFirstItem(ItemID id) {

@@ -12,7 +12,10 @@ namespace Taviron {
 
 class Item : public ILiveContentPoolable {
 public:
-    ItemID id{};
+    // No identifier: the zero value, ItemID::None in the catalogue.
+    static constexpr ItemID kNone{};
+
+    ItemID id = kNone;
 };
 
 }  // namespace Taviron

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Item.h"
+
+static_assert(ItemID::None == Taviron::Item::kNone, "an item made without an identifier carries None");
+
 namespace {
 
 struct NamedItem {
