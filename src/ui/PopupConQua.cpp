@@ -3,9 +3,6 @@
 #include <string>
 
 #include "battle/GameScene.h"
-#include "core/PopupDoor.h"
-#include "core/SoundManager.h"
-#include "profile/VideoAds.h"
 #include "ui/PopupFrame.h"
 #include "ui/RewardLayout.h"
 
@@ -53,21 +50,10 @@ void PopupConQua::OnShow() {
 }
 
 void PopupConQua::OnClaim() {
-    if (isCalim) return;
-    SoundManager::Play("BtnClick");
-    engine::Ref<PopupConQua> self(this);
-    VideoAds::ShowVideoReward(
-        AdLocation::ConQua,
-        [self] {
-            PopupConQua* popup = self.get();
-            if (!popup || !popup->shown() || popup->isCalim) return;
-            popup->isCalim = true;
-            if (engine::Button* claim = popup->btnClaim.get()) claim->interactable = false;
-            RewardLayout::PayInInstalments(popup->gold, popup->randomIndex, popup->iconGold, [self] {
-                if (PopupConQua* shown = self.get()) shown->Close();
-            });
-        },
-        [] { PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); });
+    RewardLayout::PayGoldForVideo(*this, AdLocation::ConQua, &PopupConQua::isCalim, &PopupConQua::btnClaim,
+                                  [](const PopupConQua& popup) {
+                                      return RewardLayout::Payment{popup.gold, popup.randomIndex};
+                                  });
 }
 
 void PopupConQua::Close() {

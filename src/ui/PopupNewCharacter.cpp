@@ -3,13 +3,11 @@
 #include <string>
 
 #include "battle/GameManager.h"
-#include "core/PopupDoor.h"
 #include "core/SoundManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/SpriteManager.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
-#include "profile/VideoAds.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupFrame.h"
 #include "ui/RewardLayout.h"
@@ -84,19 +82,8 @@ void PopupNewCharacter::OnShow() {
 }
 
 void PopupNewCharacter::OnAds() {
-    if (paying_) return;
-    SoundManager::Play("BtnClick");
-    engine::Ref<PopupNewCharacter> self(this);
-    VideoAds::ShowVideoReward(
-        AdLocation::PopupNewCharacter,
-        [self] {
-            PopupNewCharacter* popup = self.get();
-            if (!popup || !popup->shown() || popup->paying_) return;
-            popup->paying_ = true;
-            if (engine::Button* ads = popup->btnAds.get()) ads->interactable = false;
-            RewardLayout::PayInInstalments(popup->goldReward, kInstalments, popup->iconGold, [self] {
-                if (PopupNewCharacter* shown = self.get()) shown->Close();
-            });
-        },
-        [] { PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); });
+    RewardLayout::PayGoldForVideo(*this, AdLocation::PopupNewCharacter, &PopupNewCharacter::paying_,
+                                  &PopupNewCharacter::btnAds, [](const PopupNewCharacter& popup) {
+                                      return RewardLayout::Payment{popup.goldReward, kInstalments};
+                                  });
 }

@@ -5,7 +5,10 @@
 // reward flight (or at once where there is no flight layer).
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
+#include "core/PopupDoor.h"
+#include "core/SoundManager.h"
 #include "data/CharacterData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
@@ -13,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "profile/AdLocation.h"
+#include "profile/VideoAds.h"
 
 class RewardLayout {
 public:
@@ -52,6 +57,35 @@ public:
     static void PayInInstalments(std::int32_t gold, std::int32_t instalments,
                                  const engine::Ref<engine::RectTransform>& from,
                                  std::function<void()> onClose);
+
+    struct Payment {
+        std::int32_t gold, instalments;
+    };
+    // The gold a popup offers for a video (its video button pressed): plays the video at `where`;
+    // once it has been watched to its end, while the popup still shows and has not been paid,
+    // marks it `paid`, locks its `button` and pays what `payment` says the popup offers then, as the
+    // coins fly from its `iconGold`, then closes it. A failed video opens the video notice.
+    template <class P>
+    static void PayGoldForVideo(P& popup, AdLocation where, bool P::*paid,
+                                engine::Ref<engine::Button> P::*button,
+                                std::type_identity_t<Payment (*)(const P&)> payment) {
+        if (popup.*paid) return;
+        SoundManager::Play("BtnClick");
+        engine::Ref<P> self(&popup);
+        VideoAds::ShowVideoReward(
+            where,
+            [self, paid, button, payment] {
+                P* shown = self.get();
+                if (!shown || !shown->shown() || shown->*paid) return;
+                shown->*paid = true;
+                if (engine::Button* locked = (shown->*button).get()) locked->interactable = false;
+                const Payment pay = payment(*shown);
+                PayInInstalments(pay.gold, pay.instalments, shown->iconGold, [self] {
+                    if (P* paying = self.get()) paying->Close();
+                });
+            },
+            [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+    }
 
     // Turns a picture clockwise about its centre, once every `secondsPerTurn` of real time, while shown.
     static void Turn(engine::GameObject& picture, float secondsPerTurn);
