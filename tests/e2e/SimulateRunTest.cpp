@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Session.h"
+#include "engine/platform/PersistentData.h"
+#include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "support/RunGame.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +165,43 @@ TEST_F(SimulateRun, GoldGoesOnSkillsOnlyOnceTheBoardIsFull) {
 
     // A player who merges keeps slots free through these levels: the same campaign either way.
     EXPECT_EQ(Run("--to 6 --runs 3 --seed 5"), Run("--to 6 --runs 3 --seed 5 --keep-gold"));
+}
+
+TEST_F(SimulateRun, ThePlayerNeverFillsTheLastSlotWithAUnitThatCannotMerge) {
+    // Fourteen units and no pair: a ranged unit on the last slot would leave a full board that can
+    // never take another unit, so the player pays more for the melee one, which merges up to tier 8.
+    const fs::path states = dir / "runs";
+    Run("--to 11 --runs 1 --seed 3 --states " + states.string());
+    const engine::test::LogCapture quiet;  // the profile written here, as the card screen would
+    Session::Reset();
+    engine::PersistentData::SetFolder(states / "run-0");
+    User& user = User::Instance();
+    user.ResetForTests();
+    user.Init();
+    DoiHinh& formation = user.doiHinh();
+    formation = {};
+    for (int tier = 1; tier <= 7; ++tier)
+        for (const std::string& id :
+             {"Danh_Gan_" + std::to_string(tier), "Danh_Xa_" + std::to_string(tier + 1)}) {
+            const int slot = static_cast<int>(formation.quanIDs.size());
+            formation.quanIDs.push_back(*ParseItemID(id));
+            formation.quanSlots.push_back({slot % 5, slot / 5});
+        }
+    user.Set(ItemID::Gold, 600);
+    user.SetGoldBuyMeele(600);
+    user.SetGoldBuyRange(500);
+    user.Save();
+    user.ResetForTests();
+    engine::PersistentData::Reset();
+    Session::Reset();
+
+    Run("--to 12 --max-tries 1 --seed 3 --states " + states.string());
+    const RunResult show = RunProgram("savetool", "show --data-dir " + (states / "run-0").string());
+    ASSERT_EQ(show.exitCode, 0) << show.output;
+    const nlohmann::json ids = nlohmann::json::parse(show.output, nullptr, false)["doiHinh"]["quanIDs"];
+    ASSERT_TRUE(ids.is_array()) << show.output;
+    EXPECT_LT(ids.size(), 15u) << ids.dump();
+    EXPECT_TRUE(std::ranges::find(ids, "Danh_Gan_8") != ids.end()) << ids.dump();
 }
 
 TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {

@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -50,6 +51,54 @@ std::vector<Slot*> PlayerSlotsWithUnits() {
     for (const auto& ref : Slot::allPlayerSlots)
         if (Slot* slot = ref.get(); slot && slot->content()) out.push_back(slot);
     return out;
+}
+
+// The player's side of the board as counts: units of each kind (melee, ranged) by tier - 1.
+struct Holdings {
+    std::array<std::vector<int>, 2> tiers;
+    int units = 0;
+};
+
+constexpr int kMeleeKind = 0, kRangedKind = 1;
+// Purchases looked ahead before one is made: a board that no purchase in that many can keep open is
+// given up as full.
+constexpr int kLookahead = 8;
+
+Holdings HoldingsNow() {
+    Holdings h;
+    h.tiers[kMeleeKind].assign(ItemType::meelesMergeOrder().size(), 0);
+    h.tiers[kRangedKind].assign(ItemType::rangesMergeOrder().size(), 0);
+    for (const Slot* slot : PlayerSlotsWithUnits()) {
+        const ItemID id = slot->content()->id;
+        if (const int tier = Tier(id); tier > 0) {
+            ++h.tiers[ItemType::IsRange(id) ? kRangedKind : kMeleeKind][static_cast<size_t>(tier - 1)];
+            ++h.units;
+        }
+    }
+    return h;
+}
+
+// A tier-one unit of `kind` comes onto the board and merges up as far as `topTier` lets it (the
+// lowest pairs first, as the player merges).
+Holdings Land(Holdings h, int kind, int topTier) {
+    std::vector<int>& tiers = h.tiers[static_cast<size_t>(kind)];
+    ++tiers[0];
+    ++h.units;
+    for (size_t t = 0; t + 1 < tiers.size() && static_cast<int>(t) + 2 <= topTier && tiers[t] >= 2; ++t) {
+        tiers[t] -= 2;
+        ++tiers[t + 1];
+        --h.units;
+    }
+    return h;
+}
+
+// Whether the board can take `depth` more purchases, one after another, without filling every slot:
+// a full board has no pair left to merge, so nothing can be bought onto it ever again.
+bool KeepsOpen(const Holdings& h, int slots, int depth, int topTier) {
+    if (h.units >= slots) return false;
+    if (depth == 0) return true;
+    return KeepsOpen(Land(h, kMeleeKind, topTier), slots, depth - 1, topTier) ||
+           KeepsOpen(Land(h, kRangedKind, topTier), slots, depth - 1, topTier);
 }
 
 }  // namespace
@@ -157,11 +206,27 @@ bool Player::BuyOne(GameScene& screen, int& videosLeft) {
     struct Offer {
         engine::Ref<engine::Button> button;
         std::int32_t price;
+        bool keepsOpen;
+    };
+    // A purchase onto the last free slot that merges nothing leaves a board that can never take
+    // another unit: the player buys the kind that keeps a slot open, while one does.
+    const Holdings now = HoldingsNow();
+    const int slots = static_cast<int>(Slot::allPlayerSlots.size());
+    const auto keepsOpen = [&](int kind, std::int32_t price) {
+        const Holdings one = Land(now, kind, habits_.mergeUpTo);
+        // Short of gold it is a video for two units; the second waits for a slot when there is none.
+        const bool video = gold < price && one.units < slots;
+        return KeepsOpen(video ? Land(one, kind, habits_.mergeUpTo) : one, slots, kLookahead,
+                         habits_.mergeUpTo);
     };
     std::vector<Offer> offers;
-    if (Shown(screen.btnBuyMeele)) offers.push_back({screen.btnBuyMeele, screen.meeleGold});
-    if (Shown(screen.btnBuyRange)) offers.push_back({screen.btnBuyRange, screen.rangeGold});
+    if (Shown(screen.btnBuyMeele))
+        offers.push_back({screen.btnBuyMeele, screen.meeleGold, keepsOpen(kMeleeKind, screen.meeleGold)});
+    if (Shown(screen.btnBuyRange))
+        offers.push_back({screen.btnBuyRange, screen.rangeGold, keepsOpen(kRangedKind, screen.rangeGold)});
     if (offers.empty()) return false;  // no free slot
+    if (std::ranges::any_of(offers, &Offer::keepsOpen))
+        std::erase_if(offers, [](const Offer& o) { return !o.keepsOpen; });
     std::ranges::stable_sort(offers, {}, &Offer::price);
     for (const Offer& offer : offers)
         if (gold >= offer.price) {
