@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -53,52 +54,66 @@ std::vector<Slot*> PlayerSlotsWithUnits() {
     return out;
 }
 
-// The player's side of the board as counts: units of each kind (melee, ranged) by tier - 1.
+// The player's side of the board as what merging made of it: per kind (melee, ranged), its worth
+// in tier-one units. Merged as far as the player merges, a kind of worth w stands on the board as the
+// binary digits of w below the top tier, plus one unit of the top tier per 2^(top - 1).
 struct Holdings {
-    std::array<std::vector<int>, 2> tiers;
-    int units = 0;
+    std::array<std::int64_t, 2> worth{};
 };
 
 constexpr int kMeleeKind = 0, kRangedKind = 1;
-// Purchases looked ahead before one is made: a board that no purchase in that many can keep open is
-// given up as full.
-constexpr int kLookahead = 8;
+// Purchases looked ahead before one is made: a board that no run of that many purchases keeps open
+// is as good as full.
+constexpr int kLookahead = 128;
 
 Holdings HoldingsNow() {
     Holdings h;
-    h.tiers[kMeleeKind].assign(ItemType::meelesMergeOrder().size(), 0);
-    h.tiers[kRangedKind].assign(ItemType::rangesMergeOrder().size(), 0);
     for (const Slot* slot : PlayerSlotsWithUnits()) {
         const ItemID id = slot->content()->id;
-        if (const int tier = Tier(id); tier > 0) {
-            ++h.tiers[ItemType::IsRange(id) ? kRangedKind : kMeleeKind][static_cast<size_t>(tier - 1)];
-            ++h.units;
-        }
+        if (const int tier = Tier(id); tier > 0)
+            h.worth[ItemType::IsRange(id) ? kRangedKind : kMeleeKind] += std::int64_t{1} << (tier - 1);
     }
     return h;
 }
 
-// A tier-one unit of `kind` comes onto the board and merges up as far as `topTier` lets it (the
-// lowest pairs first, as the player merges).
-Holdings Land(Holdings h, int kind, int topTier) {
-    std::vector<int>& tiers = h.tiers[static_cast<size_t>(kind)];
-    ++tiers[0];
-    ++h.units;
-    for (size_t t = 0; t + 1 < tiers.size() && static_cast<int>(t) + 2 <= topTier && tiers[t] >= 2; ++t) {
-        tiers[t] -= 2;
-        ++tiers[t + 1];
-        --h.units;
-    }
+int UnitsOf(std::int64_t worth, int topTier) {
+    const int merging = std::min(topTier, static_cast<int>(ItemType::meelesMergeOrder().size())) - 1;
+    const std::int64_t below = worth & ((std::int64_t{1} << merging) - 1);
+    return std::popcount(static_cast<std::uint64_t>(below)) + static_cast<int>(worth >> merging);
+}
+
+int UnitsOf(const Holdings& h, int topTier) {
+    return UnitsOf(h.worth[kMeleeKind], topTier) + UnitsOf(h.worth[kRangedKind], topTier);
+}
+
+// `count` tier-one units of `kind` come onto the board, each merged up before the next lands, while
+// a slot is free for them (a unit paid for with no slot waits off the board).
+Holdings Land(Holdings h, int kind, int count, int slots, int topTier) {
+    for (int i = 0; i < count && UnitsOf(h, topTier) < slots; ++i) ++h.worth[static_cast<size_t>(kind)];
     return h;
 }
 
 // Whether the board can take `depth` more purchases, one after another, without filling every slot:
-// a full board has no pair left to merge, so nothing can be bought onto it ever again.
+// a full board has no pair left to merge, so nothing can be bought onto it ever again. Purchases of
+// the two kinds commute, so the boards open after d purchases are a row over the melee ones among
+// them, each reached from an open board of the row before.
 bool KeepsOpen(const Holdings& h, int slots, int depth, int topTier) {
-    if (h.units >= slots) return false;
-    if (depth == 0) return true;
-    return KeepsOpen(Land(h, kMeleeKind, topTier), slots, depth - 1, topTier) ||
-           KeepsOpen(Land(h, kRangedKind, topTier), slots, depth - 1, topTier);
+    if (UnitsOf(h, topTier) >= slots) return false;
+    std::vector<char> open{1};  // after d purchases, by the melee ones among them
+    for (int d = 1; d <= depth; ++d) {
+        std::vector<char> next(static_cast<size_t>(d) + 1, 0);
+        bool any = false;
+        for (int melee = 0; melee <= d; ++melee) {
+            const bool reached = (melee < d && open[static_cast<size_t>(melee)]) ||
+                                 (melee > 0 && open[static_cast<size_t>(melee - 1)]);
+            const int units = UnitsOf(h.worth[kMeleeKind] + melee, topTier) +
+                              UnitsOf(h.worth[kRangedKind] + d - melee, topTier);
+            if (reached && units < slots) next[static_cast<size_t>(melee)] = any = true;
+        }
+        if (!any) return false;
+        open = std::move(next);
+    }
+    return true;
 }
 
 }  // namespace
@@ -209,15 +224,14 @@ bool Player::BuyOne(GameScene& screen, int& videosLeft) {
         bool keepsOpen;
     };
     // A purchase onto the last free slot that merges nothing leaves a board that can never take
-    // another unit: the player buys the kind that keeps a slot open, while one does.
+    // another unit, and so, many purchases later, can the wrong mix of kinds: the player buys only
+    // what keeps a slot open over the purchases to come, and waits for the gold when only a unit it
+    // cannot pay for yet does. A board that is closing whatever comes is filled up.
     const Holdings now = HoldingsNow();
-    const int slots = static_cast<int>(Slot::allPlayerSlots.size());
+    const int slots = static_cast<int>(Slot::allPlayerSlots.size()), top = habits_.mergeUpTo;
     const auto keepsOpen = [&](int kind, std::int32_t price) {
-        const Holdings one = Land(now, kind, habits_.mergeUpTo);
-        // Short of gold it is a video for two units; the second waits for a slot when there is none.
-        const bool video = gold < price && one.units < slots;
-        return KeepsOpen(video ? Land(one, kind, habits_.mergeUpTo) : one, slots, kLookahead,
-                         habits_.mergeUpTo);
+        // Short of gold it is a video for two units.
+        return KeepsOpen(Land(now, kind, gold < price ? 2 : 1, slots, top), slots, kLookahead, top);
     };
     std::vector<Offer> offers;
     if (Shown(screen.btnBuyMeele))
@@ -227,6 +241,8 @@ bool Player::BuyOne(GameScene& screen, int& videosLeft) {
     if (offers.empty()) return false;  // no free slot
     if (std::ranges::any_of(offers, &Offer::keepsOpen))
         std::erase_if(offers, [](const Offer& o) { return !o.keepsOpen; });
+    else if (KeepsOpen(now, slots, kLookahead, top))
+        return false;
     std::ranges::stable_sort(offers, {}, &Offer::price);
     for (const Offer& offer : offers)
         if (gold >= offer.price) {
