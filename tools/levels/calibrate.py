@@ -44,7 +44,8 @@ EASY_WIN, EASY_BOSS_WIN = 0.99, 0.97
 CURVE = [(10, 0.95), (30, 0.86), (60, 0.77), (109, 0.68)]   # aimed first-try win rate of a normal level
 BOSS_NOTCH = 0.10         # a boss level aims this much lower
 JUMP, BOSS_JUMP = 1.45, 1.6  # a level at most this much stronger than the normal level before
-RUNGS = 7                 # strengths tried per level in each of two ladders
+RUNGS = 9                 # strengths tried per level in each of two ladders
+STEP = 0.12               # a level aims at most this far from the first-try rate its normal neighbour reached
 STUCK_TRIES, STUCK_MARGIN = 4, 0.15  # layouts tried where runs get stuck, at most this far under the aim
 BONUS_WIN = 0.9
 BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
@@ -152,8 +153,10 @@ def fit_levels(sim, args, strengths, shares, scratch):
     shutil.copytree(ROOT / "assets", live)
     make_levels.write(live, strengths, shares, sim.check, quiet=True)
     states = scratch / "states"
+    reached = {}   # first-try win rate of the normal levels as fitted (or kept)
     if first > 0:
-        sim.run(live, "--to", first - 1, "--runs", args.runs, "--states", states)
+        kept = sim.run(live, "--to", first - 1, "--runs", args.runs, "--states", states)
+        reached = {lv: r["firstWins"] / max(1, r["runs"]) for lv, r in kept.items() if not make_levels.is_boss(lv)}
     grid = json.loads((live / "data/Managers/GridCreator.json").read_text())
     previous_units = None
     for level in range(first):
@@ -171,6 +174,13 @@ def fit_levels(sim, args, strengths, shares, scratch):
 
     for level in range(first, last + 1):
         goal = aim(level)
+        # Where the layouts of the window lie far apart in difficulty, the nearest to the aim can be
+        # far from the level before: the aim stays within STEP of what the last normal level reached
+        # (a notch under it on a boss level), so that the curve moves on in steps a player feels.
+        earlier = [lv for lv in reached if lv < level]
+        if level >= EASY and earlier:
+            near = reached[max(earlier)] - (BOSS_NOTCH if make_levels.is_boss(level) else 0.0)
+            goal = min(max(goal, near - STEP), near + STEP)
         if level == 0:
             steps, rates, order = [(1.0, make_levels.level_units(0, 1.0, None))], [1.0], [0]
             note = "the tutorial's battle"
@@ -234,6 +244,8 @@ def fit_levels(sim, args, strengths, shares, scratch):
             r = play(i)
         target, units = steps[i]
         strengths[level] = target
+        if not make_levels.is_boss(level):
+            reached[level] = r.get("firstWins", 0) / max(1, r.get("runs", 0))
         runs, battles = max(1, r.get("runs", 0)), max(1, r.get("battles", 0))
         print(f"{level:4} aim {goal:4.0%} first {r.get('firstWins', 0) / runs:4.0%} "
               f"all {r.get('wins', 0) / battles:4.0%} {r.get('seconds', 0):5.1f}s "
