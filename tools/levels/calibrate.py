@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fits the level curve of level_tune.json against the battle simulator's campaign.
 
-    tools/levels/calibrate.py --build build --runs 48 --battles 3 --jobs 6 --seed 1000
+    tools/levels/calibrate.py --build build --runs 96 --battles 3 --jobs 6 --seed 1000
 
 Level by level from the first, the modelled players of a campaign (simulate's runs, kept in a
 scratch folder) stand at the level with whatever the levels before left them: their formation,
@@ -11,7 +11,8 @@ run's first try at each layout is fought (`simulate --level L --states`, --battl
 other seeds); a second, finer ladder between the two rungs around the aim follows. The win rates
 of both, made non-increasing in the strength by pooling neighbours that disagree, say where the
 level meets its aim: the first ten levels won almost always, then a steady fall, boss levels a
-notch under. The level takes the layout whose own win rate is nearest the aim. Then the runs
+notch under, and never more than STEP from the first-try rate the last normal level reached. The
+level takes the layout whose own win rate is nearest that aim. Then the runs
 play the level, as often as each needs to win it, and go on to the next. A level depends only on
 the levels before it, so one pass fits them all; --from keeps the earlier levels (their campaign
 is played again to reach the first one fitted).
@@ -102,6 +103,11 @@ class Simulator:
                        stdout=subprocess.DEVNULL)
 
 
+def first_try(figures):
+    """The first-try win rate in one level's figures (simulate --json)."""
+    return figures.get("firstWins", 0) / max(1, figures.get("runs", 0))
+
+
 def non_increasing(points):
     """points (strength, wins, battles) sorted by strength -> the pooled win rate at each point,
     non-increasing in the strength (pool adjacent violators)."""
@@ -156,7 +162,7 @@ def fit_levels(sim, args, strengths, shares, scratch):
     reached = {}   # first-try win rate of the normal levels as fitted (or kept)
     if first > 0:
         kept = sim.run(live, "--to", first - 1, "--runs", args.runs, "--states", states)
-        reached = {lv: r["firstWins"] / max(1, r["runs"]) for lv, r in kept.items() if not make_levels.is_boss(lv)}
+        reached = {lv: first_try(r) for lv, r in kept.items() if not make_levels.is_boss(lv)}
     grid = json.loads((live / "data/Managers/GridCreator.json").read_text())
     previous_units = None
     for level in range(first):
@@ -244,15 +250,14 @@ def fit_levels(sim, args, strengths, shares, scratch):
             r = play(i)
         target, units = steps[i]
         strengths[level] = target
-        if not make_levels.is_boss(level):
-            reached[level] = r.get("firstWins", 0) / max(1, r.get("runs", 0))
-        runs, battles = max(1, r.get("runs", 0)), max(1, r.get("battles", 0))
-        print(f"{level:4} aim {goal:4.0%} first {r.get('firstWins', 0) / runs:4.0%} "
+        battles = max(1, r.get("battles", 0))
+        print(f"{level:4} aim {goal:4.0%} first {first_try(r):4.0%} "
               f"all {r.get('wins', 0) / battles:4.0%} {r.get('seconds', 0):5.1f}s "
               f"strength {make_levels.strength(units):7.1f} worth {r.get('worth', 0):6.1f} "
               f"stuck {r.get('stuck', 0)} ({note})", flush=True)
         if not make_levels.is_boss(level):
             previous_units = units
+            reached[level] = first_try(r)
         make_levels.save_tune(strengths, shares)
     return strengths
 
@@ -315,10 +320,10 @@ def table(sim, args):
             cell = ""
             if low:
                 lr = low.get(level)
-                cell = f" {lr['firstWins'] / max(1, lr['runs']):.0%} ({lr['runs']}) |" if lr else " (none left) |"
+                cell = f" {first_try(lr):.0%} ({lr['runs']}) |" if lr else " (none left) |"
             print(f"| {level} | {level + 1} | {boss} | {len(units)} | {max(u[1] for u in units) + 1} | "
                   f"{make_levels.strength(units):.1f} | {r['wins'] / max(1, r['battles']):.0%} | "
-                  f"{r['firstWins'] / max(1, r['runs']):.0%} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
+                  f"{first_try(r):.0%} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
 
 
 def extend(strengths, last):

@@ -47,8 +47,9 @@ public:
     // skill first; returns the gold spent.
     std::int64_t SpendWhenFull(GameScene& screen);
     // Buys and merges until nothing more can be bought: merges first (they free slots), then the
-    // cheaper kind for gold (melee on equal prices), else a video while some are left. `settle`
-    // runs after every merge and purchase (a popup it opened may pay gold).
+    // cheaper kind for gold (melee on equal prices), else a video while some are left; of a kind
+    // whose unit would close the board for good, nothing while the other kind keeps it open.
+    // `settle` runs after every merge and purchase (a popup it opened may pay gold).
     void Prepare(GameScene& screen, GameManager& manager, const std::function<void()>& settle);
     // A battle the tutorial guides: one purchase of the kind it points at (ranged in the first
     // battle, melee in the second), the merge it leads to if any, and no other move.
