@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/BattleScreenUi.h"
+#include "battle/BoardGeometry.h"
 #include "battle/CanMergeFx.h"
 #include "battle/ConQua.h"
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
 #include "battle/LevelPrefab.h"
-#include "battle/MapManager.h"
 #include "battle/MenuScene.h"
 #include "battle/MergeFx.h"
 #include "battle/MergeLine.h"
@@ -63,8 +63,6 @@ using engine::Vec2;
 using Vestrel::GameCore::ContentPoolable;
 
 namespace {
-constexpr float kBoardCenterY = -0.9f;
-constexpr float kHalfGap = 0.35f;  // the lane between the two halves of the board
 constexpr const char* kConnectionError = "Connection Error";
 constexpr const char* kConnectionText = "Plase check your internet connection to continue playing";
 constexpr const char* kVideoNoticeTitle = "RETRY";
@@ -81,10 +79,9 @@ std::string LevelText(const char* prefix, int level) { return prefix + std::to_s
 // The walls round the board that the BALL skill bounces off. The bottom one stays open so the ball
 // can roll in from below; the ball closes them all at its first bounce and opens them to leave.
 void BuildArenaWalls() {
-    constexpr float thick = 1.f, half = GameScene::kSlotSize / 2;
-    const Vec2 low = GameScene::SlotCenter(0, 0);
-    const Vec2 high = GameScene::SlotCenter(GameScene::kColumns - 1, GameScene::kRows - 1);
-    const float left = low.x - half, right = high.x + half, bottom = low.y - half, top = high.y + half;
+    constexpr float thick = 1.f;
+    const engine::Rect board = BoardGeometry::Bounds();
+    const float left = board.x, right = board.x + board.w, bottom = board.y, top = board.y + board.h;
     const Vec2 middle{(left + right) / 2, (bottom + top) / 2};
     const float w = right - left + 2 * thick, h = top - bottom + 2 * thick;
     const struct {
@@ -148,13 +145,6 @@ void OpenFromButton(PopupID id, const std::any& data = {}) {
 // The tutorial's landing slots of the first two battles.
 constexpr int2 kTutorialMeelePos{2, 0}, kTutorialRangePos{0, 0};
 }  // namespace
-
-Vec2 GameScene::SlotCenter(int column, int row) {
-    const float x = (column - (kColumns - 1) / 2.f) * kSlotSize;
-    const float rowFromMiddle = row - (kRows - 1) / 2.f;
-    const float y = kBoardCenterY + rowFromMiddle * kSlotSize + (row >= kRows / 2 ? kHalfGap : -kHalfGap);
-    return {x, y};
-}
 
 GameScene::GameScene() {
     sceneName = Korvel::Core::SceneName::GameScene;
@@ -377,7 +367,10 @@ void GameScene::PlayHideUI() {
     }
 }
 
-LevelPrefab* GameScene::map() const { return map_.get(); }
+LevelPrefab* GameScene::map() const {
+    const GameManager* manager = GameManager::Instance();
+    return manager ? manager->map() : nullptr;
+}
 
 Slot* GameScene::GetAvailableSlot() {
     std::vector<Slot*> free;
@@ -417,21 +410,30 @@ void GameScene::BuyWithGold(Kind kind) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
-    User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
-    if (meele) {
-        if (user.ThuaSlotMeeleAds() == 0)
-            user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
-        else
-            user.SetThuaSlotMeeleAds(0);
-    } else {
-        if (user.ThuaSlotRangeAds() == 0)
-            user.SetGoldBuyRange(user.GoldBuyRange() + UserData::GoldInc);
-        else
-            user.SetThuaSlotRangeAds(0);
-    }
-    user.Save();
-    Claim(kind);
+    // The broker takes the shown price, or names the shortage and takes nothing.
+    const float price = static_cast<float>(meele ? meeleGold : rangeGold);
+    engine::Ref<GameScene> self(this);
+    BuyManager::Instance().Buy(
+        {{ItemID::Gold, price}}, {},
+        [self, kind, meele](bool ok) {
+            GameScene* screen = self.get();
+            if (!ok || !screen) return;
+            User& user = User::Instance();
+            if (meele) {
+                if (user.ThuaSlotMeeleAds() == 0)
+                    user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
+                else
+                    user.SetThuaSlotMeeleAds(0);
+            } else {
+                if (user.ThuaSlotRangeAds() == 0)
+                    user.SetGoldBuyRange(user.GoldBuyRange() + UserData::GoldInc);
+                else
+                    user.SetThuaSlotRangeAds(0);
+            }
+            user.Save();
+            screen->Claim(kind);
+        },
+        AdLocation::None);
 }
 
 void GameScene::BuyWithVideo(Kind kind) {
@@ -622,7 +624,7 @@ void GameScene::SetGroupInteractable(bool interactable) {
             canvasGroup->blocksRaycasts = interactable;
 }
 
-void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
+void GameScene::ShowMapBackground() {
     const bool noel = theme == Korvel::Core::Theme::Noel;
     const std::vector<std::string>& sprites = noel ? mapsBgNoel : mapsBGSprite;
     const std::int32_t index = User::Instance().MapIndex();
@@ -630,13 +632,6 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
         const bool has = index >= 0 && static_cast<size_t>(index) < sprites.size() && !sprites[index].empty();
         bg->gameObject().SetActive(has);
         if (has) bg->picture = sprites[static_cast<size_t>(index)];
-    }
-    Slot::InitAll();
-    if (levelBonus) {
-        MapManager::SpawnLevelBonus(level);
-        map_.reset();
-    } else {
-        map_ = MapManager::Spawn(level);
     }
 }
 

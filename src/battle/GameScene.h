@@ -27,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SessionReset.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -52,14 +53,12 @@ public:
     // The tutorial, a layer above, shows and hides the buy buttons itself on the first levels (until
     // TutID::Level2 is completed) once it sets this; until then they show as for a returning player.
     static inline bool tutorialHandlesBuyButtons = false;
+    static inline const engine::SessionReset resets_{check_internet, show_skill, connectionCheckUrl,
+                                                     tutorialHandlesBuyButtons};
 
-    // How the unit templates are built: simulation leaves out skeletons and pictures.
+    // How the unit templates are built: simulation leaves out skeletons and pictures. Set once for
+    // the whole run, like the content, so a session reset keeps it.
     static inline UnitTemplates::Options unitOptions{};
-
-    static constexpr int kColumns = 5, kRows = 6;
-    static constexpr float kSlotSize = 1.56f;
-    // World layout of the board: the centre of a slot, which the map art matches.
-    static engine::Vec2 SlotCenter(int column, int row);
 
     engine::Ref<engine::Button> btnPlay;
     engine::Ref<engine::GameObject> btnGroup;
@@ -188,15 +187,15 @@ public:
     void SetDot(int index, const std::string& picture, bool bossShown, const std::string& icon = {});
     void ShowButtonGroup(bool shown);
     void SetGroupInteractable(bool interactable);
-    // Builds this battle's board: the bonus layout or the normal one of `level`, and the map
-    // background of the profile's map index.
-    void SpawnBoard(bool levelBonus, std::int32_t level);
+    // The map background of the profile's map index, behind the board.
+    void ShowMapBackground();
     void OnItemChanged(ItemID id, int value);
 
     static void Build(engine::Scene& scene);
 
     bool ready() const { return ready_; }
-    // The normal level's board, or none (a bonus level, or before the board is built).
+    // The normal level's board, or none (a bonus level, or before the board is built): the board
+    // controller's, which builds and owns it.
     LevelPrefab* map() const;
 
 private:
@@ -211,7 +210,6 @@ private:
     void PlaceForScreen();
     void PlayHideUI();
 
-    engine::Ref<LevelPrefab> map_;
     bool ready_ = false;
     int fittedWidth_ = 0, fittedHeight_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "battle/BoardGeometry.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "core/PhysicsLayers.h"
@@ -25,7 +26,7 @@ TEST_F(BattleFixture, BoardHasThirtySlotsColumnByColumnWithTheLowerRowsThePlayer
         EXPECT_EQ(slot->gameObject().name, c.name);
         EXPECT_EQ(slot->gameObject().layer, PhysicsLayers::Slot);
         const engine::Vec3 at = slot->transform().position();
-        const engine::Vec2 expected = GameScene::SlotCenter(c.pos.x, c.pos.y);
+        const engine::Vec2 expected = BoardGeometry::SlotCenter(c.pos.x, c.pos.y);
         EXPECT_NEAR(at.x, expected.x, 1e-4f) << c.name;
         EXPECT_NEAR(at.y, expected.y, 1e-4f) << c.name;
     }
