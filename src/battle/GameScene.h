@@ -5,10 +5,11 @@
 // level-progress strip, the buy buttons, the navigation buttons with their notice dots, the chest
 // after a lost battle and the stronger-unit offers.
 //
-// Buying puts a tier-one unit on a free player slot: for gold at the rising price (288, then 128 more
-// for every gold purchase of that kind), or, when the gold is short, two units for one rewarded
-// video. A unit paid for that finds no free slot is owed (the spare count) and the next one of its
-// kind is free. Every purchase is saved in the profile before the unit appears.
+// The screen keeps the game's method names; the work of each part is in a class of its own, made on
+// the screen for one call: buying and the free slots (UnitPurchase), the opening skills
+// (OpeningSkillCaster), the offers and the chest (ScreenOffers), the navigation buttons and their
+// notice dots (ScreenNavigation). The board itself is the board controller's; the screen draws
+// around it.
 //
 // OnStart is the Battle button's handler: the optional connection check, the switch to Playing, the
 // opening skills and OnStartGame. Build makes the scene (camera, background, board, screen, board
@@ -129,8 +130,9 @@ public:
     void OnGameStateChanged(GameState state);
     void OnPopupChanged(int count);
 
-    // Buying. The gold forms take the shown price and claim one unit; the video forms ask for a
-    // rewarded video (placement BuyMeele for both kinds) and claim two.
+    // Buying (UnitPurchase). The gold forms pay the shown price through the purchase broker and
+    // claim one unit; the video forms ask for a rewarded video (placement BuyMeele for both kinds)
+    // and claim two.
     void OnBuyMeele();
     void OnBuyRange();
     void OnBuyAdsMeele();
@@ -199,14 +201,7 @@ public:
     LevelPrefab* map() const;
 
 private:
-    enum class Kind { Meele, Range };
-
     void ContinueStart();
-    void BuyWithGold(Kind kind);
-    void BuyWithVideo(Kind kind);
-    void Claim(Kind kind);
-    void ShowBuyButton(Kind kind);
-    void WireButtons();
     void PlaceForScreen();
     void PlayHideUI();
 
