@@ -34,7 +34,8 @@ void ScreenNavigation::WireButtons() {
         ScreenWidgets::Wire(entry.first, [screen, handler] { (screen->*handler)(); });
     }
     const User& user = User::Instance();
-    ScreenWidgets::SetShown(screen_.btnRemoveAds, user[ItemID::RemoveAds] <= 0 && user[ItemID::IAP_Count] <= 0);
+    ScreenWidgets::SetShown(screen_.btnRemoveAds,
+                            user[ItemID::RemoveAds] <= 0 && user[ItemID::IAP_Count] <= 0);
 }
 
 void ScreenNavigation::ListenToNotices() {
@@ -53,7 +54,8 @@ void ScreenNavigation::ListenToNotices() {
 }
 
 void ScreenNavigation::ShowCardNotice() {
-    ScreenWidgets::SetShown(screen_.noticeCard, NoticeRules::CardNotice(User::Instance()[ItemID::PlayingLevel]));
+    ScreenWidgets::SetShown(screen_.noticeCard,
+                            NoticeRules::CardNotice(User::Instance()[ItemID::PlayingLevel]));
 }
 
 void ScreenNavigation::ShowCollectionNotice() {
@@ -61,6 +63,7 @@ void ScreenNavigation::ShowCollectionNotice() {
 }
 
 void ScreenNavigation::ShowShopNotice() {
-    ScreenWidgets::SetShown(screen_.shopNotice, NoticeRules::ShopNotice(User::Instance()[ItemID::PlayingLevel],
-                                                                         NoticeRules::ShopVideosToday()));
+    ScreenWidgets::SetShown(
+        screen_.shopNotice,
+        NoticeRules::ShopNotice(User::Instance()[ItemID::PlayingLevel], NoticeRules::ShopVideosToday()));
 }

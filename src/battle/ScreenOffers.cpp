@@ -35,7 +35,8 @@ void ScreenOffers::QuaBay() {
         chest->gameObject().SetActive(true);
 }
 
-const CharacterData* ScreenOffers::FindInappUnitID(const std::vector<CharacterData>& list, ItemID currentMaxID) {
+const CharacterData* ScreenOffers::FindInappUnitID(const std::vector<CharacterData>& list,
+                                                   ItemID currentMaxID) {
     if (list.empty()) return nullptr;
     const auto current = std::find_if(list.begin(), list.end(),
                                       [currentMaxID](const auto& data) { return data.id == currentMaxID; });
@@ -77,7 +78,8 @@ void ScreenOffers::GetInAppButtonAnim() {
         ShowHeroGraphic(screen_.inAppMeleeID, AnimID::Victory, parent->gameObject());
 }
 
-engine::SkeletonGraphic* ScreenOffers::ShowHeroGraphic(ItemID heroID, AnimID animID, engine::GameObject& parent) {
+engine::SkeletonGraphic* ScreenOffers::ShowHeroGraphic(ItemID heroID, AnimID animID,
+                                                       engine::GameObject& parent) {
     const std::int32_t skin = Korvel::Core::SceneState::theme == Korvel::Core::Theme::Noel ? 2 : 1;
     engine::SkeletonGraphic* hero = SpineGraphicUtils::SpawnRandomAnim(heroID, skin, animID, parent, 1);
     if (!hero) return nullptr;

@@ -1,4 +1,5 @@
 #include "battle/BoardGeometry.h"
+#include "battle/GridCreator.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "core/PhysicsLayers.h"
@@ -42,4 +43,18 @@ TEST_F(BattleFixture, AReloadBuildsAFreshBoard) {
         root->GetComponentsInChildren<LevelPrefab>(layouts, true);
     EXPECT_EQ(layouts.size(), 1u);
     EXPECT_EQ(Slot::allPlayerSlots.size(), 15u) << "the player slots of the old board are forgotten";
+}
+
+// The board controller holds the board it built, the only one in the scene; the screen buys onto
+// it only on a normal level (a bonus level's board is not the player's formation).
+TEST_F(BattleFixture, TheBoardControllerHoldsTheBoardItBuiltAndTheScreenSeesOnlyANormalOne) {
+    for (const bool bonus : {false, true}) {
+        GameManager::isPlayLevelBonus = bonus;
+        Load(bonus ? GridCreator::Instance().levelBonusDatas.front().level : 0);
+        ASSERT_NE(manager->board(), nullptr) << bonus;
+        EXPECT_EQ(manager->board(), engine::SceneManager::FindObjectOfType<LevelPrefab>()) << bonus;
+        EXPECT_EQ(manager->board()->gameObject().name, bonus ? "Level Bonus Prefab" : "Map Prefab");
+        EXPECT_EQ(screen->map(), bonus ? nullptr : manager->board()) << bonus;
+        engine::SceneManager::UnloadAll();
+    }
 }
