@@ -11,6 +11,7 @@
 #include "battle/MergeFx.h"
 #include "battle/MergeLine.h"
 #include "battle/OpeningSkillCaster.h"
+#include "battle/OpeningSkills.h"
 #include "battle/ScreenNavigation.h"
 #include "battle/ScreenOffers.h"
 #include "battle/ScreenWidgets.h"
@@ -37,7 +38,9 @@
 #include "engine/ui/UiTweens.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
+#include "units/BaseCharacterController.h"
 #include "units/BattleContext.h"
+#include "units/CharacterStunTask.h"
 #include "units/NumberUtils.h"
 #include "units/SkillTemplates.h"
 #include "units/Skill_BALL.h"
@@ -381,8 +384,32 @@ engine::Rect GameScene::BattleView() const {
 void GameScene::PlaySkillCAB(ItemID id) { OpeningSkillCaster(*this).PlaySkillCAB(id); }
 void GameScene::PlaySkillGUN(ItemID id) { OpeningSkillCaster(*this).PlaySkillGUN(id); }
 void GameScene::PlaySkillBALL(ItemID id) { OpeningSkillCaster(*this).PlaySkillBALL(id); }
+// A routine of the screen itself, so that it stops with the screen (clang 14 cannot instrument a
+// routine that is a static function for the fuzz builds, which would be the caster's form).
 engine::Routine GameScene::WaitForStart(float duration) {
-    return OpeningSkillCaster::WaitForStart(*this, duration);
+    co_await engine::Wait::Seconds(duration);
+    if (!SkillUnlocked(ItemID::ICE)) co_return;
+    SoundManager::Play("Wind");
+    const engine::Vec3 at = OpeningSkills::World(OpeningSkills::kIceEmit);
+    skillCasts.push_back({ItemID::ICE, at, {}, nullptr, OpeningSkillCaster::SkillDmg(ItemID::ICE)});
+    ContentPoolable::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
+    // Units killed or pooled meanwhile read as none.
+    std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
+    for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
+    std::vector<size_t> stunned;
+    stunned.reserve(frozen.size() / 2);  // drawn later, in the thick of the opening
+    co_await engine::Wait::Seconds(0.25f);
+    const std::int32_t dmg = OpeningSkillCaster::SkillDmg(ItemID::ICE);
+    for (const auto& ref : frozen)
+        if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
+    co_await engine::Wait::Seconds(0.6f);
+    OpeningSkills::IceStunIndices(frozen.size(), stunned);
+    SoundManager::Play("ICE");
+    for (size_t i : stunned)
+        if (MainCharacter* unit = frozen[i].get())
+            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>();
+                controller && controller->stunTask)
+                controller->AddTriggerTask(controller->stunTask);
 }
 
 void GameScene::Build(engine::Scene&) {

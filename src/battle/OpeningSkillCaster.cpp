@@ -4,11 +4,8 @@
 
 #include "battle/OpeningSkills.h"
 #include "core/ContentPoolable.h"
-#include "core/SoundManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
-#include "units/BaseCharacterController.h"
-#include "units/CharacterStunTask.h"
 #include "units/DmgItem.h"
 #include "units/SkillCAB.h"
 #include "units/SkillGUN.h"
@@ -17,12 +14,10 @@
 
 using Vestrel::GameCore::ContentPoolable;
 
-namespace {
-std::int32_t SkillDmg(ItemID id) {
+std::int32_t OpeningSkillCaster::SkillDmg(ItemID id) {
     const UserSkill* skill = User::Instance().GetSkill(id);
     return skill ? skill->GetSkillDmg() : 0;
 }
-}  // namespace
 
 void OpeningSkillCaster::CastAll() {
     SkillTemplates::Stock(OpeningSkills::LivingEnemies().size());
@@ -83,30 +78,4 @@ void OpeningSkillCaster::PlaySkillBALL(ItemID id) {
     const SkillCast& cast = screen_.skillCasts.back();
     if (auto* ball = dynamic_cast<Skill_BALL*>(ContentPoolable::Emit(id, cast.emitAt)))
         ball->SetData(cast.dmg, cast.aim, screen_.waitDuration);
-}
-
-engine::Routine OpeningSkillCaster::WaitForStart(GameScene& screen, float duration) {
-    co_await engine::Wait::Seconds(duration);
-    if (!SkillUnlocked(ItemID::ICE)) co_return;
-    SoundManager::Play("Wind");
-    const engine::Vec3 at = OpeningSkills::World(OpeningSkills::kIceEmit);
-    screen.skillCasts.push_back({ItemID::ICE, at, {}, nullptr, SkillDmg(ItemID::ICE)});
-    ContentPoolable::Emit(ItemID::Skill_ICE_Hit, at);  // the strike's look; the damage is dealt here
-    // Units killed or pooled meanwhile read as none.
-    std::vector<Vestrel::GameCore::ContentRef<MainCharacter>> frozen;
-    for (MainCharacter* unit : OpeningSkills::LivingEnemies()) frozen.emplace_back(unit);
-    std::vector<size_t> stunned;
-    stunned.reserve(frozen.size() / 2);  // drawn later, in the thick of the opening
-    co_await engine::Wait::Seconds(0.25f);
-    const std::int32_t dmg = SkillDmg(ItemID::ICE);
-    for (const auto& ref : frozen)
-        if (MainCharacter* unit = ref.get()) unit->GetHitBySkill(dmg, AnimDirection::Len, ItemID::None, {});
-    co_await engine::Wait::Seconds(0.6f);
-    OpeningSkills::IceStunIndices(frozen.size(), stunned);
-    SoundManager::Play("ICE");
-    for (size_t i : stunned)
-        if (MainCharacter* unit = frozen[i].get())
-            if (auto* controller = unit->GetModule<Taviron::BaseCharacterController>();
-                controller && controller->stunTask)
-                controller->AddTriggerTask(controller->stunTask);
 }
