@@ -13,6 +13,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/platform/WindowPlacement.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -77,6 +78,16 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     appOptions.screenshot = options.screenshot;
     appOptions.record = options.record;
     appOptions.recordHeader = RecordHeader(options, seed);
+    appOptions.iconSvg = kIconSvg;
+    if (options.mode == engine::AppOptions::Mode::Window) {
+        try {
+            appOptions.placementFile = engine::PersistentData::PathOf(engine::WindowPlacement::kFileName);
+        } catch (const std::exception&) {
+            // No data folder at all: the window opens at its default size and is not remembered.
+        }
+        // A size asked for, or a recording (whose header names the size it was made at), wins.
+        appOptions.restorePlacement = !options.windowGiven && options.record.empty();
+    }
     if (!options.inputScript.empty()) {
         try {
             appOptions.inputScript = engine::InputScript::Load(options.inputScript);
