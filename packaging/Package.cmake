@@ -83,7 +83,6 @@ list(JOIN ml_game_depends ", " ml_game_depends)
 set(CPACK_PACKAGE_NAME merge-legion)
 set(CPACK_PACKAGE_VENDOR "Merge Legion developers")
 set(CPACK_PACKAGE_CONTACT "Merge Legion developers <games@mergelegion.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merge-battle game: merge units into stronger ones and battle")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/packages")
@@ -99,10 +98,12 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME merge-legion)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${ml_game_depends}")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME merge-legion-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "merge-legion (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENT_GAME_DESCRIPTION
-    "Merge Legion, a merge-battle game\n"
-    "Buy melee and ranged units, merge equal ones into the next tier, and send them into battle.")
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION
-    "Merge Legion's tester tools: savetool, level-edit, simulate, content-check\n"
-    "They read the game's installed content.")
+# The first line is the package's synopsis, the rest its long description.
+set(CPACK_DEBIAN_GAME_DESCRIPTION "merge-battle game: merge units into stronger ones and battle
+Buy melee and ranged units, drag them around the board and drop a unit on an equal
+one to merge the two into the next tier; then watch every unit fight on its own.")
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Merge Legion's tester tools
+savetool (inspect and edit a profile), level-edit (the board's editor), simulate
+(battles without drawing) and content-check (authoring errors), reading the
+content the game installs.")
 include(CPack)

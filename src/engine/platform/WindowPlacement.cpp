@@ -45,7 +45,8 @@ std::optional<WindowPlacement> WindowPlacement::Decode(std::string_view text, st
         *number.value = static_cast<int>(value);
     }
     const auto fullscreen = json.find("fullscreen");
-    if (fullscreen == json.end() || !fullscreen->is_boolean()) return fail("\"fullscreen\": not true or false");
+    if (fullscreen == json.end() || !fullscreen->is_boolean())
+        return fail("\"fullscreen\": not true or false");
     placement.fullscreen = fullscreen->get<bool>();
     return placement;
 }
