@@ -113,7 +113,7 @@ void App::PumpEvents() {
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN ||
                                                                         e.key.keysym.sym == SDLK_KP_ENTER) &&
                                                                        (e.key.keysym.mod & KMOD_ALT)))) {
-                    window.ToggleFullscreen();
+                    Log::Info(window.ToggleFullscreen() ? "Window: full screen" : "Window: windowed");
                     break;
                 }
                 // A held key repeats; one press closes one popup.

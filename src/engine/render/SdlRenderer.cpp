@@ -117,11 +117,12 @@ void SdlRenderer::SetIcon(const Image32& icon) {
     SDL_FreeSurface(surface);
 }
 
-void SdlRenderer::ToggleFullscreen() {
-    if (!window_) return;
+bool SdlRenderer::ToggleFullscreen() {
+    if (!window_) return false;
     NoteWindowChange();
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlRenderer::NoteWindowChange() {

@@ -41,8 +41,9 @@ public:
     SDL_Window* window() const { return window_; }
     // The window's picture in the title bar and task switcher.
     void SetIcon(const Image32& icon);
-    // Full screen on the desktop's resolution (no mode change), or back to the window as it was.
-    void ToggleFullscreen();
+    // Full screen on the desktop's resolution (no mode change), or back to the window as it was;
+    // answers whether the window is now full screen.
+    bool ToggleFullscreen();
     // The window's size and position as it is now; full screen keeps the windowed ones it returns
     // to. Call after every window event (NoteWindowChange) so that those are known.
     WindowPlacement Placement() const;
