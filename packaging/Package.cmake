@@ -19,7 +19,9 @@ foreach(size ${ML_ICON_SIZES})
     list(APPEND ml_icon_pngs "${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/merge-legion.png")
 endforeach()
 add_custom_command(OUTPUT ${ml_icon_pngs}
-                   COMMAND app-icon --svg "${ML_ICON_SVG}" --out "${CMAKE_BINARY_DIR}/icons/hicolor" ${ML_ICON_SIZES}
+                   # In sanitized builds the leak check would report the font and SVG libraries' caches.
+                   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:app-icon>
+                           --svg "${ML_ICON_SVG}" --out "${CMAKE_BINARY_DIR}/icons/hicolor" ${ML_ICON_SIZES}
                    DEPENDS app-icon "${ML_ICON_SVG}"
                    COMMENT "Rendering the game's icon")
 add_custom_target(app-icons ALL DEPENDS ${ml_icon_pngs})

@@ -47,8 +47,12 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         options.assets.empty() ? engine::Assets::FindDefaultRoot(programPath) : options.assets;
     std::error_code ec;
     if (assets.empty() || !fs::is_directory(assets / "data", ec)) {
+        // Name where it was looked for, so a broken installation says which folder is missing.
+        const fs::path bin = engine::Assets::ProgramFolder(programPath);
         std::cerr << "merge-legion: content folder not found: "
-                  << (assets.empty() ? fs::path("assets") : assets).string()
+                  << (assets.empty() ? (bin / "assets").string() + " or " +
+                                           (bin / ".." / "share" / "merge-legion").lexically_normal().string()
+                                     : assets.string())
                   << " (give it with --assets DIR)\n";
         return 1;
     }
