@@ -15,7 +15,7 @@ namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 // Keeps a remembered window on a display that exists now (a monitor may have been unplugged) and
-// no larger than its usable area; otherwise the window opens centred.
+// no larger than its usable area; otherwise the window opens centred on the first display.
 SDL_Rect OnADisplay(const WindowPlacement& placement) {
     SDL_Rect wanted{placement.x, placement.y, placement.width, placement.height};
     const SDL_Point middle{wanted.x + wanted.w / 2, wanted.y + wanted.h / 2};
@@ -30,12 +30,15 @@ SDL_Rect OnADisplay(const WindowPlacement& placement) {
         wanted.y = std::clamp(wanted.y, usable.y, usable.y + usable.h - wanted.h);
         return wanted;
     }
+    // Centred on the first display, in real coordinates (a window opened in full screen keeps them
+    // as the place it returns to).
     SDL_Rect first{0, 0, wanted.w, wanted.h};
     if (displays > 0 && SDL_GetDisplayUsableBounds(0, &first) == 0) {
         wanted.w = std::min(wanted.w, first.w);
         wanted.h = std::min(wanted.h, first.h);
     }
-    wanted.x = wanted.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    wanted.x = first.x + (first.w - wanted.w) / 2;
+    wanted.y = first.y + (first.h - wanted.h) / 2;
     return wanted;
 }
 
@@ -77,8 +80,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int wid
         r->renderer_ =
             SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-        r->windowed_ = {0, 0, at.w, at.h, false};
-        SDL_GetWindowPosition(r->window_, &r->windowed_.x, &r->windowed_.y);
+        // What leaving full screen returns to, and what a window closed in full screen keeps.
+        r->windowed_ = {at.x, at.y, at.w, at.h, false};
+        if (!(flags & SDL_WINDOW_FULLSCREEN))
+            SDL_GetWindowPosition(r->window_, &r->windowed_.x, &r->windowed_.y);
     }
     if (!r->renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
