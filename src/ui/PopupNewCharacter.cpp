@@ -25,7 +25,9 @@ void PopupNewCharacter::BuildTemplate(GameObject& root) {
     const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 120});
     popup.heroTf = stage.hero;
     popup.tierBadge = &PopupFrame::Picture(body, {0.5f, 0.5f}, {150, 232}, {70, 70}, "");
-    popup.nameTxt = &PopupFrame::Label(body, {0.5f, 0.5f}, {0, -34}, {400, 44}, "", 34);
+    engine::Text& name = PopupFrame::Label(body, {0.5f, 0.5f}, {0, -36}, {400, 48}, "", 40, false);
+    name.outline = 4;  // white on a dark rim, as the title: it must read over the rays
+    popup.nameTxt = &name;
     const RewardLayout::Stats stats = RewardLayout::StatRow(body, {0, -92});
     popup.atkTxt = stats.attack;
     popup.hpText = stats.hp;
