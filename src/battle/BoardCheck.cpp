@@ -21,7 +21,7 @@ std::string BoardCheck::Fault(const LevelPrefab* board, bool levelBonus, std::in
     const std::string registry = engine::Assets::Resolve(GridCreator::kResource).string();
     const std::string list = levelBonus ? "levelBonusDatas" : "levelDatas";
     if (!board)
-        return registry + ": field \"" + list + "\" is empty: no layout to spawn for level " +
+        return registry + ": the file: field \"" + list + "\" is empty: no layout to spawn for level " +
                std::to_string(level);
     for (const LevelPrefab::Held& unit : board->MissingUnits()) {
         // The player's own saved units keep their held slots and the battle goes on without them

@@ -3,8 +3,9 @@
 // its content describes; it is refused when the unit configurations or the level registry did not
 // load, when there is no layout to spawn, when the layout has no enemy (a bonus layout also no
 // player unit), or when a unit of the layout could not be made (LevelPrefab::MissingUnits; the
-// player's own saved units keep their held slots, and the battle goes on without them). A refused battle is not started, so it is neither won nor paid, and
-// the board takes no purchase and no drag: the profile keeps its level, gold and formation.
+// player's own saved units keep their held slots, and the battle goes on without them). A refused battle is
+// not started, so it is neither won nor paid, and the board takes no purchase and no drag: the profile keeps
+// its level, gold and formation.
 //
 // GameManager asks once the board is built, logs the reason (which names the file and the field
 // at fault) and shows the player the notice below through PopupDoor.
@@ -16,8 +17,9 @@ class LevelPrefab;
 class BoardCheck {
 public:
     static constexpr const char* kNoticeTitle = "ERROR";
-    static constexpr const char* kNoticeText = "The game's data is damaged: this battle cannot be played. "
-                                               "Please reinstall the game.";
+    static constexpr const char* kNoticeText =
+        "The game's data is damaged: this battle cannot be played. "
+        "Please reinstall the game.";
 
     // Why the battle on `board` (none: no layout could be spawned) cannot be fought; empty when it
     // can.
