@@ -160,53 +160,38 @@ TEST_F(BrokenContent, ABattleThatCannotBeBuiltIsNotFoughtWonOrPaid) {
         return std::string{std::istreambuf_iterator<char>(in), {}};
     };
     const std::string shippedUnits = read(units), shippedLevels = read(levels);
-    const auto edit = [](const std::string& text, const std::function<void(Json&)>& change) {
-        Json doc = Json::parse(text);
-        change(doc);
-        return doc.dump();
-    };
     const struct {
         const char* what;
         const fs::path& file;
-        std::function<std::string(const std::string&)> broken;
+        std::function<void(Json&)> change;
         std::string fault;  // in the game's error line and in the content check's report
+        // Instead of `change`, where the file is no JSON any more.
+        std::function<std::string(const std::string&)> text = {};
     } cases[] = {
-        {"the unit configurations cut", units, [](const std::string& t) { return t.substr(0, t.size() / 2); },
-         "CharacterDataManager.json:"},
-        {"the unit configurations emptied", units, [](const std::string&) { return std::string(); },
-         "CharacterDataManager.json"},
-        {"a unit missing a field", units,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["meelesMergerOrder"][0].erase("baseHP"); });
-         },
+        {"the unit configurations cut",
+         units,
+         {},
+         "CharacterDataManager.json:",
+         [](const std::string& t) { return t.substr(0, t.size() / 2); }},
+        {"the unit configurations emptied",
+         units,
+         {},
+         "CharacterDataManager.json",
+         [](const std::string&) { return std::string(); }},
+        {"a unit missing a field", units, [](Json& d) { d["meelesMergerOrder"][0].erase("baseHP"); },
          "meelesMergerOrder[0] Danh_Gan_1: field \"baseHP\" is missing"},
-        {"a unit of an unknown id", units,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["meelesMergerOrder"][0]["id"] = "Danh_Gan_42"; });
-         },
+        {"a unit of an unknown id", units, [](Json& d) { d["meelesMergerOrder"][0]["id"] = "Danh_Gan_42"; },
          "meelesMergerOrder[0]: field \"id\" names no ItemID: \"Danh_Gan_42\""},
-        {"a unit that cannot walk", units,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["rangesMergerOrder"][3]["moveSpeed"] = 0; });
-         },
+        {"a unit that cannot walk", units, [](Json& d) { d["rangesMergerOrder"][3]["moveSpeed"] = 0; },
          "rangesMergerOrder[3] Danh_Xa_4: field \"moveSpeed\" must be above 0, not 0"},
         {"an enemy without its skeleton reference", units,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["meelesMergerOrder"][0].erase("spineData"); });
-         },
+         [](Json& d) { d["meelesMergerOrder"][0].erase("spineData"); },
          "Danh_Gan_1: field \"spineData.dataAsset\" is missing"},
         {"an enemy of an id no unit has", levels,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["levelDatas"][0]["doiHinh"]["quanIDs"][0] = 1399; });
-         },
-         "1399"},
-        {"no levels", levels,
-         [&](const std::string& t) { return edit(t, [](Json& d) { d["levelDatas"] = Json::array(); }); },
+         [](Json& d) { d["levelDatas"][0]["doiHinh"]["quanIDs"][0] = 1399; }, "1399"},
+        {"no levels", levels, [](Json& d) { d["levelDatas"] = Json::array(); },
          "GridCreator.json: the file: field \"levelDatas\" is empty"},
-        {"a bonus level of -1", levels,
-         [&](const std::string& t) {
-             return edit(t, [](Json& d) { d["levelBonusDatas"][0]["level"] = -1; });
-         },
+        {"a bonus level of -1", levels, [](Json& d) { d["levelBonusDatas"][0]["level"] = -1; },
          "levelBonusDatas[0]"},
     };
     // A profile of its own to keep: more gold than a purchase costs, the two starting units.
@@ -223,7 +208,14 @@ TEST_F(BrokenContent, ABattleThatCannotBeBuiltIsNotFoughtWonOrPaid) {
                              "10.5 tap 85 880\n11 tap 455 880\n11.5 tap 270 918\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(c.file, std::ios::trunc) << c.broken(c.file == units ? shippedUnits : shippedLevels);
+        const std::string& shipped = c.file == units ? shippedUnits : shippedLevels;
+        if (c.text) {
+            std::ofstream(c.file, std::ios::trunc) << c.text(shipped);
+        } else {
+            Json doc = Json::parse(shipped);
+            c.change(doc);
+            std::ofstream(c.file, std::ios::trunc) << doc.dump();
+        }
         const RunResult run =
             RunGame("--no-render --seed 2 --seconds 16 --assets " + (dir / "assets").string() +
                     " --data-dir " + data.string() + " --input-script " + script.string());
@@ -239,6 +231,6 @@ TEST_F(BrokenContent, ABattleThatCannotBeBuiltIsNotFoughtWonOrPaid) {
         const RunResult check = RunProgram("content-check", "--assets " + (dir / "assets").string());
         EXPECT_EQ(check.exitCode, 1) << check.output;
         EXPECT_NE(check.output.find(c.fault), std::string::npos) << check.output;
-        std::ofstream(c.file, std::ios::trunc) << (c.file == units ? shippedUnits : shippedLevels);
+        std::ofstream(c.file, std::ios::trunc) << shipped;
     }
 }
