@@ -37,7 +37,7 @@ TEST_F(HeldSlot, TheUnitStaysInTheSavedFormationThroughADragAndComesBackWithFixe
 
     User::Instance().ResetForTests();
     User::Instance().Init();
-    UseContent(shipped);
+    UseShippedContent();
     Load(1);
     EXPECT_EQ(PlayerBoard(), (Formation{{kBroken, kHeld}, {ItemID::Danh_Gan_2, {2, 0}}}))
         << "fixed content puts it back where it stood";
