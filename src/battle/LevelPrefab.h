@@ -13,8 +13,8 @@
 // fixed content brings it back where it stood.
 //
 // Every unit the board was asked for and could not make (no template: its content is broken) is
-// listed in MissingUnits(): a battle on such a board is not the one its content describes, and
-// is not fought (BoardCheck).
+// listed in MissingUnits(): a layout unit among them makes a battle other than its content
+// describes, which is not fought (BoardCheck).
 #include <cstdint>
 #include <optional>
 #include <vector>
