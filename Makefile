@@ -39,7 +39,7 @@ test-asan: deps
 save-soak: build
 	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500}
 
-# Every content file broken in every way tests/soak/content-attacks knows (about 450 attacks).
+# Every content file broken in every way tests/soak/content-attacks knows (about 480 attacks).
 content-soak: build
 	tests/soak/content-attacks $(BUILD) $${ATTACKS:-0} $${SEED:-1}
 

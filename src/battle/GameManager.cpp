@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/BaseScene.h"
+#include "battle/BoardCheck.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
@@ -30,6 +31,7 @@
 #include "units/CharacterAnim.h"
 #include "units/DmgItem.h"
 #include "units/MainCharacter.h"
+#include "units/UnitTemplates.h"
 
 namespace {
 
@@ -101,11 +103,34 @@ void GameManager::Start() {
         isPlayLevelBonus = false;
         isLevelBonus = true;
     }
+    battleFault_.clear();
     if (GameScene* screen = Screen()) {
-        screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
+        const std::int32_t shown = isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level;
+        const LevelPrefab* board = screen->SpawnBoard(isLevelBonus, shown);
+        battleFault_ = BoardCheck::Fault(board, isLevelBonus, shown);
         ShowCanMergeFx();
         screen->Init();
     }
+    if (!battleFault_.empty()) {
+        engine::Log::Error("The battle cannot be fought: " + battleFault_);
+        RefuseBrokenBattle();
+    }
+}
+
+bool GameManager::RefuseBrokenBattle() {
+    const GameManager* manager = Instance();
+    if (!manager || manager->battleFault_.empty()) return false;
+    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    return true;
+}
+
+bool GameManager::RefuseBuying(ItemID id) {
+    if (RefuseBrokenBattle()) return true;
+    const std::string why = UnitTemplates::WhyNoTemplate(id);
+    if (why.empty()) return false;
+    engine::Log::Error("Nothing bought: " + why);
+    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    return true;
 }
 
 void GameManager::ShareWithUnits() {

@@ -127,6 +127,7 @@ void GameManager::OnMouseDown() {
     // lets it by.
     if (engine::UiInput::TookPress()) return;
     if (isLevelBonus && mergeLineDone_) return;
+    if (!battleFault_.empty()) return;  // a board that cannot be fought keeps its formation as it is
     Slot* slot = HitSlot(PointerWorld());
     if (isLevelBonus) return PressBonus(slot);
     if (!slot || slot->side() != CharacterSide::Player || !slot->content()) return;

@@ -8,6 +8,7 @@
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
 #include "battle/MenuScene.h"
@@ -412,6 +413,7 @@ void GameScene::ClaimRange() { Claim(Kind::Range); }
 void GameScene::BuyWithGold(Kind kind) {
     SoundManager::Play("BtnClick");
     const bool meele = kind == Kind::Meele;
+    if (GameManager::RefuseBuying(meele ? meeleID : rangeID)) return;  // before anything is paid
     // The screen offers buying only with room; a press that races a full board pays nothing.
     if (!(meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot())) {
         engine::Log::Warning("No free slot: nothing bought");
@@ -435,6 +437,7 @@ void GameScene::BuyWithGold(Kind kind) {
 }
 
 void GameScene::BuyWithVideo(Kind kind) {
+    if (GameManager::RefuseBuying(kind == Kind::Meele ? meeleID : rangeID)) return;
     User::Instance().SetIsWatchAdsBuyUnit(true);
     SoundManager::Play("BtnClick");
     // The video ends later, from the frame loop: the screen may be gone by then.
@@ -622,7 +625,7 @@ void GameScene::SetGroupInteractable(bool interactable) {
             canvasGroup->blocksRaycasts = interactable;
 }
 
-void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
+LevelPrefab* GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     const bool noel = theme == Korvel::Core::Theme::Noel;
     const std::vector<std::string>& sprites = noel ? mapsBgNoel : mapsBGSprite;
     const std::int32_t index = User::Instance().MapIndex();
@@ -633,15 +636,16 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     }
     Slot::InitAll();
     if (levelBonus) {
-        MapManager::SpawnLevelBonus(level);
         map_.reset();
-    } else {
-        map_ = MapManager::Spawn(level);
+        return MapManager::SpawnLevelBonus(level);
     }
+    map_ = MapManager::Spawn(level);
+    return map_.get();
 }
 
 void GameScene::OnStart() {
     SoundManager::Play("BtnClick");
+    if (GameManager::RefuseBrokenBattle()) return;
     SetGroupInteractable(false);
     const GameManager* manager = GameManager::Instance();
     if (check_internet && !(manager && manager->isLevelBonus)) {

@@ -1,5 +1,6 @@
 #include "ui/PopupInAppBuyUnit.h"
 
+#include "battle/GameManager.h"
 #include "battle/GameScene.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
@@ -69,6 +70,8 @@ void PopupInAppBuyUnit::OnBuy() {
         engine::Log::Warning("No free slot: the unit pack is not bought");
         return Close();
     }
+    // Nor when the unit cannot be made, or the board's battle cannot be fought (the notice says so).
+    if (GameManager::RefuseBuying(unit->id)) return Close();
     engine::Ref<PopupInAppBuyUnit> self(this);
     BuyManager::Instance().Buy(
         {{ItemID::pack_buy_unit, 0}}, {},

@@ -4,6 +4,7 @@
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "data/CharacterDataManager.h"
+#include "support/BrokenSkeletons.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -132,7 +133,7 @@ TEST_F(RewardPopupFixture, TheBonusLevelIsFreeAtTheFirstOfferAndAVideoAwayAtTheL
 TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.front().level);
     GameManager::isPlayLevelBonus = true;
-    const GameManager* board = GameManager::Instance();
+    const engine::Ref<GameManager> board(GameManager::Instance());  // a new one may take its memory
     PopupDoor::Open(PopupID::PopupBonusLevel);
     auto* bonus = Shown<PopupBonusLevel>(PopupID::PopupBonusLevel);
     ASSERT_NE(bonus, nullptr);
@@ -143,7 +144,7 @@ TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     EXPECT_FALSE(bonus->isContinue);
     Run(0.6f);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_NE(GameManager::Instance(), board);
+    EXPECT_EQ(board.get(), nullptr) << "the scene was loaded again";
     EXPECT_FALSE(GameManager::Instance()->isLevelBonus);
 }
 
@@ -169,4 +170,34 @@ TEST_F(RewardPopupFixture, ThePackPutsItsUnitOnAFreeSlotOfItsKindAndInTheFormati
         Run(0.6f);
         EXPECT_FALSE(pack->shown());
     }
+}
+
+// A unit that cannot be made (its skeleton is broken) is not sold: the pack is not granted, the
+// notice says why, and the board and the formation stay as they were.
+namespace {
+struct BrokenUnitPack : RewardPopupFixture {
+    BrokenSkeletons content;  // made before the popup manager, which a change of content would take
+    void SetUp() override {
+        content.Break(ItemID::Danh_Gan_5);
+        RewardPopupFixture::SetUp();
+    }
+};
+}  // namespace
+
+TEST_F(BrokenUnitPack, ThePackOfAUnitThatCannotBeMadeIsNotSold) {
+    const CharacterData* unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5);
+    ASSERT_NE(unit, nullptr);
+    Slot* slot = PopupInAppBuyUnit::SlotFor(*unit);
+    ASSERT_NE(slot, nullptr);
+    const int packs = User::Instance()[ItemID::pack_buy_unit];
+    const size_t saved = User::Instance().doiHinh().quanIDs.size();
+    PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+    auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
+    ASSERT_NE(pack, nullptr);
+    pack->btnBuy->onClick.Invoke();
+    EXPECT_EQ(User::Instance()[ItemID::pack_buy_unit], packs) << "no pack granted";
+    EXPECT_EQ(slot->content(), nullptr);
+    EXPECT_EQ(User::Instance().doiHinh().quanIDs.size(), saved);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].starts_with("ERROR / ")) << notices[0];
 }
