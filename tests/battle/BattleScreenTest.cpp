@@ -1,6 +1,6 @@
 // The battle screen around the board: the chest after a loss, the offers, the first levels' layout,
 // the notice dots, the buttons' doors, and a layout that fits every screen shape.
-#include <any>
+#include <optional>
 #include <vector>
 
 #include "battle/BattleScreenUi.h"
@@ -21,13 +21,13 @@ namespace {
 
 struct BattleScreen : BattleFixture {
     std::vector<PopupID> opened;
-    std::any lastData;
+    std::optional<PopupRequest> lastRequest;
 
     void SetUp() override {
         BattleFixture::SetUp();
-        PopupDoor::open = [this](PopupID id, const std::any& data) {
-            opened.push_back(id);
-            lastData = data;
+        PopupDoor::open = [this](const PopupRequest& request) {
+            opened.push_back(PopupDoor::IdOf(request));
+            lastRequest = request;
         };
     }
     void TearDown() override {
@@ -104,7 +104,8 @@ TEST_F(BattleScreen, OffersAreTwoTiersAboveTheBestUnitUpToTheTop) {
     EXPECT_EQ(screen->inAppRangeData->id, ItemID::Danh_Xa_5);
     screen->btnInAppRange->onClick.Invoke();
     ASSERT_EQ(opened, std::vector<PopupID>{PopupID::PopupInAppBuyUnit});
-    EXPECT_EQ(std::any_cast<const CharacterData*>(lastData), screen->inAppRangeData)
+    ASSERT_TRUE(lastRequest && std::holds_alternative<InAppBuyUnitRequest>(*lastRequest));
+    EXPECT_EQ(std::get<InAppBuyUnitRequest>(*lastRequest).unit, screen->inAppRangeData)
         << "the popup gets the unit";
     EXPECT_NE(screen->meleeTf->gameObject().GetComponentInChildren<engine::SkeletonGraphic>(), nullptr)
         << "the offered hero is drawn on its button";

@@ -13,7 +13,7 @@
 TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInFivePayments) {
     User& user = User::Instance();
     user.Set(ItemID::PlayingLevel, 3);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(hero->heroData, nullptr);
@@ -29,7 +29,7 @@ TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInF
 
     user.SetCompletedTutID(TutID::Level1);
     user.SetCompletedTutID(TutID::Level2);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     ASSERT_TRUE(hero->btnAds->gameObject().activeSelf());
     const int before = Gold();
     std::vector<int> payments;
@@ -49,7 +49,7 @@ TEST_F(RewardPopupFixture, TheNewHeroKeepsItsOfferWhenTheVideoFails) {
     User::Instance().SetCompletedTutID(TutID::Level1);
     User::Instance().SetCompletedTutID(TutID::Level2);
     videoFails = true;
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Gan_2);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_2});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     const int before = Gold();
@@ -154,7 +154,7 @@ TEST_F(RewardPopupFixture, ThePackPutsItsUnitOnAFreeSlotOfItsKindAndInTheFormati
         ASSERT_NE(slot, nullptr);
         const int2 pos = slot->position();
         const int packs = User::Instance()[ItemID::pack_buy_unit];
-        PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+        PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
         auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->atkTxt->text, NumberUtils::ToKMB(unit->baseAtk));
