@@ -13,7 +13,8 @@
 //
 // The layers below reach it only through doors it fills when it is created: PopupDoor (opening
 // popups and notices), BaseScene::handUICamera (every scene start hides what the last scene left
-// open) and BaseScene::disableAllPopups (scene unload). The back key closes the top popup. Screens
+// open) and BaseScene::disableAllPopups (scene unload). The back key presses the top popup's close
+// button, so it leads where that button leads, and waits while a rewarded video plays. Screens
 // whose popup has no template yet (shop, cards, collection, developer panel) open a "coming soon"
 // panel through the door instead.
 #include <functional>

@@ -31,8 +31,8 @@ inline std::vector<PopupCase> EveryPopup() {
          [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
         {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
         {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
-        {PopupID::PopupSpin, [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); },
-         2.1f},
+        {PopupID::PopupSpin,
+         [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
         {PopupID::PopupNewCharacter,
          [](RewardPopupFixture&) {
              User::Instance().SetCompletedTutID(TutID::Level1);
@@ -56,7 +56,8 @@ inline std::vector<PopupCase> EveryPopup() {
          3.1f},
         {PopupID::PopupInAppBuyUnit,
          [](RewardPopupFixture&) {
-             PopupDoor::Open(InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
+             PopupDoor::Open(
+                 InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
          }},
         {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
     };
@@ -75,18 +76,12 @@ struct Effects {
     static Effects Of(const RewardPopupFixture& f) {
         User& user = User::Instance();
         const GameScene* screen = GameScene::main();
-        return {f.videos.size(),
-                f.notices.size(),
-                user[ItemID::Gold],
-                user[ItemID::pack_buy_unit],
-                user[ItemID::IAP_Count],
-                user.doiHinh().quanIDs.size(),
-                GameManager::Instance(),
-                GameManager::isPlayLevelBonus,
-                user.EnableMusic(),
-                user.EnableSound(),
-                user.EnableVibrate(),
-                screen && screen->conQuaLeft->gameObject().activeSelf()};
+        return {f.videos.size(),         f.notices.size(),
+                user[ItemID::Gold],      user[ItemID::pack_buy_unit],
+                user[ItemID::IAP_Count], user.doiHinh().quanIDs.size(),
+                GameManager::Instance(), GameManager::isPlayLevelBonus,
+                user.EnableMusic(),      user.EnableSound(),
+                user.EnableVibrate(),    screen && screen->conQuaLeft->gameObject().activeSelf()};
     }
     bool operator==(const Effects&) const = default;
 };

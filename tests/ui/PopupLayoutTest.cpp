@@ -20,8 +20,8 @@ engine::Rect ScreenBounds(const engine::RectTransform& rt) {
 TEST_F(RewardPopupFixture, OnEveryWindowEveryPopupsButtonsLieOnScreen) {
     const struct {
         int width, height;
-    } windows[] = {{540, 960}, {540, 1170}, {540, 1260}, {768, 1024}, {1080, 2400},
-                   {1024, 768}, {960, 540}, {1280, 720}, {2400, 1080}};
+    } windows[] = {{540, 960},  {540, 1170}, {540, 1260}, {768, 1024}, {1080, 2400},
+                   {1024, 768}, {960, 540},  {1280, 720}, {2400, 1080}};
     for (const auto [width, height] : windows) {
         engine::Screen::SetFallbackSize(width, height);
         LoadBattle();

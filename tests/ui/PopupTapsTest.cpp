@@ -54,7 +54,8 @@ struct PopupTaps : RewardPopupFixture {
 TEST_F(PopupTaps, OnEveryPopupTheBackKeyLeadsWhereItsCloseButtonLeads) {
     const std::vector<PopupCase> cases = EveryPopup();
     for (const PopupTemplate& t : PopupTemplates::All())
-        EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const PopupCase& c) { return c.id == t.popupID; }))
+        EXPECT_TRUE(
+            std::any_of(cases.begin(), cases.end(), [&](const PopupCase& c) { return c.id == t.popupID; }))
             << "no case for " << ToString(t.popupID);
 
     for (const PopupCase& c : cases) {
@@ -142,36 +143,102 @@ TEST_F(PopupTaps, EachOfferActsAtMostOncePerShowingHoweverFastItIsTapped) {
         const char* what;
         PopupID id;
         std::vector<std::string_view> taps;  // a name, or "back" for the back key, three frames apart
-        bool videoPlays;                     // the video plays through the taps and is watched after
+        bool videoPlays;                     // the video plays through the taps, and 1 s on to its end
         size_t videos;
         Paid paid;
         int packs;
         bool reloaded;
     } cases[] = {
-        {"three taps on the pack's BUY", PopupID::PopupInAppBuyUnit, {"buy", "buy", "buy"}, false, 0,
-         Paid::Nothing, 1, false},
-        {"COOL, then the video", PopupID::PopupNewCharacter, {"close", "video"}, false, 0, Paid::Nothing, 0,
+        {"three taps on the pack's BUY",
+         PopupID::PopupInAppBuyUnit,
+         {"buy", "buy", "buy"},
+         false,
+         0,
+         Paid::Nothing,
+         1,
          false},
-        {"the new hero's video twice", PopupID::PopupNewCharacter, {"video", "video"}, true, 1, Paid::Offer, 0,
+        {"COOL, then the video",
+         PopupID::PopupNewCharacter,
+         {"close", "video"},
+         false,
+         0,
+         Paid::Nothing,
+         0,
          false},
-        {"the back key while the new hero's video plays", PopupID::PopupNewCharacter, {"video", "back"}, true,
-         1, Paid::Offer, 0, false},
+        {"the new hero's video twice",
+         PopupID::PopupNewCharacter,
+         {"video", "video"},
+         true,
+         1,
+         Paid::Offer,
+         0,
+         false},
+        {"the back key while the new hero's video plays",
+         PopupID::PopupNewCharacter,
+         {"video", "back"},
+         true,
+         1,
+         Paid::Offer,
+         0,
+         false},
         {"the chest's claim twice", PopupID::PopupConQua, {"claim", "claim"}, true, 1, Paid::Offer, 0, false},
-        {"the chest's close, then its claim", PopupID::PopupConQua, {"close", "claim"}, false, 0,
-         Paid::Nothing, 0, false},
-        {"the back key while the chest's video plays", PopupID::PopupConQua, {"claim", "back"}, true, 1,
-         Paid::Offer, 0, false},
-        {"the bonus level's play twice", PopupID::PopupBonusLevel, {"play", "play"}, true, 1, Paid::Nothing, 0,
+        {"the chest's close, then its claim",
+         PopupID::PopupConQua,
+         {"close", "claim"},
+         false,
+         0,
+         Paid::Nothing,
+         0,
+         false},
+        {"the back key while the chest's video plays",
+         PopupID::PopupConQua,
+         {"claim", "back"},
+         true,
+         1,
+         Paid::Offer,
+         0,
+         false},
+        {"the bonus level's play twice",
+         PopupID::PopupBonusLevel,
+         {"play", "play"},
+         true,
+         1,
+         Paid::Nothing,
+         0,
          true},
-        {"the bonus level's close, then its play", PopupID::PopupBonusLevel, {"close", "play"}, false, 0,
-         Paid::Nothing, 0, true},
+        {"the bonus level's close, then its play",
+         PopupID::PopupBonusLevel,
+         {"close", "play"},
+         false,
+         0,
+         Paid::Nothing,
+         0,
+         true},
         {"the spin's claim twice", PopupID::PopupSpin, {"claim", "claim"}, true, 1, Paid::Offer, 0, true},
-        {"the spin's claim, then no thanks", PopupID::PopupSpin, {"claim", "no thanks"}, true, 1, Paid::Offer,
-         0, true},
-        {"the spin's no thanks, then claim", PopupID::PopupSpin, {"no thanks", "claim"}, false, 0, Paid::Plain,
-         0, true},
-        {"the spin's no thanks twice", PopupID::PopupSpin, {"no thanks", "no thanks"}, false, 0, Paid::Plain,
-         0, true},
+        {"the spin's claim, then no thanks",
+         PopupID::PopupSpin,
+         {"claim", "no thanks"},
+         true,
+         1,
+         Paid::Offer,
+         0,
+         true},
+        {"the spin's no thanks, then claim",
+         PopupID::PopupSpin,
+         {"no thanks", "claim"},
+         false,
+         0,
+         Paid::Plain,
+         0,
+         true},
+        {"the spin's no thanks twice",
+         PopupID::PopupSpin,
+         {"no thanks", "no thanks"},
+         false,
+         0,
+         Paid::Plain,
+         0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +269,7 @@ TEST_F(PopupTaps, EachOfferActsAtMostOncePerShowingHoweverFastItIsTapped) {
             offer = spin->mulReward;
             plain = spin->reward;
         }
+        if (c.videoPlays) Run(1);  // the video's length
         Answer(true);
         Land();
         Run(0.2f);
