@@ -68,7 +68,7 @@ struct Effects {
     size_t videos = 0, notices = 0;
     int gold = 0, packs = 0, purchases = 0;
     size_t formation = 0;
-    const GameManager* board = nullptr;  // another one once a scene has loaded
+    int loads = 0;  // scenes loaded
     bool playBonus = false;
     bool music = false, sound = false, vibrate = false;
     bool chestShown = false;
@@ -76,20 +76,28 @@ struct Effects {
     static Effects Of(const RewardPopupFixture& f) {
         User& user = User::Instance();
         const GameScene* screen = GameScene::main();
-        return {f.videos.size(),         f.notices.size(),
-                user[ItemID::Gold],      user[ItemID::pack_buy_unit],
-                user[ItemID::IAP_Count], user.doiHinh().quanIDs.size(),
-                GameManager::Instance(), GameManager::isPlayLevelBonus,
-                user.EnableMusic(),      user.EnableSound(),
-                user.EnableVibrate(),    screen && screen->conQuaLeft->gameObject().activeSelf()};
+        Effects e;
+        e.videos = f.videos.size();
+        e.notices = f.notices.size();
+        e.gold = user[ItemID::Gold];
+        e.packs = user[ItemID::pack_buy_unit];
+        e.purchases = user[ItemID::IAP_Count];
+        e.formation = user.doiHinh().quanIDs.size();
+        e.loads = f.loads;
+        e.playBonus = GameManager::isPlayLevelBonus;
+        e.music = user.EnableMusic();
+        e.sound = user.EnableSound();
+        e.vibrate = user.EnableVibrate();
+        e.chestShown = screen && screen->conQuaLeft->gameObject().activeSelf();
+        return e;
     }
     bool operator==(const Effects&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Effects& e) {
     return out << "videos " << e.videos << ", notices " << e.notices << ", gold " << e.gold << ", packs "
-               << e.packs << ", purchases " << e.purchases << ", units " << e.formation << ", board "
-               << e.board << ", bonus " << e.playBonus << ", music/sound/vibrate " << e.music << e.sound
+               << e.packs << ", purchases " << e.purchases << ", units " << e.formation << ", loads "
+               << e.loads << ", bonus " << e.playBonus << ", music/sound/vibrate " << e.music << e.sound
                << e.vibrate << ", chest " << e.chestShown;
 }
 

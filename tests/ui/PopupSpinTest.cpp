@@ -18,10 +18,11 @@ struct SpinFixture : RewardPopupFixture {
         PopupDoor::Open(SpinRequest{.isWin = win, .reward = reward});
         return Shown<PopupSpin>(PopupID::PopupSpin);
     }
-    // The battle scene loaded after the spin: a new board controller in Prepare.
-    bool Reloaded(const GameManager* before) const {
+    // The battle scene loaded after the spin (counted: a new board may stand where the old one
+    // stood in memory), its board controller in Prepare.
+    bool Reloaded(int loadsBefore) const {
         const GameManager* now = GameManager::Instance();
-        return now && now != before && now->state() == GameState::Prepare;
+        return now && loads > loadsBefore && now->state() == GameState::Prepare;
     }
 };
 
@@ -60,7 +61,7 @@ TEST_F(SpinFixture, NoThanksShowsAfterTwoSecondsAndPaysThePlainRewardWithOrWitho
     for (const bool shows : {false, true}) {
         interstitialShows = shows;
         interstitials.clear();
-        const GameManager* board = GameManager::Instance();
+        const int board = loads;
         PopupSpin* spin = OpenSpin(false, 1230);
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->txtEarn->text, "领取 +1230");
@@ -166,7 +167,7 @@ TEST_F(SpinFixture, ClosingOffersEachBonusLevelOnceWhenTheSwitchIsOn) {
     for (const auto& c : cases) {
         PopupSpin::show_bonus_level = c.switchOn;
         User::Instance().Set(ItemID::PlayingLevel, c.level);
-        const GameManager* board = GameManager::Instance();
+        const int board = loads;
         PopupSpin* spin = OpenSpin(true, 100);
         ASSERT_NE(spin, nullptr);
         Run(2.1f);

@@ -69,7 +69,6 @@ TEST_F(PopupTaps, OnEveryPopupTheBackKeyLeadsWhereItsCloseButtonLeads) {
             Popup* popup = OpenCase(c);
             ASSERT_NE(popup, nullptr);
             hasClose = popup->btnClose && popup->btnClose->gameObject().activeInHierarchy();
-            const GameManager* board = GameManager::Instance();
             const Effects before = Effects::Of(*this);
             if (back)
                 Back();
@@ -78,12 +77,12 @@ TEST_F(PopupTaps, OnEveryPopupTheBackKeyLeadsWhereItsCloseButtonLeads) {
             Run(Popup::kCloseSeconds + 0.2f);
             Outcome& out = outcomes[back];
             out.effects = Effects::Of(*this);
-            out.reloaded = GameManager::Instance() != board;
+            out.reloaded = loads != before.loads;
             out.shown = popup->shown() && !popup->isClosing;
-            out.effects.board = nullptr;  // each run has a board of its own
+            out.effects.loads -= before.loads;  // each run loads its own battle first
             if (!hasClose) {
                 Effects still = before;
-                still.board = nullptr;
+                still.loads = 0;
                 EXPECT_EQ(out.effects, still) << "no close button: the key changes nothing";
                 EXPECT_TRUE(out.shown) << "no close button: the key leaves it open";
             }
@@ -103,16 +102,16 @@ TEST_F(PopupTaps, TheBonusOfferLeadsSomewhereOnTheBackKeyOnlyOnceItsWayOutShows)
     c.open(*this);
     auto* bonus = Shown<PopupBonusLevel>(PopupID::PopupBonusLevel);
     ASSERT_NE(bonus, nullptr);
-    const GameManager* board = GameManager::Instance();
+    const int loaded = loads;
     Run(1);
     Back();
     Run(1);
     EXPECT_TRUE(bonus->shown() && !bonus->isClosing) << "its close button is not there yet";
-    EXPECT_EQ(GameManager::Instance(), board);
+    EXPECT_EQ(loads, loaded);
     Run(1.2f);
     Back();
     Run(0.2f);
-    EXPECT_NE(GameManager::Instance(), board) << "declined: the next normal level loads";
+    EXPECT_EQ(loads, loaded + 1) << "declined: the next normal level loads";
     EXPECT_FALSE(GameManager::Instance()->isLevelBonus);
 }
 
@@ -246,7 +245,6 @@ TEST_F(PopupTaps, EachOfferActsAtMostOncePerShowingHoweverFastItIsTapped) {
         videos.clear();
         Popup* popup = OpenCase(Case(c.id));
         ASSERT_NE(popup, nullptr);
-        const GameManager* board = GameManager::Instance();
         const Effects before = Effects::Of(*this);
         for (const std::string_view tap : c.taps) {
             if (tap == "back") {
@@ -280,7 +278,7 @@ TEST_F(PopupTaps, EachOfferActsAtMostOncePerShowingHoweverFastItIsTapped) {
         EXPECT_EQ(after.packs - before.packs, c.packs);
         EXPECT_EQ(after.purchases - before.purchases, c.packs);
         EXPECT_EQ(after.formation - before.formation, static_cast<size_t>(c.packs)) << "one unit per pack";
-        EXPECT_EQ(GameManager::Instance() != board, c.reloaded);
+        EXPECT_EQ(after.loads - before.loads, c.reloaded ? 1 : 0) << "one scene follows, or none";
         if (c.id == PopupID::PopupConQua) {
             EXPECT_EQ(after.chestShown, c.paid == Paid::Nothing) << "a claimed chest goes";
         }

@@ -2,7 +2,9 @@
 // The popup manager with the game's templates and the reward flight over the battle scene, with
 // rewarded videos and interstitials answered by the test: each request is recorded by placement
 // and succeeds unless `videoFails` is set; with `videoWaits` it waits for Answer, as a video plays.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PopupFixture.h"
@@ -15,12 +17,19 @@ struct RewardPopupFixture : PopupFixture {
     bool videoFails = false, interstitialShows = false, videoWaits = false;
     std::vector<AdLocation> videos;
     std::vector<std::pair<VideoAds::Callback, VideoAds::Callback>> playing;
+    int loads = 0;  // scenes loaded (a new board may take the address of the old one)
+    std::function<void(engine::Scene&)> sceneLoaded;
     std::vector<std::string> interstitials, notices;
 
     void SetUp() override {
         PopupFixture::SetUp();
         fx = &FxClaimItem::Create();
         Step();  // it starts, and so outlives the scene loads
+        sceneLoaded = engine::SceneManager::sceneLoaded;
+        engine::SceneManager::sceneLoaded = [this](engine::Scene& scene) {
+            ++loads;
+            if (sceneLoaded) sceneLoaded(scene);
+        };
         VideoAds::showVideoReward = [this](AdLocation location, VideoAds::Callback ok,
                                            VideoAds::Callback fail) {
             videos.push_back(location);
@@ -42,6 +51,7 @@ struct RewardPopupFixture : PopupFixture {
     void TearDown() override {
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
+        engine::SceneManager::sceneLoaded = sceneLoaded;
         PopupFixture::TearDown();
     }
 

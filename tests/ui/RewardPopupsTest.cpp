@@ -132,7 +132,7 @@ TEST_F(RewardPopupFixture, TheBonusLevelIsFreeAtTheFirstOfferAndAVideoAwayAtTheL
 TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.front().level);
     GameManager::isPlayLevelBonus = true;
-    const GameManager* board = GameManager::Instance();
+    const int loaded = loads;
     PopupDoor::Open(PopupID::PopupBonusLevel);
     auto* bonus = Shown<PopupBonusLevel>(PopupID::PopupBonusLevel);
     ASSERT_NE(bonus, nullptr);
@@ -143,7 +143,7 @@ TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     EXPECT_FALSE(bonus->isContinue);
     Run(0.6f);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_NE(GameManager::Instance(), board);
+    EXPECT_EQ(loads, loaded + 1) << "the next level's scene";
     EXPECT_FALSE(GameManager::Instance()->isLevelBonus);
 }
 
