@@ -296,7 +296,7 @@ engine::Routine GameManager::DelayShowPopup(bool isWin) {
     if (GameScene* screen = Screen())
         if (engine::Button* shop = screen->btnShop.get()) shop->gameObject().SetActive(false);
     engine::Log::Info("Reward " + std::to_string(reward));
-    PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(isWin, reward));
+    PopupDoor::Open(SpinRequest{.isWin = isWin, .reward = reward});
 }
 
 void GameManager::PayLevelReward(bool isWin) {

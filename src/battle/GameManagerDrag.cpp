@@ -251,7 +251,7 @@ void GameManager::ReleaseNormal(Slot& from) {
     // After the drag is over: the popup's opening leaves Prepare, which would cancel a drag.
     if (unlocked != ItemID::None) {
         User::Instance().UnlockHero(unlocked);
-        PopupDoor::Open(PopupID::PopupNewCharacter, unlocked);
+        PopupDoor::Open(NewCharacterRequest{.hero = unlocked});
     }
 }
 

@@ -141,9 +141,13 @@ ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
 }
 
 // A navigation press: the click, then the popup (through the door until the popups exist).
-void OpenFromButton(PopupID id, const std::any& data = {}) {
+void OpenFromButton(PlainPopup popup) {
     SoundManager::Play("BtnClick");
-    PopupDoor::Open(id, data);
+    PopupDoor::Open(popup);
+}
+void OpenFromButton(const InAppBuyUnitRequest& offer) {
+    SoundManager::Play("BtnClick");
+    PopupDoor::Open(offer);
 }
 
 // The tutorial's landing slots of the first two battles.
@@ -559,8 +563,8 @@ engine::SkeletonGraphic* GameScene::ShowHeroGraphic(ItemID heroID, AnimID animID
     return hero;
 }
 
-void GameScene::OnInAppMelee() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppMeleeData); }
-void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppRangeData); }
+void GameScene::OnInAppMelee() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppMeleeData}); }
+void GameScene::OnInAppRange() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppRangeData}); }
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");

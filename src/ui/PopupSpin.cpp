@@ -186,11 +186,6 @@ void PopupSpin::SetData(bool win, std::int32_t gold) {
     SetShown(rays_, win);
 }
 
-void PopupSpin::TakeDoorData(const std::any& data) {
-    if (const auto* result = std::any_cast<std::pair<bool, int>>(&data))
-        SetData(result->first, result->second);
-}
-
 bool PopupSpin::OnBonusLevel() {
     const GameManager* board = GameManager::Instance();
     return board && board->isLevelBonus;
@@ -200,7 +195,7 @@ void PopupSpin::OnShow() {
     Popup::OnShow();
     if (const GameScene* screen = GameScene::main()) SetShown(screen->levelBg, false);
     isContinue = true;
-    paying_ = false;
+    paying_ = asking_ = noThanksDue_ = false;
     SetButtonsLive(true);
     // The reward is this battle's: the sector the needle rests in pays its multiple from the start.
     RefreshSector(true);
@@ -219,7 +214,15 @@ void PopupSpin::OnShow() {
 engine::Routine PopupSpin::ShowNoThanks() {
     engine::Ref<PopupSpin> self(this);
     co_await engine::Wait::Seconds(kNoThanksDelay);
-    if (PopupSpin* spin = self.get(); spin && !spin->paying_) SetShown(spin->btnNoThanks, true);
+    if (PopupSpin* spin = self.get()) {
+        spin->noThanksDue_ = true;
+        spin->OfferNoThanks();
+    }
+}
+
+void PopupSpin::OfferNoThanks() {
+    // Not while the claim's video plays or its coins fly: the choice is made.
+    if (noThanksDue_ && !paying_ && !asking_) SetShown(btnNoThanks, true);
 }
 
 engine::Routine PopupSpin::Celebrate() {
@@ -316,27 +319,34 @@ void PopupSpin::SetButtonsLive(bool live) {
 }
 
 void PopupSpin::OnClaim() {
-    if (paying_) return;
+    if (paying_ || asking_ || isClosing) return;
     SetRotate(false);
     // No second press, and no no-thanks, while the video is asked for.
+    asking_ = true;
     SetButtonsLive(false);
+    SetShown(btnNoThanks, false);
     engine::Ref<PopupSpin> self(this);
     VideoAds::ShowVideoReward(
         AdLocation::Spin,
         [self] {
-            if (PopupSpin* spin = self.get(); spin && spin->shown()) spin->Pay(spin->mulReward);
+            if (PopupSpin* spin = self.get(); spin && spin->shown()) {
+                spin->asking_ = false;
+                spin->Pay(spin->mulReward);
+            }
         },
         [self] {
             PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
             if (PopupSpin* spin = self.get(); spin && spin->shown() && !spin->paying_) {
+                spin->asking_ = false;
                 spin->SetButtonsLive(true);
                 spin->SetRotate(true);
+                spin->OfferNoThanks();
             }
         });
 }
 
 void PopupSpin::OnNoThanks() {
-    if (paying_) return;
+    if (paying_ || asking_ || isClosing) return;
     SetRotate(false);
     Pay(reward);
     VideoAds::TryToShowInterstitial("spin_no_thank");
