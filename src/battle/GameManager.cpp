@@ -283,12 +283,12 @@ void GameManager::PayLevelReward(bool isWin) {
     if (isWin) {
         ChangeIconBossNote();
         ChangeCompletedNote(L);
-        const std::int32_t N = L + 1;
+        const std::int32_t N = User::Saturated(std::int64_t{L} + 1);
         reward = N * 500 + 800;
         if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
-        // Owed before the level is counted: a run that ends from here on is paid at its next start.
-        user.OweReward(reward);
-        user.Set(ItemID::PlayingLevel, N);
+        // Owed as the level is counted, in one save: a run that ends from here on is paid at its next
+        // start, once.
+        user.OweReward(reward, ItemID::PlayingLevel, N);
         if (N % soLevelsInMap == 0) {
             const GameScene* screen = Screen();
             const std::int32_t maps = screen ? static_cast<std::int32_t>(screen->mapsBGSprite.size()) : 0;

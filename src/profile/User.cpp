@@ -126,6 +126,11 @@ void User::Add(ItemID id, std::int64_t amount, AdLocation location) {
 
 void User::OweReward(std::int32_t gold) { Store(data_.unpaidReward, std::max(gold, 0)); }
 
+void User::OweReward(std::int32_t gold, ItemID id, std::int32_t value) {
+    data_.unpaidReward = std::max(gold, 0);
+    Set(id, value);
+}
+
 void User::PayReward(std::int32_t gold) {
     const std::int32_t paid = std::max(gold, 0);
     data_.unpaidReward = std::max(data_.unpaidReward - paid, 0);

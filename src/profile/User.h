@@ -102,6 +102,9 @@ public:
     // so a run killed mid-flight leaves owed exactly what has not landed. Init pays what a run left.
     std::int32_t UnpaidReward() const { return data_.unpaidReward; }
     void OweReward(std::int32_t gold);
+    // The same with a counter write in the one save (a won level and its reward are never stored
+    // apart: a kill between them would pay the reward again for the level played again).
+    void OweReward(std::int32_t gold, ItemID id, std::int32_t value);
     void PayReward(std::int32_t gold);
 
     // The saved formation itself: the board changes its lists, then calls Save.

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "ScriptedRun.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "battle/GameScene.h"
@@ -26,7 +27,6 @@
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSpin.h"
-#include "ScriptedRun.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,8 @@ struct Seen {
 };
 
 PopupSpin* OpenSpin() {
-    auto* popups = Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
+    auto* popups =
+        Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
     auto* spin = popups ? dynamic_cast<PopupSpin*>(popups->GetPopup(PopupID::PopupSpin)) : nullptr;
     return spin && spin->shown() ? spin : nullptr;
 }
@@ -93,8 +94,9 @@ TEST_P(SpinKill, TheNextStartPaysWhatHadNotLandedExactlyOnce) {
     const KillCase& c = GetParam();
     // The re-executed child must find the folder its parent made.
     const char* inherited = std::getenv("ML_SPIN_KILL_DIR");
-    const fs::path dir = inherited ? fs::path(inherited)
-                                   : fs::temp_directory_path() / ("ml-e2e-spin-kill-" + std::to_string(::getpid()));
+    const fs::path dir = inherited
+                             ? fs::path(inherited)
+                             : fs::temp_directory_path() / ("ml-e2e-spin-kill-" + std::to_string(::getpid()));
     if (!inherited) {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -114,7 +116,8 @@ TEST_P(SpinKill, TheNextStartPaysWhatHadNotLandedExactlyOnce) {
         return DataPersistent::Decode<UserData>(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     };
-    EXPECT_EQ(stored().unpaidReward, seen.due - c.coinsLanded * LuckySpin::kCoinGold) << "kept in the profile";
+    EXPECT_EQ(stored().unpaidReward, seen.due - c.coinsLanded * LuckySpin::kCoinGold)
+        << "kept in the profile";
     EXPECT_EQ(stored().items.at(ItemID::PlayingLevel), 1) << "the win was counted";
 
     const RunResult next = RunGame("--no-render --frames 5 --data-dir " + (dir / "data").string());
