@@ -14,9 +14,13 @@ namespace fs = std::filesystem;
 
 class TestHome {
 public:
-    TestHome()
-        : owner_(::getpid()),
-          folder_(fs::temp_directory_path() / ("ml-test-home-" + std::to_string(owner_))) {
+    TestHome() {
+        // A test program started by another one (a death test's re-executed child) keeps the folder
+        // of the first: it would leave its own behind when it is killed.
+        if (const char* inherited = ::getenv("ML_TEST_HOME"); inherited && *inherited) return;
+        owner_ = ::getpid();
+        folder_ = fs::temp_directory_path() / ("ml-test-home-" + std::to_string(owner_));
+        ::setenv("ML_TEST_HOME", folder_.c_str(), 1);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
         fs::create_directories(folder_ / "data", ignored);
@@ -25,13 +29,13 @@ public:
     }
     ~TestHome() {
         // A forked child that ends normally must not take its parent's folder with it.
-        if (::getpid() != owner_) return;
+        if (folder_.empty() || ::getpid() != owner_) return;
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
 
 private:
-    pid_t owner_;
+    pid_t owner_ = 0;
     fs::path folder_;
 };
 
