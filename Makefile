@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test bench test-asan fuzz save-soak content-soak format format-check clean
+.PHONY: all deps build play package test bench test-asan fuzz save-soak content-soak format format-check clean
 
 all: build
 
@@ -18,6 +18,10 @@ build: deps $(BUILD)/CMakeCache.txt
 
 play: build
 	$(BUILD)/merge-legion $(ARGS)
+
+# The Debian packages merge-legion and merge-legion-tools, in $(BUILD)/packages/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	scripts/run-tests $(BUILD)
