@@ -288,10 +288,12 @@ void GameManager::OnEndGame(bool isWin) {
 
 engine::Routine GameManager::DelayShowPopup(bool isWin) {
     co_await engine::Wait::Seconds(kEndDelay);  // scaled: a paused game holds the reward
-    if (isLevelBonus)
+    if (isLevelBonus) {
         OnLevelBonusEnd();
-    else
+        User::Instance().OweReward(reward);
+    } else {
         PayLevelReward(isWin);
+    }
     if (Korvel::Core::BaseScene* scene = Korvel::Core::BaseScene::Instance()) scene->CleanUp();
     if (GameScene* screen = Screen())
         if (engine::Button* shop = screen->btnShop.get()) shop->gameObject().SetActive(false);
@@ -306,8 +308,12 @@ void GameManager::PayLevelReward(bool isWin) {
     if (isWin) {
         ChangeIconBossNote();
         ChangeCompletedNote(L);
-        const std::int32_t N = L + 1;
-        user.Set(ItemID::PlayingLevel, N);
+        const std::int32_t N = User::Saturated(std::int64_t{L} + 1);
+        reward = N * 500 + 800;
+        if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
+        // Owed as the level is counted, in one save: a run that ends from here on is paid at its next
+        // start, once.
+        user.OweReward(reward, ItemID::PlayingLevel, N);
         if (N % soLevelsInMap == 0) {
             const GameScene* screen = Screen();
             const std::int32_t maps = screen ? static_cast<std::int32_t>(screen->mapsBGSprite.size()) : 0;
@@ -317,11 +323,10 @@ void GameManager::PayLevelReward(bool isWin) {
             if (GameScene* s = Screen()) s->ResetColor();
         }
         ChangePlayingNote(N);
-        reward = N * 500 + 800;
-        if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
     } else {
         reward = L * 200 + 1000;
         if (L >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, 5);
+        user.OweReward(reward);
     }
 }
 

@@ -424,7 +424,7 @@ void GameScene::BuyWithGold(Kind kind) {
         return;
     }
     User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
+    user.Add(ItemID::Gold, -std::int64_t{meele ? meeleGold : rangeGold});
     if (meele) {
         if (user.ThuaSlotMeeleAds() == 0)
             user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
@@ -574,7 +574,7 @@ void GameScene::OnBuyAdsRemove() {
         [self](bool ok) {
             if (!ok) return;
             User& user = User::Instance();
-            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            user.Add(ItemID::RemoveAds, 1);
             if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
         },
         AdLocation::RemoveAds);

@@ -274,7 +274,7 @@ void PopupSpin::RefreshSector(bool always) {
     const int i = LuckySpin::Sector(angle_);
     if (i == spinIdx && !always) return;
     spinIdx = i;
-    mulReward = reward * muls[static_cast<size_t>(i)];
+    mulReward = User::Saturated(std::int64_t{reward} * muls[static_cast<size_t>(i)]);
     for (size_t k = 0; k < lights.size(); ++k) SetShown(lights[k], static_cast<int>(k) == i);
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(mulReward);
 }
@@ -358,22 +358,24 @@ void PopupSpin::Pay(std::int32_t gold) {
     SetButtonsLive(false);
     SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
+    // The answer is kept before the first coin flies: a run that ends now pays the rest next time.
+    User::Instance().OweReward(gold);
     engine::Ref<PopupSpin> self(this);
     auto close = [self] {
         if (PopupSpin* spin = self.get()) spin->Close();
     };
     FxClaimItem* flight = FxClaimItem::Instance();
     if (!flight) {  // no flight layer (a bare scene): the gold is paid all the same
-        FxClaimItem::AddGold(std::max(gold, 0));
+        FxClaimItem::PayOwedGold(gold);
         return close();
     }
     const engine::Vec2 from =
         iconGold ? FxClaimItem::ScreenPoint(*iconGold.get()) : FxClaimItem::GoldCounterPoint();
     flight->ItemMove(
         ItemID::Gold, payment.coins, from, FxClaimItem::GoldCounterPoint(), 0,
-        [] { FxClaimItem::AddGold(LuckySpin::kCoinGold); },
+        [] { FxClaimItem::PayOwedGold(LuckySpin::kCoinGold); },
         [rest = payment.remainder] {
-            if (rest > 0) FxClaimItem::AddGold(rest);
+            if (rest > 0) FxClaimItem::PayOwedGold(rest);
         },
         close);
 }

@@ -274,7 +274,9 @@ void Campaign::FightOut(GameManager& manager, Outcome& o) {
 }
 
 void Campaign::Pay(std::int32_t gold, RunState& state) {
-    FxClaimItem::AddGold(gold);
+    // The spin's answer, paid as its coins pay it: nothing stays owed for the run's next opening.
+    User::Instance().OweReward(gold);
+    FxClaimItem::PayOwedGold(gold);
     state.earned += gold;
 }
 
