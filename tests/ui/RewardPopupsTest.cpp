@@ -191,7 +191,7 @@ TEST_F(BrokenUnitPack, ThePackOfAUnitThatCannotBeMadeIsNotSold) {
     ASSERT_NE(slot, nullptr);
     const int packs = User::Instance()[ItemID::pack_buy_unit];
     const size_t saved = User::Instance().doiHinh().quanIDs.size();
-    PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+    PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
     auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
     ASSERT_NE(pack, nullptr);
     pack->btnBuy->onClick.Invoke();
