@@ -275,8 +275,8 @@ void GameScene::GetInAppButtonAnim() { ScreenOffers(*this).GetInAppButtonAnim();
 engine::SkeletonGraphic* GameScene::ShowHeroGraphic(ItemID heroID, AnimID animID, GameObject& parent) {
     return ScreenOffers::ShowHeroGraphic(heroID, animID, parent);
 }
-void GameScene::OnInAppMelee() { ScreenNavigation::Open(PopupID::PopupInAppBuyUnit, inAppMeleeData); }
-void GameScene::OnInAppRange() { ScreenNavigation::Open(PopupID::PopupInAppBuyUnit, inAppRangeData); }
+void GameScene::OnInAppMelee() { ScreenNavigation::Open(InAppBuyUnitRequest{.unit = inAppMeleeData}); }
+void GameScene::OnInAppRange() { ScreenNavigation::Open(InAppBuyUnitRequest{.unit = inAppRangeData}); }
 void GameScene::OnBuyAdsRemove() { ScreenOffers(*this).OnBuyAdsRemove(); }
 
 void GameScene::OnShop() { ScreenNavigation::Open(PopupID::PopupShop); }
@@ -333,6 +333,7 @@ void GameScene::ShowMapBackground() {
 
 void GameScene::OnStart() {
     SoundManager::Play("BtnClick");
+    if (GameManager::RefuseBrokenBattle()) return;
     SetGroupInteractable(false);
     const GameManager* manager = GameManager::Instance();
     if (check_internet && !(manager && manager->isLevelBonus)) {

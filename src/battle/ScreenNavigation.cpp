@@ -5,13 +5,17 @@
 #include "battle/NoticeRules.h"
 #include "battle/ScreenWidgets.h"
 #include "core/GameEvent.h"
-#include "core/PopupDoor.h"
 #include "core/SoundManager.h"
 #include "profile/User.h"
 
-void ScreenNavigation::Open(PopupID id, const std::any& data) {
+void ScreenNavigation::Open(PlainPopup popup) {
     SoundManager::Play("BtnClick");
-    PopupDoor::Open(id, data);
+    PopupDoor::Open(popup);
+}
+
+void ScreenNavigation::Open(const InAppBuyUnitRequest& offer) {
+    SoundManager::Play("BtnClick");
+    PopupDoor::Open(offer);
 }
 
 void ScreenNavigation::WireButtons() {

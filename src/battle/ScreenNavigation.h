@@ -3,10 +3,8 @@
 // forward here): every button's handler, the popup each navigation press opens through PopupDoor,
 // and the notice dots on the card, collection and shop buttons, which follow the hub's notice
 // events while the screen is shown. The object is a view on the screen, made for one call.
-#include <any>
-
 #include "battle/GameScene.h"
-#include "core/PopupID.h"
+#include "core/PopupDoor.h"
 
 class ScreenNavigation {
 public:
@@ -21,8 +19,9 @@ public:
     void ShowCollectionNotice();
     void ShowShopNotice();
 
-    // A navigation press: the click, then the popup.
-    static void Open(PopupID id, const std::any& data = {});
+    // A navigation press: the click, then the popup (a plain one, or the unit pack with its offer).
+    static void Open(PlainPopup popup);
+    static void Open(const InAppBuyUnitRequest& offer);
 
 private:
     GameScene& screen_;

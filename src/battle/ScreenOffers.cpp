@@ -104,7 +104,7 @@ void ScreenOffers::OnBuyAdsRemove() {
         [self](bool ok) {
             if (!ok) return;
             User& user = User::Instance();
-            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            user.Add(ItemID::RemoveAds, 1);
             if (GameScene* screen = self.get()) ScreenWidgets::SetShown(screen->btnRemoveAds, false);
         },
         AdLocation::RemoveAds);

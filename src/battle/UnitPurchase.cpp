@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "battle/BattleScreenUi.h"
+#include "battle/GameManager.h"
 #include "battle/LevelPrefab.h"
 #include "battle/ScreenWidgets.h"
 #include "battle/Slot.h"
@@ -111,6 +112,8 @@ Slot* UnitPurchase::GetAvailableRangeSlot() { return FreeSlotBy(std::less<>()); 
 void UnitPurchase::BuyWithGold(Kind kind) {
     SoundManager::Play("BtnClick");
     const bool meele = kind == Kind::Meele;
+    if (GameManager::RefuseBuying(meele ? screen_.meeleID : screen_.rangeID))
+        return;  // before anything is paid
     // The screen offers buying only with room; a press that races a full board pays nothing.
     if (!(meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot())) {
         engine::Log::Warning("No free slot: nothing bought");
@@ -143,6 +146,7 @@ void UnitPurchase::BuyWithGold(Kind kind) {
 }
 
 void UnitPurchase::BuyWithVideo(Kind kind) {
+    if (GameManager::RefuseBuying(kind == Kind::Meele ? screen_.meeleID : screen_.rangeID)) return;
     User::Instance().SetIsWatchAdsBuyUnit(true);
     SoundManager::Play("BtnClick");
     // The video ends later, from the frame loop: the screen may be gone by then.
