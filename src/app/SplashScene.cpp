@@ -17,6 +17,7 @@
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTemplates.h"
+#include "ui/TutorialManager.h"
 
 using engine::Wait::NextFrame;
 using Korvel::Core::Loader;
@@ -32,6 +33,7 @@ void SplashScene::Build(engine::Scene&) {
     if (!Korvel::Core::PopupManager::HasInstance())
         Korvel::Core::PopupManager::Create(PopupTemplates::All(), PopupTemplates::PreInstants());
     if (!FxClaimItem::HasInstance()) FxClaimItem::Create();
+    TutorialManager::Install();
     if (!MyGame::AdsManager::HasInstance()) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();

@@ -155,6 +155,26 @@ void GameObject::SetAsLastSibling() {
     ++structureVersion_;
 }
 
+size_t GameObject::SiblingIndex() const {
+    const std::vector<std::unique_ptr<GameObject>>& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    return static_cast<size_t>(it - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+    std::vector<std::unique_ptr<GameObject>>& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == siblings.end()) return;
+    const auto from = it - siblings.begin();
+    const auto to = static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+    if (from == to) return;
+    if (from < to)
+        std::rotate(it, it + 1, siblings.begin() + to + 1);
+    else
+        std::rotate(siblings.begin() + to, it, it + 1);
+    ++structureVersion_;
+}
+
 void GameObject::MoveToScene(Scene& scene) {
     if (parent_ || scene_ == &scene || !scene_) return;
     std::unique_ptr<GameObject> self = Detach(scene_->roots_, this);

@@ -47,6 +47,10 @@ public:
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // Moves this object after its siblings, so that it draws (and takes presses) above them.
     void SetAsLastSibling();
+    // Its place among its siblings (drawing order), and a move to another place (clamped to the
+    // last), so that an element lifted elsewhere can be put back where it was.
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
     // Keeps room for `count` children, so that parenting that many later allocates nothing.
     void ReserveChildren(size_t count) { children_.reserve(count); }
     bool IsDestroyed() const { return destroyQueued_; }

@@ -29,6 +29,7 @@ void Button::Release(bool inside) {
 void Button::Click() {
     if (onAnyClick) onAnyClick(*this);
     onClick.Invoke();
+    onClickHeard.Invoke();
 }
 
 void Button::OnDisable() {

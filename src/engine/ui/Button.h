@@ -12,6 +12,9 @@ namespace engine {
 class Button : public Component {
 public:
     Event<> onClick;
+    // Raised after onClick, for observers of the press (a tutorial waiting for it) that the
+    // button's owner does not clear when it rewires onClick.
+    Event<> onClickHeard;
     bool interactable = true;
     float pressedScale = 0.92f;
 
