@@ -8,12 +8,18 @@
 
 const char* ToString(TutUI ui) {
     switch (ui) {
-        case TutUI::BtnBuyRange: return "BtnBuyRange";
-        case TutUI::BtnBuyMeele: return "BtnBuyMeele";
-        case TutUI::ChangeMeelePositon: return "ChangeMeelePositon";
-        case TutUI::MergeMeele: return "MergeMeele";
-        case TutUI::BtnStart: return "BtnStart";
-        case TutUI::MergeLineUI: return "MergeLineUI";
+        case TutUI::BtnBuyRange:
+            return "BtnBuyRange";
+        case TutUI::BtnBuyMeele:
+            return "BtnBuyMeele";
+        case TutUI::ChangeMeelePositon:
+            return "ChangeMeelePositon";
+        case TutUI::MergeMeele:
+            return "MergeMeele";
+        case TutUI::BtnStart:
+            return "BtnStart";
+        case TutUI::MergeLineUI:
+            return "MergeLineUI";
     }
     return "?";
 }

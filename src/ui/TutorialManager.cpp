@@ -75,7 +75,8 @@ TutorialManager& TutorialManager::Create() {
     manager.blockRaycast = &block.AddComponent<engine::Image>("", manager.dark);
     block.SetActive(false);
 
-    engine::GameObject& hand = engine::UiFactory::CreateElement("hand", root, {0, 1}, {0, 0}, {kHandSize, kHandSize});
+    engine::GameObject& hand =
+        engine::UiFactory::CreateElement("hand", root, {0, 1}, {0, 0}, {kHandSize, kHandSize});
     auto& graphic = hand.AddComponent<engine::SkeletonGraphic>(kHandSkeleton);
     graphic.raycastTarget = false;
     // The fingertip (the skeleton's origin) is the point the hand shows.
@@ -120,7 +121,8 @@ void TutorialManager::Init() {
     const User& user = User::Instance();
     if (Korvel::Core::BaseScene::currentSceneName == Korvel::Core::SceneName::MenuScene) {
         // No scene loads the menu; its script has no steps.
-        if ((menuTut == TutID::UpgradeLevel || menuTut == TutID::None) && !user.IsCompletedTutID(TutID::UpgradeLevel))
+        if ((menuTut == TutID::UpgradeLevel || menuTut == TutID::None) &&
+            !user.IsCompletedTutID(TutID::UpgradeLevel))
             ShowTut(TutID::UpgradeLevel);
         menuTut = TutID::None;
         return;
@@ -158,9 +160,10 @@ void TutorialManager::ShowHand(bool isShow, engine::Vec2 screenPos) {
     if (!h) return;
     if (auto* rect = h->GetComponent<engine::RectTransform>()) {
         // The hand is anchored at the top-left corner; screen pixels (y down) into canvas units.
-        const engine::Vec2 local = rect->laidOut() && h->parent()
-                                       ? h->parent()->GetComponent<engine::RectTransform>()->toScreen().Inverse().Apply(screenPos)
-                                       : screenPos;
+        const engine::Vec2 local =
+            rect->laidOut() && h->parent()
+                ? h->parent()->GetComponent<engine::RectTransform>()->toScreen().Inverse().Apply(screenPos)
+                : screenPos;
         const engine::Rect& base = h->parent()->GetComponent<engine::RectTransform>()->rect();
         rect->anchorMin = rect->anchorMax = {0, 0};
         rect->anchoredPosition = {local.x - base.x, local.y - base.y};
@@ -179,7 +182,9 @@ void TutorialManager::PlayAnimTut(const std::string& animName) {
 
 void TutorialManager::PointAt(TutUI tutUI, bool showHand, engine::Vec2 screenPos) {
     ShowHand(showHand, screenPos);
-    if (showHand) engine::Log::Info(std::string("Tutorial hand: tap ") + Place(screenPos) + " (" + ToString(tutUI) + ")");
+    if (showHand)
+        engine::Log::Info(std::string("Tutorial hand: tap ") + Place(screenPos) + " (" + ToString(tutUI) +
+                          ")");
 }
 
 void TutorialManager::OnClickTutUI(TutUI) {
@@ -190,7 +195,8 @@ void TutorialManager::OnClickTutUI(TutUI) {
 engine::Vec2 TutorialManager::Logical(engine::Vec2 screen) {
     const float w = static_cast<float>(std::max(1, engine::Screen::width()));
     const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-    return {screen.x * engine::InputScript::kLogicalSize.x / w, screen.y * engine::InputScript::kLogicalSize.y / h};
+    return {screen.x * engine::InputScript::kLogicalSize.x / w,
+            screen.y * engine::InputScript::kLogicalSize.y / h};
 }
 
 engine::Vec2 TutorialManager::SlotPoint(int2 pos) {
@@ -213,7 +219,8 @@ int2 TutorialManager::DragSource() {
     std::optional<int2> any;
     for (size_t i = formation.quanSlots.size(); i-- > 0;) {
         if (formation.quanSlots[i] == kMarkedSlot) continue;
-        if (i < formation.quanIDs.size() && formation.quanIDs[i] == ItemID::Danh_Gan_1) return formation.quanSlots[i];
+        if (i < formation.quanIDs.size() && formation.quanIDs[i] == ItemID::Danh_Gan_1)
+            return formation.quanSlots[i];
         if (!any) any = formation.quanSlots[i];
     }
     return any.value_or(int2{kMarkedSlot.x, 0});
@@ -223,13 +230,15 @@ void TutorialManager::PlaceBoardTarget(TutUI tutUI, engine::Vec2 screenPos) {
     engine::GameObject* root = canvas.get() ? &canvas->gameObject() : nullptr;
     if (!root) return;
     if (!boardTarget_.get()) {
-        engine::GameObject& target = engine::UiFactory::CreateElement("boardTarget", *root, {0, 0}, {0, 0}, {1, 1});
+        engine::GameObject& target =
+            engine::UiFactory::CreateElement("boardTarget", *root, {0, 0}, {0, 0}, {1, 1});
         target.AddComponent<TutItem>();
         boardTarget_ = &target;
     }
     engine::GameObject& target = *boardTarget_.get();
     target.GetComponent<TutItem>()->tutUI = tutUI;
-    if (auto* rect = target.GetComponent<engine::RectTransform>(); rect && root->GetComponent<engine::RectTransform>()->laidOut()) {
+    if (auto* rect = target.GetComponent<engine::RectTransform>();
+        rect && root->GetComponent<engine::RectTransform>()->laidOut()) {
         const auto* base = root->GetComponent<engine::RectTransform>();
         const engine::Vec2 local = base->toScreen().Inverse().Apply(screenPos);
         rect->anchoredPosition = {local.x - base->rect().x, local.y - base->rect().y};
@@ -241,7 +250,8 @@ void TutorialManager::ShowBoardStep(TutUI tutUI, engine::Vec2 start, engine::Vec
     ShowStep(tutUI, true, white);
     PlayAnimTut(animName);
     ShowHand(true, start);
-    engine::Log::Info("Tutorial hand: drag " + Place(start) + " to " + Place(end) + " (" + ToString(tutUI) + ")");
+    engine::Log::Info("Tutorial hand: drag " + Place(start) + " to " + Place(end) + " (" + ToString(tutUI) +
+                      ")");
 }
 
 void TutorialManager::PointAtPlay() {
@@ -290,7 +300,8 @@ engine::Routine TutorialManager::BuyStep(GameScene& screen, bool meele) {
     ScreenWidgets::SetShown(meele ? screen.btnBuyRange : screen.btnBuyMeele, false);
     ScreenWidgets::SetShown(button, true);
     if (button.get() && place.get())
-        BattleScreenUi::CopyPlacement(*place.get(), *button->gameObject().GetComponent<engine::RectTransform>());
+        BattleScreenUi::CopyPlacement(*place.get(),
+                                      *button->gameObject().GetComponent<engine::RectTransform>());
     ShowStep(meele ? TutUI::BtnBuyMeele : TutUI::BtnBuyRange, true, dark);
     PlayAnimTut("click");
     co_await engine::Wait::Until([this] { return stepDone; });
