@@ -80,7 +80,8 @@ TEST_F(Tutorial, EachSceneStartRunsTheScriptOfItsLevelOnlyInTheFirstRunAndOnlyOn
         Start(c.level);
         EXPECT_EQ(Tut().showingTutID, c.expected);
         EXPECT_EQ(VeilShown(), c.expected != TutID::None);
-        EXPECT_EQ(GameScene::tutorialHandlesBuyButtons, c.expected == TutID::Level1 || c.expected == TutID::Level2);
+        EXPECT_EQ(GameScene::tutorialHandlesBuyButtons,
+                  c.expected == TutID::Level1 || c.expected == TutID::Level2);
     }
 }
 
@@ -196,13 +197,17 @@ TEST_F(Tutorial, TheSecondBattlesFormationEditNeverPutsTwoUnitsOnOneSlot) {
         const char* name;
         DoiHinh before, after;
     } cases[] = {
-        {"a new profile", {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{4, 0}, {2, 0}}},
+        {"a new profile",
+         {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{4, 0}, {2, 0}}},
          {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{4, 0}, {2, 2}}}},
-        {"already there", {{ItemID::Danh_Gan_1, ItemID::Danh_Xa_1}, {{2, 2}, {4, 0}}},
+        {"already there",
+         {{ItemID::Danh_Gan_1, ItemID::Danh_Xa_1}, {{2, 2}, {4, 0}}},
          {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{4, 0}, {2, 2}}}},
-        {"another unit there", {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{2, 2}, {2, 0}}},
+        {"another unit there",
+         {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{2, 2}, {2, 0}}},
          {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_1}, {{2, 2}, {2, 0}}}},
-        {"no tier-one melee", {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_2}, {{4, 0}, {2, 0}}},
+        {"no tier-one melee",
+         {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_2}, {{4, 0}, {2, 0}}},
          {{ItemID::Danh_Xa_1, ItemID::Danh_Gan_2}, {{4, 0}, {2, 0}}}},
         {"empty", {}, {}},
     };
