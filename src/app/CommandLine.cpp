@@ -38,7 +38,7 @@ std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
-           "                    [--ads success|fail] [--print-layout]\n"
+           "                    [--ads success|fail] [--print-layout] [--no-tutorial]\n"
            "       merge-legion --version\n";
 }
 
@@ -67,6 +67,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--ads", ads, "rewarded videos succeed or fail")
         ->check(CLI::IsMember({"success", "fail"}));
     app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
+    app.add_flag("--no-tutorial", out.noTutorial, "no tutorial script runs, even on a new profile");
     bool version = false;
     app.add_flag("--version", version, "print the game's version");
 

@@ -15,6 +15,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
 #include "services/AdsManager.h"
+#include "ui/TutorialManager.h"
 
 namespace {
 // What a bug report needs besides the recording itself: the command line that replays it.
@@ -69,6 +70,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         options.seed ? *options.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Session::Reset(seed);  // every run starts as a new process would, whatever ran before it
+    TutorialManager::SetSkipTut(options.noTutorial);
 
     // Headless and no-render runs play into a silent device rather than the machine's speakers.
     if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);

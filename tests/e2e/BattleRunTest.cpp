@@ -56,7 +56,7 @@ struct BattleRun : ::testing::Test {
     }
 
     RunResult Play(const std::string& data) {
-        return RunGame("--headless --seed 2 --seconds 45 --data-dir " + (dir / data).string() +
+        return RunGame("--no-tutorial --headless --seed 2 --seconds 45 --data-dir " + (dir / data).string() +
                        " --input-script " + script.string());
     }
     nlohmann::json Saved(const std::string& data) {

@@ -71,7 +71,7 @@ TEST_F(BrokenContent, ABrokenSkeletonLeavesItsUnitOutInsteadOfStoppingTheGame) {
         std::ofstream(skeleton, std::ios::trunc) << c.text();
         fs::remove_all(dir / "data");
         const RunResult run =
-            RunGame("--no-render --seed 2 --seconds 12 --assets " + (dir / "assets").string() +
+            RunGame("--no-tutorial --no-render --seed 2 --seconds 12 --assets " + (dir / "assets").string() +
                     " --data-dir " + (dir / "data").string() + " --input-script " + script.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const size_t line = run.output.find(c.fault);
@@ -115,7 +115,7 @@ TEST_F(BrokenContent, ABrokenSkillSkeletonLeavesItsSkillOutInsteadOfStoppingTheG
         ASSERT_EQ(RunGame("--no-render --frames 2" + assets + data).exitCode, 0);
         ASSERT_EQ(RunProgram("savetool", std::string("skill ") + c.skill + " unlock" + data).exitCode, 0);
 
-        const RunResult run = RunGame("--no-render --seed 2 --seconds 30" + assets + data +
+        const RunResult run = RunGame("--no-tutorial --no-render --seed 2 --seconds 30" + assets + data +
                                       " --input-script " + script.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(std::string("; ") + c.item + " is left out"), std::string::npos)
@@ -217,7 +217,7 @@ TEST_F(BrokenContent, ABattleThatCannotBeBuiltIsNotFoughtWonOrPaid) {
             std::ofstream(c.file, std::ios::trunc) << doc.dump();
         }
         const RunResult run =
-            RunGame("--no-render --seed 2 --seconds 16 --assets " + (dir / "assets").string() +
+            RunGame("--no-tutorial --no-render --seed 2 --seconds 16 --assets " + (dir / "assets").string() +
                     " --data-dir " + data.string() + " --input-script " + script.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const size_t line = run.output.find("The battle cannot be fought: ");

@@ -26,8 +26,9 @@ struct HeadlessRun : ::testing::Test {
     const fs::path& dir = scratch.path;
     engine::Image32 Shot(const std::string& name, const std::string& arguments) {
         const fs::path png = dir / name;
-        const RunResult run = RunGame("--headless --seed 7 --data-dir " + (dir / "data").string() +
-                                      " --screenshot " + png.string() + " " + arguments);
+        const RunResult run =
+            RunGame("--no-tutorial --headless --seed 7 --data-dir " + (dir / "data").string() +
+                    " --screenshot " + png.string() + " " + arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         engine::Image32 image;
         std::string error;
@@ -161,8 +162,8 @@ TEST_F(HeadlessRun, ScriptCoordinatesAreLogicalSoTheyHitTheSameButtonAtEveryWind
     for (const char* window : {"540x960", "1080x1920", "360x640", "600x960"}) {
         fs::remove_all(dir / "data");
         const RunResult run =
-            RunGame("--no-render --seed 2 --seconds 9.5 --window " + std::string(window) + " --data-dir " +
-                    (dir / "data").string() + " --input-script " + script.string());
+            RunGame("--no-tutorial --no-render --seed 2 --seconds 9.5 --window " + std::string(window) +
+                    " --data-dir " + (dir / "data").string() + " --input-script " + script.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("level_start 0"), std::string::npos)
             << window << ": the battle did not start\n"
@@ -177,8 +178,9 @@ TEST_F(HeadlessRun, ARecordedSessionReplaysToTheSameScreenAndProfile) {
     std::ofstream(script) << "8.2 move 100 100\n8.3 down 270 700\n8.35 move 280 650\n8.4 move 300 500\n"
                              "8.45 up 300 500\n8.5 back\n9 tap 270 918\n";
     const auto play = [&](const std::string& name, const std::string& arguments) {
-        const RunResult run = RunGame("--headless --seed 3 --data-dir " + (dir / name).string() +
-                                      " --screenshot " + (dir / (name + ".png")).string() + " " + arguments);
+        const RunResult run =
+            RunGame("--no-tutorial --headless --seed 3 --data-dir " + (dir / name).string() +
+                    " --screenshot " + (dir / (name + ".png")).string() + " " + arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run;
     };
@@ -210,7 +212,7 @@ TEST_F(HeadlessRun, TheSettingsPopupSwitchesTheMusicOffAndTheBackKeyClosesIt) {
     // board go when it closed.
     const fs::path script = dir / "settings.txt";
     std::ofstream(script) << "9 tap 500 37\n9.8 tap 388 369\n10.3 back\n11 tap 270 918\n";
-    const RunResult run = RunGame("--no-render --seed 2 --seconds 11.5 --data-dir " +
+    const RunResult run = RunGame("--no-tutorial --no-render --seed 2 --seconds 11.5 --data-dir " +
                                   (dir / "data").string() + " --input-script " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level_start 0"), std::string::npos) << "the battle did not start\n"

@@ -1,7 +1,8 @@
 #pragma once
 // The options of an in-process headless run of the whole game on seed 2, driven by an input script:
 // its profile in `dir`/data, the script `dir`/`script`, ended after `seconds` of game time. The
-// caller runs it with Game::Run and watches it frame by frame.
+// caller runs it with Game::Run and watches it frame by frame. No tutorial runs unless the caller
+// sets noTutorial back.
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,7 @@ inline CommandLine ScriptedRun(const std::filesystem::path& dir, const std::stri
     options.dataDir = dir / "data";
     options.inputScript = dir / script;
     options.seconds = seconds;
+    options.noTutorial = true;  // a new profile plays without the tutorial unless a test asks for it
     engine::Log::SetQuiet(true);
     User::Instance().ResetForTests();
     return options;

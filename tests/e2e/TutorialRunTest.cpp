@@ -38,7 +38,8 @@ struct Script {
     }
     void Drag(double at, Vec2 from, Vec2 to) {
         Line(at, "down", from);
-        for (int i = 1; i <= 10; ++i) Line(at + i * 0.03, "move", from + (to - from) * (static_cast<float>(i) / 10));
+        for (int i = 1; i <= 10; ++i)
+            Line(at + i * 0.03, "move", from + (to - from) * (static_cast<float>(i) / 10));
         Line(at + 0.4, "up", to);
         last = at + 0.4;
     }
@@ -96,7 +97,8 @@ Round Play(const fs::path& dir, const Script& script, double seconds, const std:
            const std::function<bool(Round&, double)>& stop) {
     fs::remove_all(dir / "data");
     std::ofstream(dir / "follow.txt") << script.text;
-    const CommandLine options = ScriptedRun(dir, "follow.txt", seconds);
+    CommandLine options = ScriptedRun(dir, "follow.txt", seconds);
+    options.noTutorial = false;
     engine::Log::SetCapture(true);
     engine::Log::ClearCaptured();
     Round round;
@@ -153,8 +155,8 @@ TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHand) {
             }
             if (popup) return false;
             // The hand is followed once nothing is open over the screen.
-            const bool covered =
-                Korvel::Core::PopupManager::HasInstance() && Korvel::Core::PopupManager::Instance()->hasPopup();
+            const bool covered = Korvel::Core::PopupManager::HasInstance() &&
+                                 Korvel::Core::PopupManager::Instance()->hasPopup();
             if (!covered && r.hands.size() > handsFollowed) {
                 hand = ParseHand(r.hands[handsFollowed]);
                 return false;
@@ -189,10 +191,12 @@ TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHand) {
     for (size_t i = 0; i < targets.size(); ++i)
         EXPECT_NE(followed[i].find(targets[i]), std::string::npos) << followed[i];
     EXPECT_NE(followed[1].find("drag"), std::string::npos);
-    for (const char* line : {"tutorial_begin", "level_start 0", "level_win 0", "+++++++++++ Complete Tut Level1",
-                             "level_start 1", "tutorial_complete", "+++++++++++ Complete Tut Level2"})
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }))
-            << line;
+    for (const char* line :
+         {"tutorial_begin", "level_start 0", "level_win 0", "+++++++++++ Complete Tut Level1",
+          "level_start 1", "tutorial_complete", "+++++++++++ Complete Tut Level2"})
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.rfind(line, 0) == 0;
+        })) << line;
 }
 
 TEST_F(TutorialRun, AQuitInTheMiddleOfTheFirstScriptStartsAgainUnlockedWithoutATutorial) {
@@ -206,6 +210,7 @@ TEST_F(TutorialRun, AQuitInTheMiddleOfTheFirstScriptStartsAgainUnlockedWithoutAT
     bool onBoardStep = false;
     std::ofstream(dir / "follow.txt") << script.text;
     CommandLine options = ScriptedRun(dir, "follow.txt", 9.5);
+    options.noTutorial = false;
     fs::remove_all(dir / "data");
     Game::Run(options, "merge-legion", [&] {
         if (TutorialManager::HasInstance()) onBoardStep = TutorialManager::Instance()->IsShowning();
@@ -218,6 +223,7 @@ TEST_F(TutorialRun, AQuitInTheMiddleOfTheFirstScriptStartsAgainUnlockedWithoutAT
     // button the board needs is there.
     std::ofstream(dir / "none.txt") << "";
     options = ScriptedRun(dir, "none.txt", 12);
+    options.noTutorial = false;
     engine::Log::SetCapture(true);
     engine::Log::ClearCaptured();
     bool checked = false;
