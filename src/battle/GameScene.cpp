@@ -418,7 +418,10 @@ void GameScene::BuyWithGold(Kind kind) {
         return;
     }
     User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
+    const std::int32_t price = meele ? meeleGold : rangeGold;
+    engine::Log::Info("Buy " + std::string(ToString(meele ? meeleID : rangeID)) + " for " +
+                      std::to_string(price) + " gold");
+    user.Set(ItemID::Gold, user[ItemID::Gold] - price);
     if (meele) {
         if (user.ThuaSlotMeeleAds() == 0)
             user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);

@@ -48,9 +48,11 @@ public:
     std::int32_t Get(ItemID id, AdLocation location = AdLocation::None) const;
     // Stores the counter, reports gold earned or spent for a placement, sets the analytics user
     // properties of days_playing and PlayingLevel, saves, raises OnItemChanged. No bound applies.
+    // A change of Gold is logged ("Gold 1300 -> 1100 at BuyMeele").
     void Set(ItemID id, std::int32_t value, AdLocation location = AdLocation::None);
     void Earn(ItemID id, std::int32_t value, AdLocation location);
     void Spend(ItemID id, std::int32_t value, AdLocation location);
+    static void LogGold(std::int32_t from, std::int32_t to, AdLocation location);
     // Adds each default whose counter is absent; existing counters keep their values.
     void CheckDefaultItem();
 

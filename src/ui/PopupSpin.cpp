@@ -348,6 +348,7 @@ void PopupSpin::Pay(std::int32_t gold) {
     SetButtonsLive(false);
     SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
+    engine::Log::Info("Pay " + std::to_string(std::max(gold, 0)) + " gold for Spin");
     engine::Ref<PopupSpin> self(this);
     auto close = [self] {
         if (PopupSpin* spin = self.get()) spin->Close();

@@ -61,6 +61,8 @@ public:
     struct Payment {
         std::int32_t gold, instalments;
     };
+    // "Pay 1500 gold for ConQua": what the instalments will add up to, before the first lands.
+    static void LogPayment(Payment payment, AdLocation where);
     // The gold a popup offers for a video (its video button pressed): plays the video at `where`;
     // once it has been watched to its end, while the popup still shows and has not been paid,
     // marks it `paid`, locks its `button` and pays what `payment` says the popup offers then, as the
@@ -74,12 +76,13 @@ public:
         engine::Ref<P> self(&popup);
         VideoAds::ShowVideoReward(
             where,
-            [self, paid, button, payment] {
+            [self, paid, button, payment, where] {
                 P* shown = self.get();
                 if (!shown || !shown->shown() || shown->*paid) return;
                 shown->*paid = true;
                 if (engine::Button* locked = (shown->*button).get()) locked->interactable = false;
                 const Payment pay = payment(*shown);
+                LogPayment(pay, where);
                 PayInInstalments(pay.gold, pay.instalments, shown->iconGold, [self] {
                     if (P* paying = self.get()) paying->Close();
                 });
