@@ -110,21 +110,23 @@ TEST_F(RenderFixture, HeldRasterisingDrawsFromTheNearestSize) {
     EXPECT_EQ(exact.pixelSize.x, 12);
 }
 
-// Scene after scene, the cache keeps what was asked for since the last sweep and drops the rest,
-// pictures and labels alike, with the sizes a held battle would borrow from; a sweep that drops
-// something tells holders (generation) and preparers (era).
-TEST_F(RenderFixture, ASweepDropsWhatWentUnusedSinceTheLastOne) {
+// When a scene has loaded, the cache keeps what the last frame drew and drops the rest, pictures
+// and labels alike, with the sizes a held battle would borrow from; a sweep that drops something
+// tells holders (generation) and preparers (era).
+TEST_F(RenderFixture, ASweepDropsWhatTheLastFrameDidNotDraw) {
     ASSERT_TRUE(FontLibrary::Init());
     const TextStyle style{24, true, 0, Color::Black()};
     Textures::Svg("art/red.svg", 10, 10);
     Textures::Svg("art/red.svg", 40, 40);
     Textures::Text("kept", style);
     Textures::Text("dropped", style);
-    Textures::DropUnused();  // everything was asked for since the start: nothing goes
+    Textures::EndFrame();
+    Textures::DropUnused();  // all drawn in the last frame: nothing goes
     EXPECT_EQ(Textures::Count(), 4u);
 
     const Sprite kept = Textures::Svg("art/red.svg", 10, 10);
     const Sprite keptText = Textures::Text("kept", style);
+    Textures::EndFrame();
     const uint64_t generation = Textures::Generation(), era = Textures::Era();
     Textures::DropUnused();
     EXPECT_EQ(Textures::Count(), 2u) << "the 40 px picture and the other label went";
@@ -137,11 +139,11 @@ TEST_F(RenderFixture, ASweepDropsWhatWentUnusedSinceTheLastOne) {
         << "a held battle borrows only a size that is still there";
     Textures::HoldRasterising(false);
 
+    Textures::EndFrame();
     const uint64_t quiet = Textures::Generation();
-    Textures::Svg("art/red.svg", 10, 10);
-    Textures::Text("kept", style);
+    Textures::Svg("art/red.svg", 20, 20);  // asked for by the new scene before it draws
     Textures::DropUnused();
-    EXPECT_EQ(Textures::Count(), 2u);
+    EXPECT_EQ(Textures::Count(), 3u);
     EXPECT_EQ(Textures::Generation(), quiet) << "a sweep that drops nothing leaves holders be";
 }
 

@@ -1,5 +1,9 @@
 #include "engine/app/App.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -132,15 +136,21 @@ bool App::StepFrame() {
     UiInput::Process();
     HttpClient::Main().PumpCompleted();  // answers of web requests reach the game on its own thread
     Frame::Step(dt);
-    // A scene has loaded: what the scene before it drew and this one does not goes.
+    // A scene has loaded: what the scene before it drew, but not in its last frame, goes.
     if (SceneManager::Loads() != loadsSeen_) {
         loadsSeen_ = SceneManager::Loads();
         Textures::DropUnused();
+#if defined(__GLIBC__)
+        // The old scene's objects and textures were freed all over the heap; without this the
+        // allocator keeps the pages, and the process grows scene after scene though little is live.
+        malloc_trim(0);
+#endif
     }
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) ||
                       (options_.seconds && elapsed_ + 1e-9 >= *options_.seconds);
     Draw(last);
+    Textures::EndFrame();
     if (frames_ == 1 && onFirstFrame) onFirstFrame();
     if (last) recorder_.Close(frames_);
     if (options_.mode == AppOptions::Mode::Window && FixedStep()) HoldRealTimePace();

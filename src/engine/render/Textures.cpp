@@ -76,7 +76,7 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
     const int w = RoundUpSize(pixelWidth), h = RoundUpSize(pixelHeight);
     if (auto it = svgs_.find(SvgKeyView{path, w, h}); it != svgs_.end()) {
         if (key) *key = it->first.path;
-        it->second.used = sweep_;
+        it->second.used = frame_;
         return it->second.sprite;
     }
     if (held_)
@@ -88,7 +88,7 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
                                                   });
             const auto it = svgs_.find(SvgKeyView{path, nearest->width, nearest->height});
             if (key) *key = it->first.path;
-            it->second.used = sweep_;
+            it->second.used = frame_;
             return it->second.sprite;
         }
     const SvgSource& src = Source(path);
@@ -109,7 +109,7 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
         }
     }
     sizes_[std::string(path)].push_back({w, h});
-    const auto made = svgs_.emplace(SvgKey{std::string(path), w, h}, Cached{sprite, sweep_}).first;
+    const auto made = svgs_.emplace(SvgKey{std::string(path), w, h}, Cached{sprite, frame_}).first;
     if (key) *key = made->first.path;
     return made->second.sprite;
 }
@@ -131,7 +131,7 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
     TextKey(utf8, style, key);
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
-        it->second->used = sweep_;
+        it->second->used = frame_;
         return it->second->sprite;
     }
     Sprite sprite;
@@ -166,7 +166,7 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
         }
         if (result) SDL_FreeSurface(result);
     }
-    textLru_.push_front({key, sprite, sweep_});
+    textLru_.push_front({key, sprite, frame_});
     texts_[key] = textLru_.begin();
     if (textLru_.size() > kTextCacheLimit) {
         CachedText& old = textLru_.back();
@@ -214,8 +214,10 @@ void Textures::Clear() {
 void Textures::DropUnused() {
     Renderer* renderer = Graphics::renderer();
     bool dropped = false;
+    // Kept: what the last frame drew, and what was asked for since (the new scene's start).
+    auto unused = [](uint64_t used) { return used + 1 < frame_; };
     for (auto it = svgs_.begin(); it != svgs_.end();) {
-        if (it->second.used == sweep_) {
+        if (!unused(it->second.used)) {
             ++it;
             continue;
         }
@@ -229,7 +231,7 @@ void Textures::DropUnused() {
         dropped = true;
     }
     for (auto it = textLru_.begin(); it != textLru_.end();) {
-        if (it->used == sweep_) {
+        if (!unused(it->used)) {
             ++it;
             continue;
         }
@@ -238,7 +240,6 @@ void Textures::DropUnused() {
         it = textLru_.erase(it);
         dropped = true;
     }
-    ++sweep_;
     if (dropped) {
         ++generation_;
         ++era_;

@@ -1,9 +1,9 @@
 #pragma once
 // The texture cache: SVG pictures from the content folder rasterised at the pixel size they are
 // drawn (rounded up so small size changes reuse one texture), and text labels rendered once per
-// string and style. A missing or broken picture is logged once and draws nothing. Whatever a scene
-// did not draw is dropped when the next one has loaded (DropUnused), so a long session holds what
-// two scenes draw, not every size and label it ever drew.
+// string and style. A missing or broken picture is logged once and draws nothing. When a scene has
+// loaded, whatever the last frame of the scene before did not draw is dropped (DropUnused), so a
+// long session holds what one scene draws, not every size and label it ever drew.
 #include <functional>
 #include <list>
 #include <string>
@@ -46,9 +46,11 @@ public:
     static const Sprite& White();
     // Drops every texture (renderer change, tests).
     static void Clear();
-    // Drops every picture and text not asked for since the last call (the app calls it when a
-    // scene has loaded, before the new scene draws).
+    // Drops every picture and text asked for in no frame since the one before the last EndFrame
+    // (the app calls it when a scene has loaded, before the new scene draws its first frame).
     static void DropUnused();
+    // A frame has been drawn.
+    static void EndFrame() { ++frame_; }
     static size_t Count();
     // Changes whenever a texture is dropped; a caller holding sprites re-fetches them when it moves.
     static uint64_t Generation() { return generation_; }
@@ -72,8 +74,8 @@ private:
     static inline Sprite white_;
     static inline uint64_t generation_ = 1;
     static inline uint64_t era_ = 1;
-    // Counts DropUnused calls; every texture remembers the count when it was last asked for.
-    static inline uint64_t sweep_ = 1;
+    // Counts drawn frames; every texture remembers the frame it was last asked for in.
+    static inline uint64_t frame_ = 1;
     // A picture at one pixel size. Looked up through SvgKeyView, so a frame that draws only
     // pictures it drew before builds no key string.
     struct SvgKey {
@@ -101,7 +103,7 @@ private:
     };
     struct Cached {
         Sprite sprite;
-        uint64_t used = 0;  // sweep_ when last asked for
+        uint64_t used = 0;  // frame_ when last asked for
     };
     static inline std::unordered_map<SvgKey, Cached, SvgKeyHash, SvgKeyEqual> svgs_;
     // The sizes each picture has been rasterised at, for the nearest one while held.
@@ -115,7 +117,7 @@ private:
     struct CachedText {
         std::string key;
         Sprite sprite;
-        uint64_t used = 0;  // sweep_ when last asked for
+        uint64_t used = 0;  // frame_ when last asked for
     };
     static inline std::list<CachedText> textLru_;
     static inline std::unordered_map<std::string, std::list<CachedText>::iterator> texts_;
