@@ -1,9 +1,5 @@
 #include "engine/app/App.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -140,11 +136,6 @@ bool App::StepFrame() {
     if (SceneManager::Loads() != loadsSeen_) {
         loadsSeen_ = SceneManager::Loads();
         Textures::DropUnused();
-#if defined(__GLIBC__)
-        // The old scene's objects and textures were freed all over the heap; without this the
-        // allocator keeps the pages, and the process grows scene after scene though little is live.
-        malloc_trim(0);
-#endif
     }
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) ||

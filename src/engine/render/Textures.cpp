@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -240,10 +244,14 @@ void Textures::DropUnused() {
         it = textLru_.erase(it);
         dropped = true;
     }
-    if (dropped) {
-        ++generation_;
-        ++era_;
-    }
+    if (!dropped) return;
+    ++generation_;
+    ++era_;
+#if defined(__GLIBC__)
+    // Textures (and, at a scene load, the old scene's objects) were freed all over the heap; without
+    // this the allocator keeps their pages, and the process grows scene after scene.
+    malloc_trim(0);
+#endif
 }
 
 size_t Textures::Count() { return svgs_.size() + textLru_.size(); }

@@ -46,8 +46,9 @@ public:
     static const Sprite& White();
     // Drops every texture (renderer change, tests).
     static void Clear();
-    // Drops every picture and text asked for in no frame since the one before the last EndFrame
-    // (the app calls it when a scene has loaded, before the new scene draws its first frame).
+    // Drops every picture and text asked for in no frame since the one before the last EndFrame,
+    // and gives the freed memory back to the system (the app calls it when a scene has loaded,
+    // before the new scene draws its first frame; a scene may when it has swept its objects away).
     static void DropUnused();
     // A frame has been drawn.
     static void EndFrame() { ++frame_; }
