@@ -21,9 +21,6 @@ using engine::Vec2;
 void PopupBonusLevel::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupBonusLevel>();
     popup.popupID = PopupID::PopupBonusLevel;
-    // It leaves only through its buttons, each of which loads the next battle: closed by the back
-    // key, it would leave the ended battle's empty board with nothing to press.
-    popup.isPopupGameWin = true;
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 560}, "BONUS LEVEL");
     GameObject& body = *frame.body;
     for (const Vec2 at : {Vec2{-150, 190}, Vec2{150, 190}, Vec2{0, 120}})
