@@ -2,11 +2,20 @@
 // levels, each with a profile of its own that the next invocation can carry on from.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -216,5 +225,39 @@ TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {
         const nlohmann::json figures = Run("--bonus " + std::to_string(level) + " --seed 1");
         ASSERT_EQ(figures.size(), 1u) << level;
         EXPECT_EQ(figures[0]["wins"], 1) << "bonus level " << level << ": " << figures[0].dump();
+    }
+}
+
+TEST_F(SimulateRun, AStoppedSimulatorLeavesNoScratchFolderBehind) {
+    // A level fit stopped by hand (Ctrl-C) or by its driver (SIGTERM) must not leave a scratch
+    // profile per process in the temporary folder: they pile up over a fit's thousands of runs.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const fs::path tmp = dir / ("tmp-" + std::to_string(signal));
+        fs::create_directories(tmp);
+        const std::string program = (fs::path(ML_TEST_BIN_DIR) / "simulate").string();
+        const std::string tmpdir = "TMPDIR=" + tmp.string();
+        char* const argv[] = {
+            const_cast<char*>(program.c_str()), const_cast<char*>("--to"), const_cast<char*>("59"),
+            const_cast<char*>("--runs"),        const_cast<char*>("4"),    nullptr};
+        std::vector<char*> envp;  // ours, with the temporary folder moved
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) envp.push_back(*e);
+        envp.push_back(const_cast<char*>(tmpdir.c_str()));
+        envp.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        // Wait for its first battle: the new profile's folder is there.
+        bool started = false;
+        for (int i = 0; i < 600 && !started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            started = !engine::test::TempFolder::List(tmp).empty();
+        }
+        EXPECT_TRUE(started) << "signal " << signal << ": no scratch folder appeared";
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "signal " << signal << ", status " << status;
+        EXPECT_EQ(engine::test::TempFolder::List(tmp), std::vector<std::string>{}) << "signal " << signal;
     }
 }

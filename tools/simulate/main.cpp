@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Campaign.h"
+#include "Scratch.h"
 #include "app/Session.h"
 #include "battle/GameScene.h"
 #include "core/PhysicsLayers.h"
@@ -225,7 +226,8 @@ int main(int argc, char** argv) {
     GameScene::unitOptions = {false, false};
     engine::SceneManager::Register("GameScene", GameScene::Build);
     // Scratch profiles: a simulation never touches the player's saved game.
-    const fs::path scratch = fs::temp_directory_path() / ("ml-simulate-" + std::to_string(::getpid()));
+    Scratch::Watch();
+    const fs::path scratch = Scratch::Folder("");
     const fs::path states = statesText.empty() ? scratch : fs::path(statesText);
 
     Campaign campaign(options);
@@ -249,6 +251,6 @@ int main(int argc, char** argv) {
     if (!jsonText.empty()) WriteJson(campaign, jsonText);
     Session::Reset();
     engine::SceneManager::UnloadAll();
-    fs::remove_all(scratch);
+    Scratch::RemoveAll();
     return 0;
 }

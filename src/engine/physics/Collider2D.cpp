@@ -67,13 +67,23 @@ void Collider2D::ReleaseFixture() {
         if (Physics2D::World()) body_->DestroyFixture(fixture_);
     fixture_ = nullptr;
     body_ = nullptr;
+    boundsKnown_ = false;
+    SetEmptyShape(false);
+}
+
+void Collider2D::SetEmptyShape(bool empty) {
+    if (empty == emptyShape_) return;
+    emptyShape_ = empty;
+    Physics2D::CountEmptyShape(empty ? 1 : -1);
 }
 
 void Collider2D::ReleaseOwnBody() {
+    poseBehind_ = false;
     if (!ownBody_) return;
     if (body_ == ownBody_) {  // the body takes its fixture with it
         fixture_ = nullptr;
         body_ = nullptr;
+        SetEmptyShape(false);
     }
     if (b2World* world = Physics2D::World()) world->DestroyBody(ownBody_);
     ownBody_ = nullptr;
@@ -87,7 +97,23 @@ Rigidbody2D* Collider2D::RigidbodyAbove() {
     return rigidbodyAbove_;
 }
 
-void Collider2D::Sync() {
+void Collider2D::PlacePose() {
+    if (!poseBehind_) return;
+    poseBehind_ = false;
+    if (ownBody_ && (ownBody_->GetPosition().x != ownPosition_.x ||
+                     ownBody_->GetPosition().y != ownPosition_.y || ownBody_->GetAngle() != ownAngle_))
+        ownBody_->SetTransform({ownPosition_.x, ownPosition_.y}, ownAngle_);
+}
+
+b2Transform Collider2D::PlacedAt() const {
+    if (body_ && body_ == ownBody_)
+        return poseBehind_ ? b2Transform({ownPosition_.x, ownPosition_.y}, b2Rot(ownAngle_))
+                           : ownBody_->GetTransform();
+    if (const Rigidbody2D* rigidbody = attachedRigidbody()) return rigidbody->PlacedAt();
+    return body_ ? body_->GetTransform() : b2Transform({0, 0}, b2Rot(0));
+}
+
+void Collider2D::Sync(bool movePoses) {
     b2World* world = Physics2D::World();
     if (!world) return;
     const Rigidbody2D* rigidbody = RigidbodyAbove();
@@ -101,10 +127,12 @@ void Collider2D::Sync() {
         density == built_.density && friction == built_.friction && bounciness == built_.bounciness) {
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
+        if (movePoses) PlacePose();
         return;
     }
     seenWorld_ = own;
     seenBodyWorld_ = bodyWorld;
+    boundsKnown_ = false;
 
     const Physics2D::Pose frame = Physics2D::PoseOf(bodyWorld);
     b2Body* into = nullptr;
@@ -118,10 +146,13 @@ void Collider2D::Sync() {
             def.position.Set(frame.position.x, frame.position.y);
             def.angle = frame.angle;
             ownBody_ = world->CreateBody(&def);
-        } else if (ownBody_->GetPosition().x != frame.position.x ||
-                   ownBody_->GetPosition().y != frame.position.y || ownBody_->GetAngle() != frame.angle) {
-            ownBody_->SetTransform({frame.position.x, frame.position.y}, frame.angle);
+            poseBehind_ = false;
+        } else if (ownPosition_ != frame.position || ownAngle_ != frame.angle) {
+            poseBehind_ = true;
         }
+        ownPosition_ = frame.position;
+        ownAngle_ = frame.angle;
+        if (movePoses) PlacePose();
         into = ownBody_;
     }
 
@@ -140,6 +171,7 @@ void Collider2D::Sync() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = CreateFixture(*into, wanted.toBody, def);
     body_ = into;  // also when the shape is empty, so an unchanged empty shape is not retried
+    SetEmptyShape(fixture_ == nullptr);
     built_ = wanted;
     builtLayer_ = layer;
 }
