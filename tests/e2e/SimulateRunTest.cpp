@@ -261,3 +261,40 @@ TEST_F(SimulateRun, AStoppedSimulatorLeavesNoScratchFolderBehind) {
         EXPECT_EQ(engine::test::TempFolder::List(tmp), std::vector<std::string>{}) << "signal " << signal;
     }
 }
+
+TEST_F(SimulateRun, RunsSplitOverProcessesPlayAsInOne) {
+    // The level fit hands a campaign's runs to several processes (--first-run): each run must play
+    // as it does among all the others, whatever ran before it in its process.
+    const std::string seed = " --seed 5 --states ";
+    const nlohmann::json whole = Run("--to 5 --runs 4" + seed + (dir / "whole").string());
+    const nlohmann::json first = Run("--to 5 --runs 2" + seed + (dir / "split").string());
+    const nlohmann::json second = Run("--to 5 --first-run 2 --runs 2" + seed + (dir / "split").string());
+    ASSERT_EQ(whole.size(), 6u);
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 6u);
+    for (size_t level = 0; level < whole.size(); ++level) {
+        for (const char* count : {"runs", "battles", "wins", "firstWins", "stuck"})
+            EXPECT_EQ(first[level][count].get<int>() + second[level][count].get<int>(),
+                      whole[level][count].get<int>())
+                << count << " at level " << level;
+        // Means: of the arrivals (gold, worth) or of the battles (seconds).
+        for (const auto& [mean, over] :
+             {std::pair{"gold", "runs"}, {"worth", "runs"}, {"seconds", "battles"}}) {
+            const auto sum = [&](const nlohmann::json& f) {
+                return f[level][mean].get<double>() * f[level][over].get<double>();
+            };
+            EXPECT_NEAR(sum(first) + sum(second), sum(whole), 1e-6 * (1 + sum(whole)))
+                << mean << " at level " << level;
+        }
+    }
+    // A probe split the same way.
+    const nlohmann::json probe = Run("--level 6 --battles 2" + seed + (dir / "whole").string());
+    const nlohmann::json tail = Run("--level 6 --battles 2 --first-run 3" + seed + (dir / "whole").string());
+    const nlohmann::json head = Run("--level 6 --battles 2 --runs 3" + seed + (dir / "whole").string());
+    ASSERT_EQ(probe.size(), 1u);
+    ASSERT_EQ(head.size(), 1u);
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_EQ(tail[0]["battles"], 2) << "run-3 alone, twice";
+    EXPECT_EQ(head[0]["firstWins"].get<int>() + tail[0]["firstWins"].get<int>(),
+              probe[0]["firstWins"].get<int>());
+}

@@ -23,6 +23,12 @@ Affine2D IntoBody(const Affine2D& world, const Physics2D::Pose& pose) {
 }
 
 bool SameBits(const Affine2D& a, const Affine2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The same turn, scale and mirroring, bit for bit: only the place may differ.
+bool SameLinear(const Affine2D& a, const Affine2D& b) {
+    return std::memcmp(&a.a, &b.a, sizeof a.a) == 0 && std::memcmp(&a.b, &b.b, sizeof a.b) == 0 &&
+           std::memcmp(&a.c, &b.c, sizeof a.c) == 0 && std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+}
 }  // namespace
 
 bool Collider2D::Built::operator==(const Built& o) const {
@@ -122,12 +128,26 @@ void Collider2D::Sync(bool movePoses) {
     const Affine2D bodyWorld = onBody ? rigidbody->transform().WorldMatrix() : own;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
-    if (target && body_ == target && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_) &&
-        ShapeSize() == built_.size && offset == built_.offset && isTrigger == built_.isTrigger &&
-        density == built_.density && friction == built_.friction && bounciness == built_.bounciness) {
+    const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&
+                           offset == built_.offset && isTrigger == built_.isTrigger &&
+                           density == built_.density && friction == built_.friction &&
+                           bounciness == built_.bounciness;
+    if (sameShape && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)) {
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
         if (movePoses) PlacePose();
+        return;
+    }
+    if (sameShape && !onBody && SameLinear(own, seenWorld_)) {
+        // A static collider that only moved (a unit walking): its own body stands on its place with
+        // the same angle, so the shape on it stays as built.
+        seenWorld_ = seenBodyWorld_ = own;
+        boundsKnown_ = false;
+        if (own.tx != ownPosition_.x || own.ty != ownPosition_.y) poseBehind_ = true;
+        ownPosition_ = {own.tx, own.ty};
+        if (movePoses) PlacePose();
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
         return;
     }
     seenWorld_ = own;

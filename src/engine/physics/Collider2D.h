@@ -87,6 +87,7 @@ private:
     // A static collider's bounds where it stands (lower x, lower y, upper x, upper y), kept by the
     // trigger search until the collider moves or is rebuilt.
     std::array<float, 4> bounds_{};
+    std::array<float, 4> boundsAt_{};  // the pose they were found at: x, y, sine, cosine
     bool boundsKnown_ = false;
     Rigidbody2D* rigidbodyAbove_ = nullptr;
     uint64_t rigidbodyVersion_ = 0;

@@ -332,11 +332,17 @@ void Physics2D::FindTriggers() {
             const Placed p = place(c);
             c->bounds_ = {p.bounds.lowerBound.x, p.bounds.lowerBound.y, p.bounds.upperBound.x,
                           p.bounds.upperBound.y};
+            c->boundsAt_ = {p.at.p.x, p.at.p.y, p.at.q.s, p.at.q.c};
             c->boundsKnown_ = true;
             return p;
         }
         const auto& b = c->bounds_;
-        return Placed{c, c->PlacedAt(), {{b[0], b[1]}, {b[2], b[3]}}};
+        const auto& at = c->boundsAt_;
+        b2Transform placed;
+        placed.p.Set(at[0], at[1]);
+        placed.q.s = at[2];
+        placed.q.c = at[3];
+        return Placed{c, placed, {{b[0], b[1]}, {b[2], b[3]}}};
     };
     s.statics.clear();
     s.moving.clear();
