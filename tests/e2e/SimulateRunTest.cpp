@@ -102,6 +102,9 @@ TEST_F(SimulateRun, ABadCommandLineIsRefusedWithItsReason) {
         {"--level 3 --formation 'Danh_Gan_1@2,2 Danh_Xa_1@2,2'", "two units on 2,2"},
         {"--level 3 --formation ''", "no unit"},
         {"--level 3 --states " ML_ASSETS_DIR, "no run-0"},
+        {"--level 3 --runs 2 --states " ML_ASSETS_DIR, "no run-0"},  // named runs that are not there
+        {"--level 3 --first-run 5 --states " ML_ASSETS_DIR, "no run-5"},
+        {"--to 3 --first-run -1", "--first-run"},
     };
     for (const Case& c : cases) {
         const fs::path out = dir / "figures.json";

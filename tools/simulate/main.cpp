@@ -245,6 +245,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "simulate: no run-%d in %s\n", firstRun, states.string().c_str());
             return 2;
         }
+        // --runs names folders that must be there: a probe plays saved runs only.
+        for (const fs::path& folder : folders)
+            if (!fs::is_directory(folder)) {
+                std::fprintf(stderr, "simulate: no %s in %s\n", folder.filename().string().c_str(),
+                             states.string().c_str());
+                return 2;
+            }
         for (size_t k = 0; k < folders.size(); ++k)
             campaign.Probe(firstRun + static_cast<int>(k), folders[k], battles);
     } else {
