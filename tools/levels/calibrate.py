@@ -60,6 +60,13 @@ BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
 CHUNK = 8                 # runs one simulate process plays
 
 
+def default_scratch():
+    """Memory when the machine offers it (/dev/shm): every battle saves its profile a few times
+    over, and on a disk those writes cost more than the battles."""
+    shm = pathlib.Path("/dev/shm")
+    return shm if shm.is_dir() and os.access(shm, os.W_OK) else pathlib.Path(tempfile.gettempdir())
+
+
 def aim(level):
     boss = make_levels.is_boss(level)
     if level < EASY:
@@ -104,7 +111,7 @@ class Simulator:
     def __init__(self, build, seed, jobs=8, parallel=None, scratch=None, chunk=CHUNK):
         self.simulate, self.check, self.seed = build / "simulate", build / "content-check", seed
         self.jobs, self.parallel, self.chunk = jobs, parallel, chunk
-        self.scratch = pathlib.Path(scratch or tempfile.gettempdir())
+        self.scratch = pathlib.Path(scratch) if scratch else default_scratch()
 
     def run(self, assets, *args, runs=None):
         """The per-level figures (simulate --json) of simulate on `assets` (its `runs` split over
@@ -127,14 +134,14 @@ class Simulator:
             if self.parallel is None:
                 def one(command):
                     assets, argv = command
-                    subprocess.run(argv, env=dict(os.environ, ML_ASSETS=str(assets)), check=True,
-                                   stdout=subprocess.DEVNULL)
+                    subprocess.run(argv, env=dict(os.environ, ML_ASSETS=str(assets), TMPDIR=str(self.scratch)),
+                                   check=True, stdout=subprocess.DEVNULL)
                 with ThreadPoolExecutor(self.jobs) as pool:
                     list(pool.map(one, commands))
             else:
                 # One shell line a run, its words quoted: folder names reach no shell unquoted.
-                lines = "".join(f"ML_ASSETS={shlex.quote(str(assets))} " + " ".join(map(shlex.quote, argv)) +
-                                " > /dev/null\n" for assets, argv in commands)
+                lines = "".join(f"ML_ASSETS={shlex.quote(str(assets))} TMPDIR={shlex.quote(str(self.scratch))} " +
+                                " ".join(map(shlex.quote, argv)) + " > /dev/null\n" for assets, argv in commands)
                 hosts = [word for login in self.parallel for word in ("--sshlogin", login)]
                 subprocess.run(["parallel", "--jobs", str(self.jobs), "--halt", "now,fail=1", *hosts],
                                input=lines, text=True, check=True)
@@ -421,7 +428,8 @@ def main():
     parser.add_argument("--parallel", action="store_true", help="hand the simulate runs to GNU parallel")
     parser.add_argument("--sshlogin", action="append", default=[],
                         help="with --parallel, a host to run on (as parallel takes it; ':' is this machine)")
-    parser.add_argument("--scratch", help="scratch folder (with --sshlogin, one every host sees at this path)")
+    parser.add_argument("--scratch", help="scratch folder, by default /dev/shm where there is one (with "
+                        "--sshlogin, one every host sees at this path)")
     parser.add_argument("--from", dest="first", type=int, default=0)
     parser.add_argument("--to", dest="last", type=int, default=make_levels.LEVELS - 1)
     parser.add_argument("--bonus", action="store_true", help="fit the bonus levels --from .. --to")
@@ -445,7 +453,7 @@ def main():
         make_levels.save_tune(strengths, shares)
         make_levels.write(make_levels.ASSETS, strengths, shares, sim.check, quiet=True)
         return
-    with tempfile.TemporaryDirectory(prefix="ml-levels-", dir=args.scratch) as scratch:
+    with tempfile.TemporaryDirectory(prefix="ml-levels-", dir=sim.scratch) as scratch:
         if args.bonus:
             shares = fit_bonus(sim, args, strengths, shares, pathlib.Path(scratch))
         else:
