@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
@@ -237,12 +238,16 @@ void BattleScreenUi::Build(GameScene& scene) {
 
     const std::pair<const char*, float> offers[] = {{"btnInAppMelee", 1}, {"btnInAppRange", -1}};
     for (const auto& [name, side] : offers) {
-        engine::Button& offer = ButtonAt(name, bottom, {side > 0 ? 0.f : 1.f, 0.5f}, {side * 60, floor + 182},
-                                         {100, 96}, "art/ui/hud/offer_frame.svg");
-        GameObject& hero = Element("Hero", offer.gameObject(), {0.5f, 0}, {0, 48}, {60, 66});
-        GameObject& tag = Element("Tag", offer.gameObject(), {0.5f, 0}, {0, 12}, {96, 30});
+        // Between the buy button's top (floor + 142) and the board's lower edge (floor + kBottomBand).
+        engine::Button& offer = ButtonAt(name, bottom, {side > 0 ? 0.f : 1.f, 0.5f}, {side * 58, floor + 189},
+                                         {92, 86}, "art/ui/hud/offer_frame.svg");
+        // The card's window clips the portrait, whose hat or weapon would stick out of the card.
+        GameObject& window = Element("Window", offer.gameObject(), {0.5f, 0}, {0, 45}, {72, 62});
+        window.AddComponent<engine::RectMask>();
+        GameObject& hero = Element("Hero", window, {0.5f, 0.5f}, {0, -4}, {54, 58});
+        GameObject& tag = Element("Tag", offer.gameObject(), {0.5f, 0}, {0, 14}, {90, 28});
         Picture(tag, "art/ui/hud/offer_ribbon.svg");
-        Label(Element("Text", tag, {0.5f, 0.5f}, {0, 2}, {80, 24}), "OFFER", 18, 2);
+        Label(Element("Text", tag, {0.5f, 0.5f}, {0, 2}, {76, 22}), "OFFER", 17, 2);
         (side > 0 ? scene.btnInAppMelee : scene.btnInAppRange) = &offer;
         (side > 0 ? scene.meleeTf : scene.rangeTf) = &RectOf(hero);
         offer.gameObject().SetActive(false);

@@ -47,8 +47,11 @@ Loader& Loader::Create() {
     auto& text = label.AddComponent<engine::Text>("Loading", 26, Color::Hex(0xFFF4D6));
     text.outline = 2;
     text.outlineColor = Color::Hex(0x3A2210);
+    // Left-aligned, so the word holds still while its dots come and go, and started 66 units left of
+    // the bar's middle: in the bold face at 26 the word is about 117 units wide and its three dots
+    // 30, so the label stays within 8 units of centred however many dots it shows.
     text.alignment = engine::Text::Align::Left;
-    label.GetComponent<engine::RectTransform>()->anchoredPosition = {110, 16};
+    label.GetComponent<engine::RectTransform>()->anchoredPosition = {150 - 66, 16};
     loader.txtLoading = &text;
     return loader;
 }

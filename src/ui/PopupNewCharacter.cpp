@@ -25,6 +25,9 @@ void PopupNewCharacter::BuildTemplate(GameObject& root) {
     const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 120});
     popup.heroTf = stage.hero;
     popup.tierBadge = &PopupFrame::Picture(body, {0.5f, 0.5f}, {150, 232}, {70, 70}, "");
+    engine::Text& name = PopupFrame::Label(body, {0.5f, 0.5f}, {0, -36}, {400, 48}, "", 40, false);
+    name.outline = 4;  // white on a dark rim, as the title: it must read over the rays
+    popup.nameTxt = &name;
     const RewardLayout::Stats stats = RewardLayout::StatRow(body, {0, -92});
     popup.atkTxt = stats.attack;
     popup.hpText = stats.hp;
@@ -62,6 +65,7 @@ void PopupNewCharacter::OnShow() {
         if (engine::Text* atk = atkTxt.get()) atk->text = std::to_string(heroData->baseAtk);
         if (engine::Text* hp = hpText.get()) hp->text = std::to_string(heroData->baseHP);
     }
+    if (engine::Text* name = nameTxt.get()) name->text = heroData ? heroData->characterName : std::string();
     RewardLayout::ShowTier(tierBadge, heroData);
 
     engine::Ref<PopupNewCharacter> self(this);

@@ -1,9 +1,9 @@
 #pragma once
 // The celebration of a unit tier met for the first time: the board controller unlocks the hero
 // and opens this popup with the tier a merge has just made. It shows the unit's portrait in a
-// victory pose with its base attack and hit points, and offers PlayingLevel x 1000 + 5000 gold for
-// a rewarded video, paid in five instalments as the coins fly (the offer waits until both
-// first-level tutorials are done). "Cool" closes it.
+// victory pose with its name, its tier and its base attack and hit points, and offers
+// PlayingLevel x 1000 + 5000 gold for a rewarded video, paid in five instalments as the coins fly
+// (the offer waits until both first-level tutorials are done). "Cool" closes it.
 #include <cstdint>
 
 #include "data/CharacterData.h"
@@ -22,6 +22,7 @@ public:
 
     engine::Ref<engine::GameObject> heroTf;
     engine::Ref<engine::Text> atkTxt, hpText;
+    engine::Ref<engine::Text> nameTxt;  // the hero's name, under its pedestal
     engine::Ref<engine::Button> btnCool, btnAds;
     engine::Ref<engine::Text> goldAdsTxt;
     engine::Ref<engine::RectTransform> iconGold;

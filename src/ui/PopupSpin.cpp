@@ -38,8 +38,8 @@ using engine::Vec2;
 namespace {
 constexpr float kDegrees = std::numbers::pi_v<float> / 180;
 constexpr float kWheelY = -20, kWheelSize = 400;
-constexpr float kFaceRadius = kWheelSize * 184 / 440;  // the coloured face, as the wheel art draws it
-constexpr float kLabelRadius = kFaceRadius * 0.64f;
+constexpr float kFaceRadius = kWheelSize * 184 / 440;     // the coloured face, as the wheel art draws it
+constexpr float kLabelRadius = kFaceRadius * 0.7f;        // outside the needle's reach
 constexpr float kBulbStep = 22.5f, kBulbSeconds = 0.22f;  // the rim's lights chase one bulb at a time
 constexpr const char* kLuckySpin = "LuckySpin";
 

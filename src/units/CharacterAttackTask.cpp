@@ -41,16 +41,14 @@ engine::Routine CharacterAttackTask::Doing() {
         anim->PlayAnim(attack, false, ranged ? 0.5f : 1.0f, true);
         Vestrel::GameCore::ContentRef<Item> startFx;
         if (data->tu_skill_fx != ItemID::None)
-            startFx =
-                ContentPoolable::Emit(data->tu_skill_fx, boneTay ? boneTay->position() : rootTf->position());
+            startFx = ContentPoolable::Emit(data->tu_skill_fx, PointOf(boneTay));
         const float windUp = ranged ? 2 * attack->animEvent : attack->animEvent;
         for (float t = 0; t < windUp; t += engine::Time::deltaTime()) co_await engine::Wait::NextFrame();
         if (Item* fx = startFx.get()) fx->Kill();
         if (CheckStop()) co_return;
         if (MainCharacter* aimed = target.get(); ranged) {
             if (auto* bullet = dynamic_cast<Bullet*>(ContentPoolable::Emit(data->bulletID))) {
-                engine::Transform* origin = attack == firstAttack ? boneTayXuong : boneTay;
-                bullet->transform().SetPosition(origin ? origin->position() : rootTf->position());
+                bullet->transform().SetPosition(PointOf(attack == firstAttack ? boneTayXuong : boneTay));
                 const Vec3 direction = aimed->BellyPosition() - bullet->transform().position();
                 bullet->Fire(
                     root, direction,

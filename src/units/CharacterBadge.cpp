@@ -13,9 +13,10 @@ namespace {
 constexpr const char* kPlayerRing = "art/board/ring_player.svg";
 constexpr const char* kEnemyRing = "art/board/ring_enemy.svg";
 constexpr engine::Vec3 kRingAt{0, 0.02f, 0};
-constexpr float kBadgeSize = 0.42f;
-constexpr float kBarHalfWidth = 0.4f;
-constexpr float kBadgeY = 1.6f;
+// About 30 pixels on a phone, by the unit's left foot: low in its own slot, so that it stays
+// on the board for the top enemy row and off the path between the halves for the front rows.
+constexpr float kBadgeSize = 0.6f;
+constexpr engine::Vec3 kBadgeAt{-0.4f, 0, 0};
 
 std::string BadgePicture(int tier) { return "art/board/tier_" + std::to_string(tier) + ".svg"; }
 }  // namespace
@@ -57,11 +58,11 @@ void CharacterBadge::Init() {
 void CharacterBadge::OnUpdate() {
     BaseCharacterModule::OnUpdate();
     if (!badge || !rootTf) return;
-    // Just left of the bar, which grows with the unit while the badge keeps its size.
+    // An enlarged unit stands in a slot of the same size: the badge keeps its size and its place.
     const float s = std::max(0.01f, rootTf->localScale.x);
     engine::Transform& tf = badge->transform();
     tf.localScale = {1 / s, 1 / s, 1};
-    tf.localPosition = {-kBarHalfWidth - (kBadgeSize / 2 + 0.02f) / s, kBadgeY, 0};
+    tf.localPosition = kBadgeAt * (1 / s);
 }
 
 void CharacterBadge::OnDie() { Show(false); }

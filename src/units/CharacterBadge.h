@@ -1,9 +1,10 @@
 #pragma once
 // CharacterBadge: the module that tells a unit apart on a crowded board. A ring of its side's colour
 // under its feet (blue for the player, red for the enemy), so two sides that clash on one cell can
-// still be told apart, and a badge with its tier number beside its hit-point bar, since tiers of one
-// kind look alike at board size. Both show from set-up and go when the unit dies. The badge keeps its
-// size and its place beside the bar on an enlarged unit (a boss, a fused bonus unit), whose bar grows.
+// still be told apart, and a badge with its tier number by its left foot, inside its own slot
+// (a colour and an outline of its own per tier), since tiers of one kind look alike at board size.
+// Both show from set-up and go when the unit dies. The badge keeps its size and its place on an
+// enlarged unit (a boss, a fused bonus unit).
 #include "units/BaseCharacterModule.h"
 
 namespace engine {

@@ -126,4 +126,12 @@ void CharacterTask::ApplySortingOrder() const {
     if (anim && rootTf) anim->SetSortingOrder(MySortingLayer::OrderForY(rootTf->position().y));
 }
 
+Vec3 CharacterTask::PointOf(const engine::Transform* bone) const {
+    const Vec3 at = rootTf ? rootTf->position() : transform().position();
+    if (!bone) return at;
+    const Vec3 point = bone->position();
+    if (!anim || anim->direction == Direction::Right) return point;
+    return {2 * at.x - point.x, point.y, point.z};
+}
+
 }  // namespace Taviron

@@ -65,6 +65,10 @@ public:
     const AnimData* FirstAttackAnim(float timeScale) const;
     // The moving and attacking tasks' drawing order: lower on screen draws in front.
     void ApplySortingOrder() const;
+    // Where a hand point of the template stands as the unit now faces: the points are drawn facing
+    // right and hang from the unit's root, which is not mirrored with the skeleton. The unit's own
+    // position without one.
+    engine::Vec3 PointOf(const engine::Transform* bone) const;
 };
 
 }  // namespace Taviron

@@ -26,14 +26,6 @@ SpecialAttackTask::SpecialAttackTask(Rhythm rhythm) : rhythm_(rhythm) {
     priority = static_cast<int>(TaskPriority::Attack);
 }
 
-Vec3 SpecialAttackTask::PointOf(const engine::Transform* bone) const {
-    const Vec3 at = rootTf ? rootTf->position() : transform().position();
-    if (!bone) return at;
-    const Vec3 point = bone->position();
-    if (!anim || anim->direction == Direction::Right) return point;
-    return {2 * at.x - point.x, point.y, point.z};  // the skeleton is mirrored, its points are not
-}
-
 Item* SpecialAttackTask::EmitAt(ItemID id, Vec3 at) { return ContentPoolable::Emit(id, at); }
 
 void SpecialAttackTask::WrongProjectile(Item* item, ItemID id) {

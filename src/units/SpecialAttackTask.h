@@ -57,9 +57,6 @@ protected:
     void Strike(MainCharacter* unit, int amount) const;
     // A projectile's damage handler: StrikeDamage(dmg) to what it touches, while this task exists.
     std::function<void(MainCharacter*)> Handler();
-    // Where a hand point of the template stands as the unit now faces (the template's points are
-    // drawn facing right); the unit's own position without one.
-    engine::Vec3 PointOf(const engine::Transform* bone) const;
     engine::Vec3 HandPosition() const { return PointOf(boneTay); }
     const AnimData* firstAttack() const { return firstAttack_; }
 

@@ -1,6 +1,9 @@
 // The battle screen around the board: the chest after a loss, the offers, the first levels' layout,
 // the notice dots, the buttons' doors, and a layout that fits every screen shape.
+#include <algorithm>
 #include <any>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleScreenUi.h"
@@ -36,6 +39,14 @@ struct BattleScreen : BattleFixture {
         BattleFixture::TearDown();
     }
     static bool Shown(const engine::Ref<engine::Button>& button) { return button->gameObject().activeSelf(); }
+    // Where a laid-out button lies on the screen, in pixels (y down).
+    static engine::Rect OnScreen(const engine::Button& button) {
+        const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+        const engine::Rect r = rect->rect();
+        const engine::Vec2 a = rect->toScreen().Apply({r.x, r.y}),
+                           b = rect->toScreen().Apply({r.x + r.w, r.y + r.h});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
     // The player's board holds exactly these units.
     static void Formation(std::vector<std::pair<ItemID, int2>> units) {
         DoiHinh& formation = User::Instance().doiHinh();
@@ -241,6 +252,15 @@ TEST_F(BattleScreen, EveryScreenShapeFitsTheBoardBetweenTheBands) {
                 << shape << " " << button->gameObject().name;
         }
         EXPECT_EQ(screen->btnPlay->transform().localScale.x == screen->scale.x, s.scaled) << shape;
+        // Each offer card stands above its buy button, touching neither it nor the board.
+        const float boardLeft = camera.WorldToScreen({-BattleScreenUi::kBoardHalfWidth, 0, 0}).x;
+        for (const auto& [offer, buy] : {std::pair{screen->btnInAppMelee, screen->btnBuyMeele},
+                                         std::pair{screen->btnInAppRange, screen->btnBuyRange}}) {
+            const engine::Rect card = OnScreen(*offer.get());
+            EXPECT_LE(card.y + card.h, OnScreen(*buy.get()).y) << shape << " " << offer->gameObject().name;
+            EXPECT_TRUE(card.y >= bottom || card.x + card.w <= boardLeft || card.x >= side)
+                << shape << " " << offer->gameObject().name;
+        }
         engine::SceneManager::UnloadAll();
     }
 }

@@ -48,6 +48,38 @@ TEST_F(DragFixture, EveryUnitWearsItsSidesRingAndItsTierAndTheEnemyItsOtherColou
     EXPECT_FALSE(marks->badge->gameObject().activeSelf());
 }
 
+TEST_F(DragFixture, ATiersBadgeStaysInsideItsUnitsSlotOnEveryRowAndAtEveryScale) {
+    // The front rows meet at the path between the halves and the top enemy row at the board's
+    // frame: a badge that leaves its slot lies on one or the other.
+    LoadWith({{ItemID::Danh_Gan_3, {0, 0}}, {ItemID::Danh_Xa_7, {1, 2}}, {ItemID::Danh_Gan_1, {4, 2}}}, 1);
+    std::vector<MainCharacter*> placed;
+    for (const auto& [row, scale] : {std::pair{5, 1.f}, std::pair{3, 1.f}, std::pair{4, 1.5f}})
+        for (int x = 0; x < 5; ++x)
+            if (!At({x, row})->content()) {
+                placed.push_back(Layout()->SpawnContent(ItemID::Danh_Xa_3, {x, row}, scale));
+                break;
+            }
+    ASSERT_EQ(placed.size(), 3u);
+    Step();
+    for (MainCharacter* unit : ILiveContent::GetAll<MainCharacter>()) {
+        SCOPED_TRACE(ToString(unit->id));
+        const auto* slot = dynamic_cast<const Slot*>(unit->boardSlot.get());
+        ASSERT_NE(slot, nullptr);
+        const engine::SpriteRenderer* badge = unit->GetModule<CharacterBadge>()->badge;
+        const engine::Vec3 at = badge->transform().position(), centre = slot->transform().position();
+        const float half = badge->size.x * badge->transform().lossyScale().x / 2;
+        const engine::Vec2 bounds = slot->GetBounds() * 0.5f;
+        EXPECT_NEAR(badge->size.x * badge->transform().lossyScale().x, 0.6f, 1e-3f)
+            << "the same size on every unit";
+        EXPECT_GE(at.x - half, centre.x - bounds.x)
+            << "slot " << slot->position().x << ", " << slot->position().y;
+        EXPECT_LE(at.x + half, centre.x + bounds.x);
+        EXPECT_GE(at.y - half, centre.y - bounds.y)
+            << "slot " << slot->position().x << ", " << slot->position().y;
+        EXPECT_LE(at.y + half, centre.y + bounds.y);
+    }
+}
+
 TEST_F(DragFixture, ADamageNumberRisesEightyUnitsInPointThreeSecondsEasingOut) {
     LoadWith({{ItemID::Danh_Gan_3, {0, 0}}});
     MainCharacter* unit = UnitAt({0, 0});

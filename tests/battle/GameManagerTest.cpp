@@ -4,6 +4,8 @@
 #include "battle/BattleScreenUi.h"
 #include "battle/GridCreator.h"
 #include "core/PopupDoor.h"
+#include "core/SoundManager.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/render/Screen.h"
 #include "support/BattleFixture.h"
 
@@ -292,4 +294,28 @@ TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesSweepsAndOpensTheSpin) {
     Run(1);
     EXPECT_EQ(GameManager::Instance(), manager) << "no reload from the board any more";
     PopupDoor::open = nullptr;
+}
+
+TEST_F(BattleFixture, TheEndOfABattlePlaysItsStingWhichTheSoundSwitchSilences) {
+    SoundManager sound;  // the game's sound player for this test, silent
+    double now = 0;      // each battle's sting has long ended before the next
+    engine::SoundPlayer::Config config;
+    config.silent = true;
+    config.clock = [&now] { return now; };
+    sound.player().Init(config);
+    const struct { bool win, soundOn; } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const auto& c : cases) {
+        now += 10;
+        User::Instance().SetEnableSound(c.soundOn);
+        const int wins = sound.player().TimesPlayed("Win"), losses = sound.player().TimesPlayed("Lose");
+        Load();
+        manager->SetState(GameState::Playing);
+        for (MainCharacter* unit : Units(c.win ? CharacterSide::Enemy : CharacterSide::Player)) Kill(*unit);
+        ASSERT_EQ(manager->state(), c.win ? GameState::Win : GameState::Lose);
+        EXPECT_EQ(sound.player().TimesPlayed("Win") - wins, c.win ? 1 : 0);
+        EXPECT_EQ(sound.player().TimesPlayed("Lose") - losses, c.win ? 0 : 1);
+        EXPECT_EQ(sound.player().SoundVolume(), c.soundOn ? 1.f : 0.f) << "switched off, it plays unheard";
+        engine::SceneManager::UnloadAll();
+    }
+    User::Instance().SetEnableSound(true);
 }

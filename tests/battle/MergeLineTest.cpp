@@ -3,6 +3,7 @@
 #include "DragFixture.h"
 #include "battle/GridCreator.h"
 #include "battle/MergeFx.h"
+#include "engine/render/SpriteRenderer.h"
 #include "profile/UserHero.h"
 
 using engine::Vec3;
@@ -28,6 +29,15 @@ struct MergeLineFixture : DragFixture {
         for (const auto& [id, pos] : units) ASSERT_NE(Layout()->SpawnContent(id, pos, 1), nullptr);
         line = manager->mergeLine.get();
         ASSERT_NE(line, nullptr);
+    }
+    // Where the line shows a node (one per chained unit; the loose end wears the finger's ring).
+    std::vector<Vec3> Nodes() const {
+        std::vector<engine::SpriteRenderer*> sprites;
+        line->gameObject().GetComponentsInChildren(sprites);
+        std::vector<Vec3> at;
+        for (const engine::SpriteRenderer* sprite : sprites)
+            if (sprite->picture == "art/fx/board/line_node.svg") at.push_back(sprite->transform().position());
+        return at;
     }
 };
 }  // namespace
@@ -82,6 +92,10 @@ TEST_F(MergeLineFixture, ThreeChainedUnitsFuseOnTheThirdSlotAtOnePointTwoAndTheB
         EXPECT_EQ(line->positionCount(), step.chained + 1);
         EXPECT_LT(Vec3::Distance(line->GetPosition(step.chained), point), 1e-3f)
             << "the loose end is the finger";
+        const std::vector<Vec3> nodes = Nodes();
+        ASSERT_EQ(nodes.size(), static_cast<size_t>(step.chained)) << "no node at the loose end";
+        for (int i = 0; i < step.chained; ++i)
+            EXPECT_LT(Vec3::Distance(nodes[static_cast<size_t>(i)], line->GetPosition(i)), 1e-3f);
     }
     EXPECT_LT(Vec3::Distance(line->GetPosition(1), UnitAt({4, 0})->BellyPosition()), 1e-3f);
     Release();

@@ -50,7 +50,9 @@ TEST(SoundBank, SoundsAreShortCleanAndEvenlyLevelled) {
         const auto pcm = SoundSynth::Render(recipe, kRate);
         const double seconds = static_cast<double>(pcm.size()) / kRate;
         EXPECT_GT(seconds, 0.02) << recipe.name;
-        EXPECT_LE(seconds, 1.6) << recipe.name;
+        // The end-of-battle stings fill the wait before the lucky spin (3.5 s) and end well before it.
+        const bool sting = recipe.name == "Win" || recipe.name == "Lose";
+        EXPECT_LE(seconds, sting ? 2.6 : 1.6) << recipe.name;
         EXPECT_LE(SoundSynth::Peak(pcm), SoundSynth::kSoundPeak + 1e-4f) << recipe.name;
         if (!recipe.loop) {
             EXPECT_LE(std::abs(pcm.front()), 100) << recipe.name;

@@ -1,5 +1,7 @@
 #include "UnitFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Content.h"
@@ -316,4 +318,77 @@ TEST_F(SpecialAttackTest, AProjectileOfAnotherClassIsNotLaunched) {
     int errors = 0;
     for (const std::string& line : engine::Log::Captured()) errors += line.find("no projectile") != line.npos;
     EXPECT_EQ(errors, 1) << "said once, not at every attack";
+}
+
+namespace {
+struct Shot {
+    engine::Vec3 from;  // where it was launched
+    engine::Vec3 direction;
+};
+// Runs until `shooter` launches, and gives where each shot of that release left from and where it
+// flies. A shot moves once in the frame it is fired, so its start is taken back by one step.
+std::vector<Shot> FirstRelease(MainCharacter& shooter) {
+    std::vector<Shot> shots;
+    for (int frame = 0; frame < 600 && shots.empty(); ++frame) {
+        UnitFixture::Step();
+        for (Bullet* bullet : ILiveContent::GetAll<Bullet>())
+            if (bullet->root.get() == &shooter)
+                shots.push_back({bullet->transform().position() - bullet->direction * (bullet->speed / 60.f),
+                                 bullet->direction});
+    }
+    return shots;
+}
+float DegreesBetween(engine::Vec3 from, engine::Vec3 to) {
+    return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y) * 180 / 3.14159265f;
+}
+}  // namespace
+
+TEST_F(SpecialAttackTest, TheFanSpreadsItsThreeShotsTwentyDegreesEitherSideOfTheAim) {
+    MainCharacter* shooter = Spawn(ItemID::Danh_Xa_5, 1, 1, CharacterSide::Player);
+    MainCharacter* target = Dummy(2, 6);  // up and to the right, far enough that no shot lands first
+    SetTimings(*shooter, 1, 0.34f, 0.8f);
+    const engine::Transform* hand = &shooter->gameObject().Find("bone_tay")->transform();
+    StartBattle();
+    const std::vector<Shot> shots = FirstRelease(*shooter);
+    ASSERT_EQ(shots.size(), 3u);
+    const engine::Vec3 aim = target->BellyPosition() - hand->position();
+    std::vector<float> turns;
+    for (const Shot& shot : shots) turns.push_back(DegreesBetween(aim, shot.direction));
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_NEAR(turns[0], -20, 0.1f);
+    EXPECT_NEAR(turns[1], 0, 0.1f);
+    EXPECT_NEAR(turns[2], 20, 0.1f);
+}
+
+TEST_F(SpecialAttackTest, AShooterFacingLeftLaunchesFromItsMirroredHand) {
+    // Every hand point 0.4 in front of the body (drawn facing right) and 0.5 up: a shooter facing
+    // left must launch 0.4 to its left. The charged shot waits a unit above the hand.
+    const struct {
+        ItemID id;
+        float above;
+    } shooters[] = {
+        {ItemID::Danh_Xa_1, 0},  // the standard shooter
+        {ItemID::Danh_Xa_4, 1},  // charged shot
+        {ItemID::Danh_Xa_5, 0},  // fan of three
+        {ItemID::Danh_Xa_7, 0},  // piercing shot
+    };
+    for (const auto& s : shooters)
+        for (const float side : {1.f, -1.f}) {
+            ILiveContentPoolable::KillEverything();
+            ILiveContentPoolable::InitAll();
+            MainCharacter* shooter = Spawn(s.id, 2, 1, CharacterSide::Player);
+            Dummy(2 + 3 * side, 1.5f);
+            SetTimings(*shooter, 1, 0.34f, 0.8f);
+            for (const auto& child : shooter->gameObject().children())
+                if (child->name.rfind("bone_tay", 0) == 0) child->transform().localPosition = {0.4f, 0.5f, 0};
+            StartBattle();
+            const std::vector<Shot> shots = FirstRelease(*shooter);
+            ASSERT_FALSE(shots.empty()) << s.id;
+            for (const Shot& shot : shots) {
+                EXPECT_NEAR(shot.from.x, 2 + 0.4f * side, 1e-3f)
+                    << s.id << " facing " << (side > 0 ? "right" : "left");
+                EXPECT_NEAR(shot.from.y, 1.5f + s.above, 1e-3f) << s.id;
+            }
+        }
 }

@@ -18,9 +18,10 @@ import make_fx_icons as art  # noqa: E402
 
 OL = art.OL
 KINDS = {"meele": ("#ff8a3a", "#ffd23a"), "range": ("#3ac8ff", "#b8f0ff")}
-TIER_COLOURS = [  # fill of the badge, tier 1 first: bronze, silver, gold, ruby, violet, diamond
-    "#c7773a", "#c7773a", "#aab6c8", "#aab6c8", "#f2b632", "#f2b632", "#e0435a", "#e0435a", "#9b59ff",
-    "#3ad6ff"]
+# One fill per tier, so that two tiers of a kind never share a badge: a step round the colour wheel
+# from tier to tier, light enough for the white number's dark stroke to read on it.
+TIER_COLOURS = ["#b8743e", "#5fb83a", "#2f9be0", "#8c5cf0", "#e0435a", "#f08a24", "#f2c232", "#1fc9b4",
+                "#e860c8", "#ffe066"]
 
 
 def flash(path, c):
@@ -101,21 +102,44 @@ def side_ring(path, c):
     art.svg(path, 120, 48, body)
 
 
+def polygon(cx, cy, r, n, rot=-90):
+    pts = []
+    for i in range(n):
+        a = math.radians(rot + 360 * i / n)
+        pts.append(f"{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}")
+    return "M" + " L".join(pts) + " Z"
+
+
 def tier_badge(tier):
+    # Read at about 30 pixels on a phone: the number first, then the colour (one per tier), then the
+    # outline, which gains corners with the tiers: a disc up to 3, a hexagon up to 6, an octagon up
+    # to 9 with spikes, a star for the top tier.
     c = TIER_COLOURS[tier - 1]
     defs = art.lin("b", c)
+    if tier <= 3:
+        shape = '<circle cx="32" cy="32" r="25"/>'
+    elif tier <= 6:
+        shape = f'<path d="{polygon(32, 32, 28, 6)}"/>'
+    elif tier <= 9:
+        shape = f'<path d="{polygon(32, 32, 28, 8, -67.5)}"/>'
+    else:
+        shape = f'<path d="{art.star_path(32, 32, 31, 21, 10)}"/>'
+    outer = shape.replace("/>", f' fill="url(#b)" stroke="{OL}" stroke-width="4.5" stroke-linejoin="round"/>')
+    inner = (shape.replace("r=\"25\"", "r=\"19\"") if tier <= 3 else "")
+    body = ""
+    if tier >= 7:  # spikes behind the octagon: the high tiers stand out from the rest
+        body += (f'<path d="{art.star_path(32, 32, 32, 24, 8, -90)}" fill="{art.light(c, 0.35)}" '
+                 f'stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>')
+    body += outer
+    if inner:
+        body += inner.replace("/>", f' fill="none" stroke="{art.light(c, 0.55)}" stroke-width="2.5" opacity="0.8"/>')
+    body += f'<path d="M16 24 Q32 8 48 24" fill="none" stroke="#fff" stroke-width="3" stroke-linecap="round" opacity="0.45"/>'
     text = str(tier)
-    size = 27 if tier < 10 else 22
-    # A round shield: the number must read at about 24 pixels on a phone.
-    body = (f'<circle cx="26" cy="26" r="23" fill="url(#b)" stroke="{OL}" stroke-width="4"/>'
-            f'<circle cx="26" cy="26" r="17.5" fill="none" stroke="{art.light(c, 0.55)}" stroke-width="2" opacity="0.8"/>'
-            f'<text x="26" y="{26 + size * 0.36:.1f}" font-family="DejaVu Sans, sans-serif" font-weight="bold" '
-            f'font-size="{size}" fill="#fff" stroke="{OL}" stroke-width="4" paint-order="stroke" '
-            f'text-anchor="middle">{text}</text>')
-    if tier == 10:  # the top tier wears a crown point
-        body = (f'<path d="{art.star_path(26, 6, 7, 3, 5)}" fill="#ffd23a" stroke="{OL}" stroke-width="2.5" '
-                f'stroke-linejoin="round"/>') + body
-    art.svg(f"board/tier_{tier}.svg", 52, 52, body, defs)
+    size = 34 if tier < 10 else 26
+    body += (f'<text x="32" y="{32 + size * 0.36:.1f}" font-family="DejaVu Sans, sans-serif" font-weight="bold" '
+             f'font-size="{size}" fill="#fff" stroke="{OL}" stroke-width="5" paint-order="stroke" '
+             f'text-anchor="middle">{text}</text>')
+    art.svg(f"board/tier_{tier}.svg", 64, 64, body, defs)
 
 
 def main():

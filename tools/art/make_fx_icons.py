@@ -80,13 +80,16 @@ def shadow(cx, cy, rx, ry, op=0.25):
 # ---------------------------------------------------------------------------------------------
 # Projectiles (point along +x)
 
-def arrow(path, shaft="#8b5a2b", head="#c9ced6", fletch="#e04b3a", w=128, h=32):
-    body = (f'<path d="M18 16 L104 16" stroke="{OL}" stroke-width="9" stroke-linecap="round"/>'
-            f'<path d="M18 16 L104 16" stroke="{shaft}" stroke-width="4" stroke-linecap="round"/>'
-            f'<path d="M98 5 L124 16 L98 27 L103 16 Z" fill="{head}" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
-            f'<path d="M101 9 L115 14" stroke="#fff" stroke-width="2.5" stroke-linecap="round" opacity="0.8"/>'
-            f'<path d="M6 5 L28 16 L6 27 L14 16 Z" fill="{fletch}" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
-            f'<path d="M20 5 L38 16 L20 27 L27 16 Z" fill="{light(fletch, 0.3)}" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>')
+def arrow(path, shaft="#8b5a2b", head="#c9ced6", fletch="#e04b3a", w=128, h=40):
+    # Drawn about 50 pixels long on a phone: a thick shaft, a broad head and two vanes, so that it
+    # reads as an arrow in flight and not as a splinter.
+    body = (f'<path d="M14 20 L100 20" stroke="{OL}" stroke-width="12" stroke-linecap="round"/>'
+            f'<path d="M14 20 L100 20" stroke="{shaft}" stroke-width="6" stroke-linecap="round"/>'
+            f'<path d="M16 18 L96 18" stroke="{light(shaft, 0.45)}" stroke-width="2" stroke-linecap="round"/>'
+            f'<path d="M90 4 L126 20 L90 36 L97 20 Z" fill="{head}" stroke="{OL}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M95 10 L114 18" stroke="#fff" stroke-width="3" stroke-linecap="round" opacity="0.85"/>'
+            f'<path d="M3 4 L30 20 L3 36 L13 20 Z" fill="{fletch}" stroke="{OL}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M19 4 L42 20 L19 36 L28 20 Z" fill="{light(fletch, 0.3)}" stroke="{OL}" stroke-width="4" stroke-linejoin="round"/>')
     svg(path, w, h, body)
 
 

@@ -81,10 +81,12 @@ def wheel():
 
 
 def needle():
-    # Drawn about its own centre, which stands on the wheel's hub: it points up from there.
+    # Drawn about its own centre, which stands on the wheel's hub: it points up from there. It
+    # stops at half the face's radius, short of the sector labels, so it never hides the one it
+    # points at (the lit sector shows the rest of the way).
     w, h = 80, WHEEL
     c = h / 2
-    tip = c - FACE_R + 6
+    tip = c - FACE_R * 0.5
     defs = lin("n", "#e8344a")
     body = (f'<path d="M{w / 2 + 3} {tip + 6} L{w / 2 + 19} {c - 8} Q{w / 2 + 3} {c + 24} {w / 2 - 13} {c - 8} Z" fill="#000" opacity="0.25"/>'
             f'<path d="M{w / 2} {tip} L{w / 2 + 16} {c - 14} Q{w / 2} {c + 18} {w / 2 - 16} {c - 14} Z" '

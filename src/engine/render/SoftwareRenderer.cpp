@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/Blend.h"
+#include "engine/render/MappedRows.h"
 #include "engine/render/PixelFormat.h"
 #include "engine/render/SoftwareTexture.h"
 
@@ -20,21 +21,6 @@ uint32_t PackTint(Color c) {
     return (a << 24) | ((Channel(c.r) * a + 127) / 255 << 16) | ((Channel(c.g) * a + 127) / 255 << 8) |
            ((Channel(c.b) * a + 127) / 255);
 }
-
-// Where a mapped quad samples its picture: the source rectangle's texels and the step in 16.16
-// fixed point from one frame pixel of a row to the next.
-struct Sampler {
-    const uint32_t* pixels;  // texel (0, 0)
-    int stride;
-    int minU, maxU, minV, maxV;
-    // Samples at (u, v) with u - u0 < spanU and v - v0 < spanV (unsigned) read their four texels
-    // as they are: those whose right and lower neighbours lie inside the source, and where the
-    // source's outer ring is clear, also those half a texel over its edges (reading the clear
-    // ring or the texture's own clear border gives what repeating the edge texels would).
-    int u0, v0;
-    unsigned spanU, spanV;
-    int32_t dfx, dfy;
-};
 
 // True, with the colour, when texels [x0, x1] x [y0, y1] all hold one colour; only small sources
 // are looked at, as a plain one is a few texels stretched.
@@ -174,6 +160,18 @@ void MapRow(const Sampler& s, const SamplerLanes&, uint32_t* row, int xs, int xe
         MapPixel<kTinted>(s, row[x], fx, fy, lanes, opaqueTint);
 }
 #endif
+
+// The eight-pixel rows hand the groups that sample near an edge of the source back to these.
+struct FourPixelRows {
+    const Sampler* sampler;
+    const SamplerLanes* lanes;
+    uint32_t tint;
+};
+template <bool kTinted>
+void FourAtATime(const void* context, uint32_t* out, int count, int32_t fx, int32_t fy) {
+    const auto& rows = *static_cast<const FourPixelRows*>(context);
+    MapRow<kTinted>(*rows.sampler, *rows.lanes, out, 0, count - 1, fx, fy, rows.tint);
+}
 
 // The row's span in which 0 <= a x + b <= 1 (x the frame column from c0x, at pixel centres),
 // narrowed from [lo, hi]: (k - b) / a - base for k = 0, 1, as the mapping has always divided. One
@@ -481,6 +479,8 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
     sampler.spanU = static_cast<unsigned>(std::max(0, sampler.maxU - sampler.minU + 2 * ring));
     sampler.spanV = static_cast<unsigned>(std::max(0, sampler.maxV - sampler.minV + 2 * ring));
     const SamplerLanes lanes(sampler);
+    const FourPixelRows rows{&sampler, &lanes, tint};
+    static const bool wide = MappedRowsAvx2::Available();
     const float inverseU = 1 / uX, inverseV = 1 / vX;
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
@@ -501,10 +501,16 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
         }
         const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
         const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
-        if (tint == kWhite)
+        if (wide) {
+            if (tint == kWhite)
+                MappedRowsAvx2::MapRowPlain(sampler, row, xs, xe, fx, fy, &FourAtATime<false>, &rows);
+            else
+                MappedRowsAvx2::MapRowTinted(sampler, row, xs, xe, fx, fy, tint, &FourAtATime<true>, &rows);
+        } else if (tint == kWhite) {
             MapRow<false>(sampler, lanes, row, xs, xe, fx, fy, tint);
-        else
+        } else {
             MapRow<true>(sampler, lanes, row, xs, xe, fx, fy, tint);
+        }
     }
 }
 
