@@ -57,7 +57,7 @@ STEP = 0.12               # a level aims at most this far from the first-try rat
 STUCK_TRIES, STUCK_MARGIN = 4, 0.15  # layouts tried where runs get stuck, at most this far under the aim
 BONUS_WIN = 0.9
 BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
-CHUNK = 8                 # runs one simulate process plays
+CHUNK = 12                # runs one simulate process plays
 
 
 def default_scratch():

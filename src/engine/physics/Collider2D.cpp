@@ -125,7 +125,9 @@ void Collider2D::Sync(bool movePoses) {
     const Rigidbody2D* rigidbody = RigidbodyAbove();
     const bool onBody = rigidbody && rigidbody->body_;
     const Affine2D own = transform().WorldMatrix();
-    const Affine2D bodyWorld = onBody ? rigidbody->transform().WorldMatrix() : own;
+    // A projectile's body is on its own object: one walk up the tree serves both.
+    const Affine2D bodyWorld =
+        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().WorldMatrix() : own;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
     const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&
