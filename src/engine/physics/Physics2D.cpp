@@ -229,14 +229,10 @@ namespace {
 constexpr size_t kPairsPerCollider = 4;
 
 // Nothing in the world moves by itself: no dynamic body, and no kinematic one with a speed.
-bool Still(const b2World& world) {
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_dynamicBody) return false;
-        const b2Vec2 v = b->GetLinearVelocity();
-        if (b->GetType() == b2_kinematicBody && (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0))
-            return false;
-    }
-    return true;
+bool Moves(const b2Body& b) {
+    if (b.GetType() == b2_dynamicBody) return true;
+    const b2Vec2 v = b.GetLinearVelocity();
+    return b.GetType() == b2_kinematicBody && (v.x != 0 || v.y != 0 || b.GetAngularVelocity() != 0);
 }
 
 template <class T>
@@ -274,12 +270,16 @@ size_t Physics2D::BodyCount() {
     return s ? s->bodies.size() : 0;
 }
 
-void Physics2D::SyncAll() { Sync(true); }
+void Physics2D::SyncAll() {
+    State* s = Holder();
+    if (!s) return;
+    for (Rigidbody2D* body : s->bodies) body->ApplySettings();
+    Sync(true);
+}
 
 void Physics2D::Sync(bool movePoses) {
     State* s = Holder();
     if (!s) return;
-    for (Rigidbody2D* body : s->bodies) body->ApplySettings();
     for (Rigidbody2D* body : s->bodies) body->ReadTransform(movePoses);
     for (Collider2D* collider : s->colliders) collider->Sync(movePoses);
 }
@@ -294,7 +294,9 @@ void Physics2D::Simulate(float seconds) {
     // in Box2D's tree each frame (a re-insertion for nearly every projectile) would only serve the
     // ray casts and point tests, which place the shapes themselves when they come. A step would
     // also read the system clock for Box2D's profile, even a step of no time.
-    const bool still = Still(s->world);
+    // Every body that can move is a Rigidbody2D's (the others are static colliders' own).
+    const bool still = std::none_of(s->bodies.begin(), s->bodies.end(),
+                                    [](const Rigidbody2D* b) { return b->body_ && Moves(*b->body_); });
     Sync(!still);
     s->world.SetGravity(ToB2(gravity));
     const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
