@@ -8,6 +8,7 @@
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
 #include "battle/LayoutReport.h"
+#include "core/Language.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
@@ -64,6 +65,14 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     // fails with its own logged error and the scenes show that progress is not being saved.
     if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
         std::cerr << "merge-legion: " << error << "; playing on without saving\n";
+
+    // Before the first label: the splash screen already speaks the player's language.
+    try {
+        Language::Start(options.language);
+    } catch (const std::exception& e) {
+        std::cerr << "merge-legion: " << e.what() << "\n";
+        return 1;
+    }
 
     const uint64_t seed =
         options.seed ? *options.seed

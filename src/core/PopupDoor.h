@@ -6,6 +6,7 @@
 //     PopupDoor::Open(PopupID::PopupShop);
 //     PopupDoor::Open(PopupID::PopupInAppBuyUnit, &offeredUnit);   // what the popup's SetData takes
 //     PopupDoor::Notice("RETRY", "Video Ads not available");
+//     PopupDoor::NoticeOf("common.retry", "notice.video_unavailable");   // in the player's language
 //
 // `data` carries what the caller would hand the popup in its open callback; each popup that takes
 // some says what (PopupInAppBuyUnit: const CharacterData*, PopupNewCharacter: ItemID, PopupSpin:
@@ -13,7 +14,9 @@
 // is the popup's own business, not the caller's.
 #include <any>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/PopupID.h"
 
@@ -28,4 +31,7 @@ public:
     static void Open(PopupID id, const std::any& data = {});
     // The notice popup with a title and a text, dismissed by its close button.
     static void Notice(std::string_view title, std::string_view content);
+    // The same with the string table's texts of two keys, the content's "{0}"... filled with `args`.
+    static void NoticeOf(std::string_view titleKey, std::string_view contentKey,
+                         const std::vector<std::string>& args = {});
 };

@@ -148,14 +148,16 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     GameObject& claim = At("btnClaim", panel, {0, -352}, {290, 108});
     PopupFrame::Picture(claim, {0.5f, 0.5f}, {0, 0}, {290, 108}, PopupFrame::kGreen).raycastTarget = true;
     PopupFrame::Picture(claim, {0, 0.5f}, {52, 6}, {58, 58}, SpriteOf(ItemID::Ads));
-    PopupFrame::Label(claim, {0.5f, 0.5f}, {26, 6}, {170, 48}, "CLAIM", 40, false).outline = 4;
+    PopupFrame::Label(claim, {0.5f, 0.5f}, {26, 6}, {170, 48}, "", 40, false).SetKey("spin.claim").outline =
+        4;
     spin.btnClaim = &claim.AddComponent<engine::Button>();
 
     GameObject& noThanks = At("btnNoThanks", panel, {0, -442}, {320, 54});
     engine::Image& hit = PopupFrame::Picture(noThanks, {0.5f, 0.5f}, {0, 0}, {320, 54}, "");
     hit.color = engine::Color{0, 0, 0, 0};  // a clear strip the size of the line, to press
     hit.raycastTarget = true;
-    engine::Text& earn = PopupFrame::Label(noThanks, {0.5f, 0.5f}, {0, 0}, {300, 44}, kEarnPrefix, 30, false);
+    engine::Text& earn = PopupFrame::Label(noThanks, {0.5f, 0.5f}, {0, 0}, {300, 44}, "", 30, false);
+    earn.SetKey(kEarnKey, {"0"});
     earn.color = engine::Color::Hex(0xFFF4D6);
     spin.txtEarn = &earn;
     spin.btnNoThanks = &noThanks.AddComponent<engine::Button>();
@@ -180,7 +182,7 @@ void PopupSpin::ValidateLabels() {
 void PopupSpin::SetData(bool win, std::int32_t gold) {
     isWin = win;
     reward = gold;
-    if (engine::Text* earn = txtEarn.get()) earn->text = kEarnPrefix + NumberUtils::ToKMB(reward);
+    if (engine::Text* earn = txtEarn.get()) earn->SetKey(kEarnKey, {NumberUtils::ToKMB(reward)});
     SetShown(titleWinBG, win);
     SetShown(titleLoseBG, !win);
     SetShown(rays_, win);
@@ -327,7 +329,7 @@ void PopupSpin::OnClaim() {
             if (PopupSpin* spin = self.get(); spin && spin->shown()) spin->Pay(spin->mulReward);
         },
         [self] {
-            PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
+            PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
             if (PopupSpin* spin = self.get(); spin && spin->shown() && !spin->paying_) {
                 spin->SetButtonsLive(true);
                 spin->SetRotate(true);

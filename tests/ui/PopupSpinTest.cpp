@@ -3,6 +3,8 @@
 #include <set>
 
 #include "RewardPopupFixture.h"
+#include "core/Language.h"
+#include "support/LanguageScope.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupSpin.h"
 #include "units/NumberUtils.h"
@@ -63,7 +65,13 @@ TEST_F(SpinFixture, NoThanksShowsAfterTwoSecondsAndPaysThePlainRewardWithOrWitho
         const GameManager* board = GameManager::Instance();
         PopupSpin* spin = OpenSpin(false, 1230);
         ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(spin->txtEarn->text, "领取 +1230");
+        EXPECT_EQ(spin->txtEarn->text, "Claim +1230");
+        {
+            LanguageScope chinese(Language::kChinese);
+            spin->txtEarn->Refresh();
+            EXPECT_EQ(spin->txtEarn->text, "领取 +1230") << "the line follows a change of language";
+        }
+        spin->txtEarn->Refresh();
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());
         Run(1.95f);
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());
