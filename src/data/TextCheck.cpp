@@ -17,7 +17,8 @@ std::set<std::string> Placeholders(std::string_view text) {
         const size_t close = text.find('}', at);
         if (close == std::string_view::npos) break;
         const std::string_view inside = text.substr(at + 1, close - at - 1);
-        if (!inside.empty() && inside.size() <= 2 && inside.find_first_not_of("0123456789") == std::string::npos)
+        if (!inside.empty() && inside.size() <= 2 &&
+            inside.find_first_not_of("0123456789") == std::string::npos)
             found.emplace(text.substr(at, close - at + 1));
     }
     return found;
@@ -63,15 +64,14 @@ void TextCheck::CheckLanguage(const nlohmann::json& keys, const Table& texts, co
         engine::Text label(WithSamples(text), static_cast<float>(size));
         label.outline = static_cast<float>(number("outline", 0));
         label.wrap = box.value("wrap", false);
-        const engine::Text::Fit fit =
-            label.FitIn({static_cast<float>(width), static_cast<float>(height)}, 1);
-        const std::string where = " in its box of " + Number(width) + " x " + Number(height) + " at size " +
-                                  Number(size);
+        const engine::Text::Fit fit = label.FitIn({static_cast<float>(width), static_cast<float>(height)}, 1);
+        const std::string where =
+            " in its box of " + Number(width) + " x " + Number(height) + " at size " + Number(size);
         if (!fit.fits)
             errors.push_back(file + ": \"" + key + "\" overflows" + where + " even shrunk");
         else if (fit.Shrink() < kLeastShrink)
-            errors.push_back(file + ": \"" + key + "\" shrinks to " + std::to_string(std::lround(fit.Shrink() * 100)) +
-                             " %" + where);
+            errors.push_back(file + ": \"" + key + "\" shrinks to " +
+                             std::to_string(std::lround(fit.Shrink() * 100)) + " %" + where);
     }
 }
 
@@ -93,7 +93,8 @@ void TextCheck::Run(const std::vector<std::pair<std::string, std::string>>& requ
     nlohmann::json keys;
     try {
         keys = engine::Assets::ReadJson(kKeys);
-        if (!keys.is_object()) throw engine::AssetError(engine::Assets::Resolve(kKeys).string() + ": expected an object");
+        if (!keys.is_object())
+            throw engine::AssetError(engine::Assets::Resolve(kKeys).string() + ": expected an object");
     } catch (const std::exception& e) {
         errors.emplace_back(e.what());
         return;

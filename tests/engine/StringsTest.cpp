@@ -76,7 +76,8 @@ TEST_F(StringTable, ALanguageThatCannotBeReadChangesNothing) {
             Strings::Use(language);
             ADD_FAILURE() << language << " was taken";
         } catch (const AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string(language) + ".json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string(language) + ".json"), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_EQ(Strings::Language(), "xx");
@@ -110,7 +111,11 @@ TEST(TextFit, AShrunkLabelFitsAndOneTooLongSaysSo) {
         {"A rather long label for its box", {120, 40}, false, true, true},
         {"Two lines\nkept apart", {300, 40}, false, true, true},  // shrunk to the height too
         {"你必须解锁并要求怪物领取奖励", {200, 100}, true, true, false},
-        {"An endless line of words that no box this small can hold at any size", {20, 10}, false, false, true},
+        {"An endless line of words that no box this small can hold at any size",
+         {20, 10},
+         false,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         Text label(c.text, 28);
