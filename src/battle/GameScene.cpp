@@ -8,6 +8,7 @@
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
 #include "battle/MenuScene.h"
@@ -65,18 +66,18 @@ using Vestrel::GameCore::ContentPoolable;
 namespace {
 constexpr float kBoardCenterY = -0.9f;
 constexpr float kHalfGap = 0.35f;  // the lane between the two halves of the board
-constexpr const char* kConnectionError = "Connection Error";
-constexpr const char* kConnectionText = "Plase check your internet connection to continue playing";
-constexpr const char* kVideoNoticeTitle = "RETRY";
-constexpr const char* kVideoNoticeText = "Video Ads not available";
+// The notices' string-table keys: "Connection Error" / "Plase check your internet connection to
+// continue playing" and "RETRY" / "Video Ads not available" in English.
+constexpr const char* kConnectionError = "notice.connection_error";
+constexpr const char* kConnectionText = "notice.connection_text";
+constexpr const char* kVideoNoticeTitle = "common.retry";
+constexpr const char* kVideoNoticeText = "notice.video_unavailable";
 
 std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
     std::vector<std::string> out;
     for (ItemID id : ids) out.emplace_back(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
     return out;
 }
-
-std::string LevelText(const char* prefix, int level) { return prefix + std::to_string(level + 1); }
 
 // The walls round the board that the BALL skill bounces off. The bottom one stays open so the ball
 // can roll in from below; the ball closes them all at its first bounce and opens them to leave.
@@ -140,9 +141,13 @@ ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
 }
 
 // A navigation press: the click, then the popup (through the door until the popups exist).
-void OpenFromButton(PopupID id, const std::any& data = {}) {
+void OpenFromButton(PlainPopup popup) {
     SoundManager::Play("BtnClick");
-    PopupDoor::Open(id, data);
+    PopupDoor::Open(popup);
+}
+void OpenFromButton(const InAppBuyUnitRequest& offer) {
+    SoundManager::Play("BtnClick");
+    PopupDoor::Open(offer);
 }
 
 // The tutorial's landing slots of the first two battles.
@@ -220,7 +225,7 @@ void GameScene::Init() {
 
     if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(false);
     if (engine::Text* label = txtLevel.get())
-        label->text = LevelText("LEVEL ", User::Instance()[ItemID::PlayingLevel]);
+        label->SetKey("battle.level", {std::to_string(User::Instance()[ItemID::PlayingLevel] + 1)});
     if (engine::Text* gold = txtGold.get()) gold->text = NumberUtils::ToKMB(user[ItemID::Gold]);
     SetShown(extraMeele, false);
     SetShown(extraRange, false);
@@ -302,7 +307,7 @@ void GameScene::WireButtons() {
 void GameScene::Refresh() {
     const GameManager* manager = GameManager::Instance();
     if (manager && manager->isLevelBonus) {
-        if (engine::Text* label = txtLevel.get()) label->text = "奖励关卡";
+        if (engine::Text* label = txtLevel.get()) label->SetKey("battle.bonus_level");
         SetShown(noteBG, false);
         for (const auto& button : {btnBuyMeele, btnBuyRange, btnPlay, btnInAppMelee, btnInAppRange})
             SetShown(button, false);
@@ -332,8 +337,12 @@ void GameScene::ShowBuyButton(Kind kind) {
         icon->picture = SpriteOf(meele ? meeleID : rangeID);
     if (engine::Image* icon = (meele ? iconPiceMeele : iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
-    if (engine::Text* label = (meele ? txtGoldMeele : txtGoldRange).get())
-        label->text = video ? "FREE" : NumberUtils::ToKMB(price);
+    if (engine::Text* label = (meele ? txtGoldMeele : txtGoldRange).get()) {
+        if (video)
+            label->SetKey("battle.free");
+        else
+            label->text = NumberUtils::ToKMB(price);
+    }
     SetShown(meele ? extraMeele : extraRange, video);
     if (engine::Image* plate = (meele ? plateMeele : plateRange).get())
         plate->picture = video ? BattleScreenUi::kVideoPlate : BattleScreenUi::kGoldPlate;
@@ -345,7 +354,8 @@ void GameScene::ShowBuyButton(Kind kind) {
 
 void GameScene::OnItemChanged(ItemID id, int value) {
     if (id == ItemID::PlayingLevel && !GameManager::isPlayLevelBonus)
-        if (engine::Text* label = txtLevel.get()) label->text = LevelText("Level ", value);
+        if (engine::Text* label = txtLevel.get())
+            label->SetKey("battle.level_changed", {std::to_string(value + 1)});
     if (id == ItemID::Gold) {
         if (engine::Text* gold = txtGold.get()) {
             gold->text = NumberUtils::ToKMB(value);
@@ -412,13 +422,14 @@ void GameScene::ClaimRange() { Claim(Kind::Range); }
 void GameScene::BuyWithGold(Kind kind) {
     SoundManager::Play("BtnClick");
     const bool meele = kind == Kind::Meele;
+    if (GameManager::RefuseBuying(meele ? meeleID : rangeID)) return;  // before anything is paid
     // The screen offers buying only with room; a press that races a full board pays nothing.
     if (!(meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot())) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
     User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
+    user.Add(ItemID::Gold, -std::int64_t{meele ? meeleGold : rangeGold});
     if (meele) {
         if (user.ThuaSlotMeeleAds() == 0)
             user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
@@ -435,6 +446,7 @@ void GameScene::BuyWithGold(Kind kind) {
 }
 
 void GameScene::BuyWithVideo(Kind kind) {
+    if (GameManager::RefuseBuying(kind == Kind::Meele ? meeleID : rangeID)) return;
     User::Instance().SetIsWatchAdsBuyUnit(true);
     SoundManager::Play("BtnClick");
     // The video ends later, from the frame loop: the screen may be gone by then.
@@ -447,7 +459,7 @@ void GameScene::BuyWithVideo(Kind kind) {
                 screen->Claim(kind);
             }
         },
-        [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+        [] { PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText); });
 }
 
 void GameScene::Claim(Kind kind) {
@@ -556,8 +568,8 @@ engine::SkeletonGraphic* GameScene::ShowHeroGraphic(ItemID heroID, AnimID animID
     return hero;
 }
 
-void GameScene::OnInAppMelee() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppMeleeData); }
-void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppRangeData); }
+void GameScene::OnInAppMelee() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppMeleeData}); }
+void GameScene::OnInAppRange() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppRangeData}); }
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
@@ -567,7 +579,7 @@ void GameScene::OnBuyAdsRemove() {
         [self](bool ok) {
             if (!ok) return;
             User& user = User::Instance();
-            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            user.Add(ItemID::RemoveAds, 1);
             if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
         },
         AdLocation::RemoveAds);
@@ -622,7 +634,7 @@ void GameScene::SetGroupInteractable(bool interactable) {
             canvasGroup->blocksRaycasts = interactable;
 }
 
-void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
+LevelPrefab* GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     const bool noel = theme == Korvel::Core::Theme::Noel;
     const std::vector<std::string>& sprites = noel ? mapsBgNoel : mapsBGSprite;
     const std::int32_t index = User::Instance().MapIndex();
@@ -633,21 +645,22 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     }
     Slot::InitAll();
     if (levelBonus) {
-        MapManager::SpawnLevelBonus(level);
         map_.reset();
-    } else {
-        map_ = MapManager::Spawn(level);
+        return MapManager::SpawnLevelBonus(level);
     }
+    map_ = MapManager::Spawn(level);
+    return map_.get();
 }
 
 void GameScene::OnStart() {
     SoundManager::Play("BtnClick");
+    if (GameManager::RefuseBrokenBattle()) return;
     SetGroupInteractable(false);
     const GameManager* manager = GameManager::Instance();
     if (check_internet && !(manager && manager->isLevelBonus)) {
         StartCoroutine(checkInternetConnection([this](bool ok) {
             if (ok) return ContinueStart();
-            PopupDoor::Notice(kConnectionError, kConnectionText);
+            PopupDoor::NoticeOf(kConnectionError, kConnectionText);
             SetGroupInteractable(true);
         }));
         return;

@@ -33,15 +33,17 @@ TEST(TextCheck, EachMistakeIsNamedWithItsFileAndKey) {
          {{"spin.claim", "CLAIM"}, {"notice.text", "Hi"}, {"spin.other", "x"}},
          "xx.json: \"spin.other\" is not declared in "},
         {"an empty text", {{"spin.claim", ""}, {"notice.text", "Hi"}}, "xx.json: \"spin.claim\" is empty"},
-        {"a glyph no face has", {{"spin.claim", "CL\uE000IM"}, {"notice.text", "Hi"}},
+        {"a glyph no face has",
+         {{"spin.claim", "CL\uE000IM"}, {"notice.text", "Hi"}},
          "xx.json: \"spin.claim\": no font has \"\uE000\""},
         {"a line that must shrink past reading",
          {{"spin.claim", "CLAIM THE WHOLE REWARD NOW"}, {"notice.text", "Hi"}},
          "xx.json: \"spin.claim\" shrinks to "},
         {"wrapped lines taller than their box even shrunk",
          {{"spin.claim", "CLAIM"},
-          {"notice.text", std::string(60, 'W') + " " + std::string(60, 'W') + " " + std::string(60, 'W') + " " +
-                              std::string(60, 'W') + " " + std::string(60, 'W') + " " + std::string(60, 'W')}},
+          {"notice.text", std::string(60, 'W') + " " + std::string(60, 'W') + " " + std::string(60, 'W') +
+                              " " + std::string(60, 'W') + " " + std::string(60, 'W') + " " +
+                              std::string(60, 'W')}},
          "xx.json: \"notice.text\" overflows in its box of 360 x 96 at size 27 even shrunk"},
     };
     for (const auto& c : cases) {
@@ -66,9 +68,10 @@ TEST(TextCheck, EveryLanguageFillsTheSamePlaceholders) {
     check.CheckPlaceholders({{"en.json", {{"spin.no_thanks", "Claim +{0}"}, {"plain", "OK"}}},
                              {"zh-Hans.json", {{"spin.no_thanks", "领取 +"}, {"plain", "确定{0}"}}}});
     // The reward would be lost from the Chinese line; a stray "{0}" would show as written.
-    EXPECT_EQ(check.errors, (std::vector<std::string>{
-                                "zh-Hans.json: \"plain\" does not fill the same {0}... as en.json",
-                                "zh-Hans.json: \"spin.no_thanks\" does not fill the same {0}... as en.json"}));
+    EXPECT_EQ(check.errors,
+              (std::vector<std::string>{
+                  "zh-Hans.json: \"plain\" does not fill the same {0}... as en.json",
+                  "zh-Hans.json: \"spin.no_thanks\" does not fill the same {0}... as en.json"}));
 }
 
 TEST(TextCheck, TheShippedTableIsComplete) {

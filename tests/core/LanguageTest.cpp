@@ -23,8 +23,7 @@ public:
         Set("LANG", lang);
     }
     ~Locale() {
-        for (const auto& [name, value] : saved_)
-            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+        for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     }
 
 private:
@@ -62,14 +61,15 @@ TEST(Language, TheLocaleChoosesChineseForZhAndEnglishForAnythingElse) {
         {nullptr, nullptr, "C", Language::kEnglish},
         {nullptr, nullptr, "fr_FR.UTF-8", Language::kEnglish},
         {nullptr, nullptr, nullptr, Language::kEnglish},
-        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", Language::kChinese},  // LC_MESSAGES before LANG
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", Language::kChinese},        // LC_MESSAGES before LANG
         {"en_GB.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", Language::kEnglish},  // LC_ALL before both
         {"", "", "zh_CN.UTF-8", Language::kChinese},  // an empty variable counts as unset
     };
     for (const auto& c : cases) {
         Locale locale(c.all, c.messages, c.lang);
         EXPECT_EQ(Language::FromLocale(Language::SystemLocale()), c.expected)
-            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+            << (c.lang ? c.lang : "-");
     }
 }
 
@@ -103,5 +103,6 @@ TEST(Language, TheCommandLineNamesOfTheLanguages) {
     EXPECT_EQ(Language::Parse("en"), Language::kEnglish);
     EXPECT_EQ(Language::Parse("zh-Hans"), Language::kChinese);
     EXPECT_EQ(Language::Parse("zh"), Language::kChinese);
-    for (const char* wrong : {"", "EN", "de", "zh-Hant", "en "}) EXPECT_EQ(Language::Parse(wrong), "") << wrong;
+    for (const char* wrong : {"", "EN", "de", "zh-Hant", "en "})
+        EXPECT_EQ(Language::Parse(wrong), "") << wrong;
 }

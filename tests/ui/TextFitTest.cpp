@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PopupFixture.h"
+#include "battle/BoardCheck.h"
 #include "battle/Loader.h"
 #include "core/Language.h"
 #include "data/CharacterDataManager.h"
@@ -53,23 +54,35 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
         std::optional<PopupID> shows;  // the popup the screen is
     } screens[] = {
         {"battle HUD", [] {}, std::nullopt},
-        {"spin", [] { PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(true, 888800)); }, PopupID::PopupSpin},
+        {"spin", [] { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 888800}); }, PopupID::PopupSpin},
         {"shortage notice",
          [] {
              PopupDoor::Notice(engine::Strings::Get(BuyManager::kShortTitle),
                                BuyManager::ShortageText(ItemID::Danh_Gan_10));
-         }, PopupID::PopupNotice},
-        {"video notice", [] { PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); }, PopupID::PopupNotice},
-        {"connection notice", [] { PopupDoor::NoticeOf("notice.connection_error", "notice.connection_text"); }, PopupID::PopupNotice},
+         },
+         PopupID::PopupNotice},
+        {"video notice",
+         [] { PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); },
+         PopupID::PopupNotice},
+        {"connection notice",
+         [] { PopupDoor::NoticeOf("notice.connection_error", "notice.connection_text"); },
+         PopupID::PopupNotice},
+        {"damaged-data notice",
+         [] { PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText); },
+         PopupID::PopupNotice},
         {"bonus-level offer", [] { PopupDoor::Open(PopupID::PopupBonusLevel); }, PopupID::PopupBonusLevel},
-        {"new hero", [] { PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_8); }, PopupID::PopupNewCharacter},
-        {"unit offer", [unit] { PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit); }, PopupID::PopupInAppBuyUnit},
+        {"new hero", [] { PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_8}); },
+         PopupID::PopupNewCharacter},
+        {"unit offer", [unit] { PopupDoor::Open(InAppBuyUnitRequest{.unit = unit}); },
+         PopupID::PopupInAppBuyUnit},
         {"settings", [] { PopupDoor::Open(PopupID::PopupSetting); }, PopupID::PopupSetting},
         {"chest", [] { PopupDoor::Open(PopupID::PopupConQua); }, PopupID::PopupConQua},
         {"coming soon: shop", [] { PopupDoor::Open(PopupID::PopupShop); }, PopupID::PopupComingSoon},
         {"coming soon: skills", [] { PopupDoor::Open(PopupID::PopupCard); }, PopupID::PopupComingSoon},
-        {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); }, PopupID::PopupComingSoon},
-        {"coming soon: developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupComingSoon},};
+        {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); },
+         PopupID::PopupComingSoon},
+        {"coming soon: developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupComingSoon},
+    };
     const std::pair<int, int> shapes[] = {{540, 960}, {540, 1170}, {768, 1024}};
     for (const auto& [width, height] : shapes) {
         engine::Screen::SetFallbackSize(width, height);

@@ -37,7 +37,7 @@ void Strings::Use(std::string_view language) {
 
 const std::string& Strings::Language() { return language_; }
 
-std::string Strings::Get(std::string_view key) {
+const std::string& Strings::Get(std::string_view key) {
     for (std::string_view language : {std::string_view(language_), kFallback}) {
         const std::map<std::string, std::string, std::less<>>* table = nullptr;
         try {
@@ -48,9 +48,9 @@ std::string Strings::Get(std::string_view key) {
         }
         if (auto it = table->find(key); it != table->end()) return it->second;
     }
-    if (reported_.emplace(std::string(key)).second)
-        Log::Warning("No text for \"" + std::string(key) + "\" in " + language_);
-    return std::string(key);
+    auto [missing, first] = missing_.emplace(key);
+    if (first) Log::Warning("No text for \"" + std::string(key) + "\" in " + language_);
+    return *missing;
 }
 
 bool Strings::Has(std::string_view key) {
@@ -95,6 +95,7 @@ std::string Strings::Format(std::string_view key, const std::vector<std::string>
 void Strings::Reset() {
     tables_.clear();
     reported_.clear();
+    missing_.clear();
     if (language_ != kFallback) {
         language_ = std::string(kFallback);
         ++generation_;

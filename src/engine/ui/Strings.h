@@ -31,7 +31,8 @@ public:
     // Grows at every change of language, so labels know to look their text up again.
     static std::uint64_t Generation() { return generation_; }
 
-    static std::string Get(std::string_view key);
+    // Valid until the next Use or Reset.
+    static const std::string& Get(std::string_view key);
     // Whether the language shown or the fallback has a text for `key`.
     static bool Has(std::string_view key);
     static std::string Format(std::string_view key, const std::vector<std::string>& args);
@@ -51,7 +52,7 @@ private:
     static inline std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
     static inline std::string language_{kFallback};
     static inline std::uint64_t generation_ = 1;
-    static inline std::set<std::string, std::less<>> reported_;
+    static inline std::set<std::string, std::less<>> reported_, missing_;
 };
 
 }  // namespace engine
