@@ -222,6 +222,8 @@ void BattleScreenUi::Build(GameScene& scene) {
 
     scene.btnPlay = &ButtonAt("btnPlay", bottom, {0.5f, 0.5f}, {0, floor + 60}, {196, 76},
                               "art/ui/buttons/btn_battle.svg");
+    Label(Element("Text", scene.btnPlay->gameObject(), {0.5f, 0.5f}, {0, 4}, {150, 40}), "", 30)
+        .SetKey("battle.battle");
     const BuyParts meele =
         BuyButton("btnBuyMeele", bottom, {0, 0.5f}, {84, floor + 76}, "art/ui/hud/btn_buy_meele.svg", 1);
     const BuyParts range =

@@ -94,9 +94,16 @@ void PopupSetting::OnChanged(Setting setting, bool on) {
 
 void PopupSetting::ShowSetting(Setting setting, bool on) {
     const Row row = RowOf(setting);
-    if (row.toggle)
+    if (row.toggle) {
         if (auto* image = row.toggle->gameObject().GetComponent<engine::Image>())
             image->picture = on ? toggleOn : toggleOff;
+        // "ON" / "OFF" on the side the knob leaves free.
+        if (auto* label = row.toggle->gameObject().GetComponentInChildren<engine::Text>(true)) {
+            label->SetKey(on ? "settings.on" : "settings.off");
+            if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
+                rect->anchoredPosition = {on ? -18.f : 18.f, 2};
+        }
+    }
     if (row.background) row.background->picture = on ? *row.on : *row.off;
 }
 
@@ -130,6 +137,9 @@ void PopupSetting::BuildTemplate(GameObject& root) {
         GameObject& knob = engine::UiFactory::CreateElement("Toggle", cell, {1, 0.5f}, {-72, 0}, {112, 58});
         knob.AddComponent<engine::Image>(setting.toggleOn).preserveAspect = true;
         auto& toggle = knob.AddComponent<engine::Toggle>();
+        PopupFrame::Label(knob, {0.5f, 0.5f}, {-18, 2}, {56, 24}, "", 17, false)
+            .SetKey("settings.on")
+            .outline = 2;
         switch (row.setting) {
             case Setting::Music:
                 setting.btnMusic = &toggle, setting.musicBG = &icon;

@@ -135,6 +135,10 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     spin.titleLoseBG =
         &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 370}, {460, 144}, "art/ui/rewards/title_lose.svg")
              .gameObject();
+    // The ribbons' words, on their banners' middle.
+    for (auto [ribbon, key] :
+         {std::pair{spin.titleWinBG.get(), "spin.victory"}, std::pair{spin.titleLoseBG.get(), "spin.defeat"}})
+        PopupFrame::Label(*ribbon, {0.5f, 0.5f}, {0, -12}, {300, 50}, "", 44, false).SetKey(key).outline = 4;
 
     // The multiplied reward on its plate, the coin it flies from, the claim and no-thanks buttons.
     GameObject& plate = At("Reward", panel, {0, -262}, {290, 74});
