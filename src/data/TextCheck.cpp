@@ -42,7 +42,9 @@ void TextCheck::CheckLanguage(const nlohmann::json& keys, const Table& texts, co
     const std::string keysFile = engine::Assets::Resolve(kKeys).string();
     for (const auto& [key, text] : texts)
         if (!keys.contains(key)) errors.push_back(file + ": \"" + key + "\" is not declared in " + keysFile);
-    for (const auto& [key, box] : keys.items()) {
+    for (const auto& entry : keys.items()) {
+        const std::string& key = entry.key();
+        const nlohmann::json& box = entry.value();  // a plain name: the lambda below reads it
         const auto found = texts.find(key);
         if (found == texts.end()) {
             errors.push_back(file + ": no text for \"" + key + "\"");
