@@ -41,8 +41,8 @@ inline __m256i MappedOver8(__m256i p00, __m256i p01, __m256i p10, __m256i p11, _
         br = MulDiv255(br, _mm256_set1_epi32(static_cast<int>(tint & 0x00FF00FFu)));
         ga = MulDiv255(ga, _mm256_set1_epi32(static_cast<int>((tint >> 8) & 0x00FF00FFu)));
     }
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, _MM_SHUFFLE(3, 3, 1, 1)),
-                                                 _MM_SHUFFLE(3, 3, 1, 1));
+    const __m256i alpha =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
     const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
     br = _mm256_add_epi16(br, MulDiv255(_mm256_and_si256(dst, mask), rest));
     ga = _mm256_add_epi16(ga, MulDiv255(_mm256_srli_epi16(dst, 8), rest));
@@ -72,14 +72,13 @@ void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t
     const auto* texels = reinterpret_cast<const long long*>(s.pixels);
     const __m256i firstPairs = _mm256_setr_epi32(0, 1, 4, 5, 0, 0, 0, 0);
     const __m256i secondPairs = _mm256_setr_epi32(2, 3, 6, 7, 0, 0, 0, 0);
-    for (int x = xs; x <= xe;
-         x += 8, vx = _mm256_add_epi32(vx, stepX), vy = _mm256_add_epi32(vy, stepY)) {
+    for (int x = xs; x <= xe; x += 8, vx = _mm256_add_epi32(vx, stepX), vy = _mm256_add_epi32(vy, stepY)) {
         const int count = xe - x + 1 < 8 ? xe - x + 1 : 8;
         const __m256i ix = _mm256_srai_epi32(vx, 16), iy = _mm256_srai_epi32(vy, 16);
         const __m256i u = _mm256_sub_epi32(ix, u0), v = _mm256_sub_epi32(iy, v0);
-        __m256i inside = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi32(u, none), _mm256_cmpgt_epi32(spanU, u)),
-            _mm256_and_si256(_mm256_cmpgt_epi32(v, none), _mm256_cmpgt_epi32(spanV, v)));
+        __m256i inside =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(u, none), _mm256_cmpgt_epi32(spanU, u)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(v, none), _mm256_cmpgt_epi32(spanV, v)));
         // Texel offsets iy * stride + ix (a 16-bit multiply-add: |iy| and the stride stay below 32768).
         __m256i at = _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix);
         __m256i valid = none;
@@ -106,12 +105,13 @@ void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t
               _mm256_i32gather_epi64(texels, _mm_add_epi32(atB, below), 4), p10, p11);
         __m256i* frame = reinterpret_cast<__m256i*>(row + x);
         if (count == 8) {
-            _mm256_storeu_si256(frame, MappedOver8<kTinted>(p00, p01, p10, p11, vx, vy, tint,
-                                                            _mm256_loadu_si256(frame)));
+            _mm256_storeu_si256(
+                frame, MappedOver8<kTinted>(p00, p01, p10, p11, vx, vy, tint, _mm256_loadu_si256(frame)));
         } else {
             int* pixels = reinterpret_cast<int*>(row + x);
             const __m256i dst = _mm256_maskload_epi32(pixels, valid);
-            _mm256_maskstore_epi32(pixels, valid, MappedOver8<kTinted>(p00, p01, p10, p11, vx, vy, tint, dst));
+            _mm256_maskstore_epi32(pixels, valid,
+                                   MappedOver8<kTinted>(p00, p01, p10, p11, vx, vy, tint, dst));
         }
     }
 }
