@@ -230,14 +230,14 @@ void BM_ScreenSpinWithCoins(benchmark::State& state) {
             flightStarted = false;
             landedBefore = landed;
             if (frame % kFlightEvery == 0) {
-                FxClaimItem::Instance()->ItemMove(
-                    ItemID::Gold, 10, FxClaimItem::ScreenPoint(*spin->iconGold.get()),
-                    FxClaimItem::GoldCounterPoint(), 0,
-                    [&landed] {
-                        ++landed;
-                        FxClaimItem::AddGold(50);
-                    },
-                    {}, {});
+                FxClaimItem::Instance()->ItemMove(ItemID::Gold, 10,
+                                                  FxClaimItem::ScreenPoint(*spin->iconGold.get()),
+                                                  FxClaimItem::GoldCounterPoint(), 0,
+                                                  [&landed] {
+                                                      ++landed;
+                                                      FxClaimItem::AddGold(50);
+                                                  },
+                                                  {}, {});
                 flightStarted = true;
             }
             if (frame >= kWarmFrames) meter.Started();
@@ -249,8 +249,9 @@ void BM_ScreenSpinWithCoins(benchmark::State& state) {
 BENCHMARK(BM_ScreenSpinWithCoins)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Each popup the game opens, over the waiting battle screen: opened, left to animate for two
-// seconds, closed, and opened again; the first opening (which builds it and rasterises its art)
-// is not timed. The opening frames themselves are counted apart.
+// seconds, closed, and opened again; the first four openings (which build it and rasterise its art,
+// a reward's hero growing in with each variant of its cheer it may play) are not timed. The opening
+// frames themselves are counted apart.
 void OpenOverBoard(PopupID id) {
     switch (id) {
         case PopupID::PopupNewCharacter:
@@ -265,17 +266,17 @@ void OpenOverBoard(PopupID id) {
 }
 
 void BM_ScreenPopup(benchmark::State& state) {
-    constexpr int kShownFrames = 120;
+    constexpr int kShownFrames = 120, kWarmRounds = 4;
     const auto id = static_cast<PopupID>(state.range(0));
     state.SetLabel(std::string(ToString(id)));
     FrameMeter meter;
     for (auto _ : state) {
         RunFromBoard(Headless("ml-bench-screen-popup"), [&](int frame) {
             const int round = frame / kShownFrames, at = frame % kShownFrames;
-            meter.Ended(round > 0, at == 1);
+            meter.Ended(round >= kWarmRounds, at == 1);
             auto* manager = Korvel::Core::PopupManager::Instance();
             // Opened in the frame that follows, as a button does it.
-            if (round > 0 || at == kShownFrames - 1) meter.Started();
+            if (round >= kWarmRounds || (round == kWarmRounds - 1 && at == kShownFrames - 1)) meter.Started();
             if (at == 0) {
                 manager->DisableAllPopup();
                 OpenOverBoard(id);
@@ -324,14 +325,13 @@ int RunChild(const std::vector<std::string>& arguments) {
 void BM_LaunchVsMinimalSdl(benchmark::State& state) {
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path data = fs::temp_directory_path() / "ml-bench-launch";
-    const std::vector<std::string> game = {(here / "merge-legion").string(), "--headless", "--frames", "1",
-                                           "--data-dir", data.string()};
+    const std::vector<std::string> game = {
+        (here / "merge-legion").string(), "--headless", "--frames", "1", "--data-dir", data.string()};
     const std::vector<std::string> minimal = {(here / "ml-minimal-sdl").string()};
     fs::remove_all(data);
     int failures = 0;
     RunSideBySide(
-        state, "sdl", "ms", 1e3,
-[&] { failures += RunChild(game) != 0; },
+        state, "sdl", "ms", 1e3, [&] { failures += RunChild(game) != 0; },
         [&] { failures += RunChild(minimal) != 0; });
     fs::remove_all(data);
     if (failures) state.SkipWithError("a launch failed");

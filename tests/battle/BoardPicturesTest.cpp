@@ -52,7 +52,8 @@ TEST_F(BoardPictures, IdleAndHeldUnitsDrawOnlyPicturesMadeWhenTheBoardWasLaidOut
     // Round a loop over the player's half, to a new point every frame, past every slot's glow once.
     const auto loop = [&](int i) {
         const float a = static_cast<float>(i) * 0.05f;
-        engine::Input::PointerMove(OnScreen(Centre({2, 0}) + Vec3{2.5f * std::sin(a), 1.2f * std::cos(a), 0}));
+        engine::Input::PointerMove(
+            OnScreen(Centre({2, 0}) + Vec3{2.5f * std::sin(a), 1.2f * std::cos(a), 0}));
     };
     Drawn(130, loop);
     EXPECT_EQ(Drawn(4 * 60, [&](int i) { loop(i + 130); }), 0u) << "a held unit";
