@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test bench test-asan fuzz save-soak content-soak format format-check clean
+.PHONY: all deps build play package test bench test-asan fuzz save-soak content-soak format format-check clean
 
 all: build
 
@@ -19,6 +19,10 @@ build: deps $(BUILD)/CMakeCache.txt
 play: build
 	$(BUILD)/merge-legion $(ARGS)
 
+# The Debian packages merge-legion and merge-legion-tools, in $(BUILD)/packages/.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 test: build
 	scripts/run-tests $(BUILD)
 
@@ -33,9 +37,9 @@ test-asan: deps
 
 # Hard kills of the game during its saves and flipped bytes in its save (tests/soak/save-attacks).
 save-soak: build
-	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500}
+	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500} $${SPINS:-100}
 
-# Every content file broken in every way tests/soak/content-attacks knows (about 450 attacks).
+# Every content file broken in every way tests/soak/content-attacks knows (about 480 attacks).
 content-soak: build
 	tests/soak/content-attacks $(BUILD) $${ATTACKS:-0} $${SEED:-1}
 

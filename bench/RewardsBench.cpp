@@ -58,7 +58,7 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
                 if (!scene || !scene->ready() || (loader && loader->gameObject().activeSelf())) return true;
                 // As the board controller does 3.5 s after the battle: the board swept, then the spin.
                 Korvel::Core::BaseScene::Instance()->CleanUp();
-                PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(true, 1300));
+                PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1300});
                 spin = dynamic_cast<PopupSpin*>(
                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupSpin));
                 frame = 0;

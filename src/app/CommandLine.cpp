@@ -7,6 +7,8 @@
 #include <iostream>
 #include <regex>
 
+#include "engine/platform/AppVersion.h"
+
 namespace {
 
 // Bounds that keep a typo from starting a run that never ends: about 19 days at 60 frames a
@@ -36,7 +38,8 @@ std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
-           "                    [--ads success|fail] [--print-layout]\n";
+           "                    [--ads success|fail] [--print-layout]\n"
+           "       merge-legion --version\n";
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
@@ -64,6 +67,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--ads", ads, "rewarded videos succeed or fail")
         ->check(CLI::IsMember({"success", "fail"}));
     app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
+    bool version = false;
+    app.add_flag("--version", version, "print the game's version");
 
     try {
         app.parse(argc, argv);
@@ -73,6 +78,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     } catch (const CLI::ParseError& e) {
         std::cerr << "merge-legion: " << e.what() << "\n" << Usage();
         return 2;
+    }
+    if (version) {
+        std::cout << "merge-legion " << engine::kAppVersion << "\n";
+        return 0;
     }
     const auto usageError = [](const std::string& option, const std::string& problem) {
         std::cerr << "merge-legion: " << option << ": " << problem << "\n" << Usage();
@@ -91,6 +100,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
             return usageError("--window", "expected WIDTHxHEIGHT between 100 and 8192, got " + Shown(window));
         out.width = std::stoi(m[1]);
         out.height = std::stoi(m[2]);
+        out.windowGiven = true;
     }
     if (*seedOption) {
         const auto value = ParseNumber<uint64_t>(seed);

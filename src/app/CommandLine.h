@@ -4,6 +4,7 @@
 //                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
 //                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
 //                [--print-layout]
+//   merge-legion --version
 // An unknown option or a bad value (a number that is not one, out of its range, or with anything
 // after it; an empty file or folder name) is a usage error (exit 2) naming the option.
 #include <cstdint>
@@ -25,13 +26,15 @@ struct CommandLine {
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     int width = 540, height = 960;
+    // --window was given: the window opens at that size rather than where the player left it.
+    bool windowGiven = false;
     Korvel::Core::Theme theme = Korvel::Core::Theme::Normal;
     // What a rewarded video answers while no ad network is connected.
     bool adsSucceed = true;
     // Log where the battle screen's buttons and slots are drawn (LayoutReport) whenever that changes.
     bool printLayout = false;
 
-    // Parses argv; on --help or a usage error returns the exit code to leave with (having printed
+    // Parses argv; on --help, --version or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.
     static std::optional<int> Parse(int argc, const char* const* argv, CommandLine& out);
     static std::string Usage();

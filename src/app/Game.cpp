@@ -13,6 +13,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/platform/WindowPlacement.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -46,8 +47,12 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         options.assets.empty() ? engine::Assets::FindDefaultRoot(programPath) : options.assets;
     std::error_code ec;
     if (assets.empty() || !fs::is_directory(assets / "data", ec)) {
+        // Name where it was looked for, so a broken installation says which folder is missing.
+        const fs::path bin = engine::Assets::ProgramFolder(programPath);
         std::cerr << "merge-legion: content folder not found: "
-                  << (assets.empty() ? fs::path("assets") : assets).string()
+                  << (assets.empty() ? (bin / "assets").string() + " or " +
+                                           (bin / ".." / "share" / "merge-legion").lexically_normal().string()
+                                     : assets.string())
                   << " (give it with --assets DIR)\n";
         return 1;
     }
@@ -77,6 +82,16 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     appOptions.screenshot = options.screenshot;
     appOptions.record = options.record;
     appOptions.recordHeader = RecordHeader(options, seed);
+    appOptions.iconSvg = kIconSvg;
+    if (options.mode == engine::AppOptions::Mode::Window) {
+        try {
+            appOptions.placementFile = engine::PersistentData::PathOf(engine::WindowPlacement::kFileName);
+        } catch (const std::exception&) {
+            // No data folder at all: the window opens at its default size and is not remembered.
+        }
+        // A size asked for, or a recording (whose header names the size it was made at), wins.
+        appOptions.restorePlacement = !options.windowGiven && options.record.empty();
+    }
     if (!options.inputScript.empty()) {
         try {
             appOptions.inputScript = engine::InputScript::Load(options.inputScript);

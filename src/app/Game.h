@@ -10,6 +10,8 @@ class Game {
 public:
     // The game's own folder under the data home, where its stored files live.
     static constexpr std::string_view kDataFolderName = "merge-legion";
+    // The game's icon, for its window (the package installs the same picture for the desktop).
+    static constexpr const char* kIconSvg = "art/app/merge-legion.svg";
 
     static int Main(int argc, const char* const* argv);
     // Runs with parsed options; `each` (tests, measurements) is called after every frame.

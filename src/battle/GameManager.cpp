@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/BaseScene.h"
+#include "battle/BoardCheck.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
@@ -30,6 +31,7 @@
 #include "units/CharacterAnim.h"
 #include "units/DmgItem.h"
 #include "units/MainCharacter.h"
+#include "units/UnitTemplates.h"
 
 namespace {
 
@@ -103,12 +105,35 @@ void GameManager::Start() {
         isPlayLevelBonus = false;
         isLevelBonus = true;
     }
+    battleFault_.clear();
     if (GameScene* screen = Screen()) {
-        screen->SpawnBoard(isLevelBonus, isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level);
+        const std::int32_t shown = isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level;
+        const LevelPrefab* board = screen->SpawnBoard(isLevelBonus, shown);
+        battleFault_ = BoardCheck::Fault(board, isLevelBonus, shown);
         ShowCanMergeFx();
         PrepareUnitPictures();
         screen->Init();
     }
+    if (!battleFault_.empty()) {
+        engine::Log::Error("The battle cannot be fought: " + battleFault_);
+        RefuseBrokenBattle();
+    }
+}
+
+bool GameManager::RefuseBrokenBattle() {
+    const GameManager* manager = Instance();
+    if (!manager || manager->battleFault_.empty()) return false;
+    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    return true;
+}
+
+bool GameManager::RefuseBuying(ItemID id) {
+    if (RefuseBrokenBattle()) return true;
+    const std::string why = UnitTemplates::WhyNoTemplate(id);
+    if (why.empty()) return false;
+    engine::Log::Error("Nothing bought: " + why);
+    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    return true;
 }
 
 void GameManager::ShareWithUnits() {
@@ -282,15 +307,17 @@ void GameManager::OnEndGame(bool isWin) {
 
 engine::Routine GameManager::DelayShowPopup(bool isWin) {
     co_await engine::Wait::Seconds(kEndDelay);  // scaled: a paused game holds the reward
-    if (isLevelBonus)
+    if (isLevelBonus) {
         OnLevelBonusEnd();
-    else
+        User::Instance().OweReward(reward);
+    } else {
         PayLevelReward(isWin);
+    }
     if (Korvel::Core::BaseScene* scene = Korvel::Core::BaseScene::Instance()) scene->CleanUp();
     if (GameScene* screen = Screen())
         if (engine::Button* shop = screen->btnShop.get()) shop->gameObject().SetActive(false);
     engine::Log::Info("Reward " + std::to_string(reward));
-    PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(isWin, reward));
+    PopupDoor::Open(SpinRequest{.isWin = isWin, .reward = reward});
 }
 
 void GameManager::PayLevelReward(bool isWin) {
@@ -300,8 +327,12 @@ void GameManager::PayLevelReward(bool isWin) {
     if (isWin) {
         ChangeIconBossNote();
         ChangeCompletedNote(L);
-        const std::int32_t N = L + 1;
-        user.Set(ItemID::PlayingLevel, N);
+        const std::int32_t N = User::Saturated(std::int64_t{L} + 1);
+        reward = N * 500 + 800;
+        if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
+        // Owed as the level is counted, in one save: a run that ends from here on is paid at its next
+        // start, once.
+        user.OweReward(reward, ItemID::PlayingLevel, N);
         if (N % soLevelsInMap == 0) {
             const GameScene* screen = Screen();
             const std::int32_t maps = screen ? static_cast<std::int32_t>(screen->mapsBGSprite.size()) : 0;
@@ -311,11 +342,10 @@ void GameManager::PayLevelReward(bool isWin) {
             if (GameScene* s = Screen()) s->ResetColor();
         }
         ChangePlayingNote(N);
-        reward = N * 500 + 800;
-        if (N >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, maxValue);
     } else {
         reward = L * 200 + 1000;
         if (L >= levelStartRandomReward) reward += 100 * engine::Random::Range(0, 5);
+        user.OweReward(reward);
     }
 }
 

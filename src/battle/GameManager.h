@@ -17,6 +17,7 @@
 // Leaving Prepare mid-gesture puts the dragged unit back on its slot.
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/MergeLine.h"
@@ -98,6 +99,15 @@ public:
     void PayLevelReward(bool isWin);
     engine::Routine OnStart();
 
+    // Why this board's battle cannot be fought (BoardCheck, found when the board is built); empty
+    // when it can. Such a board starts no battle and takes no purchase and no drag.
+    const std::string& battleFault() const { return battleFault_; }
+    // With such a board, shows the notice and answers true: the press that asked starts nothing.
+    static bool RefuseBrokenBattle();
+    // The same before buying a unit of `id`, also refused (with the notice) when no template can
+    // make one, as the price would be paid for nothing.
+    static bool RefuseBuying(ItemID id);
+
     // The three gesture handlers; each may run more than once for one press or release.
     void OnMouseDown();
     void OnMouseMove();
@@ -161,4 +171,5 @@ private:
     GameState _state = GameState::Prepare;
     engine::EventToken dieToken_{}, startToken_{};
     bool dieSubscribed_ = false;
+    std::string battleFault_;
 };

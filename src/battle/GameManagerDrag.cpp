@@ -125,6 +125,7 @@ void GameManager::OnMouseDown() {
     // lets it by.
     if (engine::UiInput::TookPress()) return;
     if (isLevelBonus && mergeLineDone_) return;
+    if (!battleFault_.empty()) return;  // a board that cannot be fought keeps its formation as it is
     Slot* slot = HitSlot(PointerWorld());
     if (isLevelBonus) return PressBonus(slot);
     if (!slot || slot->side() != CharacterSide::Player || !slot->content()) return;
@@ -248,7 +249,7 @@ void GameManager::ReleaseNormal(Slot& from) {
     // After the drag is over: the popup's opening leaves Prepare, which would cancel a drag.
     if (unlocked != ItemID::None) {
         User::Instance().UnlockHero(unlocked);
-        PopupDoor::Open(PopupID::PopupNewCharacter, unlocked);
+        PopupDoor::Open(NewCharacterRequest{.hero = unlocked});
     }
 }
 

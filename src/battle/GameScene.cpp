@@ -8,6 +8,7 @@
 #include "battle/GameManager.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
 #include "battle/MapManager.h"
 #include "battle/MenuScene.h"
@@ -140,9 +141,13 @@ ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
 }
 
 // A navigation press: the click, then the popup (through the door until the popups exist).
-void OpenFromButton(PopupID id, const std::any& data = {}) {
+void OpenFromButton(PlainPopup popup) {
     SoundManager::Play("BtnClick");
-    PopupDoor::Open(id, data);
+    PopupDoor::Open(popup);
+}
+void OpenFromButton(const InAppBuyUnitRequest& offer) {
+    SoundManager::Play("BtnClick");
+    PopupDoor::Open(offer);
 }
 
 // The tutorial's landing slots of the first two battles.
@@ -412,13 +417,14 @@ void GameScene::ClaimRange() { Claim(Kind::Range); }
 void GameScene::BuyWithGold(Kind kind) {
     SoundManager::Play("BtnClick");
     const bool meele = kind == Kind::Meele;
+    if (GameManager::RefuseBuying(meele ? meeleID : rangeID)) return;  // before anything is paid
     // The screen offers buying only with room; a press that races a full board pays nothing.
     if (!(meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot())) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
     User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] - (meele ? meeleGold : rangeGold));
+    user.Add(ItemID::Gold, -std::int64_t{meele ? meeleGold : rangeGold});
     if (meele) {
         if (user.ThuaSlotMeeleAds() == 0)
             user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
@@ -435,6 +441,7 @@ void GameScene::BuyWithGold(Kind kind) {
 }
 
 void GameScene::BuyWithVideo(Kind kind) {
+    if (GameManager::RefuseBuying(kind == Kind::Meele ? meeleID : rangeID)) return;
     User::Instance().SetIsWatchAdsBuyUnit(true);
     SoundManager::Play("BtnClick");
     // The video ends later, from the frame loop: the screen may be gone by then.
@@ -556,8 +563,8 @@ engine::SkeletonGraphic* GameScene::ShowHeroGraphic(ItemID heroID, AnimID animID
     return hero;
 }
 
-void GameScene::OnInAppMelee() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppMeleeData); }
-void GameScene::OnInAppRange() { OpenFromButton(PopupID::PopupInAppBuyUnit, inAppRangeData); }
+void GameScene::OnInAppMelee() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppMeleeData}); }
+void GameScene::OnInAppRange() { OpenFromButton(InAppBuyUnitRequest{.unit = inAppRangeData}); }
 
 void GameScene::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
@@ -567,7 +574,7 @@ void GameScene::OnBuyAdsRemove() {
         [self](bool ok) {
             if (!ok) return;
             User& user = User::Instance();
-            user.Set(ItemID::RemoveAds, user[ItemID::RemoveAds] + 1);
+            user.Add(ItemID::RemoveAds, 1);
             if (GameScene* screen = self.get()) SetShown(screen->btnRemoveAds, false);
         },
         AdLocation::RemoveAds);
@@ -622,7 +629,7 @@ void GameScene::SetGroupInteractable(bool interactable) {
             canvasGroup->blocksRaycasts = interactable;
 }
 
-void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
+LevelPrefab* GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     const bool noel = theme == Korvel::Core::Theme::Noel;
     const std::vector<std::string>& sprites = noel ? mapsBgNoel : mapsBGSprite;
     const std::int32_t index = User::Instance().MapIndex();
@@ -633,15 +640,16 @@ void GameScene::SpawnBoard(bool levelBonus, std::int32_t level) {
     }
     Slot::InitAll();
     if (levelBonus) {
-        MapManager::SpawnLevelBonus(level);
         map_.reset();
-    } else {
-        map_ = MapManager::Spawn(level);
+        return MapManager::SpawnLevelBonus(level);
     }
+    map_ = MapManager::Spawn(level);
+    return map_.get();
 }
 
 void GameScene::OnStart() {
     SoundManager::Play("BtnClick");
+    if (GameManager::RefuseBrokenBattle()) return;
     SetGroupInteractable(false);
     const GameManager* manager = GameManager::Instance();
     if (check_internet && !(manager && manager->isLevelBonus)) {

@@ -189,8 +189,8 @@ public:
     void ShowButtonGroup(bool shown);
     void SetGroupInteractable(bool interactable);
     // Builds this battle's board: the bonus layout or the normal one of `level`, and the map
-    // background of the profile's map index.
-    void SpawnBoard(bool levelBonus, std::int32_t level);
+    // background of the profile's map index. Answers the layout, none when there was none to spawn.
+    LevelPrefab* SpawnBoard(bool levelBonus, std::int32_t level);
     void OnItemChanged(ItemID id, int value);
 
     static void Build(engine::Scene& scene);

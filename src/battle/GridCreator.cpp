@@ -46,6 +46,14 @@ Formation ReadFormation(const ContentReader& in, const Json& value, const std::s
     return formation;
 }
 
+// Levels count from 0, as the player's level does: a layout for a level below it is never played
+// nor offered.
+std::int32_t Level(const ContentReader& in, const Json& entry, const std::string& where) {
+    const std::int32_t level = in.IntOf(entry.value("level", Json()), where, "level");
+    if (level < 0) in.FailField(where, "level", "must be at least 0, not " + std::to_string(level));
+    return level;
+}
+
 std::vector<LevelData> ReadLevels(const ContentReader& in, const Json& json, const char* field) {
     std::vector<LevelData> levels;
     if (!json.contains(field)) return levels;
@@ -54,7 +62,7 @@ std::vector<LevelData> ReadLevels(const ContentReader& in, const Json& json, con
         const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
         in.ExpectObject(list[i], entry);
         LevelData data;
-        data.level = in.IntOf(list[i].value("level", Json()), entry, "level");
+        data.level = Level(in, list[i], entry);
         data.doiHinh = ReadFormation<DoiHinh>(in, list[i].value("doiHinh", Json()), entry + ".doiHinh");
         levels.push_back(std::move(data));
     }
@@ -113,7 +121,7 @@ GridCreator GridCreator::FromJson(const Json& json, const std::string& file) {
             const std::string entry = "levelBonusDatas[" + std::to_string(i) + "]";
             in.ExpectObject(list[i], entry);
             LevelBonusData data;
-            data.level = in.IntOf(list[i].value("level", Json()), entry, "level");
+            data.level = Level(in, list[i], entry);
             data.isLevelBoss =
                 list[i].contains("isLevelBoss") && in.BoolOf(list[i].at("isLevelBoss"), entry, "isLevelBoss");
             data.levelBonusDoiHinh = ReadFormation<LevelBonusDoiHinh>(

@@ -77,8 +77,12 @@ void LevelPrefab::SpawnDoiHinh(const DoiHinh& doiHinh) {
         const ItemID id = doiHinh.quanIDs[i];
         Slot* free = FreeSlot(id, pos);
         if (!free || SpawnOn(*free, id, 1.f)) continue;
-        // A unit kind whose content failed to load; anything else is no unit and stays out.
-        if (!ItemType::IsMeele(id) && !ItemType::IsRange(id)) continue;
+        // A unit kind whose content failed to load; anything else is no unit, stays out of the
+        // saved formation and is no reason to refuse the battle.
+        if (!ItemType::IsMeele(id) && !ItemType::IsRange(id)) {
+            missing_.pop_back();
+            continue;
+        }
         held_.push_back({id, pos});
         engine::Log::Warning("Saved unit kept in the formation, its slot held: " + At(id, pos));
     }
@@ -107,6 +111,7 @@ MainCharacter* LevelPrefab::SpawnOn(Slot& slot, ItemID id, float scale) {
     MainCharacter* unit = UnitTemplates::Spawn(id, at, slot.side(), scale);
     if (!unit) {
         engine::Log::Warning("No unit template for " + At(id, slot.position()));
+        missing_.push_back({id, slot.position()});
         return nullptr;
     }
     slot.SetContent(unit);

@@ -11,6 +11,10 @@
 // A saved player unit left out for want of a template (its content is broken) is not lost: its slot
 // is held for it, free of other units, and it stays in every formation saved from this board, so
 // fixed content brings it back where it stood.
+//
+// Every unit the board was asked for and could not make (no template: its content is broken) is
+// listed in MissingUnits(): a layout unit among them makes a battle other than its content
+// describes, which is not fought (BoardCheck).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,6 +40,13 @@ public:
     // The unit a slot is held for, or none.
     std::optional<ItemID> HeldAt(int2 pos) const;
     bool WantsUpdate() const override { return false; }
+
+    struct Held {
+        ItemID id;
+        int2 pos;
+    };
+    // The units, of either side, that no template could make, in the order they were asked for.
+    const std::vector<Held>& MissingUnits() const { return missing_; }
 
     // Rewrites `doiHinh` from the units standing on `side`'s slots, and the held ones, column by
     // column; for the player's side also saves the profile and raises OnDoiHinhChanged.
@@ -66,9 +77,6 @@ private:
     // One unit of `id` on the free `slot`; none (logged) when no template carries `id`.
     MainCharacter* SpawnOn(Slot& slot, ItemID id, float scale);
 
-    struct Held {
-        ItemID id;
-        int2 pos;
-    };
     std::vector<Held> held_;
+    std::vector<Held> missing_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +94,12 @@ SpineData ReadSpineData(ContentRecord& parent, std::string_view field) {
     return spine;
 }
 
+std::string FloatText(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 bool IsPriceKey(ItemID id) {
     return id == ItemID::Gold || id == ItemID::Evolve || id == ItemID::PlayingLevel || id == ItemID::Ads;
 }
@@ -141,6 +148,9 @@ CharacterData ReadCharacter(ContentRecord& in) {
     data.maxHp = in.Int("maxHp", data.baseHP);
     data.hp = Observable<std::int32_t>(data.baseHP);
     data.moveSpeed = Observable<float>(in.Float("moveSpeed"));
+    // A unit that cannot walk never reaches a melee opponent: its battle would never end.
+    if (!(data.moveSpeed.Value() > 0))
+        in.Fail("moveSpeed", "must be above 0, not " + FloatText(data.moveSpeed.Value()));
     data.rateUpgradeHP = in.Int("rateUpgradeHP");
     data.baseAtk = in.Int("baseAtk");
     if (data.baseAtk < 0) in.Fail("baseAtk", "must not be negative: " + std::to_string(data.baseAtk));

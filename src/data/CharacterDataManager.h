@@ -6,8 +6,9 @@
 //
 // Reading checks what the game relies on and names the file, the entry and the field of every
 // mistake: each list holds only its own kind, once per tier; hit points are at least 1 (a unit with
-// none could never be hit, so its battle would never end); an upgrade price only asks for Gold,
-// Evolve, PlayingLevel or Ads.
+// none could never be hit, so its battle would never end); a unit walks (a move speed above 0, or
+// a melee unit would never reach its opponent); an upgrade price only asks for Gold, Evolve,
+// PlayingLevel or Ads.
 #include <optional>
 #include <string>
 #include <string_view>

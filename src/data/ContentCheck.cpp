@@ -156,8 +156,14 @@ void ContentCheck::CheckItems(const ItemDataManager& items, const CharacterDataM
 const engine::SkeletonData* ContentCheck::CheckSkeleton(const SpineData& spine, const std::string& field,
                                                         const std::string& file, const std::string& entry) {
     const std::string& asset = spine.dataAsset;
-    if (asset.empty()) return nullptr;  // not drawn yet: valid
     const std::string where = Quoted(field + ".dataAsset");
+    if (asset.empty()) {
+        // A battle unit without a skeleton would fight unseen; the game leaves it out. A portrait
+        // without one only leaves its screens blank.
+        if (field == "spineData")
+            Error(Join(file, entry, where + " is missing: the unit has no skeleton; the game leaves it out"));
+        return nullptr;
+    }
     if (!engine::Assets::Exists(asset)) {
         Error(Join(file, entry, where + " names a missing file: " + asset));
         return nullptr;
@@ -363,6 +369,9 @@ void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataMan
                 warnings.push_back(Join(file, layout.entry, "a second layout for this level is never used"));
             // The registry's own validation lines ("Sai level 3") lead each of their errors.
             const std::string level = std::to_string(layout.level);
+            // The game refuses the registry for it: levels count from 0.
+            if (layout.level < 0)
+                Error(Join(file, layout.entry, Quoted("level") + " must be at least 0, not " + level));
             if (layout.listsDiffer)
                 Error(Join(file, layout.entry, sai + level + ": quanIDs and quanSlots differ in length"));
             std::set<std::pair<int, int>> taken;

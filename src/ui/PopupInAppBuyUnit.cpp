@@ -1,5 +1,6 @@
 #include "ui/PopupInAppBuyUnit.h"
 
+#include "battle/GameManager.h"
 #include "battle/GameScene.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
@@ -31,12 +32,9 @@ void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
 }
 
-void PopupInAppBuyUnit::TakeDoorData(const std::any& data) {
-    if (const auto* unit = std::any_cast<const CharacterData*>(&data)) SetData(*unit);
-}
-
 void PopupInAppBuyUnit::OnShow() {
     Popup::OnShow();
+    bought_ = false;
     if (engine::Button* buy = btnBuy.get()) {
         buy->onClick.Clear();
         engine::Ref<PopupInAppBuyUnit> self(this);
@@ -61,7 +59,14 @@ Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) {
                                       : GameScene::GetAvailableMeleeSlot();
 }
 
+void PopupInAppBuyUnit::OnDisable() {
+    Popup::OnDisable();
+    heroData = nullptr;
+}
+
 void PopupInAppBuyUnit::OnBuy() {
+    if (bought_ || isClosing || !shown()) return;
+    bought_ = true;
     SoundManager::Play("BtnClick");
     const CharacterData* unit = heroData;
     // A pack is a purchase: with nowhere to stand, the unit is not sold.
@@ -69,12 +74,18 @@ void PopupInAppBuyUnit::OnBuy() {
         engine::Log::Warning("No free slot: the unit pack is not bought");
         return Close();
     }
+    // Nor when the unit cannot be made, or the board's battle cannot be fought (the notice says so).
+    if (GameManager::RefuseBuying(unit->id)) return Close();
     engine::Ref<PopupInAppBuyUnit> self(this);
     BuyManager::Instance().Buy(
         {{ItemID::pack_buy_unit, 0}}, {},
         [self, unit](bool ok) {
-            if (!ok) return;
-            if (PopupInAppBuyUnit* popup = self.get()) popup->Place(*unit);
+            PopupInAppBuyUnit* popup = self.get();
+            if (!popup) return;
+            if (ok)
+                popup->Place(*unit);
+            else
+                popup->bought_ = false;  // nothing was bought: the offer stands
         },
         AdLocation::PackBuyUnit);
 }

@@ -64,7 +64,6 @@ public:
     void ValidateLabels();
 
     void SetData(bool win, std::int32_t gold);
-    void TakeDoorData(const std::any& data) override;
     void OnShow() override;
     void Close() override;
     // Hidden by any means (a scene change hides every popup): the needle and its ticking stop.
@@ -93,13 +92,17 @@ public:
 
 private:
     engine::Routine ShowNoThanks();
+    // Shows the no-thanks line once its delay has passed, unless the reward is chosen.
+    void OfferNoThanks();
     engine::Routine Celebrate();
     void SetButtonsLive(bool live);
     static bool OnBonusLevel();
 
     float angle_ = 0;
     bool isRotate_ = false;
-    bool paying_ = false;  // this showing's payment has begun: nothing more is paid
+    bool paying_ = false;       // this showing's payment has begun: nothing more is paid
+    bool asking_ = false;       // the claim's video is asked for and has not answered
+    bool noThanksDue_ = false;  // the no-thanks line's delay has passed
     float bulbsClock_ = 0;
     engine::Ref<engine::RectTransform> bulbs_;
     engine::Ref<engine::GameObject> rays_;  // a won battle's glory

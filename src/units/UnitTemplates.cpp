@@ -68,13 +68,24 @@ Vec3 BoneOffset(const CharacterData& config, BoneID role, Vec3 fallback) {
     return bone ? BoneOffset(config, bone->name, fallback) : fallback;
 }
 
+std::string ConfigFile() { return engine::Assets::Resolve(CharacterDataManager::kResource).string(); }
+
+// Why a configured unit cannot be drawn: its skeleton reference is missing or names a file that
+// does not load; empty when it can.
+std::string SkeletonFault(const CharacterData& config) {
+    if (config.spineData.dataAsset.empty())
+        return ConfigFile() + ": " + ToString(config.id) + ": field \"spineData.dataAsset\" is missing";
+    std::string error;
+    if (engine::SkeletonCache::TryGet(config.spineData.dataAsset, error)) return "";
+    return error;
+}
+
 // A unit whose skeleton is broken content stays off the board rather than stopping the game; the
 // content check names the same fault before it ships.
 bool SkeletonLoads(const CharacterData& config) {
-    if (config.spineData.dataAsset.empty()) return true;
-    std::string error;
-    if (engine::SkeletonCache::TryGet(config.spineData.dataAsset, error)) return true;
-    engine::Log::Error(error + "; " + ToString(config.id) + " is left out");
+    const std::string fault = SkeletonFault(config);
+    if (fault.empty()) return true;
+    engine::Log::Error(fault + "; " + ToString(config.id) + " is left out");
     return false;
 }
 
@@ -291,6 +302,16 @@ std::vector<ContentEntry> UnitTemplates::Entries(Options options) {
         entries.push_back({{"DmgItem", BuildDmgItem}, "ui/DmgItem"});
     }
     return entries;
+}
+
+std::string UnitTemplates::WhyNoTemplate(ItemID id) {
+    using Vestrel::GameCore::Content;
+    if (Content::GetPrefab<MainCharacter>([id](MainCharacter& unit) { return unit.id == id; })) return "";
+    if (const std::string& failed = CharacterDataManager::LoadError(); !failed.empty()) return failed;
+    const CharacterData* config = CharacterDataManager::Instance().Get(id);
+    if (!config) return ConfigFile() + ": no unit configuration for " + ToString(id);
+    if (std::string fault = SkeletonFault(*config); !fault.empty()) return fault;
+    return "no unit template for " + ToString(id) + " in this scene";
 }
 
 MainCharacter* UnitTemplates::SpawnWithoutSetup(ItemID id) {

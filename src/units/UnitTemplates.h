@@ -12,9 +12,11 @@
 // A unit template holds: the unit (MainCharacter, with a trigger box contact area and a belly
 // point), the animation module with its skeleton, the task controller with its tasks (wait for
 // start, move, attack in rotation; hit, stun, die and celebration as triggers) and the bar module.
-// A unit whose skeleton file does not load is logged in one line naming the file and the field, and
-// gets no template: the board leaves it out and the game plays on. A unit missing an animation
+// A unit whose skeleton reference is missing or whose skeleton file does not load is logged in one
+// line naming the file and the field, and gets no template: the board leaves it out, and a battle
+// that needs it is not fought (see LevelPrefab::MissingUnits). A unit missing an animation
 // record logs "Miss anim ..." once per template and animation, not at every lookup.
+#include <string>
 #include <vector>
 
 #include "core/ContentEntry.h"
@@ -40,6 +42,9 @@ public:
     // Emits the unit template of `id`, places it, gives it its side and sets it up in the idle
     // animation; none when no template carries `id`.
     static MainCharacter* Spawn(ItemID id, engine::Vec3 position, CharacterSide side, float scale = 1);
+    // Why no template carries `id`, naming the file and field at fault (the unit configurations
+    // that did not load, the missing configuration, the skeleton); empty when one does.
+    static std::string WhyNoTemplate(ItemID id);
     // Authoring only: the unit template of `id` as it stands, at scale 1 and never set up (no hit
     // points, no tasks, no side of its own); none when no template carries `id`.
     static MainCharacter* SpawnWithoutSetup(ItemID id);

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/platform/AppVersion.h"
 
 namespace {
 
 struct Parsed {
     std::optional<int> exit;
     std::string errors;
+    std::string output;
     CommandLine options;
 };
 
@@ -31,6 +33,7 @@ Parsed ParseLine(const std::string& line) {
     std::cerr.rdbuf(savedErrors);
     std::cout.rdbuf(savedOut);
     parsed.errors = errors.str();
+    parsed.output = help.str();
     return parsed;
 }
 
@@ -100,4 +103,15 @@ TEST(CommandLine, GoodLinesKeepTheirValues) {
 
     EXPECT_EQ(ParseLine("--seconds 1000000").options.seconds, 1e6);
     EXPECT_EQ(ParseLine("--help").exit, 0);
+}
+
+TEST(CommandLine, VersionPrintsTheBuildsVersionAndStartsNothing) {
+    // The settings screen shows the same kAppVersion; both come from the one generated header.
+    for (const char* line : {"--version", "--headless --version"}) {
+        const Parsed parsed = ParseLine(line);
+        EXPECT_EQ(parsed.exit, 0) << line;
+        EXPECT_EQ(parsed.output, "merge-legion " + std::string(engine::kAppVersion) + "\n") << line;
+        EXPECT_EQ(parsed.errors, "") << line;
+    }
+    EXPECT_TRUE(std::regex_match(std::string(engine::kAppVersion), std::regex(R"(\d+\.\d+\.\d+)")));
 }

@@ -274,8 +274,9 @@ TEST_F(BattleFixture, BossIconsFollowTheCompletedPages) {
 TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesSweepsAndOpensTheSpin) {
     Load(0);
     std::vector<std::pair<bool, int>> spins;
-    PopupDoor::open = [&spins](PopupID id, const std::any& data) {
-        if (id == PopupID::PopupSpin) spins.push_back(std::any_cast<std::pair<bool, int>>(data));
+    PopupDoor::open = [&spins](const PopupRequest& request) {
+        if (const auto* spin = std::get_if<SpinRequest>(&request))
+            spins.emplace_back(spin->isWin, spin->reward);
     };
     const int gold = User::Instance()[ItemID::Gold];
     manager->SetState(GameState::Playing);

@@ -55,6 +55,34 @@ TEST(GridCreator, SlotsOffTheBoardAreRefused) {
     }
 }
 
+// Levels count from 0: a layout for a level below it would never be played nor offered.
+TEST(GridCreator, ALevelBelowZeroIsRefusedInEitherList) {
+    const nlohmann::json formation = {{"quanIDs", {"Danh_Gan_1"}}, {"quanSlots", {{{"x", 0}, {"y", 3}}}}};
+    const struct {
+        const char* list;
+        const char* formationField;
+        const char* message;
+    } cases[] = {
+        {"levelDatas", "doiHinh", R"(grid.json: levelDatas[1]: field "level" must be at least 0, not -1)"},
+        {"levelBonusDatas", "levelBonusDoiHinh",
+         R"(grid.json: levelBonusDatas[1]: field "level" must be at least 0, not -1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        nlohmann::json json = {{c.list,
+                                {{{"level", 3}, {c.formationField, formation}},
+                                 {{"level", -1}, {c.formationField, formation}}}}};
+        try {
+            (void)GridCreator::FromJson(json, "grid.json");
+            ADD_FAILURE() << "level -1 was taken";
+        } catch (const engine::AssetError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        json[c.list][1]["level"] = 0;
+        EXPECT_NO_THROW((void)GridCreator::FromJson(json, "grid.json")) << "level 0 is the first";
+    }
+}
+
 TEST(GridCreator, ABonusLevelsBossFlagMustBeTrueOrFalse) {
     const auto bonus = [](nlohmann::json flag) {
         nlohmann::json entry = {

@@ -1,51 +1,20 @@
 // A saved unit whose content is broken (its skeleton does not load, so it has no template) is not
 // on the board, but it is not lost: its slot is held for it through every save, no other unit may
 // stand there, and fixed content brings it back.
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
-#include "DragFixture.h"
+#include "BrokenSkeletonFixture.h"
 #include "battle/LayoutReport.h"
-#include "engine/anim/SkeletonCache.h"
-#include "engine/core/Assets.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr ItemID kBroken = ItemID::Danh_Gan_3;
 constexpr int2 kHeld{1, 1};
 
-struct HeldSlot : DragFixture {
-    fs::path shipped = engine::Assets::Root();
-    fs::path broken = fs::temp_directory_path() / ("ml-held-" + std::to_string(::getpid()));
-
-    // The shipped content, but for one unit's skeleton file cut short.
+struct HeldSlot : BrokenSkeletonFixture {
     void SetUp() override {
-        DragFixture::SetUp();
-        fs::remove_all(broken);
-        fs::create_directories(broken / "skeletons");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "skeletons")
-                fs::create_symlink(entry.path(), broken / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(shipped / "skeletons"))
-            fs::create_symlink(entry.path(), broken / "skeletons" / entry.path().filename());
-        fs::remove(broken / "skeletons" / "Danh_Gan_3.json");
-        std::ofstream(broken / "skeletons" / "Danh_Gan_3.json") << "{\"bones\": [";
-        UseContent(broken);
-    }
-    void TearDown() override {
-        DragFixture::TearDown();
-        UseContent(shipped);
-        fs::remove_all(broken);
-    }
-    static void UseContent(const fs::path& root) {
-        engine::SceneManager::UnloadAll();
-        engine::SkeletonCache::Clear();
-        engine::Assets::SetRoot(root);
+        BrokenSkeletonFixture::SetUp();
+        BreakSkeleton(kBroken);
     }
     static size_t SavedAt(int2 pos) {
         const std::vector<int2>& slots = User::Instance().doiHinh().quanSlots;
@@ -68,7 +37,7 @@ TEST_F(HeldSlot, TheUnitStaysInTheSavedFormationThroughADragAndComesBackWithFixe
 
     User::Instance().ResetForTests();
     User::Instance().Init();
-    UseContent(shipped);
+    UseShippedContent();
     Load(1);
     EXPECT_EQ(PlayerBoard(), (Formation{{kBroken, kHeld}, {ItemID::Danh_Gan_2, {2, 0}}}))
         << "fixed content puts it back where it stood";

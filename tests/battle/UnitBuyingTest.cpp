@@ -75,6 +75,38 @@ TEST_F(UnitBuying, GoldPricesRiseOnlyForTheKindBought) {
     EXPECT_EQ(screen->txtGold->text, "4296") << "the counter follows the gold";
 }
 
+// The boundary of the video offer: gold equal to the price buys with gold, one short of it is a video.
+TEST_F(UnitBuying, GoldEqualToThePriceBuysWithGold) {
+    const struct {
+        const char* name;
+        std::int32_t gold;
+        const char* shown;
+        const char* icon;
+    } cases[] = {
+        {"one gold short", 415, "FREE", "art/icons/Ads.svg"},
+        {"exactly the price", 416, "416", "art/icons/Gold.svg"},
+        {"one gold over", 417, "416", "art/icons/Gold.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile().Set(ItemID::Gold, c.gold);
+        Profile().SetGoldBuyMeele(416);
+        Profile().SetGoldBuyRange(416);
+        Load();
+        EXPECT_EQ(MeelePrice(), c.shown);
+        EXPECT_EQ(RangePrice(), c.shown);
+        EXPECT_EQ(screen->iconPiceMeele->picture, c.icon);
+        EXPECT_EQ(screen->iconPiceRange->picture, c.icon);
+    }
+    // At exactly the price the press pays it all, and the next unit is offered for a video.
+    Profile().Set(ItemID::Gold, 416);
+    Load();
+    PressMeele();
+    EXPECT_EQ(videosAsked, 0);
+    EXPECT_EQ(Profile()[ItemID::Gold], 0);
+    EXPECT_EQ(MeelePrice(), "FREE");
+}
+
 TEST_F(UnitBuying, ShortGoldOffersTheUnitForAVideo) {
     Profile().Set(ItemID::Gold, 300);
     Profile().SetGoldBuyMeele(416);

@@ -91,12 +91,26 @@ struct SkeletonCheck : ::testing::Test {
         Write("skeletons/t.json", skeleton.dump());
         Write("art/body.svg", kSvg);
         Write("art/arm.svg", kSvg);
+        // The other list's unit, with a skeleton of its own that no case touches.
+        const Json dress = {{"body", {{"body", Region("art/ranged.svg")}}}};
+        Write("skeletons/ranged.json",
+              Json{{"skeleton", {{"spine", "4.1.00"}}},
+                   {"bones", {{{"name", "root"}}, {{"name", "belly"}, {"parent", "root"}}}},
+                   {"slots", {{{"name", "body"}, {"bone", "belly"}, {"attachment", "body"}}}},
+                   {"skins",
+                    {{{"name", "base"}, {"attachments", dress}}, {{"name", "noel"}, {"attachments", dress}}}}}
+                  .dump());
+        Write("art/ranged.svg", kSvg);
         if (after) after();
         CharacterDataManager characters;
         characters.meelesMergerOrder = {unit};
         characters.rangesMergerOrder = {CharacterData{}};
-        characters.rangesMergerOrder[0].id = ItemID::Danh_Xa_1;
-        characters.rangesMergerOrder[0].GenerateUpgradeDatas();
+        CharacterData& ranged = characters.rangesMergerOrder[0];
+        ranged.id = ItemID::Danh_Xa_1;
+        ranged.GenerateUpgradeDatas();
+        ranged.spineData.dataAsset = "skeletons/ranged.json";
+        ranged.spineData.skins = {"base", "noel"};
+        ranged.spineData.boneDatas = {{BoneID::Bung, "belly"}};
         ContentCheck check;
         check.CheckCharacters(characters, "CharacterDataManager.json");
         std::string text;
@@ -153,9 +167,20 @@ TEST_F(SkeletonCheck, EveryFaultIsOneLineNamingTheFileAndTheEntry) {
          [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/bad.svg"; },
          "skeletons/t.json: attachment \"arm\": field \"path\" does not parse as SVG: art/bad.svg",
          [](SkeletonCheck& t) { t.Write("art/bad.svg", "<svg"); }},
+        {"a picture declaring a gigantic size",
+         [](Json& s, CharacterData&) { s["skins"][0]["attachments"]["arm"]["arm"]["path"] = "art/huge.svg"; },
+         "skeletons/t.json: attachment \"arm\": field \"path\" does not parse as SVG: art/huge.svg: declares "
+         "a "
+         "size of 1e+09 x 1e+09 pixels, more than the 8192 a side a picture may have",
+         [](SkeletonCheck& t) {
+             t.Write("art/huge.svg",
+                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e9" height="1e9"><rect/></svg>)");
+         }},
         {"a missing skeleton file",
          [](Json&, CharacterData& u) { u.spineData.dataAsset = "skeletons/none.json"; },
          "field \"spineData.dataAsset\" names a missing file: skeletons/none.json"},
+        {"no skeleton reference", [](Json&, CharacterData& u) { u.spineData = {}; },
+         "field \"spineData.dataAsset\" is missing: the unit has no skeleton; the game leaves it out"},
         {"a missing portrait skeleton",
          [](Json&, CharacterData& u) { u.uiSpineData.dataAsset = "skeletons/ui.json"; },
          "field \"uiSpineData.dataAsset\" names a missing file: skeletons/ui.json"},

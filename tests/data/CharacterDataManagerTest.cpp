@@ -150,6 +150,10 @@ TEST(CharacterDataManager, BrokenContentNamesFileEntryAndField) {
          R"(heroes.json: meelesMergerOrder[1] Danh_Gan_1: field "id" is listed twice)"},
         {"meelesMergerOrder", 0, "baseHP", 0,
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "baseHP" must be at least 1, not 0)"},
+        {"meelesMergerOrder", 1, "moveSpeed", 0,
+         R"(heroes.json: meelesMergerOrder[1] Danh_Gan_2: field "moveSpeed" must be above 0, not 0)"},
+        {"rangesMergerOrder", 0, "moveSpeed", -2.5,
+         R"(heroes.json: rangesMergerOrder[0] Danh_Xa_1: field "moveSpeed" must be above 0, not -2.5)"},
         {"meelesMergerOrder", 0, "soLanEvovle", 1000000,
          R"(heroes.json: meelesMergerOrder[0] Danh_Gan_1: field "soLanEvovle" )"
          R"(must be at most 100, not 1000000)"},

@@ -13,6 +13,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SvgRasterizer.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -215,4 +216,45 @@ TEST_F(RenderFixture, AnElementWhoseScaleAnimatesCanKeepOneRasterAndScaleItsQuad
         EXPECT_EQ(PixelAt(frame, 100 + 38, 100), (std::array<int, 3>{255, 0, 0})) << "drawn at its size";
         GameObject::DestroyImmediate(&element);
     }
+}
+
+// A picture's declared size is the content's word; one declaring a gigantic size must not make the
+// engine ask for the pixels. It is refused at the limit and drawn as nothing, like a broken picture,
+// and a draw size above the limit is refused too.
+TEST_F(RenderFixture, APictureDeclaringAGiganticSizeIsRefusedNotRasterised) {
+    const auto svg = [](const std::string& width, const std::string& height) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+               "\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
+    };
+    const struct {
+        const char* width;
+        const char* height;
+        bool usable;
+    } cases[] = {{"1e9", "1e9", false},
+                 {"10", "1e9", false},
+                 {"8193", "10", false},
+                 {"8192", "8192", true},
+                 {"1200", "2320", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        Vec2 size;
+        std::string error;
+        EXPECT_EQ(SvgRasterizer::IntrinsicSize(svg(c.width, c.height), size, error), c.usable) << error;
+        if (!c.usable) {
+            EXPECT_NE(error.find("more than the 8192 a side"), std::string::npos) << error;
+        }
+    }
+    std::ofstream(root / "art/huge.svg") << svg("1e9", "1e9");
+    EXPECT_EQ(Textures::SvgSize("art/huge.svg"), Vec2{});
+    EXPECT_FALSE(Textures::Svg("art/huge.svg", 64, 64).valid());
+    auto& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.orthographicSize = 5;
+    GameObject::Create("Huge").AddComponent<SpriteRenderer>("art/huge.svg", Vec2{4, 0});
+    SceneRenderer::DrawWorld(*renderer);  // draws nothing there, and survives
+
+    Image32 pixels;
+    std::string error;
+    EXPECT_FALSE(SvgRasterizer::Rasterize(svg("10", "10"), 100000, 100000, pixels, error));
+    EXPECT_NE(error.find("more than 8192 a side"), std::string::npos) << error;
+    EXPECT_TRUE(pixels.rgba.empty());
 }

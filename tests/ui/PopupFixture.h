@@ -12,7 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
@@ -47,6 +50,7 @@ struct PopupFixture : BattleFixture {
         engine::Time::timeScale = 1;
         engine::Input::Reset();
         engine::UiInput::Reset();
+        VideoAds::ResetForTests();
         Korvel::Core::BaseScene::currentSceneName = Korvel::Core::SceneName::SplashScene;
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
@@ -82,6 +86,22 @@ struct PopupFixture : BattleFixture {
         engine::Input::Back();
         engine::Frame::Step(1 / 60.f);
         engine::Input::BeginFrame();
+    }
+    // A finger's tap on the middle of what the frame drew: down in one frame, up in the next, as the
+    // game loop feeds them (interface first, then the frame's updates).
+    static void Tap(engine::Vec2 at) {
+        for (const bool down : {true, false}) {
+            engine::Canvas::LayoutAndDraw(nullptr);
+            engine::Input::BeginFrame();
+            down ? engine::Input::PointerDown(at) : engine::Input::PointerUp(at);
+            engine::UiInput::Process();
+            Step();
+        }
+        engine::Input::BeginFrame();
+    }
+    static void Tap(const engine::Button& button) {
+        engine::Canvas::LayoutAndDraw(nullptr);
+        Tap(button.gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
     }
     TestPopup* Open(PopupID id, float delay = 0) {
         manager->OpenPopup<TestPopup>(id, {}, delay);

@@ -4,6 +4,7 @@
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "data/CharacterDataManager.h"
+#include "support/BrokenSkeletons.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -13,7 +14,7 @@
 TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInFivePayments) {
     User& user = User::Instance();
     user.Set(ItemID::PlayingLevel, 3);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(hero->heroData, nullptr);
@@ -30,7 +31,7 @@ TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInF
 
     user.SetCompletedTutID(TutID::Level1);
     user.SetCompletedTutID(TutID::Level2);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     ASSERT_TRUE(hero->btnAds->gameObject().activeSelf());
     const int before = Gold();
     std::vector<int> payments;
@@ -50,7 +51,7 @@ TEST_F(RewardPopupFixture, TheNewHeroKeepsItsOfferWhenTheVideoFails) {
     User::Instance().SetCompletedTutID(TutID::Level1);
     User::Instance().SetCompletedTutID(TutID::Level2);
     videoFails = true;
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Gan_2);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_2});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     const int before = Gold();
@@ -132,7 +133,7 @@ TEST_F(RewardPopupFixture, TheBonusLevelIsFreeAtTheFirstOfferAndAVideoAwayAtTheL
 TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.front().level);
     GameManager::isPlayLevelBonus = true;
-    const GameManager* board = GameManager::Instance();
+    const int loaded = loads;
     PopupDoor::Open(PopupID::PopupBonusLevel);
     auto* bonus = Shown<PopupBonusLevel>(PopupID::PopupBonusLevel);
     ASSERT_NE(bonus, nullptr);
@@ -143,7 +144,7 @@ TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     EXPECT_FALSE(bonus->isContinue);
     Run(0.6f);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_NE(GameManager::Instance(), board);
+    EXPECT_EQ(loads, loaded + 1) << "the next level's scene";
     EXPECT_FALSE(GameManager::Instance()->isLevelBonus);
 }
 
@@ -155,7 +156,7 @@ TEST_F(RewardPopupFixture, ThePackPutsItsUnitOnAFreeSlotOfItsKindAndInTheFormati
         ASSERT_NE(slot, nullptr);
         const int2 pos = slot->position();
         const int packs = User::Instance()[ItemID::pack_buy_unit];
-        PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+        PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
         auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->atkTxt->text, NumberUtils::ToKMB(unit->baseAtk));
@@ -169,4 +170,34 @@ TEST_F(RewardPopupFixture, ThePackPutsItsUnitOnAFreeSlotOfItsKindAndInTheFormati
         Run(0.6f);
         EXPECT_FALSE(pack->shown());
     }
+}
+
+// A unit that cannot be made (its skeleton is broken) is not sold: the pack is not granted, the
+// notice says why, and the board and the formation stay as they were.
+namespace {
+struct BrokenUnitPack : RewardPopupFixture {
+    BrokenSkeletons content;  // made before the popup manager, which a change of content would take
+    void SetUp() override {
+        content.Break(ItemID::Danh_Gan_5);
+        RewardPopupFixture::SetUp();
+    }
+};
+}  // namespace
+
+TEST_F(BrokenUnitPack, ThePackOfAUnitThatCannotBeMadeIsNotSold) {
+    const CharacterData* unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5);
+    ASSERT_NE(unit, nullptr);
+    Slot* slot = PopupInAppBuyUnit::SlotFor(*unit);
+    ASSERT_NE(slot, nullptr);
+    const int packs = User::Instance()[ItemID::pack_buy_unit];
+    const size_t saved = User::Instance().doiHinh().quanIDs.size();
+    PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
+    auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
+    ASSERT_NE(pack, nullptr);
+    pack->btnBuy->onClick.Invoke();
+    EXPECT_EQ(User::Instance()[ItemID::pack_buy_unit], packs) << "no pack granted";
+    EXPECT_EQ(slot->content(), nullptr);
+    EXPECT_EQ(User::Instance().doiHinh().quanIDs.size(), saved);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].starts_with("ERROR / ")) << notices[0];
 }

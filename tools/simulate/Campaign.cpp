@@ -1,7 +1,6 @@
 #include "Campaign.h"
 
 #include <unistd.h>
-#include <any>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -97,12 +96,11 @@ const std::vector<std::int32_t>& SpinMultipliers() {
 }  // namespace
 
 Campaign::Campaign(const Options& options) : options_(options) {
-    PopupDoor::open = [](PopupID id, const std::any& data) {
-        if (id == PopupID::PopupSpin) {
-            if (const auto* spin = std::any_cast<std::pair<bool, int>>(&data)) requests.spin = *spin;
-        } else if (id == PopupID::PopupNewCharacter) {
-            if (const auto* hero = std::any_cast<ItemID>(&data)) requests.newHeroes.push_back(*hero);
-        }
+    PopupDoor::open = [](const PopupRequest& request) {
+        if (const auto* spin = std::get_if<SpinRequest>(&request))
+            requests.spin = std::pair<bool, int>(spin->isWin, spin->reward);
+        else if (const auto* hero = std::get_if<NewCharacterRequest>(&request))
+            requests.newHeroes.push_back(hero->hero);
     };
     PopupDoor::notice = [](std::string_view, std::string_view) {};
     // The player watches every video they choose to, to its end.
@@ -276,7 +274,9 @@ void Campaign::FightOut(GameManager& manager, Outcome& o) {
 }
 
 void Campaign::Pay(std::int32_t gold, RunState& state) {
-    FxClaimItem::AddGold(gold);
+    // The spin's answer, paid as its coins pay it: nothing stays owed for the run's next opening.
+    User::Instance().OweReward(gold);
+    FxClaimItem::PayOwedGold(gold);
     state.earned += gold;
 }
 

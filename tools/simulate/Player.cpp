@@ -161,7 +161,7 @@ std::int64_t Player::UpgradeCheapest(double budget) {
         if (!cheapest) return spent;
         const std::int32_t price = cheapest->GoldUpgrade();
         if (static_cast<double>(spent + price) > budget || user[ItemID::Gold] < price) return spent;
-        user.Set(ItemID::Gold, user[ItemID::Gold] - price);
+        user.Add(ItemID::Gold, -std::int64_t{price});
         user.UpgradeSkill(cheapest->id);
         cheapest->SetGoldUpgrade(price + cheapest->GetGoldInc());
         spent += price;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/app/Frame.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SvgRasterizer.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInput.h"
@@ -22,6 +24,10 @@ namespace engine {
 
 App::~App() {
     recorder_.Close(frames_);
+    if (sdlStarted_ && !options_.placementFile.empty()) {
+        const WindowPlacement now = static_cast<SdlRenderer&>(*renderer_).Placement();
+        if (now != placementRead_) now.Save(options_.placementFile);
+    }
     SceneManager::UnloadAll();
     Textures::Clear();
     if (Graphics::renderer() == renderer_.get()) Graphics::SetRenderer(nullptr);
@@ -34,8 +40,7 @@ bool App::Open(const AppOptions& options, std::string& error) {
     options_ = options;
     switch (options.mode) {
         case AppOptions::Mode::Window:
-            renderer_ = Renderer::CreateWindow(options.title, options.width, options.height, error);
-            if (!renderer_) error += " (try --headless)";
+            if (!OpenWindow(error)) error += " (try --headless)";
             break;
         case AppOptions::Mode::Headless:
             renderer_ = Renderer::CreateHeadless(options.width, options.height, error);
@@ -53,6 +58,31 @@ bool App::Open(const AppOptions& options, std::string& error) {
     return true;
 }
 
+bool App::OpenWindow(std::string& error) {
+    if (!options_.placementFile.empty()) {
+        const std::optional<WindowPlacement> stored = WindowPlacement::Load(options_.placementFile);
+        if (options_.restorePlacement) placementRead_ = stored;
+    }
+    std::unique_ptr<SdlRenderer> window =
+        SdlRenderer::Open(options_.title, options_.width, options_.height, error, placementRead_);
+    if (!window) return false;
+    if (!options_.iconSvg.empty()) {
+        std::string why;
+        Image32 icon;
+        try {
+            // Window managers scale the icon down; 128 is what the largest task switchers show.
+            if (SvgRasterizer::Rasterize(Assets::ReadText(options_.iconSvg), 128, 128, icon, why))
+                window->SetIcon(icon);
+            else
+                Log::Warning("Window: " + Assets::Resolve(options_.iconSvg).string() + ": no icon: " + why);
+        } catch (const AssetError& e) {
+            Log::Warning(std::string("Window: no icon: ") + e.what());
+        }
+    }
+    renderer_ = std::move(window);
+    return true;
+}
+
 void App::Quit(int exitCode) {
     quit_ = true;
     exitCode_ = exitCode;
@@ -65,7 +95,8 @@ void App::PumpEvents() {
     // Mouse positions come in window points, the renderer draws in pixels: HiDPI has more pixels.
     // Only a window starts SDL, and a window's renderer is SDL's.
     int pointsW = 0, pointsH = 0;
-    SDL_GetWindowSize(static_cast<SdlRenderer&>(*renderer_).window(), &pointsW, &pointsH);
+    SdlRenderer& window = static_cast<SdlRenderer&>(*renderer_);
+    SDL_GetWindowSize(window.window(), &pointsW, &pointsH);
     const Vec2 points{static_cast<float>(pointsW), static_cast<float>(pointsH)};
     const Vec2 pixels{static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())};
     while (SDL_PollEvent(&e)) {
@@ -74,7 +105,17 @@ void App::PumpEvents() {
             case SDL_QUIT:
                 Quit(0);
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    window.NoteWindowChange();
+                break;
             case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN ||
+                                                                        e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                                                       (e.key.keysym.mod & KMOD_ALT)))) {
+                    Log::Info(window.ToggleFullscreen() ? "Window: full screen" : "Window: windowed");
+                    break;
+                }
                 // A held key repeats; one press closes one popup.
                 if (!scripted && !e.key.repeat &&
                     (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))

@@ -6,7 +6,8 @@
 // possible, so a seed and a script repeat exactly; a window that records its session (`record`)
 // steps the same fixed 1/60 s at real-time pace, so that the recording replays headless. The run
 // ends on quit, after a number of frames or seconds, writing a screenshot of the last frame when
-// asked.
+// asked. The window shows the game's icon, opens where the player left it (WindowPlacement) and
+// goes full screen and back with F11 or Alt+Enter.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerQueue.h"
 #include "engine/input/WindowPointer.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -34,6 +36,13 @@ struct AppOptions {
     std::filesystem::path record;
     std::string recordHeader;
     std::string title = "Merge Legion";
+    // The window's icon: an SVG content path (Assets); none when empty.
+    std::string iconSvg;
+    // The stored file keeping the window's size, position and full screen between runs
+    // (WindowPlacement); none when empty. With restorePlacement false the window opens at
+    // width x height and is still remembered when it closes.
+    std::filesystem::path placementFile;
+    bool restorePlacement = true;
 };
 
 class App {
@@ -58,6 +67,7 @@ public:
     static App* Current() { return current_; }
 
 private:
+    bool OpenWindow(std::string& error);
     void PumpEvents();
     void Draw(bool last);
     // Headless, and in a window that records: chosen once, so a recording that stops early
@@ -77,6 +87,7 @@ private:
     PointerQueue windowInput_;
     InputRecorder recorder_;
     bool sdlStarted_ = false;
+    std::optional<WindowPlacement> placementRead_;  // what the window opened with
     static inline App* current_ = nullptr;
 };
 

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path& RootPath() {
-    static fs::path root = ML_ASSETS_DIR;
+    static fs::path root = Assets::FindDefaultRoot();
     return root;
 }
 }  // namespace
@@ -17,11 +17,21 @@ fs::path& RootPath() {
 void Assets::SetRoot(fs::path root) { RootPath() = std::move(root); }
 const fs::path& Assets::Root() { return RootPath(); }
 
+fs::path Assets::ProgramFolder(const fs::path& programPath) {
+    std::error_code ec;
+    // argv[0] is only what the shell was given: a bare name when started through PATH.
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return self.parent_path();
+    if (programPath.has_parent_path()) return fs::absolute(programPath, ec).parent_path();
+    return {};
+}
+
 fs::path Assets::FindDefaultRoot(const fs::path& programPath) {
     std::error_code ec;
     if (const char* env = std::getenv("ML_ASSETS"); env && *env) return fs::path(env);
-    const fs::path dir = programPath.has_parent_path() ? programPath.parent_path() : fs::path(".");
-    for (const fs::path& candidate : {dir / "assets", dir / ".." / "assets", fs::path(ML_ASSETS_DIR)})
+    const fs::path dir = ProgramFolder(programPath);
+    if (dir.empty()) return {};
+    for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "merge-legion"})
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
     return {};
 }

@@ -14,6 +14,34 @@ namespace engine {
 namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+// Keeps a remembered window on a display that exists now (a monitor may have been unplugged) and
+// no larger than its usable area; otherwise the window opens centred on the first display.
+SDL_Rect OnADisplay(const WindowPlacement& placement) {
+    SDL_Rect wanted{placement.x, placement.y, placement.width, placement.height};
+    const SDL_Point middle{wanted.x + wanted.w / 2, wanted.y + wanted.h / 2};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0 && SDL_GetDisplayBounds(i, &usable) != 0) continue;
+        if (!SDL_PointInRect(&middle, &usable)) continue;
+        wanted.w = std::min(wanted.w, usable.w);
+        wanted.h = std::min(wanted.h, usable.h);
+        wanted.x = std::clamp(wanted.x, usable.x, usable.x + usable.w - wanted.w);
+        wanted.y = std::clamp(wanted.y, usable.y, usable.y + usable.h - wanted.h);
+        return wanted;
+    }
+    // Centred on the first display, in real coordinates (a window opened in full screen keeps them
+    // as the place it returns to).
+    SDL_Rect first{0, 0, wanted.w, wanted.h};
+    if (displays > 0 && SDL_GetDisplayUsableBounds(0, &first) == 0) {
+        wanted.w = std::min(wanted.w, first.w);
+        wanted.h = std::min(wanted.h, first.h);
+    }
+    wanted.x = first.x + (first.w - wanted.w) / 2;
+    wanted.y = first.y + (first.h - wanted.h) / 2;
+    return wanted;
+}
+
 bool InitVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -25,7 +53,8 @@ bool InitVideo(std::string& error) {
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int width, int height,
-                                               std::string& error) {
+                                               std::string& error,
+                                               const std::optional<WindowPlacement>& placement) {
     if (!InitVideo(error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -37,8 +66,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int wid
                     (driver ? driver : "none") + ")";
             return nullptr;
         }
-        r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width,
+                    height};
+        if (placement) at = OnADisplay(*placement);
+        // HiDPI: the window is sized in points and drawn at its full pixel size (width(), height()).
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (placement && placement->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        r->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h, flags);
         if (!r->window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
@@ -46,6 +80,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const std::string& title, int wid
         r->renderer_ =
             SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        // What leaving full screen returns to, and what a window closed in full screen keeps.
+        r->windowed_ = {at.x, at.y, at.w, at.h, false};
+        if (!(flags & SDL_WINDOW_FULLSCREEN))
+            SDL_GetWindowPosition(r->window_, &r->windowed_.x, &r->windowed_.y);
     }
     if (!r->renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -72,6 +110,39 @@ SdlRenderer::~SdlRenderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRenderer::SetIcon(const Image32& icon) {
+    if (!window_ || icon.width <= 0 || icon.height <= 0) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height,
+                                           32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
+bool SdlRenderer::ToggleFullscreen() {
+    if (!window_) return false;
+    NoteWindowChange();
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlRenderer::NoteWindowChange() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    // Full screen and minimised sizes are not the window the player arranged.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowPlacement SdlRenderer::Placement() const {
+    WindowPlacement now = windowed_;
+    now.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return now;
 }
 
 int SdlRenderer::width() const {

@@ -5,7 +5,9 @@
 #include "engine/render/PixelFormat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace engine {
 namespace {
@@ -34,12 +36,23 @@ Vec2 SizeOf(RsvgHandle* h) {
         return {static_cast<float>(logical.width), static_cast<float>(logical.height)};
     return {100, 100};
 }
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 }  // namespace
 
 bool SvgRasterizer::IntrinsicSize(std::string_view svg, Vec2& size, std::string& error) {
     Handle h = Parse(svg, error);
     if (!h) return false;
-    size = SizeOf(h.get());
+    const Vec2 declared = SizeOf(h.get());
+    if (!(declared.x <= kMaxSide && declared.y <= kMaxSide)) {  // NaN fails too
+        error = "declares a size of " + Number(declared.x) + " x " + Number(declared.y) +
+                " pixels, more than the " + std::to_string(kMaxSide) + " a side a picture may have";
+        return false;
+    }
+    size = declared;
     return true;
 }
 
@@ -50,7 +63,17 @@ bool SvgRasterizer::Rasterize(std::string_view svg, int width, int height,
     if (!h) return false;
     width = std::max(1, width);
     height = std::max(1, height);
+    if (width > kMaxSide || height > kMaxSide) {
+        error = "cannot rasterise at " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than " + std::to_string(kMaxSide) + " a side";
+        return false;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for the pixels
+        error = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     GError* err = nullptr;

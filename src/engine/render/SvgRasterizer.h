@@ -13,10 +13,15 @@ namespace engine {
 
 class SvgRasterizer {
 public:
+    // The largest side a picture may declare or be rasterised at. Art is drawn at screen sizes; a
+    // picture declaring more (a slip of a zero, or a hostile file) would ask for gigabytes of pixels.
+    static constexpr int kMaxSide = 8192;
+
     // The picture's own size in pixels (its width and height or view box); false when it does
-    // not parse.
+    // not parse or declares a side above kMaxSide.
     static bool IntrinsicSize(std::string_view svg, Vec2& size, std::string& error);
-    // Renders the picture scaled to fit width x height (keeping its aspect, centred).
+    // Renders the picture scaled to fit width x height (keeping its aspect, centred); false for a
+    // side above kMaxSide.
     static bool Rasterize(std::string_view svg, int width, int height, Image32& out, std::string& error);
     // The same, handing the premultiplied 0xAARRGGBB words to `take` (with their row stride in
     // words) without making straight RGBA of them.
