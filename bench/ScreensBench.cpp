@@ -221,7 +221,7 @@ void BM_ScreenSpinWithCoins(benchmark::State& state) {
             if (frame == 0) {
                 // As the board controller does 3.5 s after the battle: the board swept, then the spin.
                 Korvel::Core::BaseScene::Instance()->CleanUp();
-                PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(true, 1300));
+                PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1300});
                 spin = dynamic_cast<PopupSpin*>(
                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupSpin));
                 return spin != nullptr;
@@ -255,13 +255,26 @@ BENCHMARK(BM_ScreenSpinWithCoins)->Unit(benchmark::kMillisecond)->Iterations(1)-
 void OpenOverBoard(PopupID id) {
     switch (id) {
         case PopupID::PopupNewCharacter:
-            return PopupDoor::Open(id, ItemID::Danh_Xa_1);
+            return PopupDoor::Open(NewCharacterRequest{ItemID::Danh_Xa_1});
         case PopupID::PopupInAppBuyUnit:
-            return PopupDoor::Open(id, CharacterDataManager::Instance().Get(ItemID::Danh_Gan_1));
+            return PopupDoor::Open(
+                InAppBuyUnitRequest{CharacterDataManager::Instance().Get(ItemID::Danh_Gan_1)});
         case PopupID::PopupNotice:
             return PopupDoor::Notice("RETRY", "Video Ads not available");
+        case PopupID::PopupComingSoon:
+            return PopupDoor::Open(PopupID::PopupShop);  // the shop arrives later
+        case PopupID::PopupSetting:
+            return PopupDoor::Open(PopupID::PopupSetting);
+        case PopupID::PopupLoading:
+            return PopupDoor::Open(PopupID::PopupLoading);
+        case PopupID::PopupConQua:
+            return PopupDoor::Open(PopupID::PopupConQua);
+        case PopupID::PopupBonusLevel:
+            return PopupDoor::Open(PopupID::PopupBonusLevel);
+        case PopupID::PopupNewMap:
+            return PopupDoor::Open(PopupID::PopupNewMap);
         default:
-            return PopupDoor::Open(id);
+            return;
     }
 }
 
