@@ -283,7 +283,8 @@ void BattleScreenUi::Build(GameScene& scene) {
 
     scene.btnCheat =
         &ButtonAt("btnCheat", canvasObject, {1, 1}, {-40, -156}, {52, 54}, "art/ui/hud/btn_cheat.svg");
-    scene.btnCheat->gameObject().SetActive(false);
+    // A player's build has no developer panel, so no button for it.
+    scene.btnCheat->gameObject().SetActive(ML_DEVELOPER);
 
     GameObject& overlay = UiFactory::CreateCanvas("sceneOverlayCanvas", 11);
     overlay.SetActive(false);

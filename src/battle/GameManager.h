@@ -148,6 +148,9 @@ public:
     // scene's own size, and never so small that the board's outer columns are cut off.
     static float CameraSize(int width, int height, float sceneSize);
 
+    // Returns every merge hint to its pool.
+    void KillMergeHints();
+
 private:
     // Dragging and merging (GameManagerDrag.cpp).
     engine::Vec3 PointerWorld() const;
@@ -160,7 +163,6 @@ private:
     // Puts the unit on the slot and lets it glide there from where it stands.
     void Place(Slot& slot, MainCharacter& unit);
     void HideMergeLine();
-    void KillMergeHints();
     // Puts a gesture in progress back as it was (the state left Prepare under the finger).
     void CancelDrag();
     std::vector<engine::Tween> glides_;

@@ -308,9 +308,10 @@ void GameScene::SetDot(int index, const std::string& picture, bool bossShown, co
 void GameScene::ShowButtonGroup(bool shown) {
     if (GameObject* group = btnGroup.get())
         if (group->activeSelf() != shown) group->SetActive(shown);
-    // The developer button stands in for the interface the developer switch hides.
+    // The developer button stays, so a tester can bring back the interface the panel hid; a
+    // player's build has none.
     if (engine::Button* cheat = btnCheat.get())
-        if (cheat->gameObject().activeSelf() == shown) cheat->gameObject().SetActive(!shown);
+        if (cheat->gameObject().activeSelf() != ML_DEVELOPER) cheat->gameObject().SetActive(ML_DEVELOPER);
 }
 
 void GameScene::SetGroupInteractable(bool interactable) {

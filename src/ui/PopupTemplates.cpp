@@ -5,6 +5,7 @@
 #include "engine/ui/ModalDim.h"
 #include "engine/ui/UiFactory.h"
 #include "ui/PopupBonusLevel.h"
+#include "ui/PopupCheat.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -17,15 +18,18 @@
 std::vector<PopupTemplate> PopupTemplates::All() {
     return {
         {PopupID::PopupNotice, {"PopupNotice", PopupNotice::BuildTemplate}},
-        {PopupID::PopupLoading, {"PopupLoading", BuildLoading}},
-        {PopupID::PopupSetting, {"PopupSetting", PopupSetting::BuildTemplate}},
-        {PopupID::PopupComingSoon, {"PopupComingSoon", PopupComingSoon::BuildTemplate}},
-        {PopupID::PopupSpin, {"PopupSpin", PopupSpin::BuildTemplate}},
-        {PopupID::PopupNewCharacter, {"PopupNewCharacter", PopupNewCharacter::BuildTemplate}},
-        {PopupID::PopupConQua, {"PopupConQua", PopupConQua::BuildTemplate}},
-        {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
-        {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
-        {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
+            {PopupID::PopupLoading, {"PopupLoading", BuildLoading}},
+            {PopupID::PopupSetting, {"PopupSetting", PopupSetting::BuildTemplate}},
+            {PopupID::PopupComingSoon, {"PopupComingSoon", PopupComingSoon::BuildTemplate}},
+            {PopupID::PopupSpin, {"PopupSpin", PopupSpin::BuildTemplate}},
+            {PopupID::PopupNewCharacter, {"PopupNewCharacter", PopupNewCharacter::BuildTemplate}},
+            {PopupID::PopupConQua, {"PopupConQua", PopupConQua::BuildTemplate}},
+            {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
+            {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
+            {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
+#if ML_DEVELOPER
+            {PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}},
+#endif
     };
 }
 

@@ -27,39 +27,43 @@ inline std::vector<PopupCase> EveryPopup() {
                  notice.SetData("注意", "Insufficient  Gold !", {{[] {}, "OK"}, {[] {}, "NO"}});
              });
          }},
-        {PopupID::PopupLoading,
-         [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
-        {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
-        {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
-        {PopupID::PopupSpin,
-         [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
-        {PopupID::PopupNewCharacter,
-         [](RewardPopupFixture&) {
-             User::Instance().SetCompletedTutID(TutID::Level1);
-             User::Instance().SetCompletedTutID(TutID::Level2);
-             PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_3});
-         }},
-        {PopupID::PopupConQua,
-         [](RewardPopupFixture&) {
-             GameScene* screen = GameScene::main();
-             screen->quaGold = 3000;
-             screen->randomReward = 3;
-             screen->conQuaLeft->gameObject().SetActive(true);
-             PopupDoor::Open(PopupID::PopupConQua);
-         }},
-        {PopupID::PopupBonusLevel,
-         [](RewardPopupFixture&) {
-             // A later bonus level: its play is a video away.
-             User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.at(1).level);
-             PopupDoor::Open(PopupID::PopupBonusLevel);
-         },
-         3.1f},
-        {PopupID::PopupInAppBuyUnit,
-         [](RewardPopupFixture&) {
-             PopupDoor::Open(
-                 InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
-         }},
-        {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
+            {PopupID::PopupLoading,
+             [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
+            {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
+            {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
+#if ML_DEVELOPER
+            {PopupID::PopupCheat, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCheat); }},
+#endif
+            {PopupID::PopupSpin,
+             [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
+            {PopupID::PopupNewCharacter,
+             [](RewardPopupFixture&) {
+                 User::Instance().SetCompletedTutID(TutID::Level1);
+                 User::Instance().SetCompletedTutID(TutID::Level2);
+                 PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_3});
+             }},
+            {PopupID::PopupConQua,
+             [](RewardPopupFixture&) {
+                 GameScene* screen = GameScene::main();
+                 screen->quaGold = 3000;
+                 screen->randomReward = 3;
+                 screen->conQuaLeft->gameObject().SetActive(true);
+                 PopupDoor::Open(PopupID::PopupConQua);
+             }},
+            {PopupID::PopupBonusLevel,
+             [](RewardPopupFixture&) {
+                 // A later bonus level: its play is a video away.
+                 User::Instance().Set(ItemID::PlayingLevel,
+                                      GridCreator::Instance().levelBonusDatas.at(1).level);
+                 PopupDoor::Open(PopupID::PopupBonusLevel);
+             },
+             3.1f},
+            {PopupID::PopupInAppBuyUnit,
+             [](RewardPopupFixture&) {
+                 PopupDoor::Open(
+                     InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
+             }},
+            {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
     };
 }
 

@@ -123,9 +123,13 @@ TEST_F(PopupTaps, OnceAPopupBeginsToCloseNoneOfItsButtonsActs) {
         const std::vector<engine::Button*> buttons = ShownButtons(*popup);
         popup->Popup::Close();  // the close begins; the popup's own follow-up aside
         const Effects before = Effects::Of(*this);
+        // Every button twice, as far as taps of two frames fit in the close (the developer panel
+        // has more buttons than that: its first ones are tapped).
+        const int tapFrames = static_cast<int>(Popup::kCloseSeconds * 60) - 2;
         int frames = 0;
         for (int round = 0; round < 2; ++round)
             for (engine::Button* button : buttons) {
+                if (frames + 2 > tapFrames) break;
                 Tap(*button);
                 frames += 2;
             }
