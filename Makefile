@@ -19,9 +19,13 @@ build: deps $(BUILD)/CMakeCache.txt
 play: build
 	$(BUILD)/merge-legion $(ARGS)
 
-# The Debian packages merge-legion and merge-legion-tools, in $(BUILD)/packages/.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages merge-legion and merge-legion-tools, in $(BUILD)/packages/: made from a
+# player's build ($(PLAYER_BUILD), configured with ML_DEVELOPER off: no developer panel or button).
+PLAYER_BUILD ?= $(BUILD)-player
+package: deps
+	cmake -S . -B $(PLAYER_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_WERROR=ON -DML_DEVELOPER=OFF $(CMAKE_ARGS)
+	cmake --build $(PLAYER_BUILD) -j $(JOBS)
+	cd $(PLAYER_BUILD) && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(abspath $(BUILD))/packages
 
 test: build
 	scripts/run-tests $(BUILD)

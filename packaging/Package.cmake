@@ -8,6 +8,13 @@
 
 include(GNUInstallDirs)
 
+# A player's package has no developer panel: make package configures its own build with
+# ML_DEVELOPER off. A developer build packaged by hand (the package test does) keeps the panel.
+if(ML_DEVELOPER)
+    message(STATUS "ML_DEVELOPER is on: packages cpack makes from this build carry the developer panel; "
+                   "make package builds a player's build for them")
+endif()
+
 set(ML_APP_ID "org.mergelegion.MergeLegion")
 set(ML_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 set(ML_ICON_SVG "${CMAKE_SOURCE_DIR}/assets/art/app/merge-legion.svg")

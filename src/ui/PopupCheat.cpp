@@ -29,11 +29,14 @@ namespace {
 const std::vector<CharacterData>& Melees() { return CharacterDataManager::Instance().meelesMergerOrder; }
 const std::vector<CharacterData>& Rangers() { return CharacterDataManager::Instance().rangesMergerOrder; }
 
-int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? (count > 0 ? count - 1 : 0) : value; }
+int Clamp(int value, int count) {
+    return value < 0 ? 0 : value >= count ? (count > 0 ? count - 1 : 0) : value;
+}
 
 std::string NameAt(const std::vector<CharacterData>& order, int index) {
-    return index >= 0 && index < static_cast<int>(order.size()) ? ToString(order[static_cast<size_t>(index)].id)
-                                                                 : std::string("-");
+    return index >= 0 && index < static_cast<int>(order.size())
+               ? ToString(order[static_cast<size_t>(index)].id)
+               : std::string("-");
 }
 
 engine::Camera* BattleCamera() {
@@ -65,9 +68,12 @@ void PopupCheat::OnShow() {
     Popup::OnShow();
     engine::Ref<PopupCheat> self(this);
     const std::pair<engine::Ref<engine::Button>*, void (PopupCheat::*)()> plain[] = {
-        {&btnFight, &PopupCheat::OnFight},          {&btnSelectTheme, &PopupCheat::OnSelectTheme},
-        {&btnHideUI, &PopupCheat::OnHideUI},        {&btnSpawnMelee, &PopupCheat::OnSpawnMelee},
-        {&btnSpawnRanger, &PopupCheat::OnSpawnRanger}, {&unlockSkill, &PopupCheat::OnUnlockSkill},
+        {&btnFight, &PopupCheat::OnFight},
+        {&btnSelectTheme, &PopupCheat::OnSelectTheme},
+        {&btnHideUI, &PopupCheat::OnHideUI},
+        {&btnSpawnMelee, &PopupCheat::OnSpawnMelee},
+        {&btnSpawnRanger, &PopupCheat::OnSpawnRanger},
+        {&unlockSkill, &PopupCheat::OnUnlockSkill},
     };
     for (const auto& [button, action] : plain)
         if (engine::Button* b = button->get()) {
@@ -107,7 +113,8 @@ void PopupCheat::WriteLabels() {
     if (engine::Text* t = txtSizeCam.get()) {
         const engine::Camera* camera = BattleCamera();
         char text[16];
-        std::snprintf(text, sizeof text, "%.1f", camera ? static_cast<double>(camera->orthographicSize) : 0.0);
+        std::snprintf(text, sizeof text, "%.1f",
+                      camera ? static_cast<double>(camera->orthographicSize) : 0.0);
         t->text = text;
     }
     if (engine::Text* t = txtUnlockSkill.get())
@@ -153,7 +160,8 @@ bool PopupCheat::SpawnPlayerUnit(ItemID id) {
 }
 
 void PopupCheat::OnSpawnMelee() {
-    if (meleeIdx < static_cast<int>(Melees().size())) SpawnPlayerUnit(Melees()[static_cast<size_t>(meleeIdx)].id);
+    if (meleeIdx < static_cast<int>(Melees().size()))
+        SpawnPlayerUnit(Melees()[static_cast<size_t>(meleeIdx)].id);
 }
 
 void PopupCheat::OnSpawnRanger() {
@@ -162,11 +170,13 @@ void PopupCheat::OnSpawnRanger() {
 }
 
 float PopupCheat::SteppedSize(float size, float step) {
-    return static_cast<float>(std::nearbyint((static_cast<double>(size) + static_cast<double>(step)) * 10) / 10);
+    return static_cast<float>(std::nearbyint((static_cast<double>(size) + static_cast<double>(step)) * 10) /
+                              10);
 }
 
 void PopupCheat::ChangeCameraSize(float step) {
-    if (engine::Camera* camera = BattleCamera()) camera->orthographicSize = SteppedSize(camera->orthographicSize, step);
+    if (engine::Camera* camera = BattleCamera())
+        camera->orthographicSize = SteppedSize(camera->orthographicSize, step);
     WriteLabels();
 }
 
@@ -215,8 +225,9 @@ void PopupCheat::BuildTemplate(GameObject& root) {
     PopupFrame::Label(body, {0.5f, 1}, {0, -50}, {300, 44}, "DEVELOPER", 30);
     float y = -110;
     // A row: "<" value ">" and the row's action.
-    auto row = [&](engine::Ref<engine::Button>& less, engine::Ref<engine::Text>& value, engine::Ref<engine::Button>& more,
-                   engine::Ref<engine::Button>* action, const char* actionLabel) {
+    auto row = [&](engine::Ref<engine::Button>& less, engine::Ref<engine::Text>& value,
+                   engine::Ref<engine::Button>& more, engine::Ref<engine::Button>* action,
+                   const char* actionLabel) {
         less = &Small(body, {-200, y}, "<");
         value = &Value(body, {-80, y});
         more = &Small(body, {40, y}, ">");
@@ -230,8 +241,11 @@ void PopupCheat::BuildTemplate(GameObject& root) {
     row(cheat.btnSkillLeft, cheat.txtUnlockSkill, cheat.btnSkillRight, &cheat.unlockSkill, "UNLOCK");
     y -= 10;
     const std::pair<engine::Ref<engine::Button>*, const char*> actions[] = {
-        {&cheat.btnClearEnemy, "CLEAR ENEMY"}, {&cheat.btnClearQuanMinh, "CLEAR MINE"},
-        {&cheat.btnHideUI, "HIDE UI"},         {&cheat.btnFight, "FIGHT"}};
+        {&cheat.btnClearEnemy, "CLEAR ENEMY"},
+        {&cheat.btnClearQuanMinh, "CLEAR MINE"},
+        {&cheat.btnHideUI, "HIDE UI"},
+        {&cheat.btnFight, "FIGHT"}};
     for (size_t i = 0; i < std::size(actions); ++i)
-        *actions[i].first = &Small(body, {i % 2 == 0 ? -110.f : 110.f, y - static_cast<float>(i / 2) * 64}, actions[i].second, {200, 52});
+        *actions[i].first = &Small(body, {i % 2 == 0 ? -110.f : 110.f, y - static_cast<float>(i / 2) * 64},
+                                   actions[i].second, {200, 52});
 }

@@ -43,8 +43,8 @@ TEST_F(Cheat, IndicesStayInTheirRangesAndTheSkillTableWraps) {
          [](const PopupCheat& c) { return c.themeNumber; }, 0},
         {"theme up from 1", [](PopupCheat& c) { c.themeNumber = 1; }, panel->btnTangTheme,
          [](const PopupCheat& c) { return c.themeNumber; }, 2},
-        {"melee past the top tier", [melees](PopupCheat& c) { c.meleeIdx = melees - 1; }, panel->btnNextIdMelee,
-         [](const PopupCheat& c) { return c.meleeIdx; }, melees - 1},
+        {"melee past the top tier", [melees](PopupCheat& c) { c.meleeIdx = melees - 1; },
+         panel->btnNextIdMelee, [](const PopupCheat& c) { return c.meleeIdx; }, melees - 1},
         {"ranged below the first", [](PopupCheat& c) { c.rangerIdx = 0; }, panel->btnPreIdRanger,
          [](const PopupCheat& c) { return c.rangerIdx; }, 0},
         {"skill right on the last row", [skills](PopupCheat& c) { c.SetSkillIndex(skills - 1); },
@@ -66,8 +66,10 @@ TEST_F(Cheat, IndicesStayInTheirRangesAndTheSkillTableWraps) {
 TEST_F(Cheat, TheCameraStepsByATenthRoundedToOneDecimal) {
     const struct {
         float size, step, expected;
-    } cases[] = {{5, 0.1f, 5.1f}, {5.1f, -0.1f, 5}, {9.6f, 0.1f, 9.7f}, {0.1f, -0.1f, 0}, {5.04f, 0.1f, 5.1f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(PopupCheat::SteppedSize(c.size, c.step), c.expected) << c.size;
+    } cases[] = {
+        {5, 0.1f, 5.1f}, {5.1f, -0.1f, 5}, {9.6f, 0.1f, 9.7f}, {0.1f, -0.1f, 0}, {5.04f, 0.1f, 5.1f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(PopupCheat::SteppedSize(c.size, c.step), c.expected) << c.size;
 
     engine::Camera* camera = screen->GameCamera.get();
     ASSERT_NE(camera, nullptr);
@@ -90,7 +92,8 @@ TEST_F(Cheat, ASpawnedUnitStandsOnAFreeSlotAndIsKeptInTheFormation) {
     const DoiHinh& formation = User::Instance().doiHinh();
     ASSERT_EQ(formation.quanIDs.size(), before + 1);
     EXPECT_EQ(formation.quanIDs.back(), order[2].id);
-    EXPECT_EQ(std::count(formation.quanSlots.begin(), formation.quanSlots.end(), formation.quanSlots.back()), 1)
+    EXPECT_EQ(std::count(formation.quanSlots.begin(), formation.quanSlots.end(), formation.quanSlots.back()),
+              1)
         << "a slot of its own";
     EXPECT_EQ(Live(CharacterSide::Player), live + 1);
 

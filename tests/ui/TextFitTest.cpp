@@ -81,7 +81,11 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
         {"coming soon: skills", [] { PopupDoor::Open(PopupID::PopupCard); }, PopupID::PopupComingSoon},
         {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); },
          PopupID::PopupComingSoon},
+#if ML_DEVELOPER
         {"developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupCheat},
+#else
+        {"coming soon: developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupComingSoon},
+#endif
     };
     const std::pair<int, int> shapes[] = {{540, 960}, {540, 1170}, {768, 1024}};
     for (const auto& [width, height] : shapes) {
