@@ -423,6 +423,8 @@ void GameScene::BuyWithGold(Kind kind) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
+    // The gold, the next price and the unit on the board reach the file in one save.
+    const User::SaveScope purchase;
     User& user = User::Instance();
     user.Add(ItemID::Gold, -std::int64_t{meele ? meeleGold : rangeGold});
     if (meele) {
@@ -436,7 +438,6 @@ void GameScene::BuyWithGold(Kind kind) {
         else
             user.SetThuaSlotRangeAds(0);
     }
-    user.Save();
     Claim(kind);
 }
 
@@ -450,6 +451,7 @@ void GameScene::BuyWithVideo(Kind kind) {
         AdLocation::BuyMeele,
         [self, kind] {
             if (GameScene* screen = self.get()) {
+                const User::SaveScope answer;  // both units (or the spares owed) in one save
                 screen->Claim(kind);
                 screen->Claim(kind);
             }
@@ -458,6 +460,7 @@ void GameScene::BuyWithVideo(Kind kind) {
 }
 
 void GameScene::Claim(Kind kind) {
+    const User::SaveScope claim;
     const bool meele = kind == Kind::Meele;
     User& user = User::Instance();
     Slot* slot = meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot();
