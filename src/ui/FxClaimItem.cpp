@@ -98,9 +98,10 @@ void FxClaimItem::ItemMove(ItemID item, int count, engine::Vec2 from, engine::Ve
 engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, engine::Vec2 from,
                                  engine::Vec2 to, float delay, Callback allComplete, Callback onClose) {
     LockUI();
-    // The coins pay into memory as they land; the flight saves once, when its last coin is down
-    // (or when the routine is cut short). Paid from what the profile owes, a coin moves gold and
-    // owed together, so a kill before that save pays the whole rest at the next start.
+    // The coins pay into memory as they land; the flight saves once, as it closes (or when the
+    // routine is cut short), so no landing frame writes the file. Paid from what the profile owes,
+    // a coin moves gold and owed together, so a kill before that save pays the whole rest at the
+    // next start.
     std::optional<User::SaveHold> hold(std::in_place);
     if (delay > 0) co_await engine::Wait::RealSeconds(delay);
     if (Flight* f = Find(flight)) f->inAir = count;
@@ -114,9 +115,9 @@ engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, e
     };
     co_await engine::Wait::Until(allLanded);
     if (allComplete) allComplete();
-    hold.reset();
     co_await engine::Wait::RealSeconds(kCloseDelay);
     if (onClose) onClose();
+    hold.reset();
     UnlockUI();
     std::erase_if(flights_, [flight](const auto& f) { return f->id == flight; });
 }

@@ -4,7 +4,7 @@
 // the collection) start a flight here: coin icons leave the popup's coin one after another, 0.2 s
 // apart, each crossing to the battle screen's gold counter in 1 s of real time, and a payment runs
 // as each one lands, so the counter rises in steps under the player's eyes. The payments go into
-// the profile in memory; a flight saves it once, when its last coin has landed (User::SaveHold).
+// the profile in memory; a flight saves it once, as it closes (User::SaveHold).
 //
 // A flight runs on this object, not on the popup that started it: closing the popup early stops
 // no payment, and every payment of a flight runs exactly once. While any flight is under way a

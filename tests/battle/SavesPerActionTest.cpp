@@ -37,31 +37,66 @@ TEST_F(SavesPerAction, OneWritePerActionOnTheBoard) {
         std::function<bool()> done;
         int writes;
     } cases[] = {
-        {"buy by gold", {{ID::Danh_Xa_1, {4, 0}}}, 5000,
+        {"buy by gold",
+         {{ID::Danh_Xa_1, {4, 0}}},
+         5000,
          [](SavesPerAction& t) { t.screen->btnBuyMeele->onClick.Invoke(); },
-         [] { return User::Instance()[ID::Gold] == 5000 - 288 && User::Instance().doiHinh().quanIDs.size() == 2; },
+         [] {
+             return User::Instance()[ID::Gold] == 5000 - 288 &&
+                    User::Instance().doiHinh().quanIDs.size() == 2;
+         },
          1},
-        {"buy by video (two units)", {{ID::Danh_Xa_1, {4, 0}}}, 0,
+        {"buy by video (two units)",
+         {{ID::Danh_Xa_1, {4, 0}}},
+         0,
          [](SavesPerAction& t) { t.screen->btnBuyMeele->onClick.Invoke(); },
-         [] { return User::Instance().doiHinh().quanIDs.size() == 3; }, 1},
-        {"claim a unit", {{ID::Danh_Xa_1, {4, 0}}}, 0, [](SavesPerAction& t) { t.screen->ClaimMeele(); },
-         [] { return User::Instance().doiHinh().quanIDs.size() == 2; }, 1},
-        {"merge", {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Gan_1, {2, 1}}}, 0,
-         [](SavesPerAction& t) { t.Drag({0, 0}, {2, 1}); },
-         [] { return User::Instance().doiHinh().quanIDs == std::vector<ItemID>{ID::Danh_Gan_2}; }, 1},
-        {"merge that unlocks and selects a hero", {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Gan_3, {1, 0}}}, 0,
-         [](SavesPerAction& t) { t.Drag({0, 0}, {1, 0}); },
+         [] { return User::Instance().doiHinh().quanIDs.size() == 3; },
+         1},
+        {"claim a unit",
+         {{ID::Danh_Xa_1, {4, 0}}},
+         0,
+         [](SavesPerAction& t) { t.screen->ClaimMeele(); },
+         [] { return User::Instance().doiHinh().quanIDs.size() == 2; },
+         1},
+        {"merge",
+         {{ID::Danh_Gan_1, {0, 0}}, {ID::Danh_Gan_1, {2, 1}}},
+         0,
+         [](SavesPerAction& t) {
+             t.Drag({0, 0}, {2, 1});
+         },
+         [] { return User::Instance().doiHinh().quanIDs == std::vector<ItemID>{ID::Danh_Gan_2}; },
+         1},
+        {"merge that unlocks and selects a hero",
+         {{ID::Danh_Gan_3, {0, 0}}, {ID::Danh_Gan_3, {1, 0}}},
+         0,
+         [](SavesPerAction& t) {
+             t.Drag({0, 0}, {1, 0});
+         },
          [] {
              const UserHero* hero = User::Instance().GetHero(ID::Danh_Gan_4);
              return hero && hero->Unlocked() && User::Instance().UsingHero() == ID::Danh_Gan_4;
          },
          1},
-        {"drag onto an empty slot", {{ID::Danh_Gan_1, {2, 0}}}, 0,
-         [](SavesPerAction& t) { t.Drag({2, 0}, {1, 2}); },
-         [] { return User::Instance().doiHinh().quanSlots == std::vector<int2>{{1, 2}}; }, 1},
-        {"drag back onto its own slot", {{ID::Danh_Gan_1, {2, 0}}}, 0,
-         [](SavesPerAction& t) { t.Drag({2, 0}, {2, 0}); },
-         [] { return User::Instance().doiHinh().quanSlots == std::vector<int2>{{2, 0}}; }, 0},
+        {"drag onto an empty slot",
+         {{ID::Danh_Gan_1, {2, 0}}},
+         0,
+         [](SavesPerAction& t) {
+             t.Drag({2, 0}, {1, 2});
+         },
+         [] {
+             return User::Instance().doiHinh().quanSlots == std::vector<int2>{{1, 2}};
+         },
+         1},
+        {"drag back onto its own slot",
+         {{ID::Danh_Gan_1, {2, 0}}},
+         0,
+         [](SavesPerAction& t) {
+             t.Drag({2, 0}, {2, 0});
+         },
+         [] {
+             return User::Instance().doiHinh().quanSlots == std::vector<int2>{{2, 0}};
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,8 @@ public:
     int Rename(const char* from, const char* to) override {
         const std::string_view target(to);
         const std::string_view name = User::UserDataPath;
-        if (target.ends_with(name) && target.size() > name.size() && target[target.size() - name.size() - 1] == '/')
+        if (target.ends_with(name) && target.size() > name.size() &&
+            target[target.size() - name.size() - 1] == '/')
             ++count;
         return SystemCalls::Rename(from, to);
     }

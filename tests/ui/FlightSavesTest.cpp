@@ -1,6 +1,6 @@
-// A reward flight writes the profile once, when its last coin is down: the coins pay into memory as
-// they land. Gold it pays from what is owed is owed in the file before the first coin flies, so a
-// flight cut short loses nothing.
+// A reward flight writes the profile once, as it closes: the coins pay into memory as they land.
+// Gold it pays from what is owed is owed in the file before the first coin flies, so a flight cut
+// short loses nothing.
 #include <functional>
 #include <string>
 
@@ -34,7 +34,7 @@ TEST_F(FlightSaves, EachFlightWritesOnceAtItsEnd) {
         std::function<void(FlightSaves&)> prepare;  // before the writes are counted
         // Starts the flight; answers the gold it pays.
         std::function<int(FlightSaves&)> start;
-        int writes;  // from the start to the last coin down
+        int writes;  // from the start to the flight's close
     } cases[] = {
         {"no-thanks on the spin: the reward already owed",
          [](FlightSaves& t) {
