@@ -6,9 +6,12 @@
 
 #include "battle/BaseScene.h"
 #include "battle/BoardCheck.h"
+#include "battle/BoardGeometry.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "battle/LevelBonusPrefab.h"
+#include "battle/MapManager.h"
 #include "core/Content.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -60,7 +63,7 @@ GameScene* GameManager::Screen() const { return GameScene::main(); }
 
 float GameManager::ViewSizeForBoard(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
-    const float boardWidth = GameScene::kColumns * GameScene::kSlotSize + kBoardMargin * 2;
+    const float boardWidth = BoardGeometry::kColumns * BoardGeometry::kSlotSize + kBoardMargin * 2;
     return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
 }
 
@@ -106,8 +109,9 @@ void GameManager::Start() {
     battleFault_.clear();
     if (GameScene* screen = Screen()) {
         const std::int32_t shown = isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level;
-        const LevelPrefab* board = screen->SpawnBoard(isLevelBonus, shown);
-        battleFault_ = BoardCheck::Fault(board, isLevelBonus, shown);
+        screen->ShowMapBackground();
+        SpawnBoard(shown);
+        battleFault_ = BoardCheck::Fault(board(), isLevelBonus, shown);
         ShowCanMergeFx();
         screen->Init();
     }
@@ -133,13 +137,23 @@ bool GameManager::RefuseBuying(ItemID id) {
     return true;
 }
 
+LevelPrefab* GameManager::board() const { return board_.get(); }
+LevelPrefab* GameManager::map() const { return boardIsBonus_ ? nullptr : board_.get(); }
+
+void GameManager::SpawnBoard(std::int32_t level) {
+    Slot::InitAll();
+    boardIsBonus_ = isLevelBonus;
+    if (isLevelBonus)
+        board_ = MapManager::SpawnLevelBonus(level);
+    else
+        board_ = MapManager::Spawn(level);
+}
+
 void GameManager::ShareWithUnits() {
     // The arena is the board with half a slot around it: the authored bounds describe another board
     // placement, and units clamped to them would stop short of an opponent on this one.
-    const float half = GameScene::kSlotSize / 2;
-    const engine::Vec2 low = GameScene::SlotCenter(0, 0);
-    const engine::Vec2 high = GameScene::SlotCenter(GameScene::kColumns - 1, GameScene::kRows - 1);
-    minX = low.x - half, maxX = high.x + half, minY = low.y - half, maxY = high.y + half;
+    const engine::Rect board = BoardGeometry::Bounds();
+    minX = board.x, maxX = board.x + board.w, minY = board.y, maxY = board.y + board.h;
     BattleContext::minX = minX, BattleContext::maxX = maxX;
     BattleContext::minY = minY, BattleContext::maxY = maxY;
     BattleContext::gameState = [] {
@@ -368,7 +382,7 @@ void GameManager::ChangeIconBossNote() {
         const LevelData* boss = grid.GetBossLevelData(i + kBossLevelsPerPage * page);
         if (!boss) continue;
         std::string icon;
-        if (const auto strongest = GridCreator::StrongestID(boss->doiHinh.quanIDs))
+        if (const auto strongest = DoiHinh::StrongestID(boss->doiHinh.quanIDs))
             if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, 0))
                 icon = std::string(*sprite);
         screen->SetDot(i, screen->bossNote, true, icon);

@@ -30,6 +30,7 @@
 #include "data/ItemID.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
@@ -58,6 +59,7 @@ public:
     static inline bool isPlayLevelBonus = false;
     // Developer override of the bonus level to play; -1 means none.
     static inline std::int32_t cheatBonusLevel = -1;
+    static inline const engine::SessionReset resets_{isWinning, hideUI, isPlayLevelBonus, cheatBonusLevel};
 
     // Dragging and merging (GameManagerDrag.cpp).
     static constexpr int kDragOrder = 1000;  // a dragged unit draws above every other
@@ -74,6 +76,12 @@ public:
     // Whether a live unit of the side still has hit points.
     static bool HasLivingUnit(CharacterSide side);
     static int LivingUnits(CharacterSide side);
+
+    // The board in play, normal or bonus, which Start builds and this object owns; none before
+    // Start, or when the registry holds no layout.
+    LevelPrefab* board() const;
+    // The normal level's board; none on a bonus level.
+    LevelPrefab* map() const;
 
     GameState state() const { return _state; }
     void SetState(GameState value);
@@ -136,7 +144,6 @@ public:
 
 private:
     // Dragging and merging (GameManagerDrag.cpp).
-    LevelPrefab* Layout();
     engine::Vec3 PointerWorld() const;
     void PressBonus(Slot* slot);
     void MoveBonus(engine::Vec3 point, const MainCharacter& dragged);
@@ -151,8 +158,12 @@ private:
     // Puts a gesture in progress back as it was (the state left Prepare under the finger).
     void CancelDrag();
     std::vector<engine::Tween> glides_;
-    engine::Ref<LevelPrefab> map_;
     bool mergeLineDone_ = false;  // a bonus level completes one merge line at most
+
+    // The bonus layout or the normal one of `level`, on a fresh list of player slots.
+    void SpawnBoard(std::int32_t level);
+    engine::Ref<LevelPrefab> board_;
+    bool boardIsBonus_ = false;
 
     void SetPointerListeners(bool on);
     // At the start of the battle: a side without a living unit has lost already.

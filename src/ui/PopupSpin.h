@@ -17,6 +17,7 @@
 #include "battle/GameManager.h"
 #include "data/CharacterData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionReset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@ class PopupSpin : public Korvel::Core::Popup {
 public:
     // Remote setting ("show_bonus_level"); its service sits above this layer and writes it.
     static inline bool show_bonus_level = true;
+    static inline const engine::SessionReset resets_{show_bonus_level};
     // The developer panel's choice of bonus level (-1: none), the board controller's own.
     static inline std::int32_t& cheatLevelBonus = GameManager::cheatBonusLevel;
 

@@ -10,10 +10,6 @@
 namespace {
 
 struct SpinFixture : RewardPopupFixture {
-    void TearDown() override {
-        PopupSpin::show_bonus_level = true;
-        RewardPopupFixture::TearDown();
-    }
     PopupSpin* OpenSpin(bool win, int reward) {
         PopupDoor::Open(SpinRequest{.isWin = win, .reward = reward});
         return Shown<PopupSpin>(PopupID::PopupSpin);
