@@ -80,6 +80,10 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
     const bool meele = kind == Kind::Meele;
     const std::int32_t price = meele ? screen_.meeleGold : screen_.rangeGold;
     const bool video = User::Instance()[ItemID::Gold] < price;
+    const GameScene::BuyButtonShown now{meele ? screen_.meeleID : screen_.rangeID, price, video};
+    GameScene::BuyButtonShown& shown = screen_.buyShown[meele ? 0 : 1];
+    if (shown == now) return;
+    shown = now;
     if (engine::Image* icon = (meele ? screen_.iconMeele : screen_.iconRange).get())
         icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
