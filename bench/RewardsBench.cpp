@@ -27,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSpin.h"
@@ -47,7 +48,8 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
         CommandLine options;
         options.mode = engine::AppOptions::Mode::Headless;
         options.seed = 5;
-        options.dataDir = "/tmp/ml-bench-spin";
+        const engine::test::TempFolder data;  // under $TMPDIR, a fresh profile, removed after
+        options.dataDir = data.Path();
         options.frames = 100000;
         frameMs.clear();
         frameMs.reserve(kTimedFrames);

@@ -93,6 +93,8 @@ void GameManager::Start() {
     ChangePlayingNote(level);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     GameEvent::OnDoiHinhChanged.Add(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameManager::PrepareUnitPictures);
 
     ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
@@ -113,6 +115,7 @@ void GameManager::Start() {
         SpawnBoard(shown);
         battleFault_ = BoardCheck::Fault(board(), isLevelBonus, shown);
         ShowCanMergeFx();
+        PrepareUnitPictures();
         screen->Init();
     }
     if (!battleFault_.empty()) {
@@ -124,7 +127,7 @@ void GameManager::Start() {
 bool GameManager::RefuseBrokenBattle() {
     const GameManager* manager = Instance();
     if (!manager || manager->battleFault_.empty()) return false;
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -133,7 +136,7 @@ bool GameManager::RefuseBuying(ItemID id) {
     const std::string why = UnitTemplates::WhyNoTemplate(id);
     if (why.empty()) return false;
     engine::Log::Error("Nothing bought: " + why);
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -173,6 +176,7 @@ void GameManager::OnDisable() {
     engine::Textures::HoldRasterising(false);  // the scene went in the middle of a battle
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
     StopDeciding();
 }
 
@@ -214,15 +218,30 @@ void GameManager::SetPointerListeners(bool on) {
     GameEvent::OnMouseMove.Clear();
 }
 
+void GameManager::PrepareUnitPictures() {
+    const engine::Camera* camera = mainCamera.get();
+    const engine::Renderer* renderer = engine::Graphics::renderer();
+    if (!camera || !renderer || !renderer->drawsPixels()) return;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
+        if (!unit->anim || !unit->anim->anim) continue;
+        unit->anim->anim->PreparePictures(*camera);
+        if (unit->characterSide != CharacterSide::Player) continue;
+        engine::Transform& skeleton = unit->anim->transform();
+        const engine::Vec3 scale = skeleton.localScale;
+        skeleton.localScale = {kLiftScale, kLiftScale, 1};
+        unit->anim->anim->PreparePictures(*camera);
+        skeleton.localScale = scale;
+    }
+}
+
 void GameManager::PrepareBattlePictures() {
     const engine::Camera* camera = mainCamera.get();
     const engine::Renderer* renderer = engine::Graphics::renderer();
     if (!camera || !renderer || !renderer->drawsPixels()) return;
+    PrepareUnitPictures();
     std::vector<int> damages;
-    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
-        if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter))
         unit->AttackDamages(damages);
-    }
     DmgItem::PrepareNumbers(damages);
     // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
     // their templates give them.

@@ -20,8 +20,9 @@
 #include "units/NumberUtils.h"
 
 namespace {
-constexpr const char* kVideoNoticeTitle = "RETRY";
-constexpr const char* kVideoNoticeText = "Video Ads not available";
+// The notice's string-table keys: "RETRY" / "Video Ads not available" in English.
+constexpr const char* kVideoNoticeTitle = "common.retry";
+constexpr const char* kVideoNoticeText = "notice.video_unavailable";
 // The tutorial's landing slots of the first two battles.
 constexpr int2 kTutorialMeelePos{2, 0}, kTutorialRangePos{0, 0};
 
@@ -88,8 +89,12 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
         icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
-    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get())
-        label->text = video ? "FREE" : NumberUtils::ToKMB(price);
+    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get()) {
+        if (video)
+            label->SetKey("battle.free");
+        else
+            label->text = NumberUtils::ToKMB(price);
+    }
     ScreenWidgets::SetShown(meele ? screen_.extraMeele : screen_.extraRange, video);
     if (engine::Image* plate = (meele ? screen_.plateMeele : screen_.plateRange).get())
         plate->picture = video ? BattleScreenUi::kVideoPlate : BattleScreenUi::kGoldPlate;
@@ -164,7 +169,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
                 UnitPurchase(*screen).Claim(kind);
             }
         },
-        [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+        [] { PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText); });
 }
 
 void UnitPurchase::Claim(Kind kind) {
