@@ -17,6 +17,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/ui/Strings.h"
+#include "profile/User.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -131,5 +132,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         if (options.printLayout) layout.AfterFrame();
         if (each && !each()) break;
     }
+    // A flight still in the air at quit has paid into memory only: its save must not be lost.
+    User::Instance().Flush();
     return app.exitCode();
 }

@@ -335,6 +335,8 @@ engine::Routine GameManager::DelayShowPopup(bool isWin) {
 }
 
 void GameManager::PayLevelReward(bool isWin) {
+    // The counted level, its reward owed and the next map or boss page: one save.
+    const User::SaveScope once;
     User& user = User::Instance();
     const std::int32_t L = user[ItemID::PlayingLevel];
     maxValue = L <= 10 ? 5 : 10;
