@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "engine/platform/AppVersion.h"
+#include "services/ServiceSettings.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::string CommandLine::Usage() {
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
            "                    [--ads success|fail] [--print-layout]\n"
+           "                    [--collector URL] [--remote-config URL]\n"
            "       merge-legion --version\n";
 }
 
@@ -67,6 +69,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--ads", ads, "rewarded videos succeed or fail")
         ->check(CLI::IsMember({"success", "fail"}));
     app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
+    auto* collectorOption = app.add_option("--collector", out.collector, "analytics collector address");
+    auto* remoteOption = app.add_option("--remote-config", out.remoteConfig, "remote configuration address");
     bool version = false;
     app.add_flag("--version", version, "print the game's version");
 
@@ -92,6 +96,15 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     for (const auto& [option, path] : paths)
         if (*option && path->empty())
             return usageError(option->get_name(), "expected a name, got an empty one");
+    for (auto [option, url] :
+         {std::pair{collectorOption, &out.collector}, std::pair{remoteOption, &out.remoteConfig}})
+        if (*option) {
+            if (const std::string refusal = ServiceSettings::Check(option->get_name(), *url);
+                !refusal.empty()) {
+                std::cerr << "merge-legion: " << refusal << "\n" << Usage();
+                return 2;
+            }
+        }
     if (*windowOption) {
         std::smatch m;
         static const std::regex size(R"((\d{2,5})x(\d{2,5}))");

@@ -1,0 +1,54 @@
+#include "LevelTally.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
+
+void LevelTally::Add(ReportEvent event) { events_.push_back(std::move(event)); }
+
+std::map<int, LevelFigures> LevelTally::Count() {
+    // A player's runs follow each other in time; inside a run the number is the order.
+    std::stable_sort(events_.begin(), events_.end(), [](const ReportEvent& a, const ReportEvent& b) {
+        return std::tie(a.user, a.ts, a.run, a.sequence) < std::tie(b.user, b.ts, b.run, b.sequence);
+    });
+    std::map<int, LevelFigures> levels;
+    std::set<std::pair<std::string, int>> triedFirst;  // (player, level) whose first battle is counted
+    std::map<std::string, int> currentLevel;           // run -> level of its last start
+    for (const ReportEvent& e : events_) {
+        const auto params = nlohmann::json::parse(e.params, nullptr, false);
+        if (!params.is_object()) continue;
+        const auto number = [&](const char* field, std::int64_t fallback) -> std::int64_t {
+            const auto it = params.find(field);
+            return it != params.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+        };
+        const auto levelOf = [&]() -> int {
+            const auto it = currentLevel.find(e.run);
+            return static_cast<int>(number("level", it == currentLevel.end() ? -1 : it->second));
+        };
+        if (e.name == "level_start") {
+            const int level = levelOf();
+            currentLevel[e.run] = level;
+            ++levels[level].starts;
+        } else if (e.name == "level_win" || e.name == "level_lose") {
+            const bool win = e.name == "level_win";
+            const int level = levelOf();
+            LevelFigures& f = levels[level];
+            (win ? f.wins : f.losses) += 1;
+            f.times.push_back(number("time", 0));
+            if (triedFirst.insert({e.user, level}).second) {
+                ++f.firstTries;
+                if (win) ++f.firstWins;
+            }
+        } else if (e.name == "earn_virtual_currency" || e.name == "spend_virtual_currency") {
+            const int level = levelOf();
+            if (level < 0) continue;
+            (e.name == "earn_virtual_currency" ? levels[level].goldEarned : levels[level].goldSpent) +=
+                number("value", 0);
+        } else if (e.name == "rewarded_video_show") {
+            const int level = levelOf();
+            if (level >= 0) ++levels[level].videos;
+        }
+    }
+    return levels;
+}
