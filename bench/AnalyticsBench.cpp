@@ -77,14 +77,24 @@ void BM_StartToFirstFrameNetworkDown(benchmark::State& state) {
     const std::string game = std::string(ML_BENCH_BIN_DIR) + "/merge-legion";
     engine::test::TempFolder on, off;
     const std::string down = "http://127.0.0.1:" + std::to_string(engine::test::HttpTestServer::ClosedPort());
-    const std::vector<std::string> withServices = {game, "--headless", "--frames", "1", "--seed", "1",
-                                                   "--data-dir", on.Path().string(), "--collector",
-                                                   down + "/events", "--remote-config", down + "/config"};
-    const std::vector<std::string> without = {game,         "--headless", "--frames", "1", "--seed", "1",
-                                              "--data-dir", off.Path().string()};
+    const std::vector<std::string> withServices = {game,
+                                                   "--headless",
+                                                   "--frames",
+                                                   "1",
+                                                   "--seed",
+                                                   "1",
+                                                   "--data-dir",
+                                                   on.Path().string(),
+                                                   "--collector",
+                                                   down + "/events",
+                                                   "--remote-config",
+                                                   down + "/config"};
+    const std::vector<std::string> without = {game,     "--headless", "--frames",   "1",
+                                              "--seed", "1",          "--data-dir", off.Path().string()};
     StartOnce(withServices);  // first runs make the data folders and warm the caches
     StartOnce(without);
-    RunSideBySide(state, "off", "ms", 1, [&] { StartOnce(withServices); }, [&] { StartOnce(without); });
+    RunSideBySide(
+        state, "off", "ms", 1, [&] { StartOnce(withServices); }, [&] { StartOnce(without); });
 }
 BENCHMARK(BM_StartToFirstFrameNetworkDown)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
 
@@ -109,7 +119,8 @@ void BM_CollectorIngest(benchmark::State& state) {
         const auto result = db.Ingest(batch);
         events += result.stored;
     }
-    state.counters["events_per_s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+    state.counters["events_per_s"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CollectorIngest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -64,8 +64,9 @@ struct Writer {
 constexpr std::size_t kTail = 16;
 }  // namespace
 
-void AnalyticsLine::Format(std::string_view run, std::string_view user, std::uint64_t sequence, std::int64_t unixMillis, Kind kind,
-                           std::string_view name, std::span<const AnalyticsParam> params) {
+void AnalyticsLine::Format(std::string_view run, std::string_view user, std::uint64_t sequence,
+                           std::int64_t unixMillis, Kind kind, std::string_view name,
+                           std::span<const AnalyticsParam> params) {
     Writer w{bytes_.data(), bytes_.size() - kTail};
     bool cut = false;
     w.Raw("{\"id\":\"");

@@ -25,8 +25,8 @@ public:
     enum class Kind { Event, Property };
 
     // `run` and `user` are identifiers (hex text); the line ends with '\n'.
-    void Format(std::string_view run, std::string_view user, std::uint64_t sequence, std::int64_t unixMillis, Kind kind,
-                std::string_view name, std::span<const AnalyticsParam> params);
+    void Format(std::string_view run, std::string_view user, std::uint64_t sequence, std::int64_t unixMillis,
+                Kind kind, std::string_view name, std::span<const AnalyticsParam> params);
 
     std::string_view View() const { return {bytes_.data(), size_}; }
 

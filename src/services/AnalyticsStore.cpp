@@ -120,7 +120,8 @@ void AnalyticsStore::LoadUserId() {
 void AnalyticsStore::Flush() {
     const std::uint64_t target = recorded_.load(std::memory_order_acquire);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (written_.load(std::memory_order_acquire) < target && writer_.joinable() && Clock::now() < deadline) {
+    while (written_.load(std::memory_order_acquire) < target && writer_.joinable() &&
+           Clock::now() < deadline) {
         queue_.Wake();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -145,7 +146,8 @@ void AnalyticsStore::Close() {
 }
 
 AnalyticsStore::Stats AnalyticsStore::GetStats() const {
-    return {recorded_.load(), queue_.Dropped(), batchesSent_.load(), batchesFailed_.load(), linesAcked_.load()};
+    return {recorded_.load(), queue_.Dropped(), batchesSent_.load(), batchesFailed_.load(),
+            linesAcked_.load()};
 }
 
 void AnalyticsStore::Run() {
@@ -212,7 +214,8 @@ void AnalyticsStore::AppendLog(const std::string& lines) {
     while (!rest.empty() && logFd_ >= 0) {
         // As many whole lines as the current file has room for (at least one, into an empty file).
         std::size_t take = 0;
-        for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n', end + 1)) {
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n', end + 1)) {
             if (logSize_ + end + 1 > options_.rotateBytes && (take > 0 || logSize_ > 0)) break;
             take = end + 1;
         }
@@ -340,10 +343,10 @@ bool AnalyticsStore::SendBatch() {
     }
     if (!response.Ok()) {
         ++batchesFailed_;
-        engine::Log::Info("analytics: batch not delivered (" +
-                          (response.Error().empty() ? "status " + std::to_string(response.Status())
-                                                    : response.Error()) +
-                          "); kept for later");
+        engine::Log::Info(
+            "analytics: batch not delivered (" +
+            (response.Error().empty() ? "status " + std::to_string(response.Status()) : response.Error()) +
+            "); kept for later");
         return false;
     }
     ++batchesSent_;

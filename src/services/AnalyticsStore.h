@@ -107,8 +107,7 @@ private:
     std::chrono::steady_clock::time_point finalDeadline_{};
 
     std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> recorded_{0}, written_{0}, batchesSent_{0}, batchesFailed_{0},
-        linesAcked_{0};
+    std::atomic<std::uint64_t> recorded_{0}, written_{0}, batchesSent_{0}, batchesFailed_{0}, linesAcked_{0};
     std::atomic<bool> outboxEmpty_{true};
     std::mutex closeMutex_;
     std::thread writer_;

@@ -82,7 +82,8 @@ void FirebaseManager::LevelStart(std::int32_t level) {
 
 void FirebaseManager::LevelEnd(bool win, std::int32_t level, std::int64_t seconds) {
     if (win) Banner(Name::level_win);
-    LogEvent(win ? Name::level_win : Name::level_lose, {P::Int(Param::level, level), P::Int(Param::time, seconds)});
+    LogEvent(win ? Name::level_win : Name::level_lose,
+             {P::Int(Param::level, level), P::Int(Param::time, seconds)});
 }
 
 void FirebaseManager::RewardedVideoShow(std::string_view placement) {
@@ -94,7 +95,8 @@ void FirebaseManager::RewardedVideoShow(std::string_view placement) {
 
 void FirebaseManager::InterstitialShow(std::string_view placement) {
     Banner("showInter");
-    LogEvent(Name::Interstitial_show, {P::Int(Param::level, PlayingLevel()), P::Text(Param::placement, placement)});
+    LogEvent(Name::Interstitial_show,
+             {P::Int(Param::level, PlayingLevel()), P::Text(Param::placement, placement)});
 }
 
 void FirebaseManager::EarnVirtualCurrency(ItemID item, std::int32_t value, std::string_view placement) {
@@ -104,8 +106,8 @@ void FirebaseManager::EarnVirtualCurrency(ItemID item, std::int32_t value, std::
     Console("itemsID: " + itemName);
     Console("value: " + std::to_string(value));
     Console("location: " + std::string(placement));
-    LogEvent(Name::earn_virtual_currency,
-             {P::Text(Param::item_id, itemName), P::Int(Param::value, value), P::Text(Param::placement, placement)});
+    LogEvent(Name::earn_virtual_currency, {P::Text(Param::item_id, itemName), P::Int(Param::value, value),
+                                           P::Text(Param::placement, placement)});
 }
 
 void FirebaseManager::SpendVirtualCurrency(ItemID item, std::int32_t value, std::string_view placement) {
@@ -114,8 +116,8 @@ void FirebaseManager::SpendVirtualCurrency(ItemID item, std::int32_t value, std:
     Console("item_id: " + itemName);
     Console("value: " + std::to_string(value));
     Console("location: " + std::string(placement));
-    LogEvent(Name::spend_virtual_currency,
-             {P::Text(Param::item_id, itemName), P::Int(Param::value, value), P::Text(Param::placement, placement)});
+    LogEvent(Name::spend_virtual_currency, {P::Text(Param::item_id, itemName), P::Int(Param::value, value),
+                                            P::Text(Param::placement, placement)});
 }
 
 void FirebaseManager::IapPurchased(ItemID pack) {
@@ -142,8 +144,9 @@ void FirebaseManager::winrate(std::int32_t level, bool status, std::int32_t firs
     Console("level: " + levelText);
     Console(std::string("status: ") + (status ? "True" : "False"));
     Console("firstWinCount: " + countText);
-    LogEvent(Name::winrate, {P::Text(Param::level, levelText), P::Text(Param::status, status ? "win" : "lose"),
-                             P::Text(Param::firstWinCount, countText)});
+    LogEvent(Name::winrate,
+             {P::Text(Param::level, levelText), P::Text(Param::status, status ? "win" : "lose"),
+              P::Text(Param::firstWinCount, countText)});
 }
 
 }  // namespace MyGame

@@ -64,7 +64,6 @@ public:
     void Start() override;
     void InitializeFirebase();
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // Sent only once initialised; answers whether it was recorded.
     bool LogEvent(std::string_view name, std::span<const AnalyticsParam> params);

@@ -31,7 +31,8 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& folder) {
         if (!json.contains(name)) continue;
         const auto& value = json[name];
         if (!value.is_string()) {
-            engine::Log::Error("services settings: " + file.string() + ": \"" + name + "\" is not a text; ignored");
+            engine::Log::Error("services settings: " + file.string() + ": \"" + name +
+                               "\" is not a text; ignored");
             continue;
         }
         if (const std::string refusal = Check(name, value.get<std::string>()); !refusal.empty()) {

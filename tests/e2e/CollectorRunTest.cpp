@@ -30,8 +30,8 @@ TEST(CollectorRun, TheFirstBattlesReachTheCollectorAndItsReport) {
     EXPECT_GT(collector.Batches(), 0);
 
     const fs::path report = scratch.path / "report.json";
-    const RunResult events =
-        RunProgram("events", "--db " + (scratch.path / "events.sqlite").string() + " --json " + report.string());
+    const RunResult events = RunProgram(
+        "events", "--db " + (scratch.path / "events.sqlite").string() + " --json " + report.string());
     ASSERT_EQ(events.exitCode, 0) << events.output;
     std::ifstream in(report);
     const auto figures = nlohmann::json::parse(in);

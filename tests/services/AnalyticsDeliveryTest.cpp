@@ -71,7 +71,8 @@ TEST_F(DeliveryFixture, EveryEventReachesTheCollectorOnceEvenWhenHalfTheBatchesF
             EXPECT_GT(stats.batchesFailed, 0u);
         }
         store.Close();
-        EXPECT_EQ(std::filesystem::file_size(folder / "analytics-outbox.jsonl"), 0u) << "emptied once delivered";
+        EXPECT_EQ(std::filesystem::file_size(folder / "analytics-outbox.jsonl"), 0u)
+            << "emptied once delivered";
         std::filesystem::remove_all(folder.Path() / "analytics-outbox.jsonl");
         std::filesystem::remove_all(folder.Path() / "analytics-outbox.ack");
     }
@@ -80,8 +81,8 @@ TEST_F(DeliveryFixture, EveryEventReachesTheCollectorOnceEvenWhenHalfTheBatchesF
 TEST_F(DeliveryFixture, KeptAcrossAKillAndSentAgainWithTheSameIds) {
     // A run that records while the collector is down and is killed without closing its store.
     const std::string outcome = engine::test::RunInChild([&]() -> std::string {
-        auto store = std::make_unique<AnalyticsStore>(
-            Options("http://127.0.0.1:" + std::to_string(engine::test::HttpTestServer::ClosedPort()) + "/events"));
+        auto store = std::make_unique<AnalyticsStore>(Options(
+            "http://127.0.0.1:" + std::to_string(engine::test::HttpTestServer::ClosedPort()) + "/events"));
         RecordLevels(*store, 60);
         store->Flush();
         store.release();  // never closed: the child ends with the writer still running, as a kill would
@@ -109,8 +110,9 @@ TEST_F(DeliveryFixture, KeptAcrossAKillAndSentAgainWithTheSameIds) {
     engine::test::WriteFile(folder / "analytics-outbox.jsonl", [&] {
         std::string lines;
         collector.db.ForEach([&](const collector::StoredEvent& e) {
-            lines += nlohmann::json{{"id", e.id}, {"user", e.user}, {"ts", e.ts}, {"kind", e.kind}, {"name", e.name},
-                                    {"params", nlohmann::json::parse(e.params)}}
+            lines += nlohmann::json{{"id", e.id},     {"user", e.user},
+                                    {"ts", e.ts},     {"kind", e.kind},
+                                    {"name", e.name}, {"params", nlohmann::json::parse(e.params)}}
                          .dump() +
                      "\n";
         });

@@ -92,29 +92,20 @@ TEST_F(AnalyticsFixture, EveryEventAndPropertyWithItsNameAndParameters) {
         {[] { UserAnalytics::LevelStart(4); }, "event", "level_start", R"({"level":4})"},
         {[] { UserAnalytics::LevelEnd(true, 4, 65); }, "event", "level_win", R"({"level":4,"time":65})"},
         {[] { UserAnalytics::LevelEnd(false, 4, 12); }, "event", "level_lose", R"({"level":4,"time":12})"},
-        {[this] { manager->RewardedVideoShow("BuyMeele"); },
-         "event",
-         "rewarded_video_show",
+        {[this] { manager->RewardedVideoShow("BuyMeele"); }, "event", "rewarded_video_show",
          R"({"level":4,"placement":"BuyMeele"})"},
-        {[this] { manager->InterstitialShow("PopupCard"); },
-         "event",
-         "Interstitial_show",
+        {[this] { manager->InterstitialShow("PopupCard"); }, "event", "Interstitial_show",
          R"({"level":4,"placement":"PopupCard"})"},
-        {[] { UserAnalytics::IapPurchased(ItemID::RemoveAds); },
-         "event",
-         "iapPurchased",
+        {[] { UserAnalytics::IapPurchased(ItemID::RemoveAds); }, "event", "iapPurchased",
          R"({"item_id":"RemoveAds","level":4})"},
         {[this] { manager->TutorialBegin(); }, "event", "tutorial_begin", "{}"},
         {[this] { manager->TutorialComplete(); }, "event", "tutorial_complete", "{}"},
-        {[this] { manager->winrate(4, true, 2); },
-         "event",
-         "winrate",
+        {[this] { manager->winrate(4, true, 2); }, "event", "winrate",
          R"({"level":"4","status":"win","firstWinCount":"2"})"},
-        {[this] { manager->winrate(4, false, 0); },
-         "event",
-         "winrate",
+        {[this] { manager->winrate(4, false, 0); }, "event", "winrate",
          R"({"level":"4","status":"lose","firstWinCount":"0"})"},
-        {[] { UserAnalytics::UserProperty("days_playing", "3"); }, "property", "days_playing", R"({"value":"3"})"},
+        {[] { UserAnalytics::UserProperty("days_playing", "3"); }, "property", "days_playing",
+         R"({"value":"3"})"},
     };
     for (const auto& c : cases) c.send();
     const auto lines = Recorded();
@@ -133,8 +124,8 @@ TEST_F(AnalyticsFixture, GoldWritesReportCurrencyAndTotalsThroughTheProfile) {
     const auto start = Recorded().size();
     user.Set(ItemID::Gold, user[ItemID::Gold] + 50, AdLocation::BuyMeele);
     user.Set(ItemID::Gold, user[ItemID::Gold] - 20, AdLocation::BuyHero);
-    user.Set(ItemID::Gold, user[ItemID::Gold], AdLocation::BuyHero);     // unchanged: a spend of 0
-    user.Set(ItemID::Gold, user[ItemID::Gold] + 7, AdLocation::None);    // no placement: nothing
+    user.Set(ItemID::Gold, user[ItemID::Gold], AdLocation::BuyHero);   // unchanged: a spend of 0
+    user.Set(ItemID::Gold, user[ItemID::Gold] + 7, AdLocation::None);  // no placement: nothing
     user.Set(ItemID::days_playing, 2);
     const auto lines = Recorded();
     const auto raw = RawLines(folder / "analytics.jsonl");
@@ -182,7 +173,8 @@ TEST(AnalyticsLine, FormatsValidJsonWhateverTheTexts) {
     };
     for (const auto& c : cases) {
         AnalyticsLine line;
-        const AnalyticsParam params[] = {AnalyticsParam::Int("level", -3), AnalyticsParam::Text("placement", c.text)};
+        const AnalyticsParam params[] = {AnalyticsParam::Int("level", -3),
+                                         AnalyticsParam::Text("placement", c.text)};
         line.Format("0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210", 42, 1767400000123,
                     AnalyticsLine::Kind::Event, "level_win", params);
         const std::string_view view = line.View();
@@ -217,7 +209,8 @@ TEST(AnalyticsStoreFiles, IdsAreUniqueAcrossRunsAndTheLogRotatesAtItsLimit) {
         if (run == 0) user = store.UserId();
         EXPECT_EQ(store.UserId(), user) << "the installation keeps its identifier";
         const AnalyticsParam params[] = {AnalyticsParam::Int("level", run)};
-        for (int i = 0; i < 40; ++i) EXPECT_TRUE(store.Record(AnalyticsLine::Kind::Event, "level_start", params));
+        for (int i = 0; i < 40; ++i)
+            EXPECT_TRUE(store.Record(AnalyticsLine::Kind::Event, "level_start", params));
         store.Close();
     }
     // Every line is in the current log or the one rotated before it; none is torn.

@@ -77,10 +77,21 @@ struct RemoteFixture : ::testing::Test {
 };
 
 TEST_F(RemoteFixture, TheFifteenKeysInOrderWithTheirDefaults) {
-    const char* order[] = {"level_show_inter", "android_version",  "ios_version",   "android_version_description",
-                           "ios_version_description", "android_force_update", "ios_force_update",
-                           "time_show_inter", "show_aoa_level",   "app_id",        "app_id_android",
-                           "wait_aoa",        "show_skill",       "show_bonus_level", "check_internet"};
+    const char* order[] = {"level_show_inter",
+                           "android_version",
+                           "ios_version",
+                           "android_version_description",
+                           "ios_version_description",
+                           "android_force_update",
+                           "ios_force_update",
+                           "time_show_inter",
+                           "show_aoa_level",
+                           "app_id",
+                           "app_id_android",
+                           "wait_aoa",
+                           "show_skill",
+                           "show_bonus_level",
+                           "check_internet"};
     ASSERT_EQ(remote.defaults.size(), std::size(order));
     for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(remote.defaults[i].first, order[i]);
     ExpectDefaults();
@@ -121,9 +132,9 @@ TEST_F(RemoteFixture, AValueThatFailsItsCheckIsLoggedByKeyAndIgnored) {
         const char* body;
         const char* key;
     } cases[] = {
-        {R"({"wait_aoa":"3","show_skill":false})", "wait_aoa"},       // text for an int
-        {R"({"wait_aoa":3.5,"show_skill":false})", "wait_aoa"},       // not whole
-        {R"({"wait_aoa":31,"show_skill":false})", "wait_aoa"},        // above its range
+        {R"({"wait_aoa":"3","show_skill":false})", "wait_aoa"},             // text for an int
+        {R"({"wait_aoa":3.5,"show_skill":false})", "wait_aoa"},             // not whole
+        {R"({"wait_aoa":31,"show_skill":false})", "wait_aoa"},              // above its range
         {R"({"show_aoa_level":-2,"show_skill":false})", "show_aoa_level"},  // below
         {R"({"time_show_inter":99999999999999999999,"show_skill":false})", "time_show_inter"},
         {R"({"check_internet":"true","show_skill":false})", "check_internet"},  // text for a bool

@@ -12,7 +12,9 @@ CollectorServer::CollectorServer(EventDb& db, Options options)
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     server_->new_task_queue = [] { return new httplib::ThreadPool(2); };
-    server_->Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
+    server_->Get("/health", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok\n", "text/plain");
+    });
     server_->Post(options_.path, [this](const httplib::Request& req, httplib::Response& res) {
         static std::mutex one;
         std::lock_guard lock(one);

@@ -26,7 +26,8 @@ EventDb::EventDb(const std::filesystem::path& file) : file_(file) {
         db_ = nullptr;
         throw std::runtime_error(file.string() + ": " + what + ": " + reason);
     };
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
         fail("cannot open");
     sqlite3_busy_timeout(db_, 5000);
@@ -44,8 +45,10 @@ EventDb::EventDb(const std::filesystem::path& file) : file_(file) {
         " params TEXT NOT NULL,"
         " received INTEGER NOT NULL DEFAULT (CAST(strftime('%s','now') AS INTEGER))"
         ") WITHOUT ROWID;";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot prepare the events table");
-    if (sqlite3_prepare_v3(db_, "INSERT OR IGNORE INTO events(id,user,ts,kind,name,params) VALUES(?,?,?,?,?,?)",
+    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot prepare the events table");
+    if (sqlite3_prepare_v3(db_,
+                           "INSERT OR IGNORE INTO events(id,user,ts,kind,name,params) VALUES(?,?,?,?,?,?)",
                            -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) != SQLITE_OK)
         fail("cannot prepare the insert");
 }
@@ -58,13 +61,15 @@ EventDb::~EventDb() {
 std::string EventDb::ParseLine(std::string_view line, StoredEvent& out) {
     const Json json = Json::parse(line, nullptr, false);
     if (!json.is_object()) return "not a JSON object";
-    const auto text = [&](const char* field, std::size_t limit, std::string& into, bool required) -> std::string {
+    const auto text = [&](const char* field, std::size_t limit, std::string& into,
+                          bool required) -> std::string {
         const auto it = json.find(field);
         if (it == json.end()) return required ? std::string("no \"") + field + "\"" : "";
         if (!it->is_string()) return std::string("\"") + field + "\" is not a text";
         const auto& value = it->get_ref<const std::string&>();
         if (value.empty() && required) return std::string("\"") + field + "\" is empty";
-        if (value.size() > limit || !Printable(value)) return std::string("\"") + field + "\" is too long or unprintable";
+        if (value.size() > limit || !Printable(value))
+            return std::string("\"") + field + "\" is too long or unprintable";
         into = value;
         return "";
     };
@@ -104,7 +109,8 @@ EventDb::IngestResult EventDb::Ingest(std::string_view lines) {
         sqlite3_bind_int64(insert_, 3, event.ts);
         sqlite3_bind_text(insert_, 4, event.kind.data(), static_cast<int>(event.kind.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert_, 5, event.name.data(), static_cast<int>(event.name.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert_, 6, event.params.data(), static_cast<int>(event.params.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 6, event.params.data(), static_cast<int>(event.params.size()),
+                          SQLITE_STATIC);
         const int step = sqlite3_step(insert_);
         sqlite3_reset(insert_);
         if (step != SQLITE_DONE) {

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
     double seconds = 0;
     app.add_option("--db", db, "SQLite database file (created if missing)")->required();
     app.add_option("--host", options.host, "address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "port (0: any free one)")->capture_default_str()->check(CLI::Range(0, 65535));
+    app.add_option("--port", options.port, "port (0: any free one)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
     app.add_option("--path", options.path, "path batches are POSTed to")->capture_default_str();
     app.add_option("--seconds", seconds, "stop after this many seconds (0: run until stopped)")
         ->check(CLI::Range(0.0, 1e7));
@@ -45,7 +47,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!portFile.empty()) std::ofstream(portFile) << port << "\n";
-        std::printf("collector: listening on http://%s:%d%s\n", options.host.c_str(), port, options.path.c_str());
+        std::printf("collector: listening on http://%s:%d%s\n", options.host.c_str(), port,
+                    options.path.c_str());
         std::fflush(stdout);
         std::signal(SIGINT, AskStop);
         std::signal(SIGTERM, AskStop);

@@ -11,7 +11,7 @@ struct LevelFigures {
     std::int64_t goldEarned = 0, goldSpent = 0;
     std::vector<std::int64_t> times;  // seconds of each battle that ended
 
-    double WinRate() const;        // won / ended; negative without battles
-    double FirstTryRate() const;   // negative without first tries
-    double MedianTime() const;     // negative without battles
+    double WinRate() const;       // won / ended; negative without battles
+    double FirstTryRate() const;  // negative without first tries
+    double MedianTime() const;    // negative without battles
 };

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
                 collector::StoredEvent stored;
                 if (line.empty()) continue;
                 if (const std::string error = collector::EventDb::ParseLine(line, stored); !error.empty()) {
-                    if (++bad <= 5) std::cerr << "events: " << log << ":" << lineNumber << ": " << error << "\n";
+                    if (++bad <= 5)
+                        std::cerr << "events: " << log << ":" << lineNumber << ": " << error << "\n";
                     continue;
                 }
                 if (stored.kind != "event") continue;
@@ -130,11 +131,12 @@ int main(int argc, char** argv) {
         const auto found = modelRates.find(level);
         const double modelRate = found == modelRates.end() ? -1 : found->second;
         // Levels are counted from 0 and shown plus 1.
-        std::printf("%5d %6d %5d %6d %6s %8s %8lld %8lld %6d %6s %6s\n", level + 1, f.starts, f.wins, f.losses,
-                    Rate(f.WinRate()).c_str(), Seconds(f.MedianTime()).c_str(), static_cast<long long>(f.goldEarned),
-                    static_cast<long long>(f.goldSpent), f.videos, Rate(f.FirstTryRate()).c_str(),
-                    Rate(modelRate).c_str());
-        if (modelRate >= 0 && f.firstTries > 0) gaps.push_back({std::fabs(f.FirstTryRate() - modelRate), level});
+        std::printf("%5d %6d %5d %6d %6s %8s %8lld %8lld %6d %6s %6s\n", level + 1, f.starts, f.wins,
+                    f.losses, Rate(f.WinRate()).c_str(), Seconds(f.MedianTime()).c_str(),
+                    static_cast<long long>(f.goldEarned), static_cast<long long>(f.goldSpent), f.videos,
+                    Rate(f.FirstTryRate()).c_str(), Rate(modelRate).c_str());
+        if (modelRate >= 0 && f.firstTries > 0)
+            gaps.push_back({std::fabs(f.FirstTryRate() - modelRate), level});
         out.push_back({{"level", level},
                        {"starts", f.starts},
                        {"wins", f.wins},
