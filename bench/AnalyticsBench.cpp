@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,12 +90,16 @@ void BM_StartToFirstFrameNetworkDown(benchmark::State& state) {
                                                    down + "/events",
                                                    "--remote-config",
                                                    down + "/config"};
-    const std::vector<std::string> without = {game,     "--headless", "--frames",   "1",
-                                              "--seed", "1",          "--data-dir", off.Path().string()};
+    // The game to compare with: another build (ML_BASELINE_GAME, e.g. one from before analytics) or
+    // this one with neither service set.
+    const char* baseline = std::getenv("ML_BASELINE_GAME");
+    const std::vector<std::string> without = {
+        baseline ? baseline : game, "--headless", "--frames", "1", "--seed", "1", "--data-dir",
+        off.Path().string()};
     StartOnce(withServices);  // first runs make the data folders and warm the caches
     StartOnce(without);
     RunSideBySide(
-        state, "off", "ms", 1, [&] { StartOnce(withServices); }, [&] { StartOnce(without); });
+        state, "off", "ms", 1000, [&] { StartOnce(withServices); }, [&] { StartOnce(without); });
 }
 BENCHMARK(BM_StartToFirstFrameNetworkDown)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
 

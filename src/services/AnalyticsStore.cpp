@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/HttpClient.h"
+#include "services/ServiceSettings.h"
 
 namespace MyGame {
 namespace {
@@ -80,11 +81,21 @@ AnalyticsStore::AnalyticsStore(Options options)
     : options_(std::move(options)), runId_(NewRunId()), queue_(options_.queueLines) {
     LoadUserId();
     if (!options_.collectorUrl.empty()) {
-        if (std::string refusal = engine::HttpClient::CheckUrl(options_.collectorUrl); !refusal.empty()) {
+        if (std::string refusal = ServiceSettings::Check("collector", options_.collectorUrl);
+            !refusal.empty()) {
             engine::Log::Error("analytics collector not used: " + refusal);
             options_.collectorUrl.clear();
         }
     }
+    // Opened before the writer starts, so that what the outbox holds is known from the first call.
+    logFd_ = OpenAppend(options_.folder / kLogFile);
+    if (logFd_ < 0) {
+        engine::Log::Error("analytics: cannot open " + (options_.folder / kLogFile).string() + ": " +
+                           std::strerror(errno));
+        logFailed_ = true;
+    }
+    logSize_ = SizeOf(logFd_);
+    if (!options_.collectorUrl.empty()) OpenOutbox();
     writer_ = std::thread([this] { Run(); });
 }
 
@@ -151,21 +162,13 @@ AnalyticsStore::Stats AnalyticsStore::GetStats() const {
 }
 
 void AnalyticsStore::Run() {
-    logFd_ = OpenAppend(options_.folder / kLogFile);
-    if (logFd_ < 0) {
-        engine::Log::Error("analytics: cannot open " + (options_.folder / kLogFile).string() + ": " +
-                           std::strerror(errno));
-        logFailed_ = true;
-    }
-    logSize_ = SizeOf(logFd_);
-    const bool sending = !options_.collectorUrl.empty();
-    if (sending) OpenOutbox();
+    bool sending = !options_.collectorUrl.empty(), checked = false;
 
     // A client of the writer's own: a batch never waits behind the game's requests, nor they behind it.
     engine::HttpClient client;
     client_ = &client;
     auto retryDelay = options_.retryMin;
-    auto nextSend = Clock::now();
+    auto nextSend = Clock::now() + options_.firstSend;
     std::string lines;
     lines.reserve(64u << 10);
     for (;;) {
@@ -178,8 +181,21 @@ void AnalyticsStore::Run() {
         }
         if (stopping) break;
         if (sending && acked_ < outboxSize_ && Clock::now() >= nextSend) {
+            // The client's full check of the address, on this thread and only once there is
+            // something to send: loading the network library costs the start-up nothing.
+            if (!checked) {
+                checked = true;
+                if (std::string refusal = engine::HttpClient::CheckUrl(options_.collectorUrl);
+                    !refusal.empty()) {
+                    engine::Log::Error("analytics collector not used: " + refusal + "; events stay in " +
+                                       (options_.folder / kOutboxFile).string());
+                    sending = false;
+                    continue;
+                }
+            }
             // A failure moves the next try out; a success sends the next batch at once.
-            if (SendBatch()) {
+            lastSendOk_ = SendBatch();
+            if (lastSendOk_) {
                 retryDelay = options_.retryMin;
             } else {
                 nextSend = Clock::now() + retryDelay;
@@ -193,9 +209,10 @@ void AnalyticsStore::Run() {
                               std::chrono::milliseconds(1), options_.idle);
         queue_.WaitFor(wait);
     }
-    // A last short try, so that the end of a run does not wait for the next run to be delivered.
+    // A last short try, so that the end of a run does not wait for the next run to be delivered;
+    // only when the collector has been answering (a run that never reached it ends at once).
     finalDeadline_ = Clock::now() + kFinalTry;
-    while (sending && acked_ < outboxSize_ && Clock::now() < finalDeadline_ && SendBatch()) {
+    while (sending && lastSendOk_ && acked_ < outboxSize_ && Clock::now() < finalDeadline_ && SendBatch()) {
     }
     client.Shutdown();
     client_ = nullptr;

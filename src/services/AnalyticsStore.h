@@ -49,6 +49,8 @@ public:
         std::size_t batchBytes = 256u << 10;
         std::chrono::milliseconds requestTimeout{10'000};
         std::chrono::milliseconds retryMin{1'000}, retryMax{60'000};
+        // No batch goes before this long after the store opens: the start-up has the machine first.
+        std::chrono::milliseconds firstSend{1'000};
         // How long the writer sleeps when there is nothing to do.
         std::chrono::milliseconds idle{250};
     };
@@ -72,8 +74,9 @@ public:
     void Flush();
     // Blocks until the outbox is empty or `timeout` passes; true when empty.
     bool WaitUntilDelivered(std::chrono::milliseconds timeout);
-    // Writes what is queued, gives the collector one more second, stops any transfer and joins the
-    // writer. Lines not yet acknowledged stay in the outbox for the next run. Idempotent.
+    // Writes what is queued, gives the collector one more second if it answered this run, stops any
+    // transfer and joins the writer. Lines not yet acknowledged stay in the outbox for the next run.
+    // Idempotent.
     void Close();
 
     std::string_view RunId() const { return runId_; }
@@ -99,12 +102,13 @@ private:
     std::uint64_t sequence_ = 0;  // main thread
     AnalyticsQueue queue_;
 
-    // Writer thread only.
+    // The writer thread's (opened by the constructor before it starts).
     int logFd_ = -1, outboxFd_ = -1;
     std::uint64_t logSize_ = 0, outboxSize_ = 0, acked_ = 0;
     bool logFailed_ = false, outboxFailed_ = false;
     engine::HttpClient* client_ = nullptr;
     std::chrono::steady_clock::time_point finalDeadline_{};
+    bool lastSendOk_ = false;
 
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> recorded_{0}, written_{0}, batchesSent_{0}, batchesFailed_{0}, linesAcked_{0};

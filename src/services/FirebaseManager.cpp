@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Routines.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "services/AnalyticsStore.h"
@@ -27,6 +28,13 @@ void FirebaseManager::Start() {
         engine::Log::Error("analytics unavailable: no back end (status UnavailableOther)");
         return;
     }
+    StartCoroutine(CheckDependencies());
+}
+
+engine::Routine FirebaseManager::CheckDependencies() {
+    // The check's answer comes back on a later frame, as the service's would: the first frame (and
+    // a run that ends with it) does no network work.
+    co_await engine::Wait::NextFrame();
     InitializeFirebase();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/Singleton.h"
 #include "data/ItemID.h"
+#include "engine/core/Routine.h"
 #include "profile/AnalyticsParam.h"
 
 class FirebaseRemote;
@@ -85,6 +86,8 @@ public:
     void winrate(std::int32_t level, bool status, std::int32_t firstWinCount);
 
 private:
+    engine::Routine CheckDependencies();
+
     bool firebaseInitialized_ = false;
 };
 

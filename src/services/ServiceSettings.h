@@ -3,7 +3,9 @@
 // default (the game ships with no address and no secret). Read from "services.json" in the data
 // folder, {"collector": "http://host:port/events", "remote_config": "http://host/config.json"},
 // and overridden by the command line (--collector URL, --remote-config URL). Only http and https
-// URLs are accepted; a bad file or field is logged naming it and left out, and the game plays on.
+// URLs with a host are accepted, and no user name or password in them (secrets do not go in a
+// settings file or a command line, where they show); a bad file or field is logged naming it and left out,
+// and the game plays on.
 #include <filesystem>
 #include <string>
 #include <string_view>

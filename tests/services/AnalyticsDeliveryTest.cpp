@@ -32,6 +32,7 @@ struct DeliveryFixture : ::testing::Test {
         options.retryMin = 10ms;
         options.retryMax = 80ms;
         options.idle = 20ms;
+        options.firstSend = 0ms;
         options.requestTimeout = 3000ms;
         return options;
     }

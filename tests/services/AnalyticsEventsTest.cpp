@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Session.h"
+#include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AtomicFile.h"
@@ -62,7 +63,9 @@ struct AnalyticsFixture : ::testing::Test {
         store = std::make_unique<AnalyticsStore>(options);
         FirebaseManager::store = store.get();
         manager = &engine::GameObject::Create("Managers").AddComponent<FirebaseManager>();
-        manager->Start();
+        // Its dependency check answers on a later frame.
+        for (int i = 0; i < 3; ++i) engine::Frame::Step(1 / 60.f);
+        ASSERT_TRUE(manager->firebaseInitialized());
     }
     void TearDown() override {
         Session::Reset();
