@@ -37,7 +37,7 @@ test-asan: deps
 
 # Hard kills of the game during its saves and flipped bytes in its save (tests/soak/save-attacks).
 save-soak: build
-	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500}
+	tests/soak/save-attacks $(BUILD) $${KILLS:-200} $${FLIPS:-500} $${SPINS:-100}
 
 # Every content file broken in every way tests/soak/content-attacks knows (about 480 attacks).
 content-soak: build

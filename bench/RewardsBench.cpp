@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSpin.h"
@@ -42,7 +43,8 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
         CommandLine options;
         options.mode = engine::AppOptions::Mode::Headless;
         options.seed = 5;
-        options.dataDir = "/tmp/ml-bench-spin";
+        const engine::test::TempFolder data;  // under $TMPDIR, a fresh profile, removed after
+        options.dataDir = data.Path();
         options.frames = 100000;
         frameMs.clear();
         frameMs.reserve(kTimedFrames);
@@ -58,7 +60,7 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
                 if (!scene || !scene->ready() || (loader && loader->gameObject().activeSelf())) return true;
                 // As the board controller does 3.5 s after the battle: the board swept, then the spin.
                 Korvel::Core::BaseScene::Instance()->CleanUp();
-                PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(true, 1300));
+                PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1300});
                 spin = dynamic_cast<PopupSpin*>(
                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupSpin));
                 frame = 0;

@@ -59,7 +59,7 @@ void SplashScene::UpdateDailyCounters(int today) {
         user.Set(ItemID::days_playing, 0);
     } else if (user[ItemID::day_of_year] != today) {
         user.Set(ItemID::day_of_year, today);
-        user.Set(ItemID::days_playing, user[ItemID::days_playing] + 1);
+        user.Add(ItemID::days_playing, 1);
     }
 }
 
@@ -85,7 +85,7 @@ engine::Routine SplashScene::StartUp() {
     co_await NextFrame();
 
     User& user = User::Instance();
-    user.SetSessionCount(user.SessionCount() + 1);
+    user.SetSessionCount(User::Saturated(std::int64_t{user.SessionCount()} + 1));
     co_await NextFrame();
 
     MyGame::AdsManager::Instance()->Init();

@@ -1,12 +1,24 @@
 #include "core/PopupDoor.h"
 
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
-void PopupDoor::Open(PopupID id, const std::any& data) {
-    if (open) return open(id, data);
-    engine::Log::Info("No popup manager: " + std::string(ToString(id)) + " not opened");
+PopupID PopupDoor::IdOf(const PopupRequest& request) {
+    return std::visit(
+        [](const auto& r) -> PopupID {
+            if constexpr (std::is_same_v<std::decay_t<decltype(r)>, PlainPopup>)
+                return r.id;
+            else
+                return std::decay_t<decltype(r)>::id;
+        },
+        request);
+}
+
+void PopupDoor::Send(const PopupRequest& request) {
+    if (open) return open(request);
+    engine::Log::Info("No popup manager: " + std::string(ToString(IdOf(request))) + " not opened");
 }
 
 void PopupDoor::Notice(std::string_view title, std::string_view content) {

@@ -75,8 +75,8 @@ void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> r
 
 void BuyManager::GrantPack(ItemID pack) {
     User& user = User::Instance();
-    user.Set(pack, user[pack] + 1);
-    user.Set(ItemID::IAP_Count, user[ItemID::IAP_Count] + 1);
+    user.Add(pack, 1);
+    user.Add(ItemID::IAP_Count, 1);
     VideoAds::HideBanner();
     UserAnalytics::IapPurchased(pack);
 }
@@ -84,13 +84,13 @@ void BuyManager::GrantPack(ItemID pack) {
 void BuyManager::ApplyPayment() {
     User& user = User::Instance();
     for (const ItemValueFloat& entry : requires_)
-        user.Set(entry.item, user[entry.item] - Truncate(entry.value), location);
+        user.Add(entry.item, -std::int64_t{Truncate(entry.value)}, location);
     for (auto it = rewards.begin(); it != rewards.end();) {
         if (std::find(NoShowClaimItems.begin(), NoShowClaimItems.end(), it->item) == NoShowClaimItems.end()) {
             ++it;
             continue;
         }
-        user.Set(it->item, user[it->item] + it->value, location);
+        user.Add(it->item, it->value, location);
         it = rewards.erase(it);
     }
     ClaimDone claimed = std::move(OnClaimDone);

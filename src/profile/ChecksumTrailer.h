@@ -5,11 +5,13 @@
 // runtime reads; a file without the trailer (written by the runtime, or by a build before it) is
 // still read, only without the check. DataPersistent seals every save and opens every load here.
 //
-// Open finds the stream: a trailer that matches gives exactly the stream before it. Otherwise the
-// stream ends where its end record is, as the runtime reads it; what follows (a file rewritten
-// without truncation, more streams) is counted as stale bytes. A trailer right after the stream that
-// does not match it means the file was damaged: FormatError (one whose magic alone was damaged
-// still vouches for the stream).
+// Open finds the stream where its end record is, as the runtime reads it. A file with nothing after
+// it is unsealed (the runtime's, or an older build's): read without the check. Whatever follows the
+// end record otherwise has to be this stream's trailer, and its checksum is checked whenever it
+// carries the magic or this stream's length (a trailer whose magic alone took the damage still
+// vouches for the stream): a trailer cut short, one that does not match, or bytes that are no
+// trailer at all throw FormatError, so a damaged value is never taken unchecked. Bytes after a
+// matching trailer are counted as stale.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -33,12 +33,12 @@ const Record* FirstOf(const std::vector<Record>& records, ItemID id) {
         std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
     return it != records.end() ? &*it : nullptr;
 }
-
-std::int32_t Saturate(std::int64_t amount) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        amount, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 }  // namespace
+
+std::int32_t User::Saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 User::User() {
     try {
@@ -71,10 +71,14 @@ void User::Init() {
     } else {
         data_ = UserData();
         data_.Init();
-        Set(ItemID::Gold, Get(ItemID::Gold) + kStartingGold);
+        Add(ItemID::Gold, kStartingGold);
     }
     CheckDefaultItem();
     for (const auto& [id, value] : early) Set(id, value);
+    if (data_.unpaidReward > 0) {
+        engine::Log::Info("Paying the last battle's unpaid reward: " + std::to_string(data_.unpaidReward));
+        PayReward(data_.unpaidReward);
+    }
 }
 
 void User::Save() {
@@ -102,9 +106,9 @@ void User::Set(ItemID id, std::int32_t value, AdLocation location) {
         const std::int64_t gain = std::int64_t{value} - it->second;
         // An unchanged value counts as a spend of 0, as the reports have always had it.
         if (gain >= 1)
-            Earn(id, Saturate(gain), location);
+            Earn(id, Saturated(gain), location);
         else
-            Spend(id, Saturate(-gain), location);
+            Spend(id, Saturated(-gain), location);
         it->second = value;
     } else {
         data_.items.emplace(id, value);
@@ -114,6 +118,23 @@ void User::Set(ItemID id, std::int32_t value, AdLocation location) {
     if (id == ItemID::PlayingLevel) UserAnalytics::UserProperty("level_reach", std::to_string(value));
     Save();
     GameEvent::OnItemChanged.Invoke(id, value);
+}
+
+void User::Add(ItemID id, std::int64_t amount, AdLocation location) {
+    Set(id, Saturated(std::int64_t{Get(id)} + amount), location);
+}
+
+void User::OweReward(std::int32_t gold) { Store(data_.unpaidReward, std::max(gold, 0)); }
+
+void User::OweReward(std::int32_t gold, ItemID id, std::int32_t value) {
+    data_.unpaidReward = std::max(gold, 0);
+    Set(id, value);
+}
+
+void User::PayReward(std::int32_t gold) {
+    const std::int32_t paid = std::max(gold, 0);
+    data_.unpaidReward = std::max(data_.unpaidReward - paid, 0);
+    Add(ItemID::Gold, paid);  // saves the rest owed with the gold
 }
 
 void User::Earn(ItemID id, std::int32_t value, AdLocation location) {
@@ -134,14 +155,14 @@ void User::CheckDefaultItem() {
 
 void User::WinRate(bool iswin) {
     if (iswin) {
-        Set(ItemID::Win, Get(ItemID::Win) + 1);
-        Set(ItemID::WinStreak, Get(ItemID::WinStreak) + 1);
-        SetWinMap(data_.map, GetWinMap(data_.map) + 1);
+        Add(ItemID::Win, 1);
+        Add(ItemID::WinStreak, 1);
+        SetWinMap(data_.map, Saturated(std::int64_t{GetWinMap(data_.map)} + 1));
     } else {
-        Set(ItemID::Lose, Get(ItemID::Lose) + 1);
+        Add(ItemID::Lose, 1);
         Set(ItemID::WinStreak, 0);
     }
-    Set(ItemID::PlayingLevel, Get(ItemID::PlayingLevel) + 1);
+    Add(ItemID::PlayingLevel, 1);
 }
 
 std::int32_t User::GetWinMap(std::int32_t map) const {

@@ -49,6 +49,10 @@ public:
     // Stores the counter, reports gold earned or spent for a placement, sets the analytics user
     // properties of days_playing and PlayingLevel, saves, raises OnItemChanged. No bound applies.
     void Set(ItemID id, std::int32_t value, AdLocation location = AdLocation::None);
+    // Every gain (or loss) of a counter: the sum saturates at the 32-bit limits instead of wrapping
+    // (a wrapped gold balance reads negative and is repaired to 0 at the next start). Then as Set.
+    void Add(ItemID id, std::int64_t amount, AdLocation location = AdLocation::None);
+    static std::int32_t Saturated(std::int64_t value);
     void Earn(ItemID id, std::int32_t value, AdLocation location);
     void Spend(ItemID id, std::int32_t value, AdLocation location);
     // Adds each default whose counter is absent; existing counters keep their values.
@@ -91,6 +95,17 @@ public:
     void SetIsWatchAdsBuyUnit(bool value) { Store(data_.isWatchAdsBuyUnit, value); }
     bool IsOpenPopupCard() const { return data_.isOpenPopupCard; }
     void SetIsOpenPopupCard(bool value) { Store(data_.isOpenPopupCard, value); }
+
+    // The battle reward the lucky spin still owes (UserData::unpaidReward). OweReward records the
+    // whole amount (the plain reward when the spin opens, the answered amount when the player
+    // chooses) and saves; PayReward pays part of it: the gold and the rest owed are saved together,
+    // so a run killed mid-flight leaves owed exactly what has not landed. Init pays what a run left.
+    std::int32_t UnpaidReward() const { return data_.unpaidReward; }
+    void OweReward(std::int32_t gold);
+    // The same with a counter write in the one save (a won level and its reward are never stored
+    // apart: a kill between them would pay the reward again for the level played again).
+    void OweReward(std::int32_t gold, ItemID id, std::int32_t value);
+    void PayReward(std::int32_t gold);
 
     // The saved formation itself: the board changes its lists, then calls Save.
     DoiHinh& doiHinh() { return data_.doiHinh; }

@@ -52,6 +52,7 @@ void UserData::Repair() {
     for (auto& [number, wins] : winCountMap)
         RangeRepair::AtLeast(wins, 0, "winCountMap[" + std::to_string(number) + "]");
     RangeRepair::AtLeast(map, 0, "map");
+    RangeRepair::AtLeast(unpaidReward, 0, "unpaidReward");
     RangeRepair::AtLeast(sessionCount, -1, "sessionCount");
     RangeRepair::AtLeast(_goldBuyMeele, BaseGold, "_goldBuyMeele");
     RangeRepair::AtLeast(_goldBuyRange, BaseGold, "_goldBuyRange");

@@ -44,6 +44,10 @@ public:
     std::vector<UserSkill> skills;
     std::int32_t nextSkill = 1;
     bool isOpenPopupCard = false;
+    // Gold of the last battle's reward not paid yet: set when the lucky spin opens (the level is
+    // counted by then), lowered as each of its coins lands. Left over by a run that ended before the
+    // spin paid, it is paid at the next start. Newest member: older files lack it and read 0.
+    std::int32_t unpaidReward = 0;
 
     // A new profile without its starting gold (User adds that through its counter write): a fresh
     // record for every unit tier and skill, and the two starting units on the board.

@@ -85,7 +85,8 @@ struct StoredLayout<UserData> {
         Stored("thuaSlotMeeleAds", &UserData::thuaSlotMeeleAds),
         Stored("isWatchAdsBuyUnit", &UserData::isWatchAdsBuyUnit),
         Stored("_usingSkill", &UserData::_usingSkill), Stored("skills", &UserData::skills),
-        Stored("nextSkill", &UserData::nextSkill), Stored("isOpenPopupCard", &UserData::isOpenPopupCard));
+        Stored("nextSkill", &UserData::nextSkill), Stored("isOpenPopupCard", &UserData::isOpenPopupCard),
+        Stored("unpaidReward", &UserData::unpaidReward));
 };
 
 template <class T>

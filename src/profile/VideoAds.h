@@ -8,9 +8,14 @@
 // onSuccess runs once when a video has earned its reward; onFail when none is ready, it fails to
 // show, or the player closes it early. Either may run later, from the frame loop, after the caller's
 // object is gone: callbacks check what they captured.
+//
+// Waiting() says a rewarded video was asked for and has not answered yet: the video is on screen,
+// and the back key belongs to it (a popup must not close under a video that is paying for it).
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "engine/core/SessionReset.h"
 #include "profile/AdLocation.h"
 
 class VideoAds {
@@ -24,9 +29,17 @@ public:
     static inline std::function<void()> hideBanner;
 
     static void ShowVideoReward(AdLocation location, Callback onSuccess, Callback onFail);
+    // The last video asked for has not answered yet (an ad that replaces an earlier request's
+    // callbacks answers for both).
+    static bool Waiting() { return waiting_; }
     // True when an interstitial was asked to show; otherwise callbackFail (if any) has run.
     static bool TryToShowInterstitial(std::string_view placement, Callback callbackSuccess = {},
                                       Callback callbackFail = {});
     // A purchase took the ads away: the banner goes at once.
     static void HideBanner();
+
+private:
+    static inline bool waiting_ = false;  // a new session has no video on screen
+    static inline const engine::SessionReset resets_{waiting_};
+    static inline std::uint64_t lastRequest_ = 0;
 };

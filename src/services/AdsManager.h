@@ -14,6 +14,7 @@
 
 #include "core/Singleton.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "profile/AdLocation.h"
 #include "profile/VideoAds.h"
 
@@ -26,6 +27,7 @@ public:
     enum class LocalVideo { Success, Fail };
     static inline LocalVideo localVideo = LocalVideo::Success;
     static inline float localVideoSeconds = 1;
+    static inline const engine::SessionReset resets_{localVideo, localVideoSeconds};
 
     float interCooldown = 30;  // seconds of game time between the end of an ad and an interstitial
     int interFromLevel = 3;

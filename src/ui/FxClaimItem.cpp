@@ -189,8 +189,12 @@ void FxClaimItem::PayGold(std::int32_t gold, std::int32_t instalments, engine::V
 }
 
 void FxClaimItem::AddGold(std::int32_t amount) {
-    User& user = User::Instance();
-    user.Set(ItemID::Gold, user[ItemID::Gold] + amount);
+    User::Instance().Add(ItemID::Gold, amount);
+    SoundManager::Play("Coin");
+}
+
+void FxClaimItem::PayOwedGold(std::int32_t amount) {
+    User::Instance().PayReward(amount);
     SoundManager::Play("Coin");
 }
 

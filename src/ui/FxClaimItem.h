@@ -56,6 +56,9 @@ public:
 
     // One payment: `amount` more gold in the profile (no placement) and the "Coin" sound.
     static void AddGold(std::int32_t amount);
+    // The same for a payment of the reward the profile owes (User::PayReward): the gold and the
+    // rest still owed are saved together.
+    static void PayOwedGold(std::int32_t amount);
     // The battle screen's gold counter on screen; the top-left corner's coin without one.
     static engine::Vec2 GoldCounterPoint();
     // The centre of an interface element on screen.

@@ -26,6 +26,21 @@ void Popup::FetchAnimator() {
 
 bool Popup::shown() const { return gameObject().activeInHierarchy(); }
 
+engine::CanvasGroup& Popup::Controls() {
+    if (!controls_) {
+        auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+        controls_ = group ? group : &gameObject().AddComponent<engine::CanvasGroup>();
+    }
+    return *controls_.get();
+}
+
+bool Popup::PressCloseButton() {
+    engine::Button* close = btnClose.get();
+    if (!close || !close->gameObject().activeInHierarchy() || !close->IsInteractable()) return false;
+    close->Click();
+    return true;
+}
+
 void Popup::OnShow() {
     FetchAnimator();
     if (InBattleScene()) engine::Time::timeScale = isPause ? 0.f : 1.f;
@@ -36,6 +51,7 @@ void Popup::OnShow() {
     }
     gameObject().SetActive(true);
     isClosing = false;
+    Controls().interactable = true;
     onOpen.Invoke();
     if (engine::Animator* a = animator.get()) a->Play("Open");
     if (engine::Button* close = btnClose.get()) {
@@ -57,6 +73,7 @@ void Popup::Close() {
     // A hidden popup has nothing to close: no events for a showing that is not there.
     if (isClosing || !shown()) return;
     isClosing = true;
+    Controls().interactable = false;
     try {
         if (engine::Animator* a = animator.get(); a && a->Play("Close"))
             destroying_ = StartCoroutine(DestroyPopup());
@@ -70,7 +87,8 @@ void Popup::Close() {
 engine::Routine Popup::IEClose() {
     engine::Ref<Popup> self(this);
     co_await engine::Wait::RealSeconds(kBackCloseSeconds);
-    if (Popup* popup = self.get()) popup->Close();
+    // Only a close still under way: a popup hidden by then (a scene load) leaves the next board alone.
+    if (Popup* popup = self.get(); popup && popup->shown()) popup->Close();
 }
 
 engine::Routine Popup::DestroyPopup() {

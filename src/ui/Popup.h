@@ -9,9 +9,15 @@
 // and is hidden 0.5 s of real time after the close began; without one it is hidden at once. When
 // the last popup is hidden in the battle scene the clock runs again.
 //
+// Once a popup begins to close, none of its buttons acts (its root's CanvasGroup is made not
+// interactable; showing it again makes it live): a tap during the close animation buys, plays or
+// closes nothing more.
+//
+// The back key presses the close button (PressCloseButton), so it leads where the button leads;
+// on a popup whose close button is not there to press (none, hidden, or dead) it does nothing.
+//
 // Listeners added to onOpen, onClose and onCloseDone last for one showing: hiding the popup (by
 // any means) removes them and stops its routines.
-#include <any>
 #include <string>
 
 #include "core/PopupID.h"
@@ -20,6 +26,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Korvel::Core {
@@ -57,16 +64,19 @@ public:
     // Plays "Close" and nothing else.
     void Hide();
 
-    // What a caller below the interface handed PopupDoor::Open for this popup; each popup that
-    // takes something reads its own type (see PopupDoor.h) and ignores anything else.
-    virtual void TakeDoorData(const std::any& data) {}
+    // The back key's press of the close button: clicks it when it shows and can be pressed now,
+    // and answers whether it did.
+    bool PressCloseButton();
 
     bool shown() const;
 
 private:
     void FetchAnimator();
+    // The group on the popup's root that keeps its buttons live while it shows and not closing.
+    engine::CanvasGroup& Controls();
 
     engine::RoutineHandle destroying_;
+    engine::Ref<engine::CanvasGroup> controls_;
 };
 
 }  // namespace Korvel::Core

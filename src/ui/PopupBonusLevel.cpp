@@ -62,6 +62,7 @@ void PopupBonusLevel::OnShow() {
     const bool free = IsFree(User::Instance()[ItemID::PlayingLevel]);
     if (GameObject* mark = ads.get()) mark->SetActive(!free);
     if (engine::Button* play = btnPlay.get()) {
+        play->interactable = true;
         play->onClick.Clear();
         play->onClick.Add([self, free] {
             SoundManager::Play("BtnClick");
@@ -96,6 +97,9 @@ engine::Routine PopupBonusLevel::Fireworks() {
 }
 
 void PopupBonusLevel::OnPlay() {
+    engine::Button* play = btnPlay.get();
+    if (leaving_ || isClosing || (play && !play->interactable)) return;  // one video per offer
+    if (play) play->interactable = false;
     engine::Ref<PopupBonusLevel> self(this);
     // The bonus level has no placement of its own.
     VideoAds::ShowVideoReward(
@@ -103,7 +107,11 @@ void PopupBonusLevel::OnPlay() {
         [self] {
             if (PopupBonusLevel* popup = self.get(); popup && popup->shown()) popup->Play();
         },
-        [] { PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); });
+        [self] {
+            PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
+            if (PopupBonusLevel* popup = self.get())
+                if (engine::Button* retry = popup->btnPlay.get()) retry->interactable = true;
+        });
 }
 
 void PopupBonusLevel::Play() { Leave(true); }

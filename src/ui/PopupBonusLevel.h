@@ -2,8 +2,9 @@
 // The bonus-level offer, opened by the lucky spin as it closes when the new level has a bonus
 // level that was never offered. Play starts the bonus level (free at the first bonus level, after
 // a rewarded video at every later one); the close button, shown after 3 s, declines and the next
-// normal level follows. Either way the battle scene is loaded at once, without the loader.
-// Fireworks go off every second while it waits.
+// normal level follows, and so does the back key once that button shows (before, it does
+// nothing: the board is already swept, so the offer must lead somewhere). Either way the battle
+// scene is loaded at once, without the loader. Fireworks go off every second while it waits.
 #include <vector>
 
 #include "engine/core/GameObject.h"

@@ -32,12 +32,9 @@ void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
 }
 
-void PopupInAppBuyUnit::TakeDoorData(const std::any& data) {
-    if (const auto* unit = std::any_cast<const CharacterData*>(&data)) SetData(*unit);
-}
-
 void PopupInAppBuyUnit::OnShow() {
     Popup::OnShow();
+    bought_ = false;
     if (engine::Button* buy = btnBuy.get()) {
         buy->onClick.Clear();
         engine::Ref<PopupInAppBuyUnit> self(this);
@@ -62,7 +59,14 @@ Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) {
                                       : GameScene::GetAvailableMeleeSlot();
 }
 
+void PopupInAppBuyUnit::OnDisable() {
+    Popup::OnDisable();
+    heroData = nullptr;
+}
+
 void PopupInAppBuyUnit::OnBuy() {
+    if (bought_ || isClosing || !shown()) return;
+    bought_ = true;
     SoundManager::Play("BtnClick");
     const CharacterData* unit = heroData;
     // A pack is a purchase: with nowhere to stand, the unit is not sold.
@@ -76,8 +80,12 @@ void PopupInAppBuyUnit::OnBuy() {
     BuyManager::Instance().Buy(
         {{ItemID::pack_buy_unit, 0}}, {},
         [self, unit](bool ok) {
-            if (!ok) return;
-            if (PopupInAppBuyUnit* popup = self.get()) popup->Place(*unit);
+            PopupInAppBuyUnit* popup = self.get();
+            if (!popup) return;
+            if (ok)
+                popup->Place(*unit);
+            else
+                popup->bought_ = false;  // nothing was bought: the offer stands
         },
         AdLocation::PackBuyUnit);
 }

@@ -27,13 +27,15 @@ public:
     static void BuildTemplate(engine::GameObject& root);
 
     void SetData(const CharacterData* characterdata) { heroData = characterdata; }
-    void TakeDoorData(const std::any& data) override;
     void OnShow() override;
+    // Hidden: the next showing is told its own unit, and may be bought again.
+    void OnDisable() override;
     void OnBuy();
     // The free player slot the pack's unit goes to: a ranged slot for a ranged unit, else a melee one.
     static Slot* SlotFor(const CharacterData& unit);
 
 private:
     void Place(const CharacterData& unit);
+    bool bought_ = false;  // this showing's pack has been asked for: one per showing
     HeroPictures spawnedHeros_;
 };

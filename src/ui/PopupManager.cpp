@@ -15,8 +15,12 @@
 #include "engine/ui/InputBlock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "profile/VideoAds.h"
 #include "ui/PopupComingSoon.h"
+#include "ui/PopupInAppBuyUnit.h"
+#include "ui/PopupNewCharacter.h"
 #include "ui/PopupNotice.h"
+#include "ui/PopupSpin.h"
 
 namespace Korvel::Core {
 
@@ -49,18 +53,14 @@ void PopupManager::Awake() {
 
 void PopupManager::FillDoors() {
     // The doors find the manager each time: a request after it is gone logs as before it existed.
-    PopupDoor::open = [](PopupID id, const std::any& data) {
+    PopupDoor::open = [](const PopupRequest& request) {
         PopupManager* manager = Live();
         if (!manager) {
-            engine::Log::Info("No popup manager: " + std::string(ToString(id)) + " not opened");
-        } else if (manager->HasTemplate(id)) {
-            manager->OpenPopup<Popup>(id, [data](Popup& popup) { popup.TakeDoorData(data); });
-        } else if (ArrivesLater(id)) {
-            manager->OpenPopup<PopupComingSoon>(PopupID::PopupComingSoon,
-                                                [id](PopupComingSoon& soon) { soon.SetData(id); });
-        } else {
-            engine::Log::Error("No popup template for " + std::string(ToString(id)));
+            engine::Log::Info("No popup manager: " + std::string(ToString(PopupDoor::IdOf(request))) +
+                              " not opened");
+            return;
         }
+        std::visit([manager](const auto& r) { manager->OpenRequest(r); }, request);
     };
     PopupDoor::notice = [](std::string_view title, std::string_view content) {
         PopupManager* manager = Live();
@@ -80,6 +80,29 @@ void PopupManager::FillDoors() {
     };
 }
 
+void PopupManager::OpenRequest(const PlainPopup& plain) {
+    const PopupID id = plain.id;
+    if (HasTemplate(id))
+        OpenPopup<Popup>(id);
+    else if (ArrivesLater(id))
+        OpenPopup<PopupComingSoon>(PopupID::PopupComingSoon,
+                                   [id](PopupComingSoon& soon) { soon.SetData(id); });
+    else
+        engine::Log::Error("No popup template for " + std::string(ToString(id)));
+}
+
+void PopupManager::OpenRequest(const SpinRequest& spin) {
+    OpenPopup<PopupSpin>(spin.id, [spin](PopupSpin& popup) { popup.SetData(spin.isWin, spin.reward); });
+}
+
+void PopupManager::OpenRequest(const NewCharacterRequest& hero) {
+    OpenPopup<PopupNewCharacter>(hero.id, [hero](PopupNewCharacter& popup) { popup.SetData(hero.hero); });
+}
+
+void PopupManager::OpenRequest(const InAppBuyUnitRequest& pack) {
+    OpenPopup<PopupInAppBuyUnit>(pack.id, [pack](PopupInAppBuyUnit& popup) { popup.SetData(pack.unit); });
+}
+
 void PopupManager::OnDestroy() {
     // The next manager (tests make several) fills them again.
     if (Live() && Live() != this) return;
@@ -97,7 +120,8 @@ void PopupManager::Start() {
 
 void PopupManager::LateUpdate() {
     FitCanvas();
-    if (isInit && engine::Input::BackPressed() && hasPopup()) CloseCurrentPopup();
+    // A rewarded video on screen takes the key itself: the popup it pays for stays to be paid.
+    if (isInit && engine::Input::BackPressed() && hasPopup() && !VideoAds::Waiting()) CloseCurrentPopup();
 }
 
 void PopupManager::FitCanvas() {
@@ -184,8 +208,8 @@ void PopupManager::CloseCurrentPopup() {
         Popup* popup = (*it)->GetComponent<Popup>();
         if (!popup || !popup->shown()) continue;
         if (popup->isPopupGameWin || popup->isClosing) return;
-        popup->Close();
-        StartCoroutine(popup->IEClose());
+        // Where its close button leads (a decline, a close with its follow-up), or nowhere.
+        if (popup->PressCloseButton() && popup->isClosing) StartCoroutine(popup->IEClose());
         return;
     }
 }
@@ -243,6 +267,11 @@ void PopupManager::OnSetupCamera(engine::Camera*) {
 void PopupManager::DisableAllPopup() {
     for (const auto& child : gameObject().children())
         if (Popup* popup = child->GetComponent<Popup>(); popup && popup->shown()) child->SetActive(false);
+}
+
+void PopupManager::TemplateMismatch(PopupID popupID) {
+    engine::Log::Error("Popup template " + std::string(ToString(popupID)) +
+                       " is not the popup its opener fills: shown without its content");
 }
 
 void PopupManager::OnCloseDone(PopupID popupID) {

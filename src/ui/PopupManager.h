@@ -13,17 +13,20 @@
 //
 // The layers below reach it only through doors it fills when it is created: PopupDoor (opening
 // popups and notices), BaseScene::handUICamera (every scene start hides what the last scene left
-// open) and BaseScene::disableAllPopups (scene unload). The back key closes the top popup. Screens
+// open) and BaseScene::disableAllPopups (scene unload). The back key presses the top popup's close
+// button, so it leads where that button leads, and waits while a rewarded video plays. Screens
 // whose popup has no template yet (shop, cards, collection, developer panel) open a "coming soon"
 // panel through the door instead.
 #include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "core/PopupDoor.h"
 #include "core/PopupID.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "ui/Popup.h"
@@ -44,6 +47,8 @@ public:
 
     static inline engine::Event<PopupID, Popup*> OnShowDone;
     static inline engine::Event<PopupID> OnCloseDoneEvent;
+    // Their listeners go with the session that added them.
+    static inline const engine::SessionReset resets_{OnShowDone, OnCloseDoneEvent};
 
     // The manager's canvas as a persistent object, with the doors filled.
     static PopupManager& Create(std::vector<PopupTemplate> templates, std::vector<PopupID> preInstants = {});
@@ -74,8 +79,8 @@ public:
         popup->Close();
     }
 
-    // The back key's action: closes the top-most shown popup unless it stays (isPopupGameWin) or
-    // is already closing.
+    // The back key's action: presses the close button of the top-most shown popup unless it stays
+    // (isPopupGameWin) or is already closing; a popup without a close button to press stays.
     void CloseCurrentPopup();
     Popup* GetPopup(PopupID popupID) const;
     // The listed instances that are shown, in list order (a popup listed twice appears twice).
@@ -99,9 +104,19 @@ private:
     static std::function<void(Popup&)> Typed(std::function<void(T&)> onOpened) {
         if (!onOpened) return {};
         return [onOpened = std::move(onOpened)](Popup& popup) {
-            if (T* typed = popup.gameObject().GetComponent<T>()) onOpened(*typed);
+            if (T* typed = popup.gameObject().GetComponent<T>())
+                onOpened(*typed);
+            else  // a template of another class: its content cannot be filled
+                TemplateMismatch(popup.popupID);
         };
     }
+    static void TemplateMismatch(PopupID popupID);
+    // The door's requests, one for each popup that takes data (the visit fails to compile
+    // without one).
+    void OpenRequest(const PlainPopup& plain);
+    void OpenRequest(const SpinRequest& spin);
+    void OpenRequest(const NewCharacterRequest& hero);
+    void OpenRequest(const InAppBuyUnitRequest& pack);
     engine::Routine IEOpen(PopupID popupID, std::function<void(Popup&)> onOpened, float delay);
     // A fresh instance from the template, hidden, stretched over the manager; none without a template.
     Popup* Instantiate(PopupID popupID);

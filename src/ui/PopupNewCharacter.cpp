@@ -38,10 +38,7 @@ void PopupNewCharacter::BuildTemplate(GameObject& root) {
     popup.iconGold = ads.coin;
     popup.btnCool =
         &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -262}, "COOL", PopupFrame::kGreen, {210, 80});
-}
-
-void PopupNewCharacter::TakeDoorData(const std::any& data) {
-    if (const auto* id = std::any_cast<ItemID>(&data)) SetData(*id);
+    popup.btnClose = popup.btnCool;  // its plain close: the back key leads there too
 }
 
 void PopupNewCharacter::OnShow() {
@@ -69,13 +66,6 @@ void PopupNewCharacter::OnShow() {
     RewardLayout::ShowTier(tierBadge, heroData);
 
     engine::Ref<PopupNewCharacter> self(this);
-    if (engine::Button* cool = btnCool.get()) {
-        cool->onClick.Clear();
-        cool->onClick.Add([self] {
-            SoundManager::Play("BtnClick");
-            if (PopupNewCharacter* popup = self.get()) popup->Close();
-        });
-    }
     if (engine::Button* ads = btnAds.get()) {
         ads->onClick.Clear();
         ads->onClick.Add([self] {

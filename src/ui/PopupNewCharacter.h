@@ -3,7 +3,8 @@
 // and opens this popup with the tier a merge has just made. It shows the unit's portrait in a
 // victory pose with its name, its tier and its base attack and hit points, and offers
 // PlayingLevel x 1000 + 5000 gold for a rewarded video, paid in five instalments as the coins fly
-// (the offer waits until both first-level tutorials are done). "Cool" closes it.
+// (the offer waits until both first-level tutorials are done). "Cool" is its close button, and
+// the back key's.
 #include <cstdint>
 
 #include "data/CharacterData.h"
@@ -35,7 +36,6 @@ public:
 
     // The tier to celebrate; without one the board controller's last merge is shown.
     void SetData(ItemID hero) { heroID_ = hero; }
-    void TakeDoorData(const std::any& data) override;
     void OnShow() override;
     void OnAds();
 

@@ -186,11 +186,6 @@ void PopupSpin::SetData(bool win, std::int32_t gold) {
     SetShown(rays_, win);
 }
 
-void PopupSpin::TakeDoorData(const std::any& data) {
-    if (const auto* result = std::any_cast<std::pair<bool, int>>(&data))
-        SetData(result->first, result->second);
-}
-
 bool PopupSpin::OnBonusLevel() {
     const GameManager* board = GameManager::Instance();
     return board && board->isLevelBonus;
@@ -200,7 +195,7 @@ void PopupSpin::OnShow() {
     Popup::OnShow();
     if (const GameScene* screen = GameScene::main()) SetShown(screen->levelBg, false);
     isContinue = true;
-    paying_ = false;
+    paying_ = asking_ = noThanksDue_ = false;
     SetButtonsLive(true);
     // The reward is this battle's: the sector the needle rests in pays its multiple from the start.
     RefreshSector(true);
@@ -219,7 +214,15 @@ void PopupSpin::OnShow() {
 engine::Routine PopupSpin::ShowNoThanks() {
     engine::Ref<PopupSpin> self(this);
     co_await engine::Wait::Seconds(kNoThanksDelay);
-    if (PopupSpin* spin = self.get(); spin && !spin->paying_) SetShown(spin->btnNoThanks, true);
+    if (PopupSpin* spin = self.get()) {
+        spin->noThanksDue_ = true;
+        spin->OfferNoThanks();
+    }
+}
+
+void PopupSpin::OfferNoThanks() {
+    // Not while the claim's video plays or its coins fly: the choice is made.
+    if (noThanksDue_ && !paying_ && !asking_) SetShown(btnNoThanks, true);
 }
 
 engine::Routine PopupSpin::Celebrate() {
@@ -271,7 +274,7 @@ void PopupSpin::RefreshSector(bool always) {
     const int i = LuckySpin::Sector(angle_);
     if (i == spinIdx && !always) return;
     spinIdx = i;
-    mulReward = reward * muls[static_cast<size_t>(i)];
+    mulReward = User::Saturated(std::int64_t{reward} * muls[static_cast<size_t>(i)]);
     for (size_t k = 0; k < lights.size(); ++k) SetShown(lights[k], static_cast<int>(k) == i);
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(mulReward);
 }
@@ -316,27 +319,34 @@ void PopupSpin::SetButtonsLive(bool live) {
 }
 
 void PopupSpin::OnClaim() {
-    if (paying_) return;
+    if (paying_ || asking_ || isClosing) return;
     SetRotate(false);
     // No second press, and no no-thanks, while the video is asked for.
+    asking_ = true;
     SetButtonsLive(false);
+    SetShown(btnNoThanks, false);
     engine::Ref<PopupSpin> self(this);
     VideoAds::ShowVideoReward(
         AdLocation::Spin,
         [self] {
-            if (PopupSpin* spin = self.get(); spin && spin->shown()) spin->Pay(spin->mulReward);
+            if (PopupSpin* spin = self.get(); spin && spin->shown()) {
+                spin->asking_ = false;
+                spin->Pay(spin->mulReward);
+            }
         },
         [self] {
             PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
             if (PopupSpin* spin = self.get(); spin && spin->shown() && !spin->paying_) {
+                spin->asking_ = false;
                 spin->SetButtonsLive(true);
                 spin->SetRotate(true);
+                spin->OfferNoThanks();
             }
         });
 }
 
 void PopupSpin::OnNoThanks() {
-    if (paying_) return;
+    if (paying_ || asking_ || isClosing) return;
     SetRotate(false);
     Pay(reward);
     VideoAds::TryToShowInterstitial("spin_no_thank");
@@ -348,22 +358,24 @@ void PopupSpin::Pay(std::int32_t gold) {
     SetButtonsLive(false);
     SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
+    // The answer is kept before the first coin flies: a run that ends now pays the rest next time.
+    User::Instance().OweReward(gold);
     engine::Ref<PopupSpin> self(this);
     auto close = [self] {
         if (PopupSpin* spin = self.get()) spin->Close();
     };
     FxClaimItem* flight = FxClaimItem::Instance();
     if (!flight) {  // no flight layer (a bare scene): the gold is paid all the same
-        FxClaimItem::AddGold(std::max(gold, 0));
+        FxClaimItem::PayOwedGold(gold);
         return close();
     }
     const engine::Vec2 from =
         iconGold ? FxClaimItem::ScreenPoint(*iconGold.get()) : FxClaimItem::GoldCounterPoint();
     flight->ItemMove(
         ItemID::Gold, payment.coins, from, FxClaimItem::GoldCounterPoint(), 0,
-        [] { FxClaimItem::AddGold(LuckySpin::kCoinGold); },
+        [] { FxClaimItem::PayOwedGold(LuckySpin::kCoinGold); },
         [rest = payment.remainder] {
-            if (rest > 0) FxClaimItem::AddGold(rest);
+            if (rest > 0) FxClaimItem::PayOwedGold(rest);
         },
         close);
 }

@@ -17,6 +17,7 @@
 #include "battle/GameManager.h"
 #include "data/CharacterData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionReset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@ class PopupSpin : public Korvel::Core::Popup {
 public:
     // Remote setting ("show_bonus_level"); its service sits above this layer and writes it.
     static inline bool show_bonus_level = true;
+    static inline const engine::SessionReset resets_{show_bonus_level};
     // The developer panel's choice of bonus level (-1: none), the board controller's own.
     static inline std::int32_t& cheatLevelBonus = GameManager::cheatBonusLevel;
 
@@ -64,7 +66,6 @@ public:
     void ValidateLabels();
 
     void SetData(bool win, std::int32_t gold);
-    void TakeDoorData(const std::any& data) override;
     void OnShow() override;
     void Close() override;
     // Hidden by any means (a scene change hides every popup): the needle and its ticking stop.
@@ -93,13 +94,17 @@ public:
 
 private:
     engine::Routine ShowNoThanks();
+    // Shows the no-thanks line once its delay has passed, unless the reward is chosen.
+    void OfferNoThanks();
     engine::Routine Celebrate();
     void SetButtonsLive(bool live);
     static bool OnBonusLevel();
 
     float angle_ = 0;
     bool isRotate_ = false;
-    bool paying_ = false;  // this showing's payment has begun: nothing more is paid
+    bool paying_ = false;       // this showing's payment has begun: nothing more is paid
+    bool asking_ = false;       // the claim's video is asked for and has not answered
+    bool noThanksDue_ = false;  // the no-thanks line's delay has passed
     float bulbsClock_ = 0;
     engine::Ref<engine::RectTransform> bulbs_;
     engine::Ref<engine::GameObject> rays_;  // a won battle's glory

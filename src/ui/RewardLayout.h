@@ -61,30 +61,37 @@ public:
     struct Payment {
         std::int32_t gold, instalments;
     };
-    // The gold a popup offers for a video (its video button pressed): plays the video at `where`;
-    // once it has been watched to its end, while the popup still shows and has not been paid,
-    // marks it `paid`, locks its `button` and pays what `payment` says the popup offers then, as the
-    // coins fly from its `iconGold`, then closes it. A failed video opens the video notice.
+    // The gold a popup offers for a video (its video button pressed): locks its `button` and plays
+    // the video at `where`; once it has been watched to its end, while the popup still shows and has
+    // not been paid, marks it `paid` and pays what `payment` says the popup offers then, as the
+    // coins fly from its `iconGold`, then closes it. A failed video opens the video notice and
+    // unlocks the button. A popup that is closing offers nothing.
     template <class P>
     static void PayGoldForVideo(P& popup, AdLocation where, bool P::*paid,
                                 engine::Ref<engine::Button> P::*button,
                                 std::type_identity_t<Payment (*)(const P&)> payment) {
-        if (popup.*paid) return;
+        if (popup.*paid || popup.isClosing || !popup.shown()) return;
+        engine::Button* pressed = (popup.*button).get();
+        if (pressed && !pressed->interactable) return;  // its video is already asked for
         SoundManager::Play("BtnClick");
+        if (pressed) pressed->interactable = false;
         engine::Ref<P> self(&popup);
         VideoAds::ShowVideoReward(
             where,
-            [self, paid, button, payment] {
+            [self, paid, payment] {
                 P* shown = self.get();
                 if (!shown || !shown->shown() || shown->*paid) return;
                 shown->*paid = true;
-                if (engine::Button* locked = (shown->*button).get()) locked->interactable = false;
                 const Payment pay = payment(*shown);
                 PayInInstalments(pay.gold, pay.instalments, shown->iconGold, [self] {
                     if (P* paying = self.get()) paying->Close();
                 });
             },
-            [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+            [self, paid, button] {
+                PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText);
+                if (P* shown = self.get(); shown && !(shown->*paid))
+                    if (engine::Button* retry = (shown->*button).get()) retry->interactable = true;
+            });
     }
 
     // Turns a picture clockwise about its centre, once every `secondsPerTurn` of real time, while shown.

@@ -1,8 +1,8 @@
 // The battle screen around the board: the chest after a loss, the offers, the first levels' layout,
 // the notice dots, the buttons' doors, and a layout that fits every screen shape.
 #include <algorithm>
-#include <any>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,13 +24,13 @@ namespace {
 
 struct BattleScreen : BattleFixture {
     std::vector<PopupID> opened;
-    std::any lastData;
+    std::optional<PopupRequest> lastRequest;
 
     void SetUp() override {
         BattleFixture::SetUp();
-        PopupDoor::open = [this](PopupID id, const std::any& data) {
-            opened.push_back(id);
-            lastData = data;
+        PopupDoor::open = [this](const PopupRequest& request) {
+            opened.push_back(PopupDoor::IdOf(request));
+            lastRequest = request;
         };
     }
     void TearDown() override {
@@ -115,7 +115,8 @@ TEST_F(BattleScreen, OffersAreTwoTiersAboveTheBestUnitUpToTheTop) {
     EXPECT_EQ(screen->inAppRangeData->id, ItemID::Danh_Xa_5);
     screen->btnInAppRange->onClick.Invoke();
     ASSERT_EQ(opened, std::vector<PopupID>{PopupID::PopupInAppBuyUnit});
-    EXPECT_EQ(std::any_cast<const CharacterData*>(lastData), screen->inAppRangeData)
+    ASSERT_TRUE(lastRequest && std::holds_alternative<InAppBuyUnitRequest>(*lastRequest));
+    EXPECT_EQ(std::get<InAppBuyUnitRequest>(*lastRequest).unit, screen->inAppRangeData)
         << "the popup gets the unit";
     EXPECT_NE(screen->meleeTf->gameObject().GetComponentInChildren<engine::SkeletonGraphic>(), nullptr)
         << "the offered hero is drawn on its button";

@@ -125,11 +125,12 @@ TEST_F(DragFixture, AMergeMakesOneUnitOfTheNextTierAndTheFirstOneOpensTheNewChar
     std::vector<MainCharacter*> merged;
     GameEvent::OnMerge.Add([&](MainCharacter* unit) { merged.push_back(unit); });
     std::vector<ItemID> popups;
-    PopupDoor::open = [&](PopupID id, const std::any& data) {
-        EXPECT_EQ(id, PopupID::PopupNewCharacter);
+    PopupDoor::open = [&](const PopupRequest& request) {
+        ASSERT_TRUE(std::holds_alternative<NewCharacterRequest>(request));
+        const ItemID hero = std::get<NewCharacterRequest>(request).hero;
         // The tier is unlocked just before its popup opens.
-        EXPECT_TRUE(User::Instance().GetHero(std::any_cast<ItemID>(data))->Unlocked());
-        popups.push_back(std::any_cast<ItemID>(data));
+        EXPECT_TRUE(User::Instance().GetHero(hero)->Unlocked());
+        popups.push_back(hero);
     };
     engine::Log::SetCapture(true);
     const std::vector<MainCharacter*> pair{UnitAt({0, 0}), UnitAt({1, 0})};

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "battle/BattleScreenUi.h"
+#include "battle/BoardGeometry.h"
 #include "battle/GridCreator.h"
 #include "core/PopupDoor.h"
 #include "core/SoundManager.h"
@@ -40,7 +41,7 @@ TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
         if (c.size > 0) {
             EXPECT_FLOAT_EQ(size, c.size) << c.width << "x" << c.height;
         }
-        EXPECT_GE(manager->mainCamera->WorldView().w, GameScene::kColumns * GameScene::kSlotSize)
+        EXPECT_GE(manager->mainCamera->WorldView().w, BoardGeometry::kColumns * BoardGeometry::kSlotSize)
             << c.width << "x" << c.height;
         engine::SceneManager::UnloadAll();
     }
@@ -274,8 +275,9 @@ TEST_F(BattleFixture, BossIconsFollowTheCompletedPages) {
 TEST_F(BattleFixture, EndOfBattleWaitsThenAdvancesSweepsAndOpensTheSpin) {
     Load(0);
     std::vector<std::pair<bool, int>> spins;
-    PopupDoor::open = [&spins](PopupID id, const std::any& data) {
-        if (id == PopupID::PopupSpin) spins.push_back(std::any_cast<std::pair<bool, int>>(data));
+    PopupDoor::open = [&spins](const PopupRequest& request) {
+        if (const auto* spin = std::get_if<SpinRequest>(&request))
+            spins.emplace_back(spin->isWin, spin->reward);
     };
     const int gold = User::Instance()[ItemID::Gold];
     manager->SetState(GameState::Playing);

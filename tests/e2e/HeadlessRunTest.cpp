@@ -129,11 +129,30 @@ TEST_F(HeadlessRun, CommandLineErrors) {
 TEST_F(HeadlessRun, SameSeedSameFrame) {
     const RunResult simulation = RunGame("--no-render --frames 30 --data-dir " + (dir / "data").string());
     EXPECT_EQ(simulation.exitCode, 0) << simulation.output;
-    const RunResult noPixels = RunGame("--no-render --frames 3 --screenshot " + (dir / "x.png").string());
+    const RunResult noPixels = RunGame("--no-render --frames 3 --screenshot " + (dir / "x.png").string() +
+                                       " --data-dir " + (dir / "data").string());
     EXPECT_EQ(noPixels.exitCode, 1) << "a screenshot that cannot be taken is a failure";
     const engine::Image32 one = Shot("one.png", "--frames 40");
     const engine::Image32 two = Shot("two.png", "--frames 40");
     EXPECT_EQ(one.rgba, two.rgba);
+}
+
+// The game without --data-dir keeps its profile in the player's data folder; under the tests that is
+// a folder of the test program's own, never the home folder of whoever runs them.
+TEST_F(HeadlessRun, ARunWithoutADataFolderStaysInTheTestsOwnFolder) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(dataHome, nullptr);
+    ASSERT_NE(home, nullptr);
+    const fs::path tmp = fs::temp_directory_path();
+    EXPECT_EQ(fs::path(dataHome).string().rfind(tmp.string(), 0), 0u) << dataHome;
+    EXPECT_EQ(fs::path(home).string().rfind(tmp.string(), 0), 0u) << home;
+    const fs::path profile = fs::path(dataHome) / "merge-legion" / "UserDataPath";
+    fs::remove_all(profile.parent_path());
+    const RunResult run = RunGame("--no-render --frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(profile)) << run.output;
+    fs::remove_all(profile.parent_path());
 }
 
 TEST_F(HeadlessRun, ScriptCoordinatesAreLogicalSoTheyHitTheSameButtonAtEveryWindowSize) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "ScriptedRun.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "battle/GameManager.h"
@@ -28,14 +29,7 @@ TEST(SpinRun, AWonBattleClaimedOnTheSpinPaysItsMultipleAndTheNextLevelShowsTheGo
     // Battle at 9 s; the battle is won by 21 s and the spin opens 3.5 s later; claim at 27 s.
     std::ofstream(dir / "claim.txt") << "9 tap 270 918\n27 tap 270 832\n";
 
-    CommandLine options;
-    options.mode = engine::AppOptions::Mode::Headless;
-    options.seed = 2;
-    options.dataDir = dir / "data";
-    options.inputScript = dir / "claim.txt";
-    options.seconds = 45;
-    engine::Log::SetQuiet(true);
-    User::Instance().ResetForTests();
+    const CommandLine options = ScriptedRun(dir, "claim.txt", 45);
 
     int startGold = -1;
     std::optional<int> claimed;

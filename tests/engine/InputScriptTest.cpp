@@ -64,6 +64,43 @@ TEST(InputScript, ParsesActionsAndReportsTheBadLine) {
     }
 }
 
+// What a file may hold before the script: an editor's byte-order mark is skipped; a file beyond the
+// limit (a device that never ends, a runaway recording) is refused by name before it fills memory.
+TEST(InputScript, LoadAcceptsAByteOrderMarkAndRefusesAFileBeyondTheLimit) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ml-input-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path marked = dir / "marked.txt", huge = dir / "huge.txt";
+    std::ofstream(marked) << "\xEF\xBB\xBF"
+                          << "1.5 tap 270 880\n";
+    {
+        std::ofstream out(huge);
+        const std::string line = "1.0 move 1 1 # " + std::string(1000, '.') + "\n";
+        for (size_t written = 0; written <= InputScript::kMaxBytes; written += line.size()) out << line;
+    }
+    const InputScript script = InputScript::Load(marked);
+    ASSERT_EQ(script.events().size(), 1u);
+    EXPECT_EQ(script.events()[0].action, InputScript::Event::Action::Tap);
+    EXPECT_EQ(InputScript::Parse("\xEF\xBB\xBF# a comment\n2 back\n", "text").events().size(), 1u);
+    EXPECT_THROW(InputScript::Parse("1 tap 1 1\n\xEF\xBB\xBF"
+                                    "2 back\n",
+                                    "text"),
+                 std::runtime_error)
+        << "a mark anywhere but at the start is no part of a line";
+
+    for (const std::filesystem::path& file : {huge, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(file.string());
+        try {
+            InputScript::Load(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      file.string() + ": larger than 16 MiB, too big for an input script");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(InputScript, AnUpWithNothingHeldIsIgnoredWithAWarning) {
     Log::SetCapture(true);
     Log::ClearCaptured();

@@ -138,33 +138,63 @@ TEST_F(ProfileFiles, AFlippedByteIsFoundAndThePreviousCopyRead) {
     }
 }
 
-// .NET's reader takes the first stream of a file and stops at its end record; so does the game.
-TEST_F(ProfileFiles, AStreamFollowedByOtherBytesIsReadAsTheRuntimeReadsIt) {
-    const std::string longer = Encoded(WithGold(123456)) + "stale tail of a longer save";
-    const std::string shorter = Encoded(WithGold(700));
+// Whatever follows a stream's end record has to be that stream's trailer, and its checksum is then
+// checked; only a file with nothing after its end record is read unchecked (the runtime's, or an
+// older build's). Taken as unsealed, a save whose trailer was cut or damaged gave a damaged gold
+// value (4944 read as 999999) to the player.
+TEST_F(ProfileFiles, WhatFollowsTheStreamMustBeItsTrailer) {
+    User& user = Started();
+    user.Set(ItemID::Gold, 4944);
+    const std::string good = StoredBytes();
+    const UserData saved = user.userData();
+    const std::string stream = good.substr(0, good.size() - ChecksumTrailer::kSize);
+    const std::string trailer = good.substr(stream.size());
+    UserData richer = saved;
+    richer.items[ItemID::Gold] = 999999;
+    const std::string damaged = Encoded(richer);  // the same length: one value changed
+    ASSERT_EQ(damaged.size(), stream.size());
+    const std::string otherTrailer = [&] {
+        user.Set(ItemID::Gold, 5);
+        const std::string other = StoredBytes();
+        return other.substr(other.size() - ChecksumTrailer::kSize);
+    }();
+    const std::string badMagic = "XL-CRC32" + trailer.substr(ChecksumTrailer::kMagic.size());
+
     const struct {
         const char* name;
-        std::string after;
+        std::string file;
+        bool read;  // false: damaged, the previous copy is read
+        bool sealed;
+        std::size_t staleBytes;
     } cases[] = {
-        {"the stale tail of a longer file rewritten without truncation", longer.substr(shorter.size())},
-        {"a second stream", Encoded(WithGold(5))},
-        {"a checksum trailer that is not its own", longer.substr(longer.size() - 16)},
+        {"its trailer cut short", damaged + trailer.substr(0, 11), false, false, 0},
+        {"its trailer cut to part of the magic", damaged + trailer.substr(0, 3), false, false, 0},
+        {"its trailer followed by junk", damaged + trailer + "junk", false, false, 0},
+        {"its trailer's magic damaged", damaged + badMagic, false, false, 0},
+        {"another stream's trailer", damaged + otherTrailer, false, false, 0},
+        {"junk instead of the trailer", damaged + "stale tail of a longer save", false, false, 0},
+        {"a second stream instead of the trailer", damaged + Encoded(WithGold(5)), false, false, 0},
+        {"a whole save followed by junk", good + "junk", true, true, 4},
+        {"a whole save whose magic alone was damaged", stream + badMagic, true, true, 0},
+        {"the trailer removed: unsealed, read unchecked", stream, true, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
-        WriteFile(ProfileFile(), shorter + c.after);
-        User& user = Started();
-        EXPECT_EQ(user[ItemID::Gold], 700);
-        EXPECT_FALSE(user.LoadReport().fromBackup);
-        EXPECT_TRUE(user.LoadReport().movedAside.empty());
-        EXPECT_EQ(user.LoadReport().staleBytes, c.after.size());
-        EXPECT_GE(log.Count("bytes after the stream's end are not read"), 1);
-        user.Set(ItemID::Gold, 701);
-        const std::string saved = StoredBytes();
-        const auto opened = ChecksumTrailer::Open(
-            std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
-        EXPECT_TRUE(opened.sealed) << "the next save is the stream alone, sealed";
+        WriteFile(folder / "UserDataPath.bak", good);
+        WriteFile(ProfileFile(), c.file);
+        User& again = Started();
+        EXPECT_EQ(again[ItemID::Gold], 4944);
+        EXPECT_EQ(again.LoadReport().fromBackup, !c.read);
+        if (c.read) {
+            EXPECT_TRUE(again.LoadReport().movedAside.empty());
+            EXPECT_EQ(again.LoadReport().sealed, c.sealed);
+            EXPECT_EQ(again.LoadReport().staleBytes, c.staleBytes);
+        } else {
+            EXPECT_NE(again.LoadReport().failure.find(ProfileFile().string()), std::string::npos);
+            ASSERT_EQ(again.LoadReport().movedAside.size(), 1u);
+            EXPECT_EQ(ReadFile(again.LoadReport().movedAside[0]), c.file) << "kept aside as it was";
+        }
     }
 }
 

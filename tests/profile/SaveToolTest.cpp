@@ -71,9 +71,9 @@ TEST_F(SaveTool, ShowPrintsTheProfileByMemberName) {
     const auto json = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> members;
     for (const auto& [key, value] : json.items()) members.push_back(key);
-    ASSERT_EQ(members.size(), 21u);
+    ASSERT_EQ(members.size(), 22u);
     EXPECT_EQ(members.front(), "items");
-    EXPECT_EQ(members.back(), "isOpenPopupCard");
+    EXPECT_EQ(members.back(), "unpaidReward");
     EXPECT_EQ(json["items"]["Gold"], 512);
     EXPECT_EQ(json["items"]["72"], 4) << "a number without a name prints as the number";
     EXPECT_EQ(json["sessionCount"], 3);

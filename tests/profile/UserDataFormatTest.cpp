@@ -54,6 +54,7 @@ UserData EveryMemberSet() {
     d.skills[2].goldUpgrade = 9000;
     d.nextSkill = 4;
     d.isOpenPopupCard = true;
+    d.unpaidReward = 1850;
     return d;
 }
 
@@ -110,7 +111,8 @@ TEST(UserDataFormat, RecordsHaveTheStoredNamesAndTypes) {
                                                            "_usingSkill",
                                                            "skills",
                                                            "nextSkill",
-                                                           "isOpenPopupCard"}));
+                                                           "isOpenPopupCard",
+                                                           "unpaidReward"}));
 
     const struct {
         const char* member;
@@ -136,6 +138,7 @@ TEST(UserDataFormat, RecordsHaveTheStoredNamesAndTypes) {
         {"_usingSkill", BinaryType::Class, "ItemID", PrimitiveType::None},
         {"skills", BinaryType::SystemClass, "System.Collections.Generic.List`1[[UserSkill, ",
          PrimitiveType::None},
+        {"unpaidReward", BinaryType::Primitive, "", PrimitiveType::Int32},
     };
     for (const auto& d : declared) {
         const MemberType& type = MemberOf(root, d.member).type;
@@ -225,6 +228,7 @@ TEST(UserDataFormat, ReadsStreamsOfOtherShapes) {
     EXPECT_TRUE(d.doiHinh.quanIDs.empty());
     EXPECT_EQ(d._goldBuyMeele, UserData::BaseGold);
     EXPECT_EQ(d._usingSkill, ItemID::Skill_None);
+    EXPECT_EQ(d.unpaidReward, 0) << "a file from before the reward was kept owes nothing";
 }
 
 TEST(UserDataFormat, RefusesWhatIsNotAProfile) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <numeric>
 
 #include "ProfileFixture.h"
 #include "core/GameEvent.h"
@@ -12,7 +13,9 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
+#include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
+#include "ui/FxClaimItem.h"
 
 namespace {
 using Profile = ProfileFixture;
@@ -345,6 +348,12 @@ TEST_F(Profile, LoadingPutsValuesOutOfRangeBack) {
         {"a skill level past 100", [](UserData& d) { d.skills[1].currentLevel = 356; },
          [](const UserData& d) { EXPECT_EQ(d.skills[1].currentLevel, UserSkill::MaxSkillLevel); },
          "skills[CAB].currentLevel: 356"},
+        {"a negative unpaid reward", [](UserData& d) { d.unpaidReward = -700; },
+         [](const UserData& d) {
+             EXPECT_EQ(d.unpaidReward, 0);
+             EXPECT_EQ(d.items.count(ItemID::Gold), 0u) << "nothing paid for it";
+         },
+         "unpaidReward: -700"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,4 +385,75 @@ TEST_F(Profile, AnItemIDWithoutANameSurvivesALoadAndASave) {
     EXPECT_EQ(stored.usingHero, unnamed);
     EXPECT_EQ(stored.doiHinh.quanIDs[0], unnamed);
     EXPECT_EQ(stored.heroIDs.back(), unnamed);
+}
+
+// Gold near the 32-bit limit stays there, whatever adds to it: a wrapped balance read negative and
+// was repaired to 0 at the next start.
+TEST_F(Profile, EveryGainSaturatesAtTheLimit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* name;
+        ItemID counter;
+        std::int32_t start;
+        std::function<void()> gain;
+    } cases[] = {
+        {"a coin of a reward flight", ItemID::Gold, kMax - 10, [] { FxClaimItem::AddGold(50); }},
+        {"a payment of the spin's reward", ItemID::Gold, kMax - 10, [] { FxClaimItem::PayOwedGold(5600); }},
+        {"a direct gain", ItemID::Gold, kMax - 10,
+         [] { User::Instance().Add(ItemID::Gold, std::int64_t{kMax} * 4); }},
+        {"a pack granted by the broker", ItemID::IAP_Count, kMax,
+         [] {
+             BuyManager::Instance().Buy({{ItemID::pack_remove_ads, 0}}, {}, nullptr, AdLocation::RemoveAds);
+         }},
+        {"a win counted", ItemID::Win, kMax, [] { User::Instance().WinRate(true); }},
+        {"a level counted", ItemID::PlayingLevel, kMax, [] { User::Instance().WinRate(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        Started().Set(c.counter, c.start);
+        c.gain();
+        EXPECT_EQ(User::Instance()[c.counter], kMax);
+        User::Instance().ResetForTests();
+        EXPECT_EQ(Started()[c.counter], kMax) << "stored so, and kept at the next start";
+    }
+    // A loss saturates at the other end and is then repaired as any negative counter.
+    StartOver();
+    User& user = Started();
+    user.Set(ItemID::Gold, std::numeric_limits<std::int32_t>::min() + 5);
+    user.Add(ItemID::Gold, -100);
+    EXPECT_EQ(user[ItemID::Gold], std::numeric_limits<std::int32_t>::min());
+}
+
+// The spin's reward is kept in the profile until its coins have landed; what a run left unpaid is
+// paid at the next start, and only once.
+TEST_F(Profile, AnUnpaidRewardIsPaidAtTheNextStartOnce) {
+    const struct {
+        const char* name;
+        std::int32_t owed;
+        std::vector<std::int32_t> landed;  // payments before the run ended
+    } cases[] = {
+        {"the spin never answered", 2800, {}},
+        {"stopped after four coins", 5600, {50, 50, 50, 50}},
+        {"every coin and the rest landed", 1230, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 730}},
+        {"nothing owed", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        User& user = Started();
+        user.OweReward(c.owed);
+        for (const std::int32_t coin : c.landed) FxClaimItem::PayOwedGold(coin);
+        const std::int32_t paid = std::accumulate(c.landed.begin(), c.landed.end(), 0);
+        EXPECT_EQ(Stored().unpaidReward, c.owed - paid) << "each payment saves the rest owed with the gold";
+        EXPECT_EQ(Stored().items.at(ItemID::Gold), 512 + paid);
+
+        user.ResetForTests();
+        EXPECT_EQ(Started()[ItemID::Gold], 512 + c.owed);
+        EXPECT_EQ(Stored().unpaidReward, 0);
+        EXPECT_EQ(log.Count("Paying the last battle's unpaid reward"), c.owed > paid ? 1 : 0);
+        user.ResetForTests();
+        EXPECT_EQ(Started()[ItemID::Gold], 512 + c.owed) << "not paid twice";
+        engine::Log::ClearCaptured();
+    }
 }

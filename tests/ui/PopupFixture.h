@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "support/BattleFixture.h"
 #include "ui/PopupFrame.h"
@@ -44,10 +46,6 @@ struct PopupFixture : BattleFixture {
 
     void SetUp() override {
         BattleFixture::SetUp();
-        engine::Time::timeScale = 1;
-        engine::Input::Reset();
-        engine::UiInput::Reset();
-        Korvel::Core::BaseScene::currentSceneName = Korvel::Core::SceneName::SplashScene;
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
         std::vector<PopupTemplate> templates = PopupTemplates::All();
@@ -61,12 +59,7 @@ struct PopupFixture : BattleFixture {
     }
     void TearDown() override {
         BattleFixture::TearDown();
-        engine::Input::Reset();
-        engine::UiInput::Reset();
         engine::Screen::SetFallbackSize(540, 960);
-        engine::Time::timeScale = 1;
-        Korvel::Core::PopupManager::OnShowDone.Clear();
-        Korvel::Core::PopupManager::OnCloseDoneEvent.Clear();
     }
     static void Animated(engine::GameObject& root, bool pause) {
         auto& popup = root.AddComponent<TestPopup>();
@@ -82,6 +75,22 @@ struct PopupFixture : BattleFixture {
         engine::Input::Back();
         engine::Frame::Step(1 / 60.f);
         engine::Input::BeginFrame();
+    }
+    // A finger's tap on the middle of what the frame drew: down in one frame, up in the next, as the
+    // game loop feeds them (interface first, then the frame's updates).
+    static void Tap(engine::Vec2 at) {
+        for (const bool down : {true, false}) {
+            engine::Canvas::LayoutAndDraw(nullptr);
+            engine::Input::BeginFrame();
+            down ? engine::Input::PointerDown(at) : engine::Input::PointerUp(at);
+            engine::UiInput::Process();
+            Step();
+        }
+        engine::Input::BeginFrame();
+    }
+    static void Tap(const engine::Button& button) {
+        engine::Canvas::LayoutAndDraw(nullptr);
+        Tap(button.gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
     }
     TestPopup* Open(PopupID id, float delay = 0) {
         manager->OpenPopup<TestPopup>(id, {}, delay);

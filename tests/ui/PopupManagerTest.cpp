@@ -1,27 +1,19 @@
 // The popup framework: stacking, the board's state and the clock while popups show, the back key,
 // delayed opens with the loading popup, closing with and without an animation, and the doors the
 // layers below open popups through.
-#include <any>
+#include <algorithm>
 
 #include "PopupFixture.h"
+#include "data/CharacterDataManager.h"
 #include "engine/ui/InputBlock.h"
 #include "ui/PopupComingSoon.h"
+#include "ui/PopupInAppBuyUnit.h"
+#include "ui/PopupNewCharacter.h"
 #include "ui/PopupNotice.h"
+#include "ui/PopupSpin.h"
+#include "units/NumberUtils.h"
 
 using Korvel::Core::Popup;
-
-namespace {
-
-// Data handed through the door, as the reward popups take theirs.
-class DoorPopup : public TestPopup {
-public:
-    int taken = -1;
-    void TakeDoorData(const std::any& data) override {
-        if (const int* value = std::any_cast<int>(&data)) taken = *value;
-    }
-};
-
-}  // namespace
 
 TEST_F(PopupFixture, NewerPopupsStackOnTopAndAreCounted) {
     GameEvent::OnPopupChanged.Add([this](int count) { popupChanges.push_back(count); });
@@ -113,7 +105,7 @@ TEST_F(PopupFixture, ReopeningAClosingPopupKeepsItOpen) {
 TEST_F(PopupFixture, TheBackKeyClosesTheTopPopupAndClosesItAgainSoonAfter) {
     Back();
     EXPECT_FALSE(manager->hasPopup()) << "no popup: the key does nothing";
-    TestPopup* below = Open(kPlain);
+    TestPopup* below = Open(kPausing);
     TestPopup* top = Open(kAnimated);
     Back();
     EXPECT_EQ(top->closes, 1);
@@ -127,7 +119,50 @@ TEST_F(PopupFixture, TheBackKeyClosesTheTopPopupAndClosesItAgainSoonAfter) {
     Run(0.5f);
     Back();
     EXPECT_EQ(below->closes, 1);
+    Run(Popup::kCloseSeconds + 0.05f);
     EXPECT_FALSE(below->shown());
+
+    TestPopup* bare = Open(kPlain);
+    Back();
+    Run(0.2f);
+    EXPECT_EQ(bare->closes, 0) << "no close button: the key leads nowhere";
+    EXPECT_TRUE(bare->shown());
+}
+
+TEST_F(PopupFixture, ASecondCloseDoesNotRestartTheCloseAnimation) {
+    // However the second close comes, the popup hides half a second after the first.
+    enum class Again { BackKey, Call, Tap };
+    for (const Again again : {Again::BackKey, Again::Call, Again::Tap}) {
+        SCOPED_TRACE(static_cast<int>(again));
+        manager->OpenPopup<Popup>(PopupID::PopupSetting);
+        Popup* popup = manager->GetPopup(PopupID::PopupSetting);
+        Run(0.5f);
+        ASSERT_NE(popup->btnClose, nullptr);
+        int played = 0;
+        popup->onClose.Add([&] { ++played; });
+        float elapsed = 0;
+        if (again == Again::BackKey) {
+            Back();  // the key closes at once and again 0.1 s later
+            elapsed = 1 / 60.f;
+        } else {
+            Tap(*popup->btnClose.get());
+            elapsed = 2 / 60.f;
+            Run(0.2f);
+            elapsed += 0.2f;
+            if (again == Again::Call) {
+                popup->Close();
+            } else {
+                Tap(*popup->btnClose.get());
+                elapsed += 2 / 60.f;
+            }
+        }
+        EXPECT_TRUE(popup->isClosing);
+        Run(Popup::kCloseSeconds - 0.05f - elapsed);
+        EXPECT_TRUE(popup->shown()) << "the close animation plays";
+        Run(0.1f);
+        EXPECT_FALSE(popup->shown()) << "hidden half a second after the first close";
+        EXPECT_EQ(played, 1);
+    }
 }
 
 TEST_F(PopupFixture, TheBackKeyLeavesAGameWinPopupOpen) {
@@ -251,11 +286,50 @@ TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
     PopupDoor::Open(PopupID::PopupRateGame);
     EXPECT_EQ(log.Count("No popup template for PopupRateGame"), 1);
     EXPECT_EQ(manager->showingPopup(), PopupID::PopupComingSoon);
+}
 
-    manager->templates.push_back(
-        {PopupID::PopupRevive, {"Revive", [](engine::GameObject& root) { root.AddComponent<DoorPopup>(); }}});
-    PopupDoor::Open(PopupID::PopupRevive, 7);
-    auto* spin = dynamic_cast<DoorPopup*>(manager->GetPopup(PopupID::PopupRevive));
+TEST_F(PopupFixture, EachRequestFillsItsOwnPopupBeforeItShows) {
+    engine::test::LogCapture log;
+    PopupDoor::Open(SpinRequest{.isWin = false, .reward = 777});
+    auto* spin = dynamic_cast<PopupSpin*>(manager->GetPopup(PopupID::PopupSpin));
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->taken, 7) << "the door's data reaches the popup before it shows";
+    EXPECT_TRUE(spin->shown());
+    EXPECT_EQ(spin->reward, 777);
+    EXPECT_FALSE(spin->isWin);
+    EXPECT_EQ(spin->txtEarn->text, "领取 +777");
+    manager->DisableAllPopup();
+
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_3});
+    auto* hero = dynamic_cast<PopupNewCharacter*>(manager->GetPopup(PopupID::PopupNewCharacter));
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->heroData, nullptr);
+    EXPECT_EQ(hero->heroData->id, ItemID::Danh_Xa_3);
+    manager->DisableAllPopup();
+
+    // A second showing of the pack shows its own unit, not the first one's.
+    for (const ItemID unit : {ItemID::Danh_Gan_4, ItemID::Danh_Xa_6}) {
+        const CharacterData* data = CharacterDataManager::Instance().Get(unit);
+        PopupDoor::Open(InAppBuyUnitRequest{.unit = data});
+        auto* pack = dynamic_cast<PopupInAppBuyUnit*>(manager->GetPopup(PopupID::PopupInAppBuyUnit));
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->heroData, data);
+        EXPECT_EQ(pack->atkTxt->text, NumberUtils::ToKMB(data->baseAtk));
+        manager->DisableAllPopup();
+        EXPECT_EQ(pack->heroData, nullptr) << "hidden, the pack forgets its unit";
+    }
+    EXPECT_EQ(log.Count("is not the popup its opener fills"), 0);
+
+    // A template that builds another class than its request fills says so instead of showing
+    // stale content in silence.
+    auto spinTemplate = std::find_if(manager->templates.begin(), manager->templates.end(),
+                                     [](const PopupTemplate& t) { return t.popupID == PopupID::PopupSpin; });
+    ASSERT_NE(spinTemplate, manager->templates.end());
+    manager->templates.erase(spinTemplate);
+    manager->templates.push_back(
+        {PopupID::PopupSpin, {"Plain", [](engine::GameObject& root) { root.AddComponent<TestPopup>(); }}});
+    engine::GameObject::Destroy(&spin->gameObject());
+    manager->popups.clear();
+    Step();
+    PopupDoor::Open(SpinRequest{.isWin = true, .reward = 5});
+    EXPECT_EQ(log.Count("Popup template PopupSpin is not the popup its opener fills"), 1);
 }

@@ -10,19 +10,15 @@
 namespace {
 
 struct SpinFixture : RewardPopupFixture {
-    void TearDown() override {
-        PopupSpin::show_bonus_level = true;
-        RewardPopupFixture::TearDown();
-    }
     PopupSpin* OpenSpin(bool win, int reward) {
-        PopupDoor::Open(PopupID::PopupSpin, std::pair<bool, int>(win, reward));
+        PopupDoor::Open(SpinRequest{.isWin = win, .reward = reward});
         return Shown<PopupSpin>(PopupID::PopupSpin);
     }
-    // The battle scene loaded after the spin: the board controller of `before` gone (a new one may
-    // take its memory, so its address tells nothing), a new one in Prepare.
-    bool Reloaded(const engine::Ref<GameManager>& before) const {
+    // The battle scene loaded after the spin (counted: a new board may stand where the old one
+    // stood in memory), its board controller in Prepare.
+    bool Reloaded(int loadsBefore) const {
         const GameManager* now = GameManager::Instance();
-        return now && !before.get() && now->state() == GameState::Prepare;
+        return now && loads > loadsBefore && now->state() == GameState::Prepare;
     }
 };
 
@@ -61,7 +57,7 @@ TEST_F(SpinFixture, NoThanksShowsAfterTwoSecondsAndPaysThePlainRewardWithOrWitho
     for (const bool shows : {false, true}) {
         interstitialShows = shows;
         interstitials.clear();
-        const engine::Ref<GameManager> board(GameManager::Instance());
+        const int board = loads;
         PopupSpin* spin = OpenSpin(false, 1230);
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->txtEarn->text, "领取 +1230");
@@ -167,7 +163,7 @@ TEST_F(SpinFixture, ClosingOffersEachBonusLevelOnceWhenTheSwitchIsOn) {
     for (const auto& c : cases) {
         PopupSpin::show_bonus_level = c.switchOn;
         User::Instance().Set(ItemID::PlayingLevel, c.level);
-        const engine::Ref<GameManager> board(GameManager::Instance());
+        const int board = loads;
         PopupSpin* spin = OpenSpin(true, 100);
         ASSERT_NE(spin, nullptr);
         Run(2.1f);
@@ -217,4 +213,42 @@ TEST_F(SpinFixture, HiddenByASceneChangeTheNeedleAndItsTickingStop) {
     manager->DisableAllPopup();
     EXPECT_FALSE(spin->isRotate()) << "the looping \"LuckySpin\" stops with it";
     EXPECT_FALSE(spin->isContinue);
+}
+
+TEST_F(SpinFixture, TheNoThanksLineStaysAwayOnceTheRewardIsClaimed) {
+    const struct {
+        const char* what;
+        float claimAt;    // seconds after the spin shows
+        bool videoPlays;  // until answered at 2.5 s
+        bool watched;
+        bool lineAtEnd;  // whether no-thanks shows once the claim has been answered
+    } cases[] = {
+        {"claimed early, the video at once: the coins fly through the 2 s mark", 0.5f, false, true, false},
+        {"claimed at 1.5 s, the video playing at the 2 s mark", 1.5f, true, true, false},
+        {"claimed at 1.5 s, the video failing after the 2 s mark: the choice is open again", 1.5f, true,
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        videoWaits = c.videoPlays;
+        videoFails = !c.watched;
+        PopupSpin* spin = OpenSpin(true, 1000);
+        ASSERT_NE(spin, nullptr);
+        Run(c.claimAt);
+        spin->btnClaim->onClick.Invoke();
+        Run(2.1f - c.claimAt);
+        if (!c.videoPlays) {
+            ASSERT_GT(fx->InAir(), 0) << "the claimed coins are in the air";
+        }
+        EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf()) << "at 2.1 s";
+        Run(0.4f);
+        Answer(c.watched);
+        Step();
+        EXPECT_EQ(spin->btnNoThanks->gameObject().activeSelf(), c.lineAtEnd);
+        if (spin->shown() && !c.watched) spin->btnNoThanks->onClick.Invoke();
+        Land();
+        Run(0.2f);
+        videoFails = false;
+        notices.clear();
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The popup manager with the game's templates and the reward flight over the battle scene, with
 // rewarded videos and interstitials answered by the test: each request is recorded by placement
-// and succeeds unless `videoFails` is set.
+// and succeeds unless `videoFails` is set; with `videoWaits` it waits for Answer, as a video plays.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PopupFixture.h"
@@ -12,18 +14,29 @@
 
 struct RewardPopupFixture : PopupFixture {
     FxClaimItem* fx = nullptr;
-    bool videoFails = false, interstitialShows = false;
+    bool videoFails = false, interstitialShows = false, videoWaits = false;
     std::vector<AdLocation> videos;
+    std::vector<std::pair<VideoAds::Callback, VideoAds::Callback>> playing;
+    int loads = 0;  // scenes loaded (a new board may take the address of the old one)
+    std::function<void(engine::Scene&)> sceneLoaded;
     std::vector<std::string> interstitials, notices;
 
     void SetUp() override {
         PopupFixture::SetUp();
         fx = &FxClaimItem::Create();
         Step();  // it starts, and so outlives the scene loads
+        sceneLoaded = engine::SceneManager::sceneLoaded;
+        engine::SceneManager::sceneLoaded = [this](engine::Scene& scene) {
+            ++loads;
+            if (sceneLoaded) sceneLoaded(scene);
+        };
         VideoAds::showVideoReward = [this](AdLocation location, VideoAds::Callback ok,
                                            VideoAds::Callback fail) {
             videos.push_back(location);
-            videoFails ? fail() : ok();
+            if (videoWaits)
+                playing.emplace_back(std::move(ok), std::move(fail));
+            else
+                videoFails ? fail() : ok();
         };
         VideoAds::tryToShowInterstitial = [this](std::string_view placement, VideoAds::Callback,
                                                  VideoAds::Callback) {
@@ -38,6 +51,7 @@ struct RewardPopupFixture : PopupFixture {
     void TearDown() override {
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
+        engine::SceneManager::sceneLoaded = sceneLoaded;
         PopupFixture::TearDown();
     }
 
@@ -45,6 +59,10 @@ struct RewardPopupFixture : PopupFixture {
     T* Shown(PopupID id) const {
         auto* popup = dynamic_cast<T*>(manager->GetPopup(id));
         return popup && popup->shown() ? popup : nullptr;
+    }
+    // The videos still playing end, watched to their end or not.
+    void Answer(bool watched) {
+        for (auto& [ok, fail] : std::exchange(playing, {})) watched ? ok() : fail();
     }
     static int Gold() { return User::Instance()[ItemID::Gold]; }
     // Long enough for any flight of the game to land and close (ten coins, the last at 2.8 s).

@@ -14,7 +14,7 @@
 TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInFivePayments) {
     User& user = User::Instance();
     user.Set(ItemID::PlayingLevel, 3);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(hero->heroData, nullptr);
@@ -31,7 +31,7 @@ TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInF
 
     user.SetCompletedTutID(TutID::Level1);
     user.SetCompletedTutID(TutID::Level2);
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Xa_4);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_4});
     ASSERT_TRUE(hero->btnAds->gameObject().activeSelf());
     const int before = Gold();
     std::vector<int> payments;
@@ -51,7 +51,7 @@ TEST_F(RewardPopupFixture, TheNewHeroKeepsItsOfferWhenTheVideoFails) {
     User::Instance().SetCompletedTutID(TutID::Level1);
     User::Instance().SetCompletedTutID(TutID::Level2);
     videoFails = true;
-    PopupDoor::Open(PopupID::PopupNewCharacter, ItemID::Danh_Gan_2);
+    PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_2});
     auto* hero = Shown<PopupNewCharacter>(PopupID::PopupNewCharacter);
     ASSERT_NE(hero, nullptr);
     const int before = Gold();
@@ -133,7 +133,7 @@ TEST_F(RewardPopupFixture, TheBonusLevelIsFreeAtTheFirstOfferAndAVideoAwayAtTheL
 TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.front().level);
     GameManager::isPlayLevelBonus = true;
-    const engine::Ref<GameManager> board(GameManager::Instance());  // a new one may take its memory
+    const int loaded = loads;
     PopupDoor::Open(PopupID::PopupBonusLevel);
     auto* bonus = Shown<PopupBonusLevel>(PopupID::PopupBonusLevel);
     ASSERT_NE(bonus, nullptr);
@@ -144,7 +144,7 @@ TEST_F(RewardPopupFixture, DecliningTheBonusLevelLeadsToTheNextNormalLevel) {
     EXPECT_FALSE(bonus->isContinue);
     Run(0.6f);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_EQ(board.get(), nullptr) << "the scene was loaded again";
+    EXPECT_EQ(loads, loaded + 1) << "the next level's scene";
     EXPECT_FALSE(GameManager::Instance()->isLevelBonus);
 }
 
@@ -156,7 +156,7 @@ TEST_F(RewardPopupFixture, ThePackPutsItsUnitOnAFreeSlotOfItsKindAndInTheFormati
         ASSERT_NE(slot, nullptr);
         const int2 pos = slot->position();
         const int packs = User::Instance()[ItemID::pack_buy_unit];
-        PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+        PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
         auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->atkTxt->text, NumberUtils::ToKMB(unit->baseAtk));
@@ -191,7 +191,7 @@ TEST_F(BrokenUnitPack, ThePackOfAUnitThatCannotBeMadeIsNotSold) {
     ASSERT_NE(slot, nullptr);
     const int packs = User::Instance()[ItemID::pack_buy_unit];
     const size_t saved = User::Instance().doiHinh().quanIDs.size();
-    PopupDoor::Open(PopupID::PopupInAppBuyUnit, unit);
+    PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
     auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
     ASSERT_NE(pack, nullptr);
     pack->btnBuy->onClick.Invoke();

@@ -57,14 +57,17 @@ StoredFileJson::Dump StoredFileJson::FromBytes(std::span<const std::uint8_t> fil
             if (at == 0) throw;
             stale = Hex(rest);
             dump.warnings.push_back(std::to_string(rest.size()) + " bytes at offset " + std::to_string(at) +
-                                    " are no stream (stale bytes of an earlier, longer file?): " + e.what());
+                                    " are no stream (stale bytes of an earlier, longer file?), so the game "
+                                    "takes the file for damaged: " +
+                                    e.what());
             break;
         }
     }
     if (streams.empty()) throw engine::nrbf::FormatError(0, "no stream in the file");
     if (streams.size() > 1)
-        dump.warnings.push_back(std::to_string(streams.size()) +
-                                " streams in one file; the game reads the first");
+        dump.warnings.push_back(
+            std::to_string(streams.size()) +
+            " streams in one file; the game takes it for damaged (only its trailer may follow a stream)");
     dump.json["streams"] = std::move(streams);
     if (!stale.empty()) dump.json["staleBytes"] = stale;
     if (trailer) {

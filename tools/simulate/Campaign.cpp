@@ -1,7 +1,8 @@
 #include "Campaign.h"
 
+#include "Scratch.h"
+
 #include <unistd.h>
-#include <any>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -60,6 +61,7 @@ std::uint64_t SeedOf(std::uint64_t seed, int run, int level, int attempt, int pu
 }
 
 void Step() {
+    Scratch::Checkpoint();
     engine::Input::BeginFrame();
     engine::Frame::Step(kStep);
 }
@@ -97,12 +99,11 @@ const std::vector<std::int32_t>& SpinMultipliers() {
 }  // namespace
 
 Campaign::Campaign(const Options& options) : options_(options) {
-    PopupDoor::open = [](PopupID id, const std::any& data) {
-        if (id == PopupID::PopupSpin) {
-            if (const auto* spin = std::any_cast<std::pair<bool, int>>(&data)) requests.spin = *spin;
-        } else if (id == PopupID::PopupNewCharacter) {
-            if (const auto* hero = std::any_cast<ItemID>(&data)) requests.newHeroes.push_back(*hero);
-        }
+    PopupDoor::open = [](const PopupRequest& request) {
+        if (const auto* spin = std::get_if<SpinRequest>(&request))
+            requests.spin = std::pair<bool, int>(spin->isWin, spin->reward);
+        else if (const auto* hero = std::get_if<NewCharacterRequest>(&request))
+            requests.newHeroes.push_back(hero->hero);
     };
     PopupDoor::notice = [](std::string_view, std::string_view) {};
     // The player watches every video they choose to, to its end.
@@ -191,7 +192,7 @@ void Campaign::Play(int run, const fs::path& folder, int last) {
 }
 
 void Campaign::Probe(int run, const fs::path& folder, int battles) {
-    const fs::path copy = fs::temp_directory_path() / ("ml-simulate-probe-" + std::to_string(::getpid()));
+    const fs::path copy = Scratch::Folder("probe");
     for (int b = 0; b < battles; ++b) {
         fs::remove_all(copy);
         fs::copy(folder, copy, fs::copy_options::recursive);
@@ -222,7 +223,7 @@ void Campaign::Arrive(int level) {
 }
 
 fs::path Campaign::OpenNew(int level) {
-    const fs::path folder = fs::temp_directory_path() / ("ml-simulate-new-" + std::to_string(::getpid()));
+    const fs::path folder = Scratch::Folder("new");
     fs::remove_all(folder);
     Open(folder);
     User::Instance().Set(ItemID::PlayingLevel, level);
@@ -276,7 +277,9 @@ void Campaign::FightOut(GameManager& manager, Outcome& o) {
 }
 
 void Campaign::Pay(std::int32_t gold, RunState& state) {
-    FxClaimItem::AddGold(gold);
+    // The spin's answer, paid as its coins pay it: nothing stays owed for the run's next opening.
+    User::Instance().OweReward(gold);
+    FxClaimItem::PayOwedGold(gold);
     state.earned += gold;
 }
 

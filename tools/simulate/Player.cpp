@@ -1,4 +1,5 @@
 #include "Player.h"
+#include "Scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -161,7 +162,7 @@ std::int64_t Player::UpgradeCheapest(double budget) {
         if (!cheapest) return spent;
         const std::int32_t price = cheapest->GoldUpgrade();
         if (static_cast<double>(spent + price) > budget || user[ItemID::Gold] < price) return spent;
-        user.Set(ItemID::Gold, user[ItemID::Gold] - price);
+        user.Add(ItemID::Gold, -std::int64_t{price});
         user.UpgradeSkill(cheapest->id);
         cheapest->SetGoldUpgrade(price + cheapest->GetGoldInc());
         spent += price;
@@ -280,6 +281,7 @@ void Player::Drag(GameManager& manager, Slot& from, Slot& to) {
 }
 
 void Player::Frame(const std::function<void()>& feed) {
+    Scratch::Checkpoint();
     engine::Input::BeginFrame();
     if (feed) feed();
     engine::Frame::Step(kStep);

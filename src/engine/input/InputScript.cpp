@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -32,17 +33,25 @@ std::string Shown(const std::string& word) {
 }  // namespace
 
 InputScript InputScript::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    // Read at most one byte past the limit: a device or a runaway file ends here, not in memory.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw std::runtime_error(path.string() + ": cannot be read");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes)
+        throw std::runtime_error(path.string() + ": larger than " + std::to_string(kMaxBytes >> 20) +
+                                 " MiB, too big for an input script");
+    return Parse(text, path.string());
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& name) {
     using Action = Event::Action;
     InputScript script;
-    std::istringstream lines(text);
+    // Editors on some systems begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     bool held = false;  // as Input will see it, to spot a release of nothing
     int previousLine = 0;

@@ -14,9 +14,9 @@
 // Times are seconds of game frames since the start of the run (1/60 s a frame headless), never
 // going back from one line to the next; an event fires in the first frame whose time has reached
 // it, and at most one press or release reaches the game per frame (PointerQueue). Blank lines and
-// '#' comments are skipped. A bad line, or anything after a command, is an error naming the file
-// and line; an up with no press to release is ignored with a warning. The session recorder
-// (InputRecorder) writes this format.
+// '#' comments are skipped, and so is a UTF-8 byte-order mark at the start. A bad line, or anything after a
+// command, is an error naming the file and line; an up with no press to release is ignored with a warning.
+// The session recorder (InputRecorder) writes this format.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +29,8 @@ namespace engine {
 class InputScript {
 public:
     static constexpr Vec2 kLogicalSize{540, 960};
+    // Far above any recorded session (an hour of moves is a few megabytes).
+    static constexpr size_t kMaxBytes = size_t{16} << 20;
 
     struct Event {
         double time;
@@ -37,7 +39,8 @@ public:
         double x = 0, y = 0;
     };
 
-    // Throws std::runtime_error naming the file and line of the first bad line.
+    // Throws std::runtime_error naming the file (and the line of the first bad line); a file over
+    // kMaxBytes is refused without being read whole.
     static InputScript Load(const std::filesystem::path& path);
     static InputScript Parse(const std::string& text, const std::string& name);
 

@@ -1,11 +1,19 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
+bool Button::IsInteractable() const {
+    if (!interactable) return false;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const auto* group = o->GetComponent<CanvasGroup>(); group && !group->interactable) return false;
+    return true;
+}
+
 void Button::Press() {
-    if (!interactable || pressed_) return;
+    if (!IsInteractable() || pressed_) return;
     pressed_ = true;
     restScale_ = transform().localScale.x;
     transform().localScale = {restScale_ * pressedScale, restScale_ * pressedScale, 1};
@@ -15,7 +23,7 @@ void Button::Release(bool inside) {
     if (!pressed_) return;
     pressed_ = false;
     transform().localScale = {restScale_, restScale_, 1};
-    if (inside && interactable) Click();
+    if (inside && IsInteractable()) Click();
 }
 
 void Button::Click() {

@@ -18,6 +18,8 @@ public:
     // Heard by every button's click (the game plays its click sound here).
     static inline std::function<void(Button&)> onAnyClick;
 
+    // Its own flag, and no group above it (CanvasGroup) that is not interactable.
+    bool IsInteractable() const;
     void Press();
     void Release(bool inside);
     // A completed press: the shared hook, then the listeners. A toggle flips first.

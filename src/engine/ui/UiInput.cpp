@@ -15,7 +15,7 @@ void UiInput::Process() {
         overUi_ = hit != nullptr;
         blocked_ = hit && hit->GetComponentInParent<InputBlock>();
         Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
-        if (button && button->isActiveAndEnabled() && button->interactable) {
+        if (button && button->isActiveAndEnabled() && button->IsInteractable()) {
             button->Press();
             pressed_ = button;
         }

@@ -1,0 +1,22 @@
+#pragma once
+// The options of an in-process headless run of the whole game on seed 2, driven by an input script:
+// its profile in `dir`/data, the script `dir`/`script`, ended after `seconds` of game time. The
+// caller runs it with Game::Run and watches it frame by frame.
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "profile/User.h"
+
+inline CommandLine ScriptedRun(const std::filesystem::path& dir, const std::string& script, double seconds) {
+    CommandLine options;
+    options.mode = engine::AppOptions::Mode::Headless;
+    options.seed = 2;
+    options.dataDir = dir / "data";
+    options.inputScript = dir / script;
+    options.seconds = seconds;
+    engine::Log::SetQuiet(true);
+    User::Instance().ResetForTests();
+    return options;
+}
