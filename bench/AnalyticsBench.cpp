@@ -76,7 +76,8 @@ double StartOnce(const std::vector<std::string>& args) {
 
 void BM_StartToFirstFrameNetworkDown(benchmark::State& state) {
     // The game built beside this program.
-    const std::string game = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "merge-legion").string();
+    const std::string game =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "merge-legion").string();
     engine::test::TempFolder on, off;
     const std::string down = "http://127.0.0.1:" + std::to_string(engine::test::HttpTestServer::ClosedPort());
     const std::vector<std::string> withServices = {game,

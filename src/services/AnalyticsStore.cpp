@@ -210,7 +210,7 @@ void AnalyticsStore::Run() {
         queue_.WaitFor(wait);
     }
     // A last short try, so that the end of a run does not wait for the next run to be delivered;
-    // only when the collector has been answering (a run that never reached it ends at once).
+    // not when the collector was just found down (that run ends at once).
     finalDeadline_ = Clock::now() + kFinalTry;
     while (sending && lastSendOk_ && acked_ < outboxSize_ && Clock::now() < finalDeadline_ && SendBatch()) {
     }

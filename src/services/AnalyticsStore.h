@@ -74,9 +74,9 @@ public:
     void Flush();
     // Blocks until the outbox is empty or `timeout` passes; true when empty.
     bool WaitUntilDelivered(std::chrono::milliseconds timeout);
-    // Writes what is queued, gives the collector one more second if it answered this run, stops any
-    // transfer and joins the writer. Lines not yet acknowledged stay in the outbox for the next run.
-    // Idempotent.
+    // Writes what is queued, gives the collector one more second unless its last batch failed,
+    // stops any transfer and joins the writer. Lines not yet acknowledged stay in the outbox for the next
+    // run. Idempotent.
     void Close();
 
     std::string_view RunId() const { return runId_; }
@@ -108,7 +108,7 @@ private:
     bool logFailed_ = false, outboxFailed_ = false;
     engine::HttpClient* client_ = nullptr;
     std::chrono::steady_clock::time_point finalDeadline_{};
-    bool lastSendOk_ = false;
+    bool lastSendOk_ = true;  // until a batch fails, the collector is taken to be up
 
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> recorded_{0}, written_{0}, batchesSent_{0}, batchesFailed_{0}, linesAcked_{0};

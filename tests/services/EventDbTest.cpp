@@ -20,14 +20,26 @@ TEST(EventDb, StoresEachIdOnceAndSkipsWhatIsNotAnEvent) {
         int stored, duplicates, rejected;
     } cases[] = {
         {Event("r-1") + Event("r-2"), 2, 0, 0},
-        {Event("r-2") + Event("r-3"), 1, 1, 0},     // a batch sent again after a lost answer
-        {Event("r-4") + Event("r-4"), 1, 1, 0},     // the same line twice in one batch
+        {Event("r-2") + Event("r-3"), 1, 1, 0},  // a batch sent again after a lost answer
+        {Event("r-4") + Event("r-4"), 1, 1, 0},  // the same line twice in one batch
         {"not json\n" + Event("r-5") + "\n\r\n", 1, 0, 1},
-        {R"({"id":"r-6","ts":1,"kind":"event","name":"x","params":[]})" "\n", 0, 0, 1},
-        {R"({"id":"","ts":1,"kind":"event","name":"x","params":{}})" "\n", 0, 0, 1},
-        {R"({"id":"r-7","ts":"1","kind":"event","name":"x","params":{}})" "\n", 0, 0, 1},
-        {R"({"id":"r-8","ts":1,"kind":"other","name":"x","params":{}})" "\n", 0, 0, 1},
-        {R"({"id":"r-9","ts":1,"kind":"event","name":"a)" "\x01" R"(b","params":{}})" "\n", 0, 0, 1},
+        {R"({"id":"r-6","ts":1,"kind":"event","name":"x","params":[]})"
+         "\n",
+         0, 0, 1},
+        {R"({"id":"","ts":1,"kind":"event","name":"x","params":{}})"
+         "\n",
+         0, 0, 1},
+        {R"({"id":"r-7","ts":"1","kind":"event","name":"x","params":{}})"
+         "\n",
+         0, 0, 1},
+        {R"({"id":"r-8","ts":1,"kind":"other","name":"x","params":{}})"
+         "\n",
+         0, 0, 1},
+        {R"({"id":"r-9","ts":1,"kind":"event","name":"a)"
+         "\x01"
+         R"(b","params":{}})"
+         "\n",
+         0, 0, 1},
         {Event("r-10"), 1, 0, 0},  // no line break at the end
         {"", 0, 0, 0},
     };

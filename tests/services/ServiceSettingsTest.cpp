@@ -40,8 +40,10 @@ TEST(ServiceSettings, TheFileGivesBothAddressesAndABadFieldIsNamedAndLeftOut) {
     } cases[] = {
         {R"({"collector":"http://127.0.0.1:1/e","remote_config":"https://h/c"})", "http://127.0.0.1:1/e",
          "https://h/c", ""},
-        {R"({"collector":5,"remote_config":"https://h/c"})", "", "https://h/c", "\"collector\" is not a text"},
-        {R"({"collector":"file:///x","remote_config":"https://h/c"})", "", "https://h/c", "collector: refused URL"},
+        {R"({"collector":5,"remote_config":"https://h/c"})", "", "https://h/c",
+         "\"collector\" is not a text"},
+        {R"({"collector":"file:///x","remote_config":"https://h/c"})", "", "https://h/c",
+         "collector: refused URL"},
         {R"(["http://a/"])", "", "", "is not a JSON object"},
         {"{", "", "", "is not a JSON object"},
     };
@@ -71,7 +73,8 @@ TEST(ServiceSettings, TheCommandLineRefusesABadAddress) {
     for (const auto& c : cases) {
         CommandLine out;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(CommandLine::Parse(static_cast<int>(c.argv.size()), c.argv.data(), out), c.exit) << c.argv[2];
+        EXPECT_EQ(CommandLine::Parse(static_cast<int>(c.argv.size()), c.argv.data(), out), c.exit)
+            << c.argv[2];
         testing::internal::GetCapturedStderr();
     }
 }
