@@ -34,6 +34,9 @@ void BM_RecordEvent(benchmark::State& state) {
     engine::AtomicFile::SetSyncEnabled(false);
     AnalyticsStore::Options options;
     options.folder = folder.Path();
+    // No rotation during the measurement: the writer then allocates nothing either, so every
+    // allocation counted is the recording's.
+    options.rotateBytes = std::size_t{1} << 30;
     AnalyticsStore store(options);
     const AnalyticsParam params[] = {AnalyticsParam::Int("level", 12), AnalyticsParam::Int("time", 65)};
     long long allocations = 0, recorded = 0;
@@ -54,7 +57,7 @@ void BM_RecordEvent(benchmark::State& state) {
     state.counters["allocations_per_event"] = static_cast<double>(allocations) / std::max(1LL, recorded);
     engine::AtomicFile::SetSyncEnabled(true);
 }
-BENCHMARK(BM_RecordEvent)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RecordEvent)->Unit(benchmark::kNanosecond)->Iterations(200'000);
 
 // Milliseconds from spawning the game to its exit after the first frame.
 double StartOnce(const std::vector<std::string>& args) {

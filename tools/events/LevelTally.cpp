@@ -1,6 +1,7 @@
 #include "LevelTally.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <tuple>
@@ -14,7 +15,7 @@ std::map<int, LevelFigures> LevelTally::Count() {
     });
     std::map<int, LevelFigures> levels;
     std::set<std::pair<std::string, int>> triedFirst;  // (player, level) whose first battle is counted
-    std::map<std::string, int> currentLevel;           // run -> level of its last start
+    std::map<std::string, int> currentLevel;           // player -> the level the player is at
     for (const ReportEvent& e : events_) {
         const auto params = nlohmann::json::parse(e.params, nullptr, false);
         if (!params.is_object()) continue;
@@ -23,12 +24,16 @@ std::map<int, LevelFigures> LevelTally::Count() {
             return it != params.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
         };
         const auto levelOf = [&]() -> int {
-            const auto it = currentLevel.find(e.run);
+            const auto it = currentLevel.find(e.user);
             return static_cast<int>(number("level", it == currentLevel.end() ? -1 : it->second));
         };
-        if (e.name == "level_start") {
+        if (e.name == "level_reach") {  // the property written with the level counter
+            const auto value = params.find("value");
+            if (value != params.end() && value->is_string())
+                currentLevel[e.user] = std::atoi(value->get_ref<const std::string&>().c_str());
+        } else if (e.name == "level_start") {
             const int level = levelOf();
-            currentLevel[e.run] = level;
+            currentLevel[e.user] = level;
             ++levels[level].starts;
         } else if (e.name == "level_win" || e.name == "level_lose") {
             const bool win = e.name == "level_win";

@@ -1,6 +1,7 @@
 #pragma once
 // Counts players' events into figures level by level (LevelFigures), in the order they happened.
-// Events that carry no level (gold) count for the level of the last "level_start" of the same run;
+// Events that carry no level (gold) count for the level the player is at: that of the last
+// "level_start", or of the "level_reach" property the level counter writes, whichever came last;
 // a player's first battle of a level is the first "level_win" or "level_lose" of it by that player.
 #include <cstdint>
 #include <map>

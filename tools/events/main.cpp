@@ -79,11 +79,10 @@ int main(int argc, char** argv) {
         if (!db.empty()) {
             collector::EventDb store(db);
             store.ForEach([&](const collector::StoredEvent& stored) {
-                if (stored.kind != "event") return;
                 ReportEvent e{stored.user, "", stored.name, stored.ts, 0, stored.params};
                 SplitId(stored.id, e);
                 tally.Add(std::move(e));
-                ++total;
+                total += stored.kind == "event";
             });
         } else {
             std::ifstream in(log);
@@ -99,11 +98,10 @@ int main(int argc, char** argv) {
                         std::cerr << "events: " << log << ":" << lineNumber << ": " << error << "\n";
                     continue;
                 }
-                if (stored.kind != "event") continue;
                 ReportEvent e{stored.user, "", stored.name, stored.ts, 0, stored.params};
                 SplitId(stored.id, e);
                 tally.Add(std::move(e));
-                ++total;
+                total += stored.kind == "event";
             }
         }
     } catch (const std::exception& e) {
