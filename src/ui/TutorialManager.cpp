@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
+#include "profile/UserAnalytics.h"
 #include "ui/TutItem.h"
 
 namespace {
@@ -314,6 +315,7 @@ engine::Routine TutorialManager::Level1() {
     GameScene* screen = GameScene::main();
     if (!screen) co_return;
     engine::Log::Info("tutorial_begin");
+    UserAnalytics::Event("tutorial_begin", {});
     co_await BuyStep(*screen, false);
     co_await MoveOntoMarkedSlot();
     SetShowning(false);
@@ -349,6 +351,7 @@ engine::Routine TutorialManager::Level2() {
     // merge opened) can be pressed.
     PointAtPlay();
     engine::Log::Info("tutorial_complete");
+    UserAnalytics::Event("tutorial_complete", {});
 }
 
 engine::Routine TutorialManager::MergeLine() {
