@@ -308,10 +308,12 @@ void GameScene::SetDot(int index, const std::string& picture, bool bossShown, co
 void GameScene::ShowButtonGroup(bool shown) {
     if (GameObject* group = btnGroup.get())
         if (group->activeSelf() != shown) group->SetActive(shown);
-    // The developer button stays, so a tester can bring back the interface the panel hid; a
-    // player's build has none.
+    // The developer button stays before the battle, so a tester can bring back the interface the
+    // panel hid; it goes while the battle plays (a popup closing then would hand the board back to
+    // Prepare mid-battle). A player's build has none.
+    const bool cheatShown = ML_DEVELOPER && !isPlaying;
     if (engine::Button* cheat = btnCheat.get())
-        if (cheat->gameObject().activeSelf() != ML_DEVELOPER) cheat->gameObject().SetActive(ML_DEVELOPER);
+        if (cheat->gameObject().activeSelf() != cheatShown) cheat->gameObject().SetActive(cheatShown);
 }
 
 void GameScene::SetGroupInteractable(bool interactable) {

@@ -122,8 +122,10 @@ void PopupCheat::WriteLabels() {
 }
 
 void PopupCheat::OnFight() {
-    if (GameScene* screen = GameScene::main()) screen->OnStart();
+    // The panel closes first: a closing popup hands the board back to Prepare, which would stop a
+    // battle started before it. Once: a second start of a running battle would leave it unending.
     Close();
+    if (GameScene* screen = GameScene::main(); screen && !screen->isPlaying) screen->OnStart();
 }
 
 void PopupCheat::ChangeTheme(int step) {

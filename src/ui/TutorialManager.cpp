@@ -257,9 +257,12 @@ void TutorialManager::ShowBoardStep(TutUI tutUI, engine::Vec2 start, engine::Vec
 
 void TutorialManager::PointAtPlay() {
     GameScene* screen = GameScene::main();
-    engine::Button* play = screen ? screen->btnPlay.get() : nullptr;
+    // A battle started another way (the developer panel) keeps its Battle button hidden: pressed
+    // again it would start the battle a second time.
+    if (!screen || screen->isPlaying) return;
+    engine::Button* play = screen->btnPlay.get();
     PlayAnimTut("click");
-    ScreenWidgets::SetShown(screen ? screen->btnPlay : engine::Ref<engine::Button>{}, true);
+    ScreenWidgets::SetShown(screen->btnPlay, true);
     if (!play) return;
     const auto* rect = play->gameObject().GetComponent<engine::RectTransform>();
     const engine::Vec2 at = rect ? rect->ScreenCenter() : engine::Vec2{};

@@ -5,6 +5,7 @@
 
 #include "RewardPopupFixture.h"
 #include "battle/GameManager.h"
+#include "core/GameEvent.h"
 #include "data/CharacterDataManager.h"
 #include "profile/SkillTable.h"
 #include "ui/PopupCheat.h"
@@ -137,6 +138,18 @@ TEST_F(Cheat, AThemeReloadsTheSceneOnItsMapAndASkillUnlocks) {
     ASSERT_FALSE(User::Instance().GetSkill(skill)->Unlocked());
     Press(panel->unlockSkill);
     EXPECT_TRUE(User::Instance().GetSkill(skill)->Unlocked());
+}
+
+TEST_F(Cheat, FightStartsTheBattleOnceAndItsCloseDoesNotStopIt) {
+    Press(panel->btnFight);
+    Run(1);  // the panel's close is over
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(GameManager::Instance()->state(), GameState::Playing) << "the close handed the board back";
+    EXPECT_FALSE(screen->btnCheat->gameObject().activeSelf()) << "no panel to open mid-battle";
+    int starts = 0;
+    GameEvent::OnStartGame.Add([&starts] { ++starts; });
+    panel->OnFight();
+    EXPECT_EQ(starts, 0) << "a running battle is not started again";
 }
 
 }  // namespace
