@@ -5,6 +5,7 @@
 #include "engine/ui/ModalDim.h"
 #include "engine/ui/UiFactory.h"
 #include "ui/PopupBonusLevel.h"
+#include "ui/PopupCard.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -13,6 +14,7 @@
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupSpin.h"
+#include "ui/PopupUnlockSkill.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
     return {
@@ -26,6 +28,8 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
         {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
         {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
+        {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
+        {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
     };
 }
 

@@ -28,7 +28,8 @@ struct TabFixture : UiFixture {
         UiFixture::SetUp();
         tabs = &canvas->AddComponent<TabGroup>();
         for (int i = 0; i < 3; ++i) {
-            auto& go = UiFactory::CreateElement("Tab", *canvas, {0.5f, 1}, {-150.f + 150 * i, -50}, {140, 80});
+            auto& go =
+                UiFactory::CreateElement("Tab", *canvas, {0.5f, 1}, {-150.f + 150 * i, -50}, {140, 80});
             go.AddComponent<Image>();
             buttons.push_back(&go.AddComponent<Button>());
         }
@@ -117,7 +118,9 @@ struct GridFixture : UiFixture {
         GameObject* cell = grid->CellFor(index);
         return cell ? std::stoi(cell->GetComponent<Text>()->text) : -1;
     }
-    Vec2 CentreOf(int index) const { return grid->CellFor(index)->GetComponent<RectTransform>()->ScreenCenter(); }
+    Vec2 CentreOf(int index) const {
+        return grid->CellFor(index)->GetComponent<RectTransform>()->ScreenCenter();
+    }
     // A drag from `from` by `canvasUp` canvas units upwards, over a few frames.
     void Drag(Vec2 from, float canvasUp, bool release = true) {
         Pointer(Input::PointerDown, from);
