@@ -11,11 +11,11 @@
 using engine::GameObject;
 
 GameObject& CardCellView::BuildCell(GameObject& parent) {
-    GameObject& cell = PopupFrame::Cell(parent, "CardCellView", {150, 200});
+    GameObject& cell = PopupFrame::Cell(parent, "CardCellView", {140, 190});
     auto& view = cell.AddComponent<CardCellView>();
     const engine::Vec2 mid{0.5f, 0.5f};
-    view.txtName = &PopupFrame::Label(cell, mid, {0, 78}, {136, 30}, "", 22);
-    GameObject& frame = engine::UiFactory::CreateElement("Portrait", cell, mid, {0, 12}, {124, 100});
+    view.txtName = &PopupFrame::Label(cell, mid, {0, 74}, {126, 28}, "", 22);
+    GameObject& frame = engine::UiFactory::CreateElement("Portrait", cell, mid, {0, 14}, {118, 92});
     frame.AddComponent<engine::RectMask>();
     view.icon = &frame;
     auto stat = [&](float y, ItemID kind) -> engine::Text& {
@@ -24,8 +24,8 @@ GameObject& CardCellView::BuildCell(GameObject& parent) {
         value.alignment = engine::Text::Align::Left;
         return value;
     };
-    view.txtHP = &stat(-52, ItemID::HP);
-    view.txtDamage = &stat(-82, ItemID::Damage);
+    view.txtHP = &stat(-46, ItemID::HP);
+    view.txtDamage = &stat(-72, ItemID::Damage);
     view.grey = &cell.AddComponent<engine::GreyOut>();
     return cell;
 }
@@ -38,6 +38,7 @@ void CardCellView::SetData(const CharacterData& unit) {
     if (engine::Text* name = txtName.get()) name->text = unlocked ? unit.characterName : kLockedName;
     if (engine::Text* hp = txtHP.get()) hp->text = NumberUtils::ToKMB(unit.baseHP);
     if (engine::Text* dmg = txtDamage.get()) dmg->text = NumberUtils::ToKMB(unit.baseAtk);
-    if (GameObject* frame = icon.get()) pictures_.Show(unit.id, AnimID::Idle, *frame, HeroPictures::Variant::Random);
+    if (GameObject* frame = icon.get())
+        pictures_.Show(unit.id, AnimID::Idle, *frame, HeroPictures::Variant::Random);
     if (engine::GreyOut* g = grey.get()) g->SetGrey(!unlocked);
 }

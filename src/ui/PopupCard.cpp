@@ -18,7 +18,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-constexpr Vec2 kGridSize{470, 600};
+constexpr Vec2 kGridSize{450, 600};
 
 const std::vector<CharacterData>& Cards(PopupCard::PopupCardTab tab) {
     const CharacterDataManager& units = CharacterDataManager::Instance();
@@ -38,26 +38,26 @@ engine::ScrollGrid& Grid(GameObject& body, const char* name) {
 void PopupCard::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupCard>();
     popup.popupID = PopupID::PopupCard;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {510, 800}, "CARDS");
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {490, 790}, "CARDS");
     GameObject& body = *frame.body;
     auto& tabs = body.AddComponent<engine::TabGroup>();
     popup.tabs = &tabs;
     const char* labels[] = {"MELEE", "RANGED", "SKILLS"};
     engine::Ref<engine::Button>* buttons[] = {&popup.btnHero, &popup.btnMonster, &popup.btnSkill};
     for (int i = 0; i < 3; ++i) {
-        engine::Button& button =
-            PopupFrame::WideButton(body, {0.5f, 1}, {-152.f + 152 * i, -76}, labels[i], kInactiveBtn, {146, 62});
+        engine::Button& button = PopupFrame::WideButton(body, {0.5f, 1}, {-146.f + 146 * i, -76}, labels[i],
+                                                        kInactiveBtn, {140, 60});
         *buttons[i] = &button;
         tabs.Add(button);
     }
     engine::ScrollGrid& cards = Grid(body, "CardGrid");
     cards.columns = 3;
-    cards.cellSize = {146, 196};
-    cards.spacing = {8, 8};
+    cards.cellSize = {140, 190};
+    cards.spacing = {6, 8};
     cards.makeCell = [](GameObject& grid) -> GameObject& { return CardCellView::BuildCell(grid); };
     popup.cardGrid = &cards;
     engine::ScrollGrid& skills = Grid(body, "SkillGrid");
-    skills.cellSize = {450, 196};
+    skills.cellSize = {440, 196};
     skills.spacing = {0, 10};
     skills.makeCell = [](GameObject& grid) -> GameObject& { return SkillCellView::BuildCell(grid); };
     popup.skillGrid = &skills;
@@ -95,9 +95,7 @@ void PopupCard::OnShow() {
 }
 
 void PopupCard::SetTab(PopupCardTab value) {
-    if (engine::TabGroup* group = tabs.get(); group && group->Select(static_cast<int>(value))) return;
-    tab_ = value;
-    LoadData();
+    if (engine::TabGroup* group = tabs.get()) group->Select(static_cast<int>(value));
 }
 
 void PopupCard::OnTabSelected(int index) {

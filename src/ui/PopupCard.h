@@ -32,6 +32,7 @@ public:
     static void SetCloseWithoutInter(std::int32_t level);
 
     PopupCardTab tab() const { return tab_; }
+    // Selects the tab and fills it (a hidden tab is refused).
     void SetTab(PopupCardTab value);
     void OnShow() override;
     void Close() override;

@@ -51,7 +51,8 @@ void SkillCellView::SetData(ItemID skill, ItemID iconHeroID) {
     GameEvent::OnItemChanged.Remove(this, &SkillCellView::OnItemChanged);
     GameEvent::OnItemChanged.Add(this, &SkillCellView::OnItemChanged);
     const SpriteManager& sprites = SpriteManager::Instance();
-    if (engine::Image* hero = iconHero.get()) hero->picture = std::string(sprites.GetSpriteTheme(iconHeroID).value_or(""));
+    if (engine::Image* hero = iconHero.get())
+        hero->picture = std::string(sprites.GetSpriteTheme(iconHeroID).value_or(""));
     if (engine::Image* icon = iconSprite.get()) {
         icon->picture = std::string(sprites.GetSpriteTheme(skill).value_or(""));
         icon->fillAmount = 1;
@@ -73,7 +74,8 @@ void SkillCellView::RefreshProgress() {
     if (!record) return;
     const std::int32_t need = record->LevelToUnlock(), ads = record->AdsToUnlock();
     const std::int32_t watched = record->AdsWatched();
-    if (engine::Image* bar = progressBar.get()) bar->fillAmount = ads > 0 ? static_cast<float>(watched) / ads : 1;
+    if (engine::Image* bar = progressBar.get())
+        bar->fillAmount = ads > 0 ? static_cast<float>(watched) / ads : 1;
     SetText(progressText, std::to_string(watched) + "/" + std::to_string(ads));
     const bool locked = !record->Unlocked(), watchable = Watchable();
     Show(progressBarParent, watchable);
@@ -157,7 +159,8 @@ void SkillCellView::OnUpgrade() {
                 if (!ok) return;
                 User& user = User::Instance();
                 user.UpgradeSkill(skill);
-                if (UserSkill* paid = user.GetSkill(skill)) paid->SetGoldUpgrade(paid->GoldUpgrade() + paid->GetGoldInc());
+                if (UserSkill* paid = user.GetSkill(skill))
+                    paid->SetGoldUpgrade(paid->GoldUpgrade() + paid->GetGoldInc());
                 refresh();
             },
             AdLocation::None);
@@ -215,9 +218,11 @@ GameObject& SkillCellView::BuildCell(GameObject& parent) {
     engine::Text& price = PopupFrame::Label(upgrade.gameObject(), mid, {22, 3}, {140, 38}, "", 30, false);
     view.txtGoldUpgrade = &price;
     PopupFrame::Picture(upgrade.gameObject(), mid, {-68, 3}, {40, 40}, RewardLayout::SpriteOf(ItemID::Gold));
-    engine::Text& video = PopupFrame::Label(upgrade.gameObject(), mid, {22, 3}, {140, 38}, "+10 Lv", 30, false);
+    engine::Text& video =
+        PopupFrame::Label(upgrade.gameObject(), mid, {22, 3}, {140, 38}, "+10 Lv", 30, false);
     view.textAds = &video.gameObject();
-    PopupFrame::Picture(video.gameObject(), {0, 0.5f}, {-44, 0}, {40, 40}, RewardLayout::SpriteOf(ItemID::Ads));
+    PopupFrame::Picture(video.gameObject(), {0, 0.5f}, {-44, 0}, {40, 40},
+                        RewardLayout::SpriteOf(ItemID::Ads));
     engine::Text& max = PopupFrame::Label(cell, mid, {60, -52}, {260, 44}, "MAX LEVEL", 32);
     view.maxLevelText = &max.gameObject();
 
@@ -229,7 +234,8 @@ GameObject& SkillCellView::BuildCell(GameObject& parent) {
     view.progressBar = &fill;
     view.progressText = &PopupFrame::Label(progress, mid, {0, 1}, {200, 24}, "0/1", 20, false);
     view.progressBarParent = &progress;
-    engine::Button& ads = PopupFrame::WideButton(cell, mid, {60, -64}, "UNLOCK", PopupFrame::kPurple, {220, 64});
+    engine::Button& ads =
+        PopupFrame::WideButton(cell, mid, {60, -64}, "UNLOCK", PopupFrame::kPurple, {220, 64});
     PopupFrame::Picture(ads.gameObject(), {0, 0.5f}, {30, 4}, {36, 36}, RewardLayout::SpriteOf(ItemID::Ads));
     view.btnAds = &ads;
     engine::Text& lock = PopupFrame::Label(cell, mid, {60, -40}, {300, 40}, "", 26);

@@ -5,6 +5,7 @@
 
 #include "engine/UiFixture.h"
 #include "engine/app/Frame.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GreyOut.h"
 #include "engine/ui/Image.h"
@@ -242,4 +243,38 @@ TEST_F(UiFixture, GreyOutGreysEveryGraphicBelowAndGivesTheColoursBack) {
     EXPECT_EQ(bg.color, Color::Hex(0xD04020));
     EXPECT_EQ(name.color, (Color{1, 1, 1, 0.5f}));
     EXPECT_EQ(badge.color, Color::White());
+}
+
+namespace {
+// Remembers every clip the canvas sets.
+struct ClipRecorder : NullRenderer {
+    std::vector<Rect> clips;
+    ClipRecorder() : NullRenderer(1080, 1920) {}
+    void SetClip(const Rect& screen) override { clips.push_back(screen); }
+};
+}  // namespace
+
+TEST_F(UiFixture, AMaskInsideAMaskClipsToBothAndGivesTheOuterClipBack) {
+    // A list 400 x 300 in the middle (pixels 140..940 x 660..1260); a cell's portrait mask
+    // reaching 50 units past its right edge, then a second cell after it, and a mask wholly below it.
+    auto& list = UiFactory::CreateElement("List", *canvas, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    list.AddComponent<RectMask>();
+    auto& portrait = UiFactory::CreateElement("Portrait", list, {0.5f, 0.5f}, {200, 0}, {100, 100});
+    portrait.AddComponent<RectMask>();
+    UiFactory::CreateStretched("Face", portrait).AddComponent<Image>();
+    UiFactory::CreateElement("Next", list, {0.5f, 0.5f}, {0, 0}, {50, 50}).AddComponent<Image>();
+    auto& below = UiFactory::CreateElement("Below", list, {0.5f, 0.5f}, {0, -400}, {100, 100});
+    below.AddComponent<RectMask>();
+    UiFactory::CreateStretched("Hidden", below).AddComponent<Image>();
+
+    ClipRecorder renderer;
+    Canvas::LayoutAndDraw(&renderer);
+    const Rect outer{140, 660, 800, 600};
+    ASSERT_EQ(renderer.clips.size(), 6u);
+    EXPECT_EQ(renderer.clips[0], outer);
+    EXPECT_EQ(renderer.clips[1], (Rect{840, 860, 100, 200})) << "the portrait inside the list only";
+    EXPECT_EQ(renderer.clips[2], outer) << "the next cell is clipped to the list again";
+    EXPECT_EQ(renderer.clips[3].w * renderer.clips[3].h, 0) << "the mask below the list shows nothing";
+    EXPECT_EQ(renderer.clips[4], outer);
+    EXPECT_EQ(renderer.clips[5], Rect{}) << "and nothing is clipped after the list";
 }

@@ -60,6 +60,12 @@ inline std::vector<PopupCase> EveryPopup() {
                  InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
          }},
         {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
+        {PopupID::PopupCard, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCard); }},
+        {PopupID::PopupUnlockSkill,
+         [](RewardPopupFixture&) {
+             User::Instance().UnlockSkill(ItemID::CAB);
+             PopupDoor::Open(PopupID::PopupUnlockSkill);
+         }},
     };
 }
 

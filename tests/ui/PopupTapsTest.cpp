@@ -124,7 +124,9 @@ TEST_F(PopupTaps, OnceAPopupBeginsToCloseNoneOfItsButtonsActs) {
         popup->Popup::Close();  // the close begins; the popup's own follow-up aside
         const Effects before = Effects::Of(*this);
         int frames = 0;
-        for (int round = 0; round < 2; ++round)
+        // Twice over each button where the close leaves time for it (a list popup has many).
+        const int rounds = buttons.size() * 4 < Popup::kCloseSeconds * 60 ? 2 : 1;
+        for (int round = 0; round < rounds; ++round)
             for (engine::Button* button : buttons) {
                 Tap(*button);
                 frames += 2;
