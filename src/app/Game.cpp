@@ -8,13 +8,22 @@
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
 #include "battle/LayoutReport.h"
+#include "core/Language.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
+#include "engine/ui/Strings.h"
+#include "profile/User.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsStore.h"
+#include "services/FirebaseManager.h"
+#include "services/FirebaseRemote.h"
+#include "services/RemoteSwitches.h"
+#include "services/ServiceSettings.h"
 
 namespace {
 // What a bug report needs besides the recording itself: the command line that replays it.
@@ -65,6 +74,16 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
         std::cerr << "merge-legion: " << error << "; playing on without saving\n";
 
+    // Before the first label: the splash screen already speaks the player's language. A string
+    // table that cannot be read is logged and the game plays on in the fallback language (or, that
+    // one broken too, showing the keys).
+    engine::Strings::Reset();
+    try {
+        Language::Start(options.language);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
+
     const uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -101,6 +120,36 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         }
     }
 
+    // Analytics and the remote configuration: the data folder's settings, the command line first.
+    std::unique_ptr<MyGame::AnalyticsStore> analytics;
+    FirebaseRemote& remote = FirebaseRemote::Main();
+    remote.Reset();
+    try {
+        const fs::path folder = engine::PersistentData::Folder();
+        if (folder.empty()) throw std::runtime_error("no data folder");
+        ServiceSettings settings = ServiceSettings::Load(folder);
+        if (!options.collector.empty()) settings.collectorUrl = options.collector;
+        if (!options.remoteConfig.empty()) settings.remoteConfigUrl = options.remoteConfig;
+        MyGame::AnalyticsStore::Options store;
+        store.folder = folder;
+        store.collectorUrl = settings.collectorUrl;
+        analytics = std::make_unique<MyGame::AnalyticsStore>(store);
+        remote.address = settings.remoteConfigUrl;
+        remote.LoadCache();
+    } catch (const std::exception& e) {
+        std::cerr << "merge-legion: analytics off: " << e.what() << "\n";
+    }
+    RemoteSwitches::Apply(remote);
+    MyGame::FirebaseManager::store = analytics.get();
+    // Whatever way the run ends, the last events reach the disk before the store goes.
+    struct CloseAnalytics {
+        std::unique_ptr<MyGame::AnalyticsStore>& store;
+        ~CloseAnalytics() {
+            MyGame::FirebaseManager::store = nullptr;
+            if (store) store->Close();
+        }
+    } closeAnalytics{analytics};
+
     engine::App app;
     std::string error;
     if (!app.Open(appOptions, error)) {
@@ -118,5 +167,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         if (options.printLayout) layout.AfterFrame();
         if (each && !each()) break;
     }
+    // A flight still in the air at quit has paid into memory only: its save must not be lost.
+    User::Instance().Flush();
     return app.exitCode();
 }

@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Textures.h"
 #include "profile/User.h"
+#include "profile/UserAnalytics.h"
 #include "units/BattleContext.h"
 #include "units/CharacterAnim.h"
 #include "units/DmgItem.h"
@@ -93,6 +94,8 @@ void GameManager::Start() {
     ChangePlayingNote(level);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     GameEvent::OnDoiHinhChanged.Add(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameManager::PrepareUnitPictures);
 
     ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
@@ -113,6 +116,7 @@ void GameManager::Start() {
         SpawnBoard(shown);
         battleFault_ = BoardCheck::Fault(board(), isLevelBonus, shown);
         ShowCanMergeFx();
+        PrepareUnitPictures();
         screen->Init();
     }
     if (!battleFault_.empty()) {
@@ -124,7 +128,7 @@ void GameManager::Start() {
 bool GameManager::RefuseBrokenBattle() {
     const GameManager* manager = Instance();
     if (!manager || manager->battleFault_.empty()) return false;
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -133,7 +137,7 @@ bool GameManager::RefuseBuying(ItemID id) {
     const std::string why = UnitTemplates::WhyNoTemplate(id);
     if (why.empty()) return false;
     engine::Log::Error("Nothing bought: " + why);
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -173,6 +177,7 @@ void GameManager::OnDisable() {
     engine::Textures::HoldRasterising(false);  // the scene went in the middle of a battle
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
     StopDeciding();
 }
 
@@ -214,15 +219,30 @@ void GameManager::SetPointerListeners(bool on) {
     GameEvent::OnMouseMove.Clear();
 }
 
+void GameManager::PrepareUnitPictures() {
+    const engine::Camera* camera = mainCamera.get();
+    const engine::Renderer* renderer = engine::Graphics::renderer();
+    if (!camera || !renderer || !renderer->drawsPixels()) return;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
+        if (!unit->anim || !unit->anim->anim) continue;
+        unit->anim->anim->PreparePictures(*camera);
+        if (unit->characterSide != CharacterSide::Player) continue;
+        engine::Transform& skeleton = unit->anim->transform();
+        const engine::Vec3 scale = skeleton.localScale;
+        skeleton.localScale = {kLiftScale, kLiftScale, 1};
+        unit->anim->anim->PreparePictures(*camera);
+        skeleton.localScale = scale;
+    }
+}
+
 void GameManager::PrepareBattlePictures() {
     const engine::Camera* camera = mainCamera.get();
     const engine::Renderer* renderer = engine::Graphics::renderer();
     if (!camera || !renderer || !renderer->drawsPixels()) return;
+    PrepareUnitPictures();
     std::vector<int> damages;
-    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
-        if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter))
         unit->AttackDamages(damages);
-    }
     DmgItem::PrepareNumbers(damages);
     // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
     // their templates give them.
@@ -247,6 +267,7 @@ void GameManager::SetState(GameState value) {
         case GameState::Playing:
             startTime = std::chrono::system_clock::now();
             engine::Log::Info("level_start " + std::to_string(level));
+            UserAnalytics::LevelStart(level);
             SetPointerListeners(false);
             KillMergeHints();
             StopDeciding();  // what an earlier battle of this scene left, so the start runs last again
@@ -267,6 +288,7 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
+            UserAnalytics::LevelEnd(win, level, seconds);
             // The death listener stays until the scene goes (it ignores deaths once the battle is
             // decided): removed here, inside the announcement of the last death, it would copy the
             // listener list.
@@ -316,6 +338,8 @@ engine::Routine GameManager::DelayShowPopup(bool isWin) {
 }
 
 void GameManager::PayLevelReward(bool isWin) {
+    // The counted level, its reward owed and the next map or boss page: one save.
+    const User::SaveScope once;
     User& user = User::Instance();
     const std::int32_t L = user[ItemID::PlayingLevel];
     maxValue = L <= 10 ? 5 : 10;

@@ -64,6 +64,7 @@ public:
     // Dragging and merging (GameManagerDrag.cpp).
     static constexpr int kDragOrder = 1000;  // a dragged unit draws above every other
     static constexpr int kRestOrder = 150;
+    static constexpr float kLiftScale = 1.12f;     // a held unit is drawn a little larger, as if picked up
     static constexpr float kGlideSeconds = 0.12f;  // a dropped or swapped unit's way onto its slot
     bool dragging = false;
     Vestrel::GameCore::ContentRef<Slot> dragSlot;
@@ -88,6 +89,11 @@ public:
     // Rasterises what the battle about to start can draw: each unit's animations as the battle
     // camera sees them, and the pictures of the registry's projectiles, effects and bars.
     void PrepareBattlePictures();
+    // Each unit's animations as the battle camera sees them, so that the board waiting for the
+    // player rasterises nothing while its units stand idle or one is dragged (the player's units
+    // also at kLiftScale); made when the board is laid out and whenever the formation changes
+    // (once per kind of unit and scale).
+    void PrepareUnitPictures();
 
     void Start() override;
     void Update() override;

@@ -31,14 +31,12 @@ namespace {
 constexpr float kHitDistance = 100;
 constexpr float kPopSeconds = 0.3f;  // the new unit of a merge grows into place
 
-constexpr float kLift = 1.12f;  // a held unit is drawn a little larger, as if picked up
-
 // A held unit draws above every other and a little larger; a put-down one among the others again.
 void Lift(MainCharacter& unit, bool held) {
     if (!unit.anim) return;
     unit.anim->SetSortingOrder(held ? GameManager::kDragOrder : GameManager::kRestOrder);
     engine::Transform& skeleton = unit.anim->transform();
-    const float s = held ? kLift : 1.f;
+    const float s = held ? GameManager::kLiftScale : 1.f;
     if (skeleton.localScale.x == s) return;
     engine::Tweens::KillLinked(&skeleton);  // a merge's pop would fight the lift
     skeleton.localScale = {s, s, 1};
@@ -210,6 +208,8 @@ void GameManager::OnMouseUp() {
 }
 
 void GameManager::ReleaseNormal(Slot& from) {
+    // The formation, a hero a merge unlocks and its selection: one save at the drop's end.
+    const User::SaveScope drop;
     Slot* to = nextSlot.get();
     MainCharacter* unit = from.content();
     ItemID unlocked = ItemID::None;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "battle/BattleScreenUi.h"
 #include "battle/GameManager.h"
@@ -20,8 +21,9 @@
 #include "units/NumberUtils.h"
 
 namespace {
-constexpr const char* kVideoNoticeTitle = "RETRY";
-constexpr const char* kVideoNoticeText = "Video Ads not available";
+// The notice's string-table keys: "RETRY" / "Video Ads not available" in English.
+constexpr const char* kVideoNoticeTitle = "common.retry";
+constexpr const char* kVideoNoticeText = "notice.video_unavailable";
 // The tutorial's landing slots of the first two battles.
 constexpr int2 kTutorialMeelePos{2, 0}, kTutorialRangePos{0, 0};
 
@@ -80,12 +82,20 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
     const bool meele = kind == Kind::Meele;
     const std::int32_t price = meele ? screen_.meeleGold : screen_.rangeGold;
     const bool video = User::Instance()[ItemID::Gold] < price;
+    const GameScene::BuyButtonShown now{meele ? screen_.meeleID : screen_.rangeID, price, video};
+    GameScene::BuyButtonShown& shown = screen_.buyShown[meele ? 0 : 1];
+    if (shown == now) return;
+    shown = now;
     if (engine::Image* icon = (meele ? screen_.iconMeele : screen_.iconRange).get())
         icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
-    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get())
-        label->text = video ? "FREE" : NumberUtils::ToKMB(price);
+    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get()) {
+        if (video)
+            label->SetKey("battle.free");
+        else
+            label->text = NumberUtils::ToKMB(price);
+    }
     ScreenWidgets::SetShown(meele ? screen_.extraMeele : screen_.extraRange, video);
     if (engine::Image* plate = (meele ? screen_.plateMeele : screen_.plateRange).get())
         plate->picture = video ? BattleScreenUi::kVideoPlate : BattleScreenUi::kGoldPlate;
@@ -119,8 +129,11 @@ void UnitPurchase::BuyWithGold(Kind kind) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
-    // The broker takes the shown price, or names the shortage and takes nothing.
+    // The broker takes the shown price, or names the shortage and takes nothing; the gold, the next
+    // price and the unit reach the file in the broker's one save.
     const float price = static_cast<float>(meele ? screen_.meeleGold : screen_.rangeGold);
+    engine::Log::Info("Buy " + std::string(ToString(meele ? screen_.meeleID : screen_.rangeID)) + " for " +
+                      std::to_string(meele ? screen_.meeleGold : screen_.rangeGold) + " gold");
     engine::Ref<GameScene> self(&screen_);
     BuyManager::Instance().Buy(
         {{ItemID::Gold, price}}, {},
@@ -139,7 +152,6 @@ void UnitPurchase::BuyWithGold(Kind kind) {
                 else
                     user.SetThuaSlotRangeAds(0);
             }
-            user.Save();
             UnitPurchase(*screen).Claim(kind);
         },
         AdLocation::None);
@@ -155,14 +167,16 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
         AdLocation::BuyMeele,
         [self, kind] {
             if (GameScene* screen = self.get()) {
+                const User::SaveScope answer;  // both units (or the spares owed) in one save
                 UnitPurchase(*screen).Claim(kind);
                 UnitPurchase(*screen).Claim(kind);
             }
         },
-        [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+        [] { PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText); });
 }
 
 void UnitPurchase::Claim(Kind kind) {
+    const User::SaveScope claim;
     const bool meele = kind == Kind::Meele;
     User& user = User::Instance();
     Slot* slot = meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot();

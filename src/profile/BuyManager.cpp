@@ -7,6 +7,7 @@
 #include "core/PopupDoor.h"
 #include "data/ItemType.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Strings.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/VideoAds.h"
@@ -17,9 +18,10 @@ BuyManager& BuyManager::Instance() {
 }
 
 std::string BuyManager::ShortageText(ItemID item) {
-    std::string name = ToString(item);
+    const std::string key = "item." + ToString(item);
+    std::string name = engine::Strings::Has(key) ? engine::Strings::Get(key) : ToString(item);
     std::replace(name.begin(), name.end(), '_', ' ');
-    return "Insufficient  " + name + " !";
+    return engine::Strings::Format(kShortText, {name});
 }
 
 std::int32_t BuyManager::Truncate(float amount) {
@@ -32,6 +34,8 @@ std::int32_t BuyManager::Truncate(float amount) {
 
 void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> rewards_, Done onDone,
                      AdLocation location_, ClaimDone onClaimDone) {
+    // What a purchase pays and grants, and what its callbacks write, reach the file in one save.
+    const User::SaveScope once;
     requires_ = std::move(price);
     rewards = std::move(rewards_);
     OnDone = std::move(onDone);
@@ -99,6 +103,7 @@ void BuyManager::ApplyPayment() {
 }
 
 void BuyManager::Succeed() {
+    const User::SaveScope once;  // also when a video's answer ends the purchase
     ApplyPayment();
     requires_.clear();
     rewards.clear();
@@ -109,7 +114,8 @@ void BuyManager::Succeed() {
 }
 
 void BuyManager::Fail(ItemID shortItem) {
-    if (shortItem != ItemID::Ads) PopupDoor::Notice(kShortTitle, ShortageText(shortItem));
+    if (shortItem != ItemID::Ads)
+        PopupDoor::Notice(engine::Strings::Get(kShortTitle), ShortageText(shortItem));
     OnClaimDone = nullptr;
     requires_.clear();
     rewards.clear();
