@@ -38,11 +38,11 @@ engine::ScrollGrid& Grid(GameObject& body, const char* name) {
 void PopupCard::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupCard>();
     popup.popupID = PopupID::PopupCard;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {490, 790}, "CARDS");
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {490, 790}, "card.title");
     GameObject& body = *frame.body;
     auto& tabs = body.AddComponent<engine::TabGroup>();
     popup.tabs = &tabs;
-    const char* labels[] = {"MELEE", "RANGED", "SKILLS"};
+    const char* labels[] = {"card.melee", "card.ranged", "card.skills"};
     engine::Ref<engine::Button>* buttons[] = {&popup.btnHero, &popup.btnMonster, &popup.btnSkill};
     for (int i = 0; i < 3; ++i) {
         engine::Button& button = PopupFrame::WideButton(body, {0.5f, 1}, {-146.f + 146 * i, -76}, labels[i],

@@ -12,14 +12,15 @@
 void PopupUnlockSkill::BuildTemplate(engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupUnlockSkill>();
     popup.popupID = PopupID::PopupUnlockSkill;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {440, 480}, "NEW SKILL!", false);
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {440, 480}, "unlock_skill.title", false);
     engine::GameObject& body = *frame.body;
     const engine::Vec2 mid{0.5f, 0.5f};
     PopupFrame::Picture(body, mid, {0, 70}, {260, 260}, RewardLayout::kWarmRays);
     popup.iconSkill = &PopupFrame::Picture(body, mid, {0, 70}, {150, 150}, "");
     popup.txtName = &PopupFrame::Label(body, mid, {0, -50}, {380, 40}, "", 28);
     popup.txtDmg = &PopupFrame::Label(body, mid, {0, -100}, {300, 50}, "", 40);
-    popup.btnCool = &PopupFrame::WideButton(body, mid, {0, -178}, "COOL", PopupFrame::kGreen, {210, 80});
+    popup.btnCool =
+        &PopupFrame::WideButton(body, mid, {0, -178}, "unlock_skill.cool", PopupFrame::kGreen, {210, 80});
     popup.btnClose = popup.btnCool;
 }
 

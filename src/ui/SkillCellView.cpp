@@ -29,7 +29,7 @@ void Show(const engine::Ref<C>& component, bool shown) {
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get()) t->text = std::move(text);
 }
-void VideoFailed() { PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); }
+void VideoFailed() { PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText); }
 }  // namespace
 
 UserSkill* SkillCellView::Record() const { return User::Instance().GetSkill(skillID); }
@@ -235,7 +235,7 @@ GameObject& SkillCellView::BuildCell(GameObject& parent) {
     view.progressText = &PopupFrame::Label(progress, mid, {0, 1}, {200, 24}, "0/1", 20, false);
     view.progressBarParent = &progress;
     engine::Button& ads =
-        PopupFrame::WideButton(cell, mid, {60, -64}, "UNLOCK", PopupFrame::kPurple, {220, 64});
+        PopupFrame::WideButton(cell, mid, {60, -64}, "card.unlock", PopupFrame::kPurple, {220, 64});
     PopupFrame::Picture(ads.gameObject(), {0, 0.5f}, {30, 4}, {36, 36}, RewardLayout::SpriteOf(ItemID::Ads));
     view.btnAds = &ads;
     engine::Text& lock = PopupFrame::Label(cell, mid, {60, -40}, {300, 40}, "", 26);

@@ -176,7 +176,8 @@ TEST_F(CardFixture, WithoutSkillsItOpensOnTheMeleeCardsAndLockedTiersAreGrey) {
         std::vector<engine::Graphic*> graphics;
         cell->gameObject().GetComponentsInChildren(graphics, true);
         for (const engine::Graphic* g : graphics)
-            EXPECT_TRUE(owned || g->color.r == g->color.b) << g->gameObject().name << " is grey on a locked card";
+            EXPECT_TRUE(owned || g->color.r == g->color.b)
+                << g->gameObject().name << " is grey on a locked card";
     }
     Tap(*card->btnMonster.get());
     EXPECT_EQ(card->tab(), PopupCard::PopupCardTab::Range);
