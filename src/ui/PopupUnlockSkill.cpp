@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/SoundManager.h"
-#include "data/SpriteManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 #include "ui/PopupFrame.h"
@@ -29,7 +28,7 @@ void PopupUnlockSkill::OnShow() {
     SoundManager::Play("NewHero");
     id = User::Instance().UsingSkill();
     if (engine::Image* icon = iconSkill.get())
-        icon->picture = std::string(SpriteManager::Instance().GetSpriteTheme(id).value_or(""));
+        icon->picture = RewardLayout::SpriteOf(id);  // one picture in every theme
     const SkillInfo* row = SkillTable::Find(id);
     if (engine::Text* dmg = txtDmg.get()) dmg->text = row ? std::string(row->basePower) : std::string();
     if (engine::Text* name = txtName.get()) name->text = row ? std::string(row->title) : std::string();

@@ -54,7 +54,7 @@ void SkillCellView::SetData(ItemID skill, ItemID iconHeroID) {
     if (engine::Image* hero = iconHero.get())
         hero->picture = std::string(sprites.GetSpriteTheme(iconHeroID).value_or(""));
     if (engine::Image* icon = iconSprite.get()) {
-        icon->picture = std::string(sprites.GetSpriteTheme(skill).value_or(""));
+        icon->picture = RewardLayout::SpriteOf(skill);  // one picture in every theme
         icon->fillAmount = 1;
     }
     const SkillInfo* row = SkillTable::Find(skill);
