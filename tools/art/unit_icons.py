@@ -173,19 +173,27 @@ def compose(doc, skin, where, plate, tier):
             f'<defs>{"".join(defs)}</defs>\n' + "".join(body) + "\n</svg>\n")
 
 
-def write_all(written=None):
-    out_dir = ROOT / "art" / "icons" / "units"
-    out_dir.mkdir(parents=True, exist_ok=True)
+def icons():
+    """(path under assets/art, SVG text) of every unit icon."""
     for kind in ("Danh_Gan", "Danh_Xa"):
         for tier in range(1, 11):
             name = f"{kind}_{tier}"
             where = f"skeletons/{name}.json"
-            doc = json.loads((ROOT / where).read_text())
+            try:
+                doc = json.loads((ROOT / where).read_text())
+            except ValueError as e:
+                raise SkeletonError(f"{where}: {e}") from e
             for suffix, skin, plate in LOOKS:
-                rel = f"icons/units/{name}{suffix}.svg"
-                (ROOT / "art" / rel).write_text(compose(doc, skin, where, plate or PLATES[kind], tier))
-                if written is not None:
-                    written.append(rel)
+                yield f"icons/units/{name}{suffix}.svg", compose(doc, skin, where, plate or PLATES[kind], tier)
+
+
+def write_all(written=None):
+    for rel, text in icons():
+        out = ROOT / "art" / rel
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text(text)
+        if written is not None:
+            written.append(rel)
 
 
 def main():
