@@ -96,7 +96,10 @@ def draw_list(doc, skin, where):
         local = trs(region.get("x", 0.0), region.get("y", 0.0), region.get("rotation", 0.0),
                     region.get("scaleX", 1.0) * region.get("width", 32.0),
                     region.get("scaleY", 1.0) * region.get("height", 32.0))
-        colour = [a * b for a, b in zip(tint(slot.get("color")), tint(region.get("color")))]
+        try:
+            colour = [a * b for a, b in zip(tint(slot.get("color")), tint(region.get("color")))]
+        except SkeletonError as e:
+            raise SkeletonError(f"{where}: slot {name}: {e}") from e
         if colour[3] <= 0:
             continue
         out.append((name, region["path"], mul(world[slot["bone"]], local), colour))
