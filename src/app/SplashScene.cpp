@@ -2,6 +2,7 @@
 
 #include "battle/DontDestroy.h"
 #include "battle/Loader.h"
+#include "core/AppFocusManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DeviceClock.h"
@@ -39,6 +40,7 @@ void SplashScene::Build(engine::Scene&) {
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
         managers.AddComponent<ShopManager>();
+        AppFocusManager::Connect();
     }
 
     engine::GameObject& sceneObject = engine::GameObject::Create("SplashScene");

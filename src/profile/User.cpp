@@ -83,15 +83,7 @@ void User::Init() {
 
 void User::Save() {
     if (!initialised_) return;
-    if (!report_.canSave) {
-        const std::string why =
-            "Not saving " + report_.file.string() +
-            ": the unreadable file there could not be moved aside; playing on without saving";
-        if (!refusedSaveLogged_) engine::Log::Error(why);
-        refusedSaveLogged_ = true;
-        DataPersistent::ReportSaveRefused(report_.file, why);
-        return;
-    }
+    if (DataPersistent::RefuseSave(report_, refusedSaveLogged_, "playing on without saving")) return;
     DataPersistent::SaveData(UserDataPath, &data_, true);
 }
 
