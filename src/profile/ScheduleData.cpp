@@ -26,7 +26,8 @@ void ScheduleData::Compute() {
     // Bounded so that a wild configuration cannot overflow the tick arithmetic of the timers.
     constexpr std::int64_t kLimit = 100LL * 365 * 86400;
     const auto clamp = [](std::int64_t v) { return v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v); };
-    std::int64_t total = clamp(parts[0]) * 86400 + clamp(parts[1]) * 3600 + clamp(parts[2]) * 60 + clamp(parts[3]);
+    std::int64_t total =
+        clamp(parts[0]) * 86400 + clamp(parts[1]) * 3600 + clamp(parts[2]) * 60 + clamp(parts[3]);
     total = total < 0 ? 0 : clamp(total);
     totalPeriod = seconds{total};
     totalPeriodSeconds = static_cast<double>(total);
@@ -37,7 +38,10 @@ void ScheduleData::Compute() {
 std::vector<ScheduleData> ScheduleData::Defaults() {
     std::vector<ScheduleData> schedules{
         // Runs from the first start and after every daily reset until the coming midnight.
-        {.id = ScheduleID::AdsWatchToday, .strPeriod = "1:0:0:0", .autoStart = true, .isFinishWhenNewDay = true},
+        {.id = ScheduleID::AdsWatchToday,
+         .strPeriod = "1:0:0:0",
+         .autoStart = true,
+         .isFinishWhenNewDay = true},
         // Not running (so finished) until the first shop video is claimed.
         {.id = ScheduleID::AdsWatchDelay, .strPeriod = "0:0:5:0"},
     };

@@ -42,8 +42,7 @@ double ScheduleTask::remainSeconds() const {
     const DeviceClock::DateTime now = DeviceClock::NowLocal();
     const DeviceClock::DateTime start = DeviceClock::FromTicks(startTime);
     if (now.year > start.year || now.dayOfYear > start.dayOfYear) return 0;
-    const double sinceMidnight =
-        now.hour * 3600.0 + now.minute * 60.0 + now.second + now.nanosecond / 1e9;
+    const double sinceMidnight = now.hour * 3600.0 + now.minute * 60.0 + now.second + now.nanosecond / 1e9;
     return 86400.0 - sinceMidnight;
 }
 

@@ -46,8 +46,8 @@ ScheduleTaskFormat::Tasks ScheduleTaskFormat::Decode(std::span<const std::uint8_
     const Document doc = Reader::ReadStream(bytes).document;
     const ClassRecord* root = doc.FindClass(doc.root);
     if (!root || !root->name.starts_with("System.Collections.Generic.List`1"))
-        throw FormatError("the root is " + (root ? root->name : std::string("null")) + ", expected a List of " +
-                          std::string(kRecord));
+        throw FormatError("the root is " + (root ? root->name : std::string("null")) +
+                          ", expected a List of " + std::string(kRecord));
     Tasks tasks;
     for (const Value& entry : doc.ListItems(doc.root)) {
         const ClassRecord* record = doc.FindClass(entry);

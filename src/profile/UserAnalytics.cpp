@@ -38,7 +38,23 @@ void UserAnalytics::IapPurchased(ItemID pack) {
     engine::Log::Info("analytics not connected: iapPurchased " + ToString(pack));
 }
 
+void UserAnalytics::AdEvent(std::string_view event, std::string_view placement) {
+    if (onAdEvent) return onAdEvent(event, placement);
+    engine::Log::Info("analytics not connected: " + std::string(event) + " placement " +
+                      std::string(placement));
+}
+
+void UserAnalytics::AdImpression(std::string_view source, std::string_view unit, std::string_view format,
+                                 double value) {
+    if (onAdImpression) return onAdImpression(source, unit, format, value);
+    engine::Log::Info("analytics not connected: ad_impression ad_source " + std::string(source) +
+                      " ad_unit_name " + std::string(unit) + " ad_format " + std::string(format) + " value " +
+                      std::to_string(value) + " currency USD");
+}
+
 void UserAnalytics::Disconnect() {
+    onAdEvent = nullptr;
+    onAdImpression = nullptr;
     onIapPurchased = nullptr;
     onEarnVirtualCurrency = nullptr;
     onSpendVirtualCurrency = nullptr;

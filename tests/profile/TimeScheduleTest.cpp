@@ -61,9 +61,18 @@ TEST(TimeScheduleText, ReadsAsTheShopShowsIt) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "0s"},          {45, "45s"},          {59.9, "59s"},           {60, "1m 0s"},
-        {725, "12m 5s"},    {3599, "59m 59s"},    {3600, "01:00:00"},      {18189, "05:03:09"},
-        {86399, "23:59:59"}, {90000, "1 days 1 hours"}, {183600, "2 days 3 hours"}, {-5, "0s"},
+        {0, "0s"},
+        {45, "45s"},
+        {59.9, "59s"},
+        {60, "1m 0s"},
+        {725, "12m 5s"},
+        {3599, "59m 59s"},
+        {3600, "01:00:00"},
+        {18189, "05:03:09"},
+        {86399, "23:59:59"},
+        {90000, "1 days 1 hours"},
+        {183600, "2 days 3 hours"},
+        {-5, "0s"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeSchedule::GetStringTime(c.seconds), c.text) << c.seconds;
 }
@@ -73,8 +82,14 @@ TEST(TimeSchedulePeriod, ParsesDaysHoursMinutesSeconds) {
         const char* period;
         double seconds;
     } cases[] = {
-        {"1:0:0:0", 86400}, {"0:1:2:3", 3723}, {"0:0:x:5", 5}, {"0:0:5", 300},
-        {"", 0},            {"0:0:0:-30", 0},  {"2:0:0:0:9", 172800}, {"99999999999999999999:0:0:1", 1},
+        {"1:0:0:0", 86400},
+        {"0:1:2:3", 3723},
+        {"0:0:x:5", 5},
+        {"0:0:5", 300},
+        {"", 0},
+        {"0:0:0:-30", 0},
+        {"2:0:0:0:9", 172800},
+        {"99999999999999999999:0:0:1", 1},
     };
     for (const auto& c : cases) {
         ScheduleData data{.strPeriod = c.period, .timeUpCount = 4};
@@ -217,7 +232,9 @@ TEST_F(TimeScheduleFixture, TimersSurviveARestartAndANewDay) {
 
 TEST_F(TimeScheduleFixture, TheFileFollowsTheConfiguration) {
     std::vector<ScheduleData> three = ScheduleData::Defaults();
-    three.push_back({.id = ScheduleID::DailyReward, .strPeriod = "0:0:1:0", .forceFinishFirstTime = true,
+    three.push_back({.id = ScheduleID::DailyReward,
+                     .strPeriod = "0:0:1:0",
+                     .forceFinishFirstTime = true,
                      .autoStart = true});
     TimeSchedule& timers = Run(three);
     ScheduleTask& reward = *timers.GetScheduleTask(ScheduleID::DailyReward);
