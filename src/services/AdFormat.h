@@ -10,10 +10,14 @@ inline constexpr int kAdFormatCount = 4;
 
 constexpr std::string_view ToString(AdFormat format) {
     switch (format) {
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Banner: return "BANNER";
-        case AdFormat::AppOpen: return "APPOPEN";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Banner:
+            return "BANNER";
+        case AdFormat::AppOpen:
+            return "APPOPEN";
     }
     return "";
 }
@@ -22,11 +26,16 @@ enum class AdError { None = 0, NoFill = 204, NotReady = -23, NotInitialised = -5
 
 constexpr std::string_view ToString(AdError error) {
     switch (error) {
-        case AdError::None: return "None";
-        case AdError::NoFill: return "NoFill";
-        case AdError::NotReady: return "AdNotReady";
-        case AdError::NotInitialised: return "NotInitialised";
-        case AdError::LoadFailed: return "AdLoadFailed";
+        case AdError::None:
+            return "None";
+        case AdError::NoFill:
+            return "NoFill";
+        case AdError::NotReady:
+            return "AdNotReady";
+        case AdError::NotInitialised:
+            return "NotInitialised";
+        case AdError::LoadFailed:
+            return "AdLoadFailed";
     }
     return "Unknown";
 }

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "services/LocalVideoScreen.h"
+#include "services/AdShowcaseScreen.h"
 
 namespace MyGame {
 
@@ -53,7 +53,8 @@ void LocalAdNetwork::FinishLoad(AdFormat format) {
 }
 
 LocalAdNetwork::AdInfo LocalAdNetwork::Info(AdFormat format, std::string placement) const {
-    return {format, settings.Unit(format), settings.networkName, std::move(placement), settings.Of(format).revenue};
+    return {format, settings.Unit(format), settings.networkName, std::move(placement),
+            settings.Of(format).revenue};
 }
 
 float LocalAdNetwork::VideoSeconds() const { return showing_ ? settings.Of(*showing_).videoSeconds : 0; }
@@ -69,12 +70,13 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& unit, std::string_
     shown_ = Info(format, std::string(placement));
     shownFor_ = 0;
     rewarded_ = false;
-    if (!screen_) screen_ = &LocalVideoScreen::Create(gameObject());
-    screen_->Show(settings.Of(format).videoSeconds);
+    if (!screen_)
+        screen_ = &AdShowcaseScreen::Create(
+            gameObject(), [this] { Close(); }, [this] { Click(); });
+    screen_->Show(settings.Of(format).videoSeconds, format == AdFormat::Rewarded);
     const AdInfo info = shown_;
     On(format).displayed.Invoke(info);
     On(format).revenuePaid.Invoke(info);
-    if (settings.Of(format).videoSeconds <= 0) Update();
 }
 
 void LocalAdNetwork::Update() {
@@ -87,27 +89,36 @@ void LocalAdNetwork::Update() {
     }
     if (!showing_) return;
     shownFor_ += dt;
-    if (shownFor_ < VideoSeconds()) return;
-    if (*showing_ == AdFormat::Rewarded && !rewarded_) {
+    if (AdShowcaseScreen* screen = screen_.get()) screen->SetPlayed(shownFor_);
+    if (shownFor_ >= VideoSeconds() && settings.closeAtEnd) Close();
+}
+
+void LocalAdNetwork::Close() {
+    if (!showing_) return;
+    // The reward is handed over as the player leaves a video watched to its end, so the game stays
+    // paused and muted behind the ad until then.
+    if (*showing_ == AdFormat::Rewarded && RewardEarned() && !rewarded_) {
         rewarded_ = true;
         const AdInfo info = shown_;
         On(AdFormat::Rewarded).rewardReceived.Invoke(info);
     }
-    if (closeAtEnd && showing_) EndShow(false);
+    EndShow();
 }
 
-void LocalAdNetwork::Close() {
-    if (showing_) EndShow(true);
+bool LocalAdNetwork::RewardEarned() const {
+    return showing_ && *showing_ == AdFormat::Rewarded ? shownFor_ >= VideoSeconds() : rewarded_;
 }
+
+AdShowcaseScreen* LocalAdNetwork::screen() const { return screen_.get(); }
 
 void LocalAdNetwork::Click() {
     if (showing_) On(*showing_).clicked.Invoke(shown_);
 }
 
-void LocalAdNetwork::EndShow(bool) {
+void LocalAdNetwork::EndShow() {
     const AdFormat format = *showing_;
     showing_.reset();
-    if (LocalVideoScreen* screen = screen_.get()) screen->Hide();
+    if (AdShowcaseScreen* screen = screen_.get()) screen->Hide();
     const AdInfo info = shown_;
     On(format).hidden.Invoke(info);
 }

@@ -7,8 +7,9 @@
 // time, failing first loads, video length and revenue per format, the SDK key and the unit ids.
 //
 // A full-screen ad (rewarded, interstitial, app-open) plays for its video length in real time on
-// LocalVideoScreen; a rewarded one earns its reward at the end, and the ad then closes (or waits
-// for Close when closeAtEnd is off). Close before the end closes it without a reward.
+// AdShowcaseScreen; a rewarded one earns its reward at the end and hands it over (reward received,
+// then hidden) when the player closes it, or at once with the setting closeAtEnd. Close before the
+// end closes it without a reward.
 // Every callback runs on the main thread, from the call or from Update.
 //
 //     network.On(AdFormat::Rewarded).rewardReceived.Add([](const AdInfo&) { /* pay */ });
@@ -30,7 +31,7 @@
 
 namespace MyGame {
 
-class LocalVideoScreen;
+class AdShowcaseScreen;
 
 class LocalAdNetwork : public engine::Component {
 public:
@@ -47,8 +48,6 @@ public:
     };
 
     LocalAdSettings settings;
-    // With false a finished full-screen ad waits for Close (the player's close button).
-    bool closeAtEnd = true;
 
     void SetSdkKey(std::string key) { sdkKey_ = std::move(key); }
     void SetUserId(std::string id) { userId_ = std::move(id); }
@@ -66,10 +65,12 @@ public:
     std::optional<AdFormat> Showing() const { return showing_; }
     float ShownSeconds() const { return shownFor_; }
     float VideoSeconds() const;
-    bool RewardEarned() const { return rewarded_; }
+    // The video on screen has run its length (or the last one did and paid).
+    bool RewardEarned() const;
     // The player closes the ad (early: no reward) or presses it.
     void Close();
     void Click();
+    AdShowcaseScreen* screen() const;
 
     void CreateBanner(const std::string& unit);
     void SetBannerExtraParameter(const std::string& unit, std::string_view key, std::string_view value);
@@ -91,7 +92,7 @@ private:
     static int Index(AdFormat format) { return static_cast<int>(format); }
     void FinishLoad(AdFormat format);
     AdInfo Info(AdFormat format, std::string placement = {}) const;
-    void EndShow(bool byPlayer);
+    void EndShow();
 
     std::string sdkKey_, userId_;
     bool initialised_ = false;
@@ -103,7 +104,7 @@ private:
     float shownFor_ = 0;
     bool rewarded_ = false;
     bool bannerCreated_ = false, bannerVisible_ = false;
-    engine::Ref<LocalVideoScreen> screen_;
+    engine::Ref<AdShowcaseScreen> screen_;
 };
 
 }  // namespace MyGame

@@ -17,14 +17,15 @@ struct Bad : std::runtime_error {
 };
 
 template <class T>
-void Number(const json& object, std::string_view path, std::string_view key, T& out, double low, double high) {
+void Number(const json& object, std::string_view path, std::string_view key, T& out, double low,
+            double high) {
     const auto it = object.find(key);
     if (it == object.end()) return;
     if (!it->is_number()) throw Bad(std::string(path) + std::string(key) + " is not a number");
     const double value = it->get<double>();
     if (!(value >= low && value <= high))
-        throw Bad(std::string(path) + std::string(key) + " = " + it->dump() + " is outside " + std::to_string(low) +
-                  " to " + std::to_string(high));
+        throw Bad(std::string(path) + std::string(key) + " = " + it->dump() + " is outside " +
+                  std::to_string(low) + " to " + std::to_string(high));
     out = static_cast<T>(value);
 }
 
@@ -51,6 +52,10 @@ LocalAdSettings LocalAdSettings::Parse(std::string_view text, std::string_view s
         Text(root, "", "sdkKey", s.sdkKey);
         Text(root, "", "networkName", s.networkName);
         Number(root, "", "seed", s.seed, 0, 4294967295.0);
+        if (const auto close = root.find("closeAtEnd"); close != root.end()) {
+            if (!close->is_boolean()) throw Bad("closeAtEnd is not true or false");
+            s.closeAtEnd = close->get<bool>();
+        }
         const json* units = Object(root, "units");
         for (int i = 0; i < kAdFormatCount; ++i) {
             if (units) Text(*units, "units.", kKeys[i], s.units[i]);

@@ -2,7 +2,7 @@
 // How our own ad network behaves, from "LocalAdNetwork.json" in the data folder (every key is
 // optional; a missing file means the defaults below):
 //
-//     {"sdkKey": "local-key", "networkName": "LocalAds", "seed": 1,
+//     {"sdkKey": "local-key", "networkName": "LocalAds", "seed": 1, "closeAtEnd": false,
 //      "units": {"rewarded": "rv-1", "interstitial": "int-1", "banner": "ban-1", "appOpen": "aoa-1"},
 //      "rewarded": {"fillRate": 1, "loadSeconds": 0, "loadFailures": 0, "videoSeconds": 1,
 //                   "revenue": 0.012}, "interstitial": {...}, "banner": {...}, "appOpen": {...}}
@@ -33,6 +33,8 @@ struct LocalAdSettings {
     std::string sdkKey = "local-ad-network-key";
     std::string networkName = "LocalAds";
     unsigned seed = 1;
+    // A finished full-screen ad closes by itself instead of waiting for the player's close.
+    bool closeAtEnd = false;
     std::array<std::string, kAdFormatCount> units{"local-rewarded", "local-interstitial", "local-banner",
                                                   "local-app-open"};
     std::array<Format, kAdFormatCount> formats{};

@@ -7,11 +7,14 @@
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/ui/Button.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/VideoAds.h"
+#include "services/AdShowcaseScreen.h"
 #include "services/AdsManager.h"
 #include "services/LocalAdSettings.h"
 #include "support/PlatformTestSupport.h"
@@ -50,6 +53,14 @@ struct AdsFixture : ::testing::Test {
         VideoAds::ShowVideoReward(
             location, [this] { ++paid; }, [this] { ++failed; });
     }
+    // The player's close button, which shows once the video has run its length.
+    static bool PressClose() {
+        AdsManager* ads = AdsManager::Instance();
+        MyGame::AdShowcaseScreen* screen = ads && ads->network() ? ads->network()->screen() : nullptr;
+        if (!screen || !screen->shown() || !screen->closeButton()->activeSelf()) return false;
+        screen->closeButton()->GetComponent<engine::Button>()->Click();
+        return true;
+    }
     static void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine::Frame::Step(1 / 60.f);
     }
@@ -72,7 +83,10 @@ TEST_F(AdsFixture, ALocalVideoPaysAfterASecondWithTheGamePausedAndMuted) {
     EXPECT_FALSE(User::Instance().EnableSound());
     Run(0.5f);
     EXPECT_EQ(paid, 0) << "still watching";
+    EXPECT_FALSE(PressClose()) << "no close button before the reward";
     Run(0.6f);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "paused until the player closes the ad";
+    ASSERT_TRUE(PressClose());
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(failed, 0) << "the close after the reward is no failure";
     EXPECT_EQ(engine::Time::timeScale, 1);
@@ -92,11 +106,13 @@ TEST_F(AdsFixture, AVideoEndingUnderAPausingPopupLeavesTheClockStopped) {
     popups.OpenPopup<Korvel::Core::Popup>(PopupID::PopupPause);
     Ask();
     Run(1.2f);
+    ASSERT_TRUE(PressClose());
     ASSERT_EQ(paid, 1);
     EXPECT_EQ(engine::Time::timeScale, 0) << "the popup's pause holds after the ad";
     popups.GetPopup(PopupID::PopupPause)->isPause = false;
     Ask();
     Run(1.2f);
+    ASSERT_TRUE(PressClose());
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
@@ -120,6 +136,7 @@ TEST_F(AdsFixture, ASecondRequestDuringAVideoReplacesTheFirst) {
     Run(0.5f);
     Ask();
     Run(1.2f);
+    PressClose();
     EXPECT_EQ(firstPaid, 0);
     EXPECT_EQ(paid, 1) << "one video, one reward";
 }
@@ -129,6 +146,7 @@ TEST_F(AdsFixture, ARewardAfterASceneChangePaysNothing) {
     Ask();
     engine::SceneManager::LoadSceneNow("Empty");
     Run(1.2f);
+    PressClose();
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(engine::Time::timeScale, 1) << "the game is not left paused";
@@ -161,6 +179,7 @@ TEST_F(AdsFixture, InterstitialsKeepTheirPacing) {
     EXPECT_TRUE(ads.isInterShowing);
     EXPECT_EQ(engine::Time::timeScale, 0);
     Run(1.1f);
+    ASSERT_TRUE(PressClose());
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(ads.isInterShowing);
     EXPECT_EQ(engine::Time::timeScale, 1);
@@ -174,11 +193,14 @@ TEST_F(AdsFixture, InterstitialsKeepTheirPacing) {
 
 TEST_F(AdsFixture, ClosingAVideoEarlyFailsTheOfferAndPaysNothing) {
     AdsManager& ads = Manager();
-    ads.network()->closeAtEnd = false;  // the player closes it
+
     User::Instance().SetEnableSound(false);
     Ask();
     Run(0.5f);
-    ads.network()->Close();
+    engine::Input::Back();  // the player's back key, before the reward
+    Run(1 / 60.f);
+    engine::Input::BeginFrame();
+    EXPECT_FALSE(ads.network()->Showing());
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(failed, 1) << "the caller shows RETRY";
     EXPECT_EQ(engine::Time::timeScale, 1);
@@ -188,8 +210,8 @@ TEST_F(AdsFixture, ClosingAVideoEarlyFailsTheOfferAndPaysNothing) {
     Ask();  // the next video was loaded after the close
     Run(1.1f);
     EXPECT_TRUE(ads.network()->RewardEarned());
-    EXPECT_EQ(paid, 1) << "paid when earned, before the close";
-    ads.network()->Close();
+    ASSERT_TRUE(PressClose());
+    EXPECT_EQ(paid, 1);
     EXPECT_EQ(failed, 1) << "a close after the reward is no failure";
 }
 
@@ -225,6 +247,7 @@ TEST_F(AdsFixture, TheNetworkFollowsItsSettingsFile) {
     Run(1.5f);
     EXPECT_EQ(paid, 0) << "a two-second video";
     Run(0.6f);
+    PressClose();
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(impressions,
               (std::vector<std::string>{"Ours local-banner BANNER 0.010000", "Ours rv-7 REWARDED 0.500000"}))
