@@ -28,8 +28,8 @@ engine::Text& Label(GameObject& parent, const char* name, const std::string& tex
     return label;
 }
 
-GameObject& Picture(GameObject& parent, const std::string& name, const std::string& picture, engine::Vec2 anchor,
-                    engine::Vec2 position, engine::Vec2 size) {
+GameObject& Picture(GameObject& parent, const std::string& name, const std::string& picture,
+                    engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     GameObject& object = UiFactory::CreateElement(name, parent, anchor, position, size);
     object.AddComponent<engine::Image>(picture).preserveAspect = true;
     return object;
@@ -59,7 +59,8 @@ AdShowcaseScreen& AdShowcaseScreen::Create(GameObject& parent, std::function<voi
     map.AddComponent<engine::Image>("art/maps/mapBG_2.svg", Color(1, 1, 1, 0.45f));
 
     Label(back, "Title", "MERGE LEGION", {0.5f, 1}, {0, -130}, {500, 80}, 58, Color::Hex(0xFFD23F));
-    Label(back, "Tagline", "Merge heroes. Win every battle.", {0.5f, 1}, {0, -190}, {480, 40}, 26, Color::White());
+    Label(back, "Tagline", "Merge heroes. Win every battle.", {0.5f, 1}, {0, -190}, {480, 40}, 26,
+          Color::White());
 
     // The hero climbing its tiers, one picture of each, one shown at a time.
     for (int i = 0; i < kTiers; ++i) {
@@ -148,6 +149,8 @@ void AdShowcaseScreen::ShowCountdown(int secondsLeft) {
 void AdShowcaseScreen::Update() {
     time_ += engine::Time::unscaledDeltaTime();
     if (engine::Input::BackPressed() && onClose_) {
+        // Taken, so that the notice an early close opens is not closed by the same press.
+        engine::Input::UseBack();
         onClose_();
         return;
     }
