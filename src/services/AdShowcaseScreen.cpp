@@ -161,10 +161,13 @@ void AdShowcaseScreen::Update() {
         if (GameObject* next = tiers_[tier].get()) next->SetActive(true);
         shownTier_ = tier;
     }
-    // A tier pops in as it is merged, then settles.
+    // A tier drops in as it is merged, then settles. Positions only: a picture drawn at a new size
+    // would be rasterised again.
     const float sinceMerge = std::fmod(time_, kTierSeconds);
-    const float pop = 1 + 0.25f * std::max(0.f, 1 - sinceMerge * 5);
-    if (GameObject* hero = tiers_[tier].get()) hero->transform().localScale = {pop, pop, 1};
+    const float drop = 40 * std::max(0.f, 1 - sinceMerge * 5);
+    if (GameObject* hero = tiers_[tier].get())
+        if (auto* rect = hero->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = {0, 110 + drop};
     for (int i = 0; i < kMarchers; ++i)
         if (GameObject* m = marchers_[i].get()) {
             auto* rect = m->GetComponent<engine::RectTransform>();
@@ -177,10 +180,9 @@ void AdShowcaseScreen::Update() {
             const float angle = time_ * 1.4f + i * kPi / 2;
             if (rect) rect->anchoredPosition = {150 * std::cos(angle), 110 + 105 * std::sin(angle)};
         }
-    if (GameObject* cta = cta_.get()) {
-        const float beat = 1 + 0.06f * std::sin(time_ * 5);
-        cta->transform().localScale = {beat, beat, 1};
-    }
+    if (GameObject* cta = cta_.get())
+        if (auto* rect = cta->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = {0, 190 + 6 * std::sin(time_ * 5)};
 }
 
 }  // namespace MyGame

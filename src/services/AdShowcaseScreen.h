@@ -1,13 +1,13 @@
 #pragma once
 // The full-screen ad our ad network plays: a showcase of the game drawn with its own art (the map
 // behind, a hero climbing through its ten tiers, the ranged line-up marching, the four battle
-// skills circling), the title, a pulsing "PLAY NOW" call to action and a countdown. The close
+// skills circling), the title, a bobbing "PLAY NOW" call to action and a countdown. The close
 // button appears once the video has run its length (for a rewarded ad: the reward is earned);
 // the back key closes it at any moment, which before the end is an early close.
 //
-// It catches every press, so nothing behind it can be used, and it animates by setting
-// transforms in its own update: a steady frame allocates nothing. The network makes it once, on
-// its own object, and shows it around every full-screen ad.
+// It catches every press, so nothing behind it can be used, and it animates by moving its
+// pictures in its own update (never resizing them, which would rasterise them again): a steady frame
+// allocates nothing. The network makes it once, on its own object, and shows it around every full-screen ad.
 #include <array>
 #include <functional>
 #include <string>

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ScriptedRun.h"
+#include "app/Game.h"
+#include "battle/GameScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/BattleFixture.h"
-#include "ScriptedRun.h"
 #include "support/RunGame.h"
-#include "app/Game.h"
-#include "battle/GameScene.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupNotice.h"
 
@@ -52,7 +52,8 @@ struct VideoBuyRun : BattleFixture {
             }
             auto* popups =
                 Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
-            auto* shown = popups ? dynamic_cast<PopupNotice*>(popups->GetPopup(PopupID::PopupNotice)) : nullptr;
+            auto* shown =
+                popups ? dynamic_cast<PopupNotice*>(popups->GetPopup(PopupID::PopupNotice)) : nullptr;
             notice = shown && shown->shown() ? shown->txtTitle->text : "";
             return true;
         });
