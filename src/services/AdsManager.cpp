@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AppFocusManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -78,6 +79,9 @@ void AdsManager::Init() {
     adsRVId = network.settings.Unit(AdFormat::Rewarded);
     adsIntId = network.settings.Unit(AdFormat::Interstitial);
     adsBannerId = network.settings.Unit(AdFormat::Banner);
+    adsAppOpenId = network.settings.Unit(AdFormat::AppOpen);
+    AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
+    AppFocusManager::AppPaused().Add(this, &AdsManager::OnAppPaused);
     ConnectNetwork(network);
     network.SetSdkKey(sdkKey);
     network.SetUserId(engine::PersistentData::Folder().empty()
@@ -113,6 +117,7 @@ void AdsManager::ConnectNetwork(LocalAdNetwork& network) {
 }
 
 void AdsManager::OnSdkInitialised() {
+    if (LocalAdNetwork* network = network_.get()) appOpen.Init(*network, adsAppOpenId);
     if (IsSpamAds()) LoadBanner();
     if (IsSpamAds()) LoadInterstitial(0);
     LoadRewardedAd(0);
@@ -173,7 +178,15 @@ void AdsManager::OnAdRevenuePaidEvent(const LocalAdNetwork::AdInfo& info) {
     UserAnalytics::AdImpression(info.networkName, info.adUnitId, ToString(info.format), info.revenue);
 }
 
+void AdsManager::OnAppPaused(bool isPaused) {
+    if (isPaused || isInterShowing || isRewardShowing || engine::Time::time() - lastTimeShowAds <= 3) return;
+    engine::Log::Info(std::string("isInterShowing ") + (isInterShowing ? "True" : "False") +
+                      " isRewardShowing " + (isRewardShowing ? "True" : "False"));
+    appOpen.ShowAdIfAvailable();
+}
+
 void AdsManager::OnDestroy() {
+    AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;

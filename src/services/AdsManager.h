@@ -17,6 +17,7 @@
 #include "profile/AdLocation.h"
 #include "profile/VideoAds.h"
 #include "services/AdFormat.h"
+#include "services/AppOpenAdManager.h"
 #include "services/LocalAdNetwork.h"
 
 namespace MyGame {
@@ -28,7 +29,8 @@ public:
     // Seconds of game time before a failed load is tried again.
     static constexpr float kRetrySeconds = 3;
 
-    std::string sdkKey, adsRVId, adsIntId, adsBannerId;
+    std::string sdkKey, adsRVId, adsIntId, adsBannerId, adsAppOpenId;
+    AppOpenAdManager appOpen;
 
     float interCooldown = 30;  // seconds of game time between the end of an ad and an interstitial
     int interFromLevel = 3;
@@ -81,6 +83,8 @@ public:
     void OnInterstitialFailedToDisplayEvent(const std::string& adUnitId, AdError error);
     void OnBannerLoadFailedEvent(const std::string& adUnitId, AdError error);
     void OnAdRevenuePaidEvent(const LocalAdNetwork::AdInfo& info);
+    // The app's pause state (AppFocusManager): coming back asks for an app-open ad.
+    void OnAppPaused(bool isPaused);
     // A scene change forgets the current request, so a late reward pays nothing.
     void OnActiveSceneChanged();
 

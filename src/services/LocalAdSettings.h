@@ -37,7 +37,8 @@ struct LocalAdSettings {
     bool closeAtEnd = false;
     std::array<std::string, kAdFormatCount> units{"local-rewarded", "local-interstitial", "local-banner",
                                                   "local-app-open"};
-    std::array<Format, kAdFormatCount> formats{};
+    // No app-open ad unless the file asks for one: a start waits for nothing.
+    std::array<Format, kAdFormatCount> formats{Format{}, Format{}, Format{}, Format{.fillRate = 0}};
 
     const std::string& Unit(AdFormat format) const { return units[static_cast<int>(format)]; }
     Format& Of(AdFormat format) { return formats[static_cast<int>(format)]; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Session.h"
+#include "core/AppFocusManager.h"
 #include "core/PopupID.h"
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
@@ -37,8 +38,10 @@ struct AdsFixture : ::testing::Test {
         Session::Reset();
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
+        AppFocusManager::Reset();
     }
     void TearDown() override {
+        AppFocusManager::Reset();
         Session::Reset();
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
@@ -253,6 +256,34 @@ TEST_F(AdsFixture, TheNetworkFollowsItsSettingsFile) {
               (std::vector<std::string>{"Ours local-banner BANNER 0.010000", "Ours rv-7 REWARDED 0.500000"}))
         << "the banner shown at start-up, then the video";
     UserAnalytics::Disconnect();
+}
+
+TEST_F(AdsFixture, ComingBackToTheAppShowsAnAppOpenAdOnlyLongAfterTheLastAd) {
+    engine::test::WriteFile(folder / "LocalAdNetwork.json", R"({"appOpen": {"fillRate": 1}})");
+    engine::test::LogCapture log;
+    AdsManager& ads = Manager();
+    const auto backToTheApp = [] {
+        AppFocusManager::OnApplicationPause(true);
+        AppFocusManager::OnApplicationPause(false);
+    };
+    backToTheApp();
+    EXPECT_EQ(log.Count("[AOA] Showing the app-open ad"), 0) << "within 3 s of the app's start";
+    Run(3.5f);
+    backToTheApp();
+    EXPECT_EQ(log.Count("isInterShowing False isRewardShowing False"), 1);
+    EXPECT_EQ(log.Count("[AOA] Showing the app-open ad"), 1);
+    EXPECT_EQ(engine::Time::timeScale, 0) << "paused behind it";
+    Run(1.1f);
+    ASSERT_TRUE(PressClose());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    Run(1);
+    backToTheApp();
+    EXPECT_EQ(log.Count("[AOA] Showing the app-open ad"), 1) << "within 3 s of the last ad";
+    User::Instance().Set(ItemID::RemoveAds, 1);
+    Run(3.5f);
+    backToTheApp();
+    EXPECT_EQ(log.Count("[AOA] Showing the app-open ad"), 1) << "none after ad removal";
+    EXPECT_FALSE(ads.appOpen.showing());
 }
 
 TEST(LocalAdSettingsTest, ABadFileNamesItsKeyAndKeepsTheDefaults) {
