@@ -33,7 +33,8 @@ namespace {
 
 struct Battle {
     int alive[2] = {15, 15};
-    explicit Battle(bool specials = false) {
+    // `perSide` 0: the armies of SpawnArmies; otherwise a crowd of that many a side.
+    explicit Battle(bool specials = false, int perSide = 0) {
         Session::Reset(3);
         PhysicsLayers::Register();
         engine::SceneManager::Register("BattleBench", [](engine::Scene&) {});
@@ -41,17 +42,22 @@ struct Battle {
         engine::GameObject::Create("Content").AddComponent<Vestrel::GameCore::ContentPoolable>(
             UnitTemplates::Entries({false, false}));
         GameEvent::OnCharacterDie.Add([this](CharacterSide side) { --alive[static_cast<int>(side)]; });
-        SpawnArmies(specials);
+        if (perSide > 0) {
+            alive[0] = alive[1] = perSide;
+            SpawnCrowd(perSide);
+        } else {
+            SpawnArmies(specials);
+        }
         GameEvent::OnStartGame.Invoke();
     }
     ~Battle() { Session::Reset(); }
     bool Over() const { return alive[0] <= 0 || alive[1] <= 0; }
 };
 
-void SimulateBattles(benchmark::State& state, bool specials) {
+void SimulateBattles(benchmark::State& state, bool specials, int perSide = 0) {
     long long frames = 0, battles = 0;
     for (auto _ : state) {
-        Battle battle(specials);
+        Battle battle(specials, perSide);
         int n = 0;
         while (!battle.Over() && n < 60 * 300) {
             engine::Frame::Step(1 / 60.f);
@@ -69,6 +75,26 @@ void BM_Battle15v15(benchmark::State& state) { SimulateBattles(state, false); }
 BENCHMARK(BM_Battle15v15)->Unit(benchmark::kMillisecond);
 void BM_BattleAllSpecialsSimulated(benchmark::State& state) { SimulateBattles(state, true); }
 BENCHMARK(BM_BattleAllSpecialsSimulated)->Unit(benchmark::kMillisecond);
+
+// How a battle's cost grows with its units: N against N on three rows a side. `us_per_frame` is
+// the figure to compare across N (battles of more units last longer); its growth from 5 to 60 a
+// side is the exponent of the cost in N.
+void BM_BattleUnitsASide(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int perSide = static_cast<int>(state.range(0));
+    const Clock::time_point start = Clock::now();
+    SimulateBattles(state, false, perSide);
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double frames = state.counters["frames_per_battle"] * static_cast<double>(state.iterations());
+    state.counters["us_per_frame"] = frames > 0 ? us / frames : 0;
+}
+BENCHMARK(BM_BattleUnitsASide)
+    ->ArgName("a_side")
+    ->Arg(5)
+    ->Arg(15)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond);
 
 // Allocations per frame over the walking and fighting frames of one battle (after the first second).
 void CountBattleAllocations(benchmark::State& state, bool specials) {

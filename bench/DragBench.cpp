@@ -1,6 +1,10 @@
 // Dragging a unit across the board through the real game loop (input script, interface, frame,
 // software drawing at 540 x 960): how many frames the dragged unit trails the pointer (0: it is
-// where the finger is in the frame the finger moved), and what a dragging frame costs.
+// where the finger is in the frame the finger moved), what a dragging frame costs and how many heap
+// allocations it makes.
+#define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +29,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/tween/Tweens.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -71,12 +76,12 @@ fs::path WriteScript(const fs::path& folder, engine::Vec2 unit) {
 void BM_DragFollowsThePointer(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     engine::Log::SetQuiet(true);
-    const fs::path folder = fs::temp_directory_path() / "ml-bench-drag";
     int lagFrames = 0, longestLag = 0, followed = 0;
+    long long dragAllocations = 0, countedFrames = 0;
     std::vector<double> frameMs;
     for (auto _ : state) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        const engine::test::TempFolder scratch;  // under $TMPDIR, one per run, removed after
+        const fs::path& folder = scratch.Path();
         const engine::Vec2 unit = UnitOnScreen(folder);
         User::Instance().ResetForTests();
         User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait before the battle scene
@@ -88,15 +93,24 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
         options.inputScript = WriteScript(folder, unit);
         options.seconds = kPress + (kMoves + 3) / 60.0;
         lagFrames = longestLag = followed = 0;
+        dragAllocations = countedFrames = 0;
+        long long allocationsBefore = -1;  // at the end of the last frame, while it was dragging
         int lag = 0;
         frameMs.clear();
+        frameMs.reserve(kMoves + 8);
         Clock::time_point last = Clock::now();
         Game::Run(options, "merge-legion", [&] {
             const Clock::time_point now = Clock::now();
             const GameManager* manager = GameManager::Instance();
             const Slot* slot = manager ? manager->dragSlot.get() : nullptr;
             const MainCharacter* unit = slot ? slot->content() : nullptr;
-            if (manager && manager->dragging && unit && manager->mainCamera) {
+            const bool dragging = manager && manager->dragging && unit && manager->mainCamera;
+            // A dragging frame after a dragging one: from the end of one to the end of the next.
+            if (dragging && allocationsBefore >= 0) {
+                dragAllocations += AllocationCount() - allocationsBefore;
+                ++countedFrames;
+            }
+            if (dragging) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                 const engine::Vec3 finger =
                     manager->mainCamera->ScreenToWorld(engine::Input::mousePosition());
@@ -109,6 +123,7 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
                     ++followed;
                 }
             }
+            allocationsBefore = dragging ? AllocationCount() : -1;
             last = Clock::now();
             return true;
         });
@@ -119,7 +134,8 @@ void BM_DragFollowsThePointer(benchmark::State& state) {
     state.counters["frames_behind"] = lagFrames;
     state.counters["frames_followed"] = followed;
     state.counters["drag_frame_ms_median"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
-    fs::remove_all(folder);
+    state.counters["allocs_per_drag_frame"] =
+        countedFrames > 0 ? static_cast<double>(dragAllocations) / static_cast<double>(countedFrames) : 0;
 }
 BENCHMARK(BM_DragFollowsThePointer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

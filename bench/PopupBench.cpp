@@ -1,6 +1,11 @@
 // Opening the settings popup, drawn in software at 540 x 960: the frame that opens it (its first
 // drawn pixels come in that very frame: frames_to_pixels 0), the frames of its opening animation,
-// and the first opening of all, which builds the popup and rasterises its art as it grows.
+// and the first opening of all, which builds the popup and rasterises its art as it grows. The
+// opening frame is timed after a frame without the popup, as in the game (a frame the same as the
+// last is drawn from what the compositor kept), and its heap allocations are counted.
+#define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,12 +64,21 @@ void BM_PopupOpenFrame(benchmark::State& state) {
     for (session.app.StepFrame(); session.Centre() == before && frames < 10; session.app.StepFrame())
         ++frames;
     for (int i = 0; i < 60; ++i) session.app.StepFrame();
+    long long allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         session.manager->DisableAllPopup();
+        session.app.StepFrame();  // the screen without it
+        state.ResumeTiming();
+        const long long before = AllocationCount();
         session.manager->OpenPopup<Popup>(PopupID::PopupSetting);
         session.app.StepFrame();
+        allocations += AllocationCount() - before;
     }
     state.counters["frames_to_pixels"] = frames;
+    state.counters["allocs_per_open"] =
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_PopupOpenFrame)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 
 DoiHinh Rows(int firstRow, int frontRow, int (*tier)(int, int)) {
     DoiHinh formation;
@@ -32,7 +33,8 @@ void PlayRenderedBattle(std::int32_t level, const DoiHinh& formation, const DoiH
     CommandLine options;
     options.mode = engine::AppOptions::Mode::Headless;
     options.seed = 5;
-    options.dataDir = "/tmp/ml-bench-rendered-battle";
+    const engine::test::TempFolder data;  // under $TMPDIR, a fresh profile, removed after
+    options.dataDir = data.Path();
     options.frames = 100000;
     enum class Step { Splash, Reload, Start, Fight } step = Step::Splash;
     Game::Run(options, "merge-legion", [&] {

@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSpin.h"
@@ -42,7 +43,8 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
         CommandLine options;
         options.mode = engine::AppOptions::Mode::Headless;
         options.seed = 5;
-        options.dataDir = "/tmp/ml-bench-spin";
+        const engine::test::TempFolder data;  // under $TMPDIR, a fresh profile, removed after
+        options.dataDir = data.Path();
         options.frames = 100000;
         frameMs.clear();
         frameMs.reserve(kTimedFrames);

@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,8 +56,8 @@ void SkillBattle(engine::AppOptions::Mode mode, bool skills, const std::function
     CommandLine options;
     options.mode = mode;
     options.seed = 5;
-    options.dataDir = std::filesystem::temp_directory_path() / "ml-bench-skills";
-    std::filesystem::remove_all(options.dataDir);  // a fresh profile: the skills are as asked
+    const engine::test::TempFolder data;  // a fresh profile: the skills are as asked
+    options.dataDir = data.Path();
     options.frames = 100000;
     bool reloaded = false, started = false;
     int frame = 0;

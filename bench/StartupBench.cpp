@@ -8,13 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/User.h"
+#include "support/PlatformTestSupport.h"
 
 namespace {
-CommandLine Headless() {
+// `data`: a fresh profile folder under $TMPDIR, removed after the run.
+CommandLine Headless(const engine::test::TempFolder& data) {
     CommandLine options;
     options.mode = engine::AppOptions::Mode::Headless;
     options.seed = 1;
-    options.dataDir = "/tmp/ml-bench-data";
+    options.dataDir = data.Path();
     options.frames = 100000;
     return options;
 }
@@ -22,7 +24,8 @@ CommandLine Headless() {
 void BM_StartToFirstFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     for (auto _ : state) {
-        CommandLine options = Headless();
+        const engine::test::TempFolder data;
+        CommandLine options = Headless(data);
         options.frames = 1;
         Game::Run(options, "merge-legion");
     }
@@ -36,7 +39,8 @@ void BM_StartToGameSceneReady(benchmark::State& state) {
         User::Instance().ResetForTests();
         User::Instance().Set(ItemID::RemoveAds, 1);  // no app-open ad wait: that is the game's own
         frames = 0;
-        Game::Run(Headless(), "merge-legion", [&] {
+        const engine::test::TempFolder data;
+        Game::Run(Headless(data), "merge-legion", [&] {
             ++frames;
             auto* scene = engine::SceneManager::FindObjectOfType<GameScene>();
             return !(scene && scene->ready());

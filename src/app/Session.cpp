@@ -3,7 +3,6 @@
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
 #include "engine/app/Session.h"
-#include "units/BattleContext.h"
 
 void Session::Reset(std::uint64_t seed) {
     // The game's own order at a scene's end: the hub falls silent and live content is swept while
@@ -12,5 +11,4 @@ void Session::Reset(std::uint64_t seed) {
     ILiveContentPoolable::KillEverything();
     engine::Session::Reset(seed);
     ILiveContentPoolable::InitAll();
-    BattleContext::Reset();
 }

@@ -6,6 +6,7 @@
 #include "battle/BaseScene.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SessionReset.h"
 
 class SplashScene : public Korvel::Core::BaseScene {
 public:
@@ -19,6 +20,7 @@ public:
 
     // The theme the next built splash scene takes (the command line's --theme).
     static inline Korvel::Core::Theme editorTheme = Korvel::Core::Theme::Normal;
+    static inline const engine::SessionReset resets_{editorTheme};
     static void Build(engine::Scene& scene);
     // The daily counters' rule, on its own for tests: today's day of the year against the stored one.
     static void UpdateDailyCounters(int today);

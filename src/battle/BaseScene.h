@@ -26,9 +26,10 @@ public:
     SceneName sceneName = SceneName::GameScene;
     std::vector<std::function<void()>> Reset;
 
-    // Hooks for the managers of the interface layer, which sits above this one: the popup
-    // manager, reward flight and tutorial register here when they exist. Each adds its own listener
-    // to handUICamera (owner `this`, removed when it goes), so all of them hear every scene start.
+    // Hooks for the managers of the interface layer, which sits above this one: the popup manager
+    // and the reward flight register here when they exist. Each adds its own listener to
+    // handUICamera (owner `this`, removed when it goes), so all of them hear every scene start.
+    // initTutorial waits for a tutorial, which is not built yet: until one fills it, none runs.
     static inline engine::Event<engine::Camera*> handUICamera;
     static inline std::function<void()> initTutorial;
     static inline std::function<void()> disableAllPopups;

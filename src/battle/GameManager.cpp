@@ -6,9 +6,12 @@
 
 #include "battle/BaseScene.h"
 #include "battle/BoardCheck.h"
+#include "battle/BoardGeometry.h"
 #include "battle/GameScene.h"
 #include "battle/GridCreator.h"
 #include "battle/InputManager.h"
+#include "battle/LevelBonusPrefab.h"
+#include "battle/MapManager.h"
 #include "core/Content.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -60,7 +63,7 @@ GameScene* GameManager::Screen() const { return GameScene::main(); }
 
 float GameManager::ViewSizeForBoard(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
-    const float boardWidth = GameScene::kColumns * GameScene::kSlotSize + kBoardMargin * 2;
+    const float boardWidth = BoardGeometry::kColumns * BoardGeometry::kSlotSize + kBoardMargin * 2;
     return boardWidth / 2 * static_cast<float>(height) / static_cast<float>(width);
 }
 
@@ -90,6 +93,8 @@ void GameManager::Start() {
     ChangePlayingNote(level);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
     GameEvent::OnDoiHinhChanged.Add(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
+    GameEvent::OnDoiHinhChanged.Add(this, &GameManager::PrepareUnitPictures);
 
     ShareWithUnits();
     LayerSlot = 1 << PhysicsLayers::Slot;
@@ -106,9 +111,11 @@ void GameManager::Start() {
     battleFault_.clear();
     if (GameScene* screen = Screen()) {
         const std::int32_t shown = isLevelBonus && cheatBonusLevel >= 0 ? cheatBonusLevel : level;
-        const LevelPrefab* board = screen->SpawnBoard(isLevelBonus, shown);
-        battleFault_ = BoardCheck::Fault(board, isLevelBonus, shown);
+        screen->ShowMapBackground();
+        SpawnBoard(shown);
+        battleFault_ = BoardCheck::Fault(board(), isLevelBonus, shown);
         ShowCanMergeFx();
+        PrepareUnitPictures();
         screen->Init();
     }
     if (!battleFault_.empty()) {
@@ -120,7 +127,7 @@ void GameManager::Start() {
 bool GameManager::RefuseBrokenBattle() {
     const GameManager* manager = Instance();
     if (!manager || manager->battleFault_.empty()) return false;
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -129,17 +136,27 @@ bool GameManager::RefuseBuying(ItemID id) {
     const std::string why = UnitTemplates::WhyNoTemplate(id);
     if (why.empty()) return false;
     engine::Log::Error("Nothing bought: " + why);
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
+}
+
+LevelPrefab* GameManager::board() const { return board_.get(); }
+LevelPrefab* GameManager::map() const { return boardIsBonus_ ? nullptr : board_.get(); }
+
+void GameManager::SpawnBoard(std::int32_t level) {
+    Slot::InitAll();
+    boardIsBonus_ = isLevelBonus;
+    if (isLevelBonus)
+        board_ = MapManager::SpawnLevelBonus(level);
+    else
+        board_ = MapManager::Spawn(level);
 }
 
 void GameManager::ShareWithUnits() {
     // The arena is the board with half a slot around it: the authored bounds describe another board
     // placement, and units clamped to them would stop short of an opponent on this one.
-    const float half = GameScene::kSlotSize / 2;
-    const engine::Vec2 low = GameScene::SlotCenter(0, 0);
-    const engine::Vec2 high = GameScene::SlotCenter(GameScene::kColumns - 1, GameScene::kRows - 1);
-    minX = low.x - half, maxX = high.x + half, minY = low.y - half, maxY = high.y + half;
+    const engine::Rect board = BoardGeometry::Bounds();
+    minX = board.x, maxX = board.x + board.w, minY = board.y, maxY = board.y + board.h;
     BattleContext::minX = minX, BattleContext::maxX = maxX;
     BattleContext::minY = minY, BattleContext::maxY = maxY;
     BattleContext::gameState = [] {
@@ -159,6 +176,7 @@ void GameManager::OnDisable() {
     engine::Textures::HoldRasterising(false);  // the scene went in the middle of a battle
     SetPointerListeners(false);
     GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::ShowCanMergeFx);
+    GameEvent::OnDoiHinhChanged.Remove(this, &GameManager::PrepareUnitPictures);
     StopDeciding();
 }
 
@@ -200,15 +218,30 @@ void GameManager::SetPointerListeners(bool on) {
     GameEvent::OnMouseMove.Clear();
 }
 
+void GameManager::PrepareUnitPictures() {
+    const engine::Camera* camera = mainCamera.get();
+    const engine::Renderer* renderer = engine::Graphics::renderer();
+    if (!camera || !renderer || !renderer->drawsPixels()) return;
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
+        if (!unit->anim || !unit->anim->anim) continue;
+        unit->anim->anim->PreparePictures(*camera);
+        if (unit->characterSide != CharacterSide::Player) continue;
+        engine::Transform& skeleton = unit->anim->transform();
+        const engine::Vec3 scale = skeleton.localScale;
+        skeleton.localScale = {kLiftScale, kLiftScale, 1};
+        unit->anim->anim->PreparePictures(*camera);
+        skeleton.localScale = scale;
+    }
+}
+
 void GameManager::PrepareBattlePictures() {
     const engine::Camera* camera = mainCamera.get();
     const engine::Renderer* renderer = engine::Graphics::renderer();
     if (!camera || !renderer || !renderer->drawsPixels()) return;
+    PrepareUnitPictures();
     std::vector<int> damages;
-    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter)) {
-        if (unit->anim && unit->anim->anim) unit->anim->anim->PreparePictures(*camera);
+    for (MainCharacter* unit : ILiveContentPoolable::GetAll<MainCharacter>(QueryID::AllCharacter))
         unit->AttackDamages(damages);
-    }
     DmgItem::PrepareNumbers(damages);
     // Projectiles, effects and bars wait in the registry as templates: their pictures at the size
     // their templates give them.
@@ -368,7 +401,7 @@ void GameManager::ChangeIconBossNote() {
         const LevelData* boss = grid.GetBossLevelData(i + kBossLevelsPerPage * page);
         if (!boss) continue;
         std::string icon;
-        if (const auto strongest = GridCreator::StrongestID(boss->doiHinh.quanIDs))
+        if (const auto strongest = DoiHinh::StrongestID(boss->doiHinh.quanIDs))
             if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, 0))
                 icon = std::string(*sprite);
         screen->SetDot(i, screen->bossNote, true, icon);

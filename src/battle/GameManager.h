@@ -30,6 +30,7 @@
 #include "data/ItemID.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
@@ -58,10 +59,12 @@ public:
     static inline bool isPlayLevelBonus = false;
     // Developer override of the bonus level to play; -1 means none.
     static inline std::int32_t cheatBonusLevel = -1;
+    static inline const engine::SessionReset resets_{isWinning, hideUI, isPlayLevelBonus, cheatBonusLevel};
 
     // Dragging and merging (GameManagerDrag.cpp).
     static constexpr int kDragOrder = 1000;  // a dragged unit draws above every other
     static constexpr int kRestOrder = 150;
+    static constexpr float kLiftScale = 1.12f;     // a held unit is drawn a little larger, as if picked up
     static constexpr float kGlideSeconds = 0.12f;  // a dropped or swapped unit's way onto its slot
     bool dragging = false;
     Vestrel::GameCore::ContentRef<Slot> dragSlot;
@@ -75,11 +78,22 @@ public:
     static bool HasLivingUnit(CharacterSide side);
     static int LivingUnits(CharacterSide side);
 
+    // The board in play, normal or bonus, which Start builds and this object owns; none before
+    // Start, or when the registry holds no layout.
+    LevelPrefab* board() const;
+    // The normal level's board; none on a bonus level.
+    LevelPrefab* map() const;
+
     GameState state() const { return _state; }
     void SetState(GameState value);
     // Rasterises what the battle about to start can draw: each unit's animations as the battle
     // camera sees them, and the pictures of the registry's projectiles, effects and bars.
     void PrepareBattlePictures();
+    // Each unit's animations as the battle camera sees them, so that the board waiting for the
+    // player rasterises nothing while its units stand idle or one is dragged (the player's units
+    // also at kLiftScale); made when the board is laid out and whenever the formation changes
+    // (once per kind of unit and scale).
+    void PrepareUnitPictures();
 
     void Start() override;
     void Update() override;
@@ -136,7 +150,6 @@ public:
 
 private:
     // Dragging and merging (GameManagerDrag.cpp).
-    LevelPrefab* Layout();
     engine::Vec3 PointerWorld() const;
     void PressBonus(Slot* slot);
     void MoveBonus(engine::Vec3 point, const MainCharacter& dragged);
@@ -151,8 +164,12 @@ private:
     // Puts a gesture in progress back as it was (the state left Prepare under the finger).
     void CancelDrag();
     std::vector<engine::Tween> glides_;
-    engine::Ref<LevelPrefab> map_;
     bool mergeLineDone_ = false;  // a bonus level completes one merge line at most
+
+    // The bonus layout or the normal one of `level`, on a fresh list of player slots.
+    void SpawnBoard(std::int32_t level);
+    engine::Ref<LevelPrefab> board_;
+    bool boardIsBonus_ = false;
 
     void SetPointerListeners(bool on);
     // At the start of the battle: a side without a living unit has lost already.

@@ -31,14 +31,12 @@ namespace {
 constexpr float kHitDistance = 100;
 constexpr float kPopSeconds = 0.3f;  // the new unit of a merge grows into place
 
-constexpr float kLift = 1.12f;  // a held unit is drawn a little larger, as if picked up
-
 // A held unit draws above every other and a little larger; a put-down one among the others again.
 void Lift(MainCharacter& unit, bool held) {
     if (!unit.anim) return;
     unit.anim->SetSortingOrder(held ? GameManager::kDragOrder : GameManager::kRestOrder);
     engine::Transform& skeleton = unit.anim->transform();
-    const float s = held ? kLift : 1.f;
+    const float s = held ? GameManager::kLiftScale : 1.f;
     if (skeleton.localScale.x == s) return;
     engine::Tweens::KillLinked(&skeleton);  // a merge's pop would fight the lift
     skeleton.localScale = {s, s, 1};
@@ -72,11 +70,6 @@ void EmitMergeFx(const MainCharacter& unit) {
         item->transform().SetPosition(unit.transform().position());
 }
 }  // namespace
-
-LevelPrefab* GameManager::Layout() {
-    if (!map_) map_ = engine::SceneManager::FindObjectOfType<LevelPrefab>();
-    return map_.get();
-}
 
 engine::Vec3 GameManager::PointerWorld() const {
     if (const InputManager* input = InputManager::Instance()) return input->PointerWorld();
@@ -177,7 +170,7 @@ void GameManager::OnMouseMove() {
     // The target glows for an empty slot and for an equal unit it can merge with; a slot held for
     // a unit that could not be placed takes nothing.
     const MainCharacter* there = nearest->content();
-    const LevelPrefab* layout = Layout();
+    const LevelPrefab* layout = board();
     const bool held = layout && layout->IsHeld(nearest->position());
     nearest->SetHighlight(!held && (!there || (ItemType::CanMerge(there->id) && there->id == unit->id)));
 }
@@ -219,9 +212,9 @@ void GameManager::ReleaseNormal(Slot& from) {
     MainCharacter* unit = from.content();
     ItemID unlocked = ItemID::None;
     bool moved = false;
-    const LevelPrefab* board = Layout();
+    const LevelPrefab* layout = board();
     // A drop on a held slot changes nothing: the unit goes back.
-    if (to && unit && to != &from && !(board && board->IsHeld(to->position()))) {
+    if (to && unit && to != &from && !(layout && layout->IsHeld(to->position()))) {
         MainCharacter* target = to->content();
         if (target && target->id == unit->id) {
             nextMerge = ItemType::NextMerge(unit->id);
@@ -240,7 +233,7 @@ void GameManager::ReleaseNormal(Slot& from) {
             Swap(from, *to);
             moved = true;
         }
-        if (LevelPrefab* layout = Layout())
+        if (LevelPrefab* layout = board())
             layout->SaveDoiHinh(User::Instance().doiHinh(), CharacterSide::Player);
     }
     if (MainCharacter* still = from.content(); still && !moved) Place(from, *still);
@@ -266,7 +259,7 @@ void GameManager::Merge(Slot& from, Slot& to, ItemID next) {
     target->DestroyObj();
     GameEvent::OnMerge.Invoke(target);
     to.SetContent(nullptr);
-    LevelPrefab* layout = Layout();
+    LevelPrefab* layout = board();
     MainCharacter* merged = layout ? layout->SpawnContent(next, to.position(), 1.f) : nullptr;
     if (!merged) return;
     EmitMergeFx(*merged);
@@ -324,7 +317,7 @@ void GameManager::ReleaseBonus() {
         slot->SetContent(nullptr);
     }
     KillMergeHints();
-    LevelPrefab* layout = Layout();
+    LevelPrefab* layout = board();
     if (MainCharacter* fused =
             layout && last ? layout->SpawnContent(result, last->position(), 1.f) : nullptr) {
         const float scale = BonusMergeScale(static_cast<int>(n));

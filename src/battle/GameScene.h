@@ -5,10 +5,11 @@
 // level-progress strip, the buy buttons, the navigation buttons with their notice dots, the chest
 // after a lost battle and the stronger-unit offers.
 //
-// Buying puts a tier-one unit on a free player slot: for gold at the rising price (288, then 128 more
-// for every gold purchase of that kind), or, when the gold is short, two units for one rewarded
-// video. A unit paid for that finds no free slot is owed (the spare count) and the next one of its
-// kind is free. Every purchase is saved in the profile before the unit appears.
+// The screen keeps the game's method names; the work of each part is in a class of its own, made on
+// the screen for one call: buying and the free slots (UnitPurchase), the opening skills
+// (OpeningSkillCaster), the offers and the chest (ScreenOffers), the navigation buttons and their
+// notice dots (ScreenNavigation). The board itself is the board controller's; the screen draws
+// around it.
 //
 // OnStart is the Battle button's handler: the optional connection check, the switch to Playing, the
 // opening skills and OnStartGame. Build makes the scene (camera, background, board, screen, board
@@ -27,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SessionReset.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -52,14 +54,12 @@ public:
     // The tutorial, a layer above, shows and hides the buy buttons itself on the first levels (until
     // TutID::Level2 is completed) once it sets this; until then they show as for a returning player.
     static inline bool tutorialHandlesBuyButtons = false;
+    static inline const engine::SessionReset resets_{check_internet, show_skill, connectionCheckUrl,
+                                                     tutorialHandlesBuyButtons};
 
-    // How the unit templates are built: simulation leaves out skeletons and pictures.
+    // How the unit templates are built: simulation leaves out skeletons and pictures. Set once for
+    // the whole run, like the content, so a session reset keeps it.
     static inline UnitTemplates::Options unitOptions{};
-
-    static constexpr int kColumns = 5, kRows = 6;
-    static constexpr float kSlotSize = 1.56f;
-    // World layout of the board: the centre of a slot, which the map art matches.
-    static engine::Vec2 SlotCenter(int column, int row);
 
     engine::Ref<engine::Button> btnPlay;
     engine::Ref<engine::GameObject> btnGroup;
@@ -130,8 +130,9 @@ public:
     void OnGameStateChanged(GameState state);
     void OnPopupChanged(int count);
 
-    // Buying. The gold forms take the shown price and claim one unit; the video forms ask for a
-    // rewarded video (placement BuyMeele for both kinds) and claim two.
+    // Buying (UnitPurchase). The gold forms pay the shown price through the purchase broker and
+    // claim one unit; the video forms ask for a rewarded video (placement BuyMeele for both kinds)
+    // and claim two.
     void OnBuyMeele();
     void OnBuyRange();
     void OnBuyAdsMeele();
@@ -188,30 +189,22 @@ public:
     void SetDot(int index, const std::string& picture, bool bossShown, const std::string& icon = {});
     void ShowButtonGroup(bool shown);
     void SetGroupInteractable(bool interactable);
-    // Builds this battle's board: the bonus layout or the normal one of `level`, and the map
-    // background of the profile's map index. Answers the layout, none when there was none to spawn.
-    LevelPrefab* SpawnBoard(bool levelBonus, std::int32_t level);
+    // The map background of the profile's map index, behind the board.
+    void ShowMapBackground();
     void OnItemChanged(ItemID id, int value);
 
     static void Build(engine::Scene& scene);
 
     bool ready() const { return ready_; }
-    // The normal level's board, or none (a bonus level, or before the board is built).
+    // The normal level's board, or none (a bonus level, or before the board is built): the board
+    // controller's, which builds and owns it.
     LevelPrefab* map() const;
 
 private:
-    enum class Kind { Meele, Range };
-
     void ContinueStart();
-    void BuyWithGold(Kind kind);
-    void BuyWithVideo(Kind kind);
-    void Claim(Kind kind);
-    void ShowBuyButton(Kind kind);
-    void WireButtons();
     void PlaceForScreen();
     void PlayHideUI();
 
-    engine::Ref<LevelPrefab> map_;
     bool ready_ = false;
     int fittedWidth_ = 0, fittedHeight_ = 0;
 };

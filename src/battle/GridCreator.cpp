@@ -4,12 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/GameScene.h"
+#include "battle/BoardGeometry.h"
 #include "battle/LevelBonusPrefab.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "core/ContentPoolable.h"
-#include "data/CharacterDataManager.h"
 #include "data/ContentReader.h"
 #include "data/SharedContent.h"
 #include "engine/core/Assets.h"
@@ -162,20 +161,6 @@ const LevelData* GridCreator::GetBossLevelData(std::int32_t lv) const {
     return it == newListLevelBoss.end() ? nullptr : &*it;
 }
 
-std::optional<ItemID> GridCreator::StrongestID(const std::vector<ItemID>& ids) {
-    std::optional<ItemID> best;
-    std::int32_t bestAtk = 0;
-    for (ItemID id : ids) {
-        const CharacterData* config = CharacterDataManager::Instance().Get(id);
-        if (!config) continue;
-        if (!best || config->baseAtk > bestAtk) {
-            best = id;
-            bestAtk = config->baseAtk;
-        }
-    }
-    return best;
-}
-
 bool GridCreator::GetLevelBossComplete(std::int32_t lv) {
     return engine::Prefs::Main().GetInt(BossLevelKey(lv)) == 1;
 }
@@ -198,7 +183,7 @@ std::vector<engine::Ref<Slot>> GridCreator::GenerateGrid(ItemID slotID, engine::
             if (!slot) continue;  // no slot template in this scene's registry
             slot->SetPosition({x, y});
             slot->gameObject().name = "Slot_" + std::to_string(x) + "x" + std::to_string(y);
-            const engine::Vec2 at = GameScene::SlotCenter(x, y);
+            const engine::Vec2 at = BoardGeometry::SlotCenter(x, y);
             slot->gameObject().SetParent(&parent, false);
             slot->transform().localPosition = {at.x, at.y, 0};
             slots.emplace_back(slot);

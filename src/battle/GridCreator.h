@@ -1,19 +1,19 @@
 #pragma once
 // The level registry "Managers/GridCreator": the authored normal and bonus levels with the lists the
 // authoring tool derives (boss levels, merge orders, goldMerge), loaded once on first use and never
-// changed. Also the board's fixed size, the bonus-offer flags kept in the preference store under
-// "BossLevel" + level,.
+// changed. Also the board's fixed size (BoardGeometry's) and the bonus-offer flags kept in the
+// preference store under "BossLevel" + level.
 //
 // A file that cannot be read leaves the registry empty (logged once, LoadError tells it); a level
 // whose two lists differ in length keeps only the pairs it has.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/BoardGeometry.h"
 #include "battle/LevelBonusData.h"
 #include "battle/LevelData.h"
 #include "data/ItemValue.h"
@@ -26,8 +26,8 @@ class Slot;
 class GridCreator {
 public:
     static constexpr std::string_view kResource = "data/Managers/GridCreator.json";
-    static constexpr int Width = 5;
-    static constexpr int Height = 6;
+    static constexpr int Width = BoardGeometry::kColumns;
+    static constexpr int Height = BoardGeometry::kRows;
 
     std::vector<LevelData> levelDatas;
     std::vector<LevelData> newListLevelBoss;
@@ -50,10 +50,6 @@ public:
     const LevelBonusData* GetLevelBonusData(std::int32_t level) const;
     const LevelBonusData* GetRandomLevelBonusData() const;
     const LevelData* GetBossLevelData(std::int32_t level) const;
-
-    // The identifier with the highest configured baseAtk, the first one on ties; none for an empty
-    // list or one without a configured unit.
-    static std::optional<ItemID> StrongestID(const std::vector<ItemID>& ids);
 
     static std::string BossLevelKey(std::int32_t level) { return "BossLevel" + std::to_string(level); }
     static bool GetLevelBossComplete(std::int32_t level);

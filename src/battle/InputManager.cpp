@@ -47,8 +47,10 @@ void InputManager::Update() {
     if (engine::Input::GetMouseButtonUp()) GameEvent::OnMouseUp.Invoke();
     if (!engine::Input::GetMouseButton()) return;
     const engine::Vec3 at = PointerWorld();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({at.x, at.y}, {}, kRayDistance, LayerGround);
-    if (!hit) return;
+    // Into a list kept from frame to frame: a held pointer casts every frame.
+    engine::Physics2D::RaycastAll({at.x, at.y}, {}, kRayDistance, LayerGround, hits_);
+    if (hits_.empty()) return;
+    const engine::RaycastHit2D& hit = hits_.front();
     const engine::Vec3 point{hit.point.x, hit.point.y, 0};
     const engine::Vec3 d = point - lastPos;
     if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f) return;

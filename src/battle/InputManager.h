@@ -8,11 +8,14 @@
 // the pointer is read, so the battle's physics never meets it. PointerWorld is the one conversion
 // from the pointer to the board's plane, so the board controller and these events agree on where the
 // finger is.
+#include <vector>
+
 #include "core/GameState.h"
 #include "core/Singleton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RaycastHit2D.h"
 #include "engine/render/Camera.h"
 
 class InputManager : public Singleton<InputManager> {
@@ -39,4 +42,6 @@ public:
 
 private:
     void OnGameStateChanged(GameState state);
+
+    std::vector<engine::RaycastHit2D> hits_;
 };

@@ -7,7 +7,6 @@
 #include "battle/LevelPrefab.h"
 #include "battle/Loader.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,7 +19,7 @@ std::string Point(engine::Vec2 at) {
 std::string LayoutReport::Describe() {
     GameScene* screen = GameScene::main();
     GameManager* manager = GameManager::Instance();
-    const LevelPrefab* board = engine::SceneManager::FindObjectOfType<LevelPrefab>();
+    const LevelPrefab* board = manager ? manager->board() : nullptr;
     if (!screen || !screen->ready() || !manager || manager->state() != GameState::Prepare || !board)
         return {};
     // The loading cover still lies over a board that is ready beneath it, and takes every press.

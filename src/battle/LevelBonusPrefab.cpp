@@ -9,7 +9,7 @@
 
 void LevelBonusPrefab::SpawnDoiHinh(const LevelBonusData& data) {
     const LevelBonusDoiHinh& doiHinh = data.levelBonusDoiHinh;
-    const std::optional<ItemID> boss = GridCreator::StrongestID(doiHinh.quanIDs);
+    const std::optional<ItemID> boss = DoiHinh::StrongestID(doiHinh.quanIDs);
     const size_t n = std::min(doiHinh.quanIDs.size(), doiHinh.quanSlots.size());
     for (size_t i = 0; i < n; ++i)
         SpawnContent(doiHinh.quanIDs[i], doiHinh.quanSlots[i], doiHinh.quanIDs[i] == boss ? kBossScale : 1.f);

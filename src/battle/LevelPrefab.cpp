@@ -58,7 +58,7 @@ void LevelPrefab::SpawnDoiHinhEnemy(const DoiHinh& doiHinh, std::int32_t lv) {
     // The layout's own level decides, so a random layout beyond the authored ones keeps its boss.
     size_t bossIndex = n;
     if (GridCreator::Instance().GetBossLevelData(lv))
-        if (const std::optional<ItemID> boss = GridCreator::StrongestID(doiHinh.quanIDs))
+        if (const std::optional<ItemID> boss = DoiHinh::StrongestID(doiHinh.quanIDs))
             bossIndex =
                 static_cast<size_t>(std::ranges::find(doiHinh.quanIDs, *boss) - doiHinh.quanIDs.begin());
     for (size_t i = 0; i < n; ++i)

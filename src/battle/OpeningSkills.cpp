@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameScene.h"
+#include "battle/BoardGeometry.h"
 #include "battle/Slot.h"
 #include "core/ILiveContent.h"
 #include "engine/core/Random.h"
@@ -90,12 +90,12 @@ MainCharacter* OpeningSkills::GunTarget(const std::vector<MainCharacter*>& enemi
 }
 
 engine::Vec3 OpeningSkills::World(engine::Vec3 boardPoint) {
-    constexpr float slot = GameScene::kSlotSize;
-    const float x = GameScene::SlotCenter(0, 0).x + boardPoint.x;
+    constexpr float slot = BoardGeometry::kSlotSize;
+    const float x = BoardGeometry::SlotCenter(0, 0).x + boardPoint.x;
     // Through the row centres, so the lane between the halves opens where it does on the board.
     const float row = boardPoint.y / slot;
-    const int below = std::clamp(static_cast<int>(std::floor(row)), 0, GameScene::kRows - 2);
-    const float from = GameScene::SlotCenter(0, below).y, to = GameScene::SlotCenter(0, below + 1).y;
+    const int below = std::clamp(static_cast<int>(std::floor(row)), 0, BoardGeometry::kRows - 2);
+    const float from = BoardGeometry::SlotCenter(0, below).y, to = BoardGeometry::SlotCenter(0, below + 1).y;
     return {x, from + (to - from) * (row - static_cast<float>(below)), boardPoint.z};
 }
 

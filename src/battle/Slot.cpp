@@ -1,6 +1,6 @@
 #include "battle/Slot.h"
 
-#include "battle/GameScene.h"
+#include "battle/BoardGeometry.h"
 #include "core/PhysicsLayers.h"
 #include "data/ItemID.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -14,7 +14,7 @@ void Slot::BuildTemplate(engine::GameObject& root) {
     root.layer = PhysicsLayers::Slot;
     auto& slot = root.AddComponent<Slot>();
     slot.id = ItemID::Slot_0;
-    const float size = GameScene::kSlotSize * 0.94f;
+    const float size = BoardGeometry::kSlotSize * 0.94f;
     engine::GameObject& model = engine::GameObject::Create("model", &root);
     auto& picture = model.AddComponent<engine::SpriteRenderer>(kEnemyPicture, engine::Vec2{size, size});
     picture.SetSortingLayer("Board");

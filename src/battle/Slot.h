@@ -9,18 +9,21 @@
 // always the side of the slot it stands on.
 #include <vector>
 
+#include "battle/BoardGeometry.h"
 #include "core/ContentRef.h"
 #include "core/Item.h"
 #include "data/CharacterSide.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/int2.h"
 #include "units/MainCharacter.h"
 
 class Slot : public Taviron::Item {
 public:
-    static constexpr int Area_Y = 3;
+    static constexpr int Area_Y = BoardGeometry::kPlayerRows;
     static inline std::vector<engine::Ref<Slot>> allPlayerSlots;
+    static inline const engine::SessionReset resets_{allPlayerSlots};
 
     engine::Ref<engine::SpriteRenderer> model;
     engine::Ref<engine::GameObject> highlight;

@@ -3,7 +3,10 @@
 // Every event lives for the whole process; ClearDelegates, run when a scene unloads, empties every
 // listener list so nothing subscribed in one scene hears the next. Events that are never raised
 // or have no listener are kept so that nothing has to change when somebody starts using them.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/GameState.h"
 #include "engine/core/Event.h"
@@ -16,8 +19,17 @@ class MainCharacter;
 
 class GameEvent {
 public:
+    // An event of the hub: it enters the hub's list as it is made, so ClearDelegates reaches every
+    // event declared here without a second list to keep in step.
     template <class... Args>
-    using Event = engine::Event<Args...>;
+    class Event : public engine::Event<Args...> {
+    public:
+        Event() {
+            Register({[this] { this->Clear(); }, [this] { return this->Count(); }});
+        }
+        Event(const Event&) = delete;
+        Event& operator=(const Event&) = delete;
+    };
 
     static inline Event<> OnMouseDown;
     static inline Event<engine::Vec3> OnMouseMove;
@@ -57,4 +69,12 @@ public:
     static void ClearDelegates();
     // Total listeners over all events (tests and the developer panel).
     static size_t ListenerCount();
+
+private:
+    struct Entry {
+        std::function<void()> clear;
+        std::function<size_t()> count;
+    };
+    static void Register(Entry entry);
+    static std::vector<Entry>& Entries();
 };

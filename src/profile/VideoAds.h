@@ -15,6 +15,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/SessionReset.h"
 #include "profile/AdLocation.h"
 
 class VideoAds {
@@ -31,7 +32,6 @@ public:
     // The last video asked for has not answered yet (an ad that replaces an earlier request's
     // callbacks answers for both).
     static bool Waiting() { return waiting_; }
-    static void ResetForTests() { waiting_ = false; }
     // True when an interstitial was asked to show; otherwise callbackFail (if any) has run.
     static bool TryToShowInterstitial(std::string_view placement, Callback callbackSuccess = {},
                                       Callback callbackFail = {});
@@ -39,6 +39,7 @@ public:
     static void HideBanner();
 
 private:
-    static inline bool waiting_ = false;
+    static inline bool waiting_ = false;  // a new session has no video on screen
+    static inline const engine::SessionReset resets_{waiting_};
     static inline std::uint64_t lastRequest_ = 0;
 };

@@ -14,6 +14,7 @@
 
 #include "core/Singleton.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "profile/AdLocation.h"
 #include "profile/VideoAds.h"
 #include "services/AdFormat.h"
@@ -26,6 +27,7 @@ class AdsManager : public Singleton<AdsManager> {
 public:
     enum class LocalVideo { Success, Fail };
     static inline LocalVideo localVideo = LocalVideo::Success;
+    static inline const engine::SessionReset resets_{localVideo};
     // Seconds of game time before a failed load is tried again.
     static constexpr float kRetrySeconds = 3;
 

@@ -26,6 +26,7 @@
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "ui/Popup.h"
@@ -46,6 +47,8 @@ public:
 
     static inline engine::Event<PopupID, Popup*> OnShowDone;
     static inline engine::Event<PopupID> OnCloseDoneEvent;
+    // Their listeners go with the session that added them.
+    static inline const engine::SessionReset resets_{OnShowDone, OnCloseDoneEvent};
 
     // The manager's canvas as a persistent object, with the doors filled.
     static PopupManager& Create(std::vector<PopupTemplate> templates, std::vector<PopupID> preInstants = {});

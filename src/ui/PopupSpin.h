@@ -17,6 +17,7 @@
 #include "battle/GameManager.h"
 #include "data/CharacterData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionReset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,12 +30,14 @@ class PopupSpin : public Korvel::Core::Popup {
 public:
     // Remote setting ("show_bonus_level"); its service sits above this layer and writes it.
     static inline bool show_bonus_level = true;
+    static inline const engine::SessionReset resets_{show_bonus_level};
     // The developer panel's choice of bonus level (-1: none), the board controller's own.
     static inline std::int32_t& cheatLevelBonus = GameManager::cheatBonusLevel;
 
     static constexpr float kRotateSpeed = 7;  // degrees per frame, clockwise
     static constexpr float kNoThanksDelay = 2, kCelebrationGap = 1;
-    static constexpr const char* kEarnPrefix = "领取 +";
+    // The no-thanks line: "领取 +" and the reward in short form, in the player's language.
+    static constexpr const char* kEarnKey = "spin.no_thanks";
     static constexpr std::array<const char*, LuckySpin::kSectors> kLabels{"x2", "x3", "x2", "x5",
                                                                           "x2", "x3", "x2", "x4"};
 

@@ -21,8 +21,9 @@
 
 class RewardLayout {
 public:
-    static constexpr const char* kVideoNoticeTitle = "RETRY";
-    static constexpr const char* kVideoNoticeText = "Video Ads not available";
+    // The notice "RETRY" / "Video Ads not available", by its string-table keys.
+    static constexpr const char* kVideoNoticeTitle = "common.retry";
+    static constexpr const char* kVideoNoticeText = "notice.video_unavailable";
     static constexpr const char* kRays = "art/ui/rewards/rays.svg";           // on the dark of a full screen
     static constexpr const char* kWarmRays = "art/ui/rewards/rays_warm.svg";  // on a cream panel
 
@@ -88,7 +89,7 @@ public:
                 });
             },
             [self, paid, button] {
-                PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText);
+                PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText);
                 if (P* shown = self.get(); shown && !(shown->*paid))
                     if (engine::Button* retry = (shown->*button).get()) retry->interactable = true;
             });

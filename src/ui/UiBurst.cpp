@@ -57,8 +57,7 @@ UiBurst& UiBurst::Spawn(engine::GameObject& anchor, const std::string& picture, 
     burst->seconds_ = seconds;
     burst->elapsed_ = 0;
     // A turn of its own for each burst, without a draw from the game's seeded random numbers.
-    static int bursts = 0;
-    burst->turn_ = static_cast<float>(bursts++ % 5 - 2) * 12;  // degrees
+    burst->turn_ = static_cast<float>(shown_++ % 5 - 2) * 12;  // degrees
     burst->transform().localScale = {0.3f, 0.3f, 1};
     burst->gameObject().SetActive(true);
     return *burst;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionReset.h"
 #include "engine/ui/Image.h"
 
 class UiBurst : public engine::Component {
@@ -35,6 +36,10 @@ public:
     void Update() override;
 
 private:
+    // Bursts shown this session: each turns a little differently, the same way in every run.
+    static inline int shown_ = 0;
+    static inline const engine::SessionReset resets_{shown_};
+
     static UiBurst& Make(engine::GameObject& anchor);
     // The sprite table's picture of an effect, looked up once.
     static const std::string& PictureOf(ItemID effect);

@@ -2,12 +2,14 @@
 // What units read from the layers above them: the board controller's arena bounds, the battle
 // screen's opening wait, the battle state, the remote "show_skill" switch and whether the player
 // has unlocked a battle skill. The board and the battle screen write these when they start; the
-// defaults are the code defaults the board controller would give.
+// defaults are the code defaults the board controller would give, and every session reset puts
+// them back.
 #include <functional>
 
 #include "core/GameState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SessionReset.h"
 #include "engine/render/Camera.h"
 
 struct BattleContext {
@@ -27,13 +29,11 @@ struct BattleContext {
     // The battle screen's overlay canvas for damage numbers and the battle camera they follow.
     static inline engine::Ref<engine::GameObject> overlayCanvas;
     static inline engine::Ref<engine::Camera> battleCamera;
+    static inline const engine::SessionReset boundsReset_{minX, maxX, minY, maxY, waitDuration};
+    static inline const engine::SessionReset hooksReset_{gameState, showSkill, hasUnlockedSkill,
+                                                         overlayCanvas, battleCamera};
 
     static GameState State() { return gameState ? gameState() : GameState::Playing; }
     static bool ShowSkill() { return showSkill ? showSkill() : true; }
     static bool HasUnlockedSkill() { return hasUnlockedSkill ? hasUnlockedSkill() : false; }
-    static void Reset() {
-        minX = -0.6f, maxX = 7.0f, minY = -1.0f, maxY = 9.0f, waitDuration = 0.0f;
-        gameState = {}, showSkill = {}, hasUnlockedSkill = {};
-        overlayCanvas.reset(), battleCamera.reset();
-    }
 };

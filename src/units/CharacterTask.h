@@ -14,6 +14,7 @@
 #include "core/Item.h"
 #include "data/CharacterData.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SessionReset.h"
 #include "units/Direction.h"
 #include "units/TaskPriority.h"
 
@@ -32,6 +33,7 @@ public:
     engine::Transform* rootTf = nullptr;
     static inline MainCharacter* player = nullptr;  // unused by the game's tasks
     static inline engine::Transform* playerTf = nullptr;
+    static inline const engine::SessionReset resets_{player, playerTf};
     CharacterAnim* anim = nullptr;
     int priority = static_cast<int>(TaskPriority::Idle);
     float coolDown = 0;

@@ -219,6 +219,37 @@ TEST_F(SkeletonRendererFixture, APortraitDrawsInsideItsRectangle) {
     EXPECT_FALSE(portrait.raycastTarget);
 }
 
+// A portrait grows in with its popup, then stands still: from its second still frame on, its
+// animation plays from pictures made at once, whichever of its animations it was given.
+TEST_F(SkeletonRendererFixture, AStillPortraitPlaysItsAnimationFromPicturesMadeAtOnce) {
+    auto& object = GameObject::Create("Portrait");
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.Anchor({0.5f, 0.5f}, {0, 0}, {120, 150});
+    auto& portrait = object.AddComponent<SkeletonGraphic>("skeletons/Danh_Xa_9_ui.json");
+    portrait.instance.SetSkin("normal");
+    const auto layout = [&](float scale) {
+        const float k = static_cast<float>(kSize);
+        rect.Layout({0, 0, k, k}, Affine2D{scale, 0, 0, -scale, k / 2 * (1 - scale), k / 2 * (1 + scale)});
+    };
+    const auto frame = [&](float dt) {
+        portrait.instance.Advance(dt);
+        renderer->Clear(Color::Black());
+        portrait.DrawUi(*renderer, rect, 1);
+    };
+    for (const Animation& animation : portrait.instance.skeleton.Data().Animations()) {
+        SCOPED_TRACE(animation.Name());
+        portrait.instance.Play(animation.Name(), true);
+        for (int grow = 1; grow <= 10; ++grow) {  // growing in: each frame at a new size
+            layout(0.5f + 0.05f * static_cast<float>(grow));
+            frame(1 / 60.f);
+        }
+        frame(1 / 60.f);  // the first still frame makes the pictures
+        const size_t made = Textures::Count();
+        for (float t = 0; t <= animation.Duration() + 0.5f; t += 1 / 60.f) frame(1 / 60.f);
+        EXPECT_EQ(Textures::Count(), made);
+    }
+}
+
 // A unit prepared before a battle draws every frame of every animation, at its own speed and at
 // twice it, from the textures the preparation made: a battle rasterises nothing.
 TEST_F(SkeletonRendererFixture, APreparedUnitDrawsEveryAnimationFromPreparedPictures) {

@@ -49,8 +49,6 @@ struct StartUpFixture : ::testing::Test {
     void TearDown() override {
         Session::Reset();
         engine::DeviceClock::ClearFake();
-        SplashScene::editorTheme = Theme::Normal;
-        BaseScene::theme = Theme::Normal;
         User::Instance().ResetForTests();
         engine::AtomicFile::SetSyncEnabled(true);
         engine::PersistentData::Reset();

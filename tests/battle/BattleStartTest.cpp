@@ -67,7 +67,6 @@ TEST_F(BattleFixture, ConnectionCheckDecidesWhetherTheBattleStarts) {
         GameEvent::ClearDelegates();
         engine::SceneManager::UnloadAll();
     }
-    GameScene::connectionCheckUrl = "https://www.google.com/generate_204";
 }
 
 TEST_F(BattleFixture, NoConnectionCheckOnABonusLevel) {

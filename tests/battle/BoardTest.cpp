@@ -1,3 +1,5 @@
+#include "battle/BoardGeometry.h"
+#include "battle/GridCreator.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
 #include "core/PhysicsLayers.h"
@@ -25,7 +27,7 @@ TEST_F(BattleFixture, BoardHasThirtySlotsColumnByColumnWithTheLowerRowsThePlayer
         EXPECT_EQ(slot->gameObject().name, c.name);
         EXPECT_EQ(slot->gameObject().layer, PhysicsLayers::Slot);
         const engine::Vec3 at = slot->transform().position();
-        const engine::Vec2 expected = GameScene::SlotCenter(c.pos.x, c.pos.y);
+        const engine::Vec2 expected = BoardGeometry::SlotCenter(c.pos.x, c.pos.y);
         EXPECT_NEAR(at.x, expected.x, 1e-4f) << c.name;
         EXPECT_NEAR(at.y, expected.y, 1e-4f) << c.name;
     }
@@ -41,4 +43,18 @@ TEST_F(BattleFixture, AReloadBuildsAFreshBoard) {
         root->GetComponentsInChildren<LevelPrefab>(layouts, true);
     EXPECT_EQ(layouts.size(), 1u);
     EXPECT_EQ(Slot::allPlayerSlots.size(), 15u) << "the player slots of the old board are forgotten";
+}
+
+// The board controller holds the board it built, the only one in the scene; the screen buys onto
+// it only on a normal level (a bonus level's board is not the player's formation).
+TEST_F(BattleFixture, TheBoardControllerHoldsTheBoardItBuiltAndTheScreenSeesOnlyANormalOne) {
+    for (const bool bonus : {false, true}) {
+        GameManager::isPlayLevelBonus = bonus;
+        Load(bonus ? GridCreator::Instance().levelBonusDatas.front().level : 0);
+        ASSERT_NE(manager->board(), nullptr) << bonus;
+        EXPECT_EQ(manager->board(), engine::SceneManager::FindObjectOfType<LevelPrefab>()) << bonus;
+        EXPECT_EQ(manager->board()->gameObject().name, bonus ? "Level Bonus Prefab" : "Map Prefab");
+        EXPECT_EQ(screen->map(), bonus ? nullptr : manager->board()) << bonus;
+        engine::SceneManager::UnloadAll();
+    }
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "battle/BattleScreenUi.h"
+#include "battle/BoardGeometry.h"
 #include "battle/GridCreator.h"
 #include "core/PopupDoor.h"
 #include "core/SoundManager.h"
@@ -40,7 +41,7 @@ TEST_F(BattleFixture, TheCameraShowsTheWholeBoardOnEveryScreenShape) {
         if (c.size > 0) {
             EXPECT_FLOAT_EQ(size, c.size) << c.width << "x" << c.height;
         }
-        EXPECT_GE(manager->mainCamera->WorldView().w, GameScene::kColumns * GameScene::kSlotSize)
+        EXPECT_GE(manager->mainCamera->WorldView().w, BoardGeometry::kColumns * BoardGeometry::kSlotSize)
             << c.width << "x" << c.height;
         engine::SceneManager::UnloadAll();
     }

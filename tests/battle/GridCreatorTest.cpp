@@ -105,13 +105,6 @@ TEST(GridCreator, ABonusLevelsBossFlagMustBeTrueOrFalse) {
     }
 }
 
-TEST(GridCreator, StrongestIsTheHighestBaseAttackFirstOnTies) {
-    EXPECT_EQ(GridCreator::StrongestID({ItemID::Danh_Gan_1, ItemID::Danh_Gan_3, ItemID::Danh_Gan_2}),
-              ItemID::Danh_Gan_3);
-    EXPECT_EQ(GridCreator::StrongestID({ItemID::Danh_Gan_2, ItemID::Danh_Gan_2}), ItemID::Danh_Gan_2);
-    EXPECT_EQ(GridCreator::StrongestID({}), std::nullopt);
-}
-
 TEST(GridCreator, BonusOfferFlagSurvivesARestart) {
     engine::test::TempFolder folder;
     engine::PersistentData::SetFolder(folder.Path());

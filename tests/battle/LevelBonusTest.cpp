@@ -53,7 +53,7 @@ TEST_F(BattleFixture, ABonusLevelSpawnsBothSidesWhereItsShippedLayoutSays) {
     const std::vector<Placed> placed = OnBoard(*layout);
     ASSERT_EQ(placed.size(), authored.quanIDs.size())
         << "every authored unit and nothing of the saved formation";
-    const std::optional<ItemID> strongest = GridCreator::StrongestID(authored.quanIDs);
+    const std::optional<ItemID> strongest = DoiHinh::StrongestID(authored.quanIDs);
     for (size_t i = 0; i < authored.quanIDs.size(); ++i) {
         const int2 pos = authored.quanSlots[i];
         const MainCharacter* unit = layout->FindSlot(pos)->content();
@@ -87,7 +87,7 @@ TEST_F(BattleFixture, BonusChainsSpawnAsAuthoredAndEveryStrongestUnitIsEnlarged)
                                               {ItemID::Danh_Gan_3, {1, 4}},
                                               {ItemID::Danh_Xa_1, {2, 5}},
                                               {ItemID::Danh_Gan_3, {3, 4}}});
-    ASSERT_EQ(GridCreator::StrongestID(data.levelBonusDoiHinh.quanIDs), ItemID::Danh_Gan_3);
+    ASSERT_EQ(DoiHinh::StrongestID(data.levelBonusDoiHinh.quanIDs), ItemID::Danh_Gan_3);
     layout.SpawnDoiHinh(data);
     const Placed expected[] = {
         {ItemID::Danh_Gan_1, {0, 1}, CharacterSide::Player, 1.f},

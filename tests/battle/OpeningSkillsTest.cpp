@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "battle/BoardGeometry.h"
 #include "battle/OpeningSkills.h"
 #include "engine/core/Random.h"
 #include "support/BattleFixture.h"
@@ -99,19 +100,19 @@ void Unlock(ItemID skill, bool unlocked = true) { User::Instance().GetSkill(skil
 }  // namespace
 
 TEST(OpeningSkills, BoardUnitsLandOnTheSlotCentresOfThisBoard) {
-    for (int column = 0; column < GameScene::kColumns; ++column)
-        for (int row = 0; row < GameScene::kRows; ++row) {
+    for (int column = 0; column < BoardGeometry::kColumns; ++column)
+        for (int row = 0; row < BoardGeometry::kRows; ++row) {
             const engine::Vec3 at =
-                OpeningSkills::World({column * GameScene::kSlotSize, row * GameScene::kSlotSize, 0});
-            const engine::Vec2 slot = GameScene::SlotCenter(column, row);
+                OpeningSkills::World({column * BoardGeometry::kSlotSize, row * BoardGeometry::kSlotSize, 0});
+            const engine::Vec2 slot = BoardGeometry::SlotCenter(column, row);
             EXPECT_NEAR(at.x, slot.x, 1e-4f) << column << "," << row;
             EXPECT_NEAR(at.y, slot.y, 1e-4f) << column << "," << row;
         }
     // Beyond the board a board unit is a world unit.
     const engine::Vec3 below = OpeningSkills::World({0, -10, 0});
-    EXPECT_NEAR(below.y, GameScene::SlotCenter(0, 0).y - 10, 1e-4f);
-    const engine::Vec3 above = OpeningSkills::World({0, 5 * GameScene::kSlotSize + 2, 0});
-    EXPECT_NEAR(above.y, GameScene::SlotCenter(0, 5).y + 2, 1e-4f);
+    EXPECT_NEAR(below.y, BoardGeometry::SlotCenter(0, 0).y - 10, 1e-4f);
+    const engine::Vec3 above = OpeningSkills::World({0, 5 * BoardGeometry::kSlotSize + 2, 0});
+    EXPECT_NEAR(above.y, BoardGeometry::SlotCenter(0, 5).y + 2, 1e-4f);
 
     const struct {
         engine::Rect view;
@@ -165,7 +166,7 @@ TEST_F(BattleFixture, UnlockedOpeningSkillsAreCastInOrderBeforeTheUnitsStart) {
     ASSERT_NE(gun.target.get(), nullptr);
     EXPECT_FLOAT_EQ(gun.aim.x, gun.target.get()->BellyPosition().x);
     EXPECT_GT(gun.emitAt.y, view.y) << "the gun drives along the bottom of the screen";
-    EXPECT_LT(gun.emitAt.y, GameScene::SlotCenter(0, 0).y);
+    EXPECT_LT(gun.emitAt.y, BoardGeometry::SlotCenter(0, 0).y);
     EXPECT_EQ(ball.skill, ItemID::BALL);
     EXPECT_EQ(ball.target.get(), nullptr);
     EXPECT_LT(ball.emitAt.y, view.y) << "the ball rolls in from below";
@@ -202,7 +203,6 @@ TEST_F(BattleFixture, LockedOrSwitchedOffSkillsAreNotCastButTheBattleStarts) {
         GameEvent::OnStartGame.Add([&] { ++started; });
         screen->OnStart();
         Run(2);
-        GameScene::show_skill = true;
         EXPECT_TRUE(screen->skillCasts.empty()) << c.showSkill;
         EXPECT_EQ(started, 1) << c.showSkill;
     }

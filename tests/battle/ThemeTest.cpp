@@ -17,10 +17,7 @@ struct ThemeFixture : ::testing::Test {
         engine::SceneManager::Register("Blank", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Blank");
     }
-    void TearDown() override {
-        Session::Reset();
-        BaseScene::theme = Theme::Normal;
-    }
+    void TearDown() override { Session::Reset(); }
     // A Theme_UI (made inactive) listing one object per theme.
     Theme_UI& Make(engine::GameObject*& normal, engine::GameObject*& noel) {
         auto& holder = engine::GameObject::Create("Holder");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "battle/BoardGeometry.h"
 #include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
 
@@ -39,7 +40,7 @@ struct UnitBuying : BattleFixture {
     static void FillBoardBut(std::vector<int2> free) {
         DoiHinh& formation = Profile().doiHinh();
         formation = {};
-        for (int x = 0; x < GameScene::kColumns; ++x)
+        for (int x = 0; x < BoardGeometry::kColumns; ++x)
             for (int y = 0; y < Slot::Area_Y; ++y)
                 if (std::find(free.begin(), free.end(), int2{x, y}) == free.end()) {
                     formation.quanIDs.push_back(ItemID::Danh_Gan_1);
@@ -73,6 +74,20 @@ TEST_F(UnitBuying, GoldPricesRiseOnlyForTheKindBought) {
     EXPECT_EQ(RangePrice(), "288");
     EXPECT_EQ(Units(CharacterSide::Player).size(), 4u) << "two units bought onto the board";
     EXPECT_EQ(screen->txtGold->text, "4296") << "the counter follows the gold";
+}
+
+// The gold handler stays wired for the frame in which the gold falls below the price: the broker
+// names the shortage and takes nothing, so the gold never goes below zero.
+TEST_F(UnitBuying, AGoldPressWithTooLittleGoldBuysNothing) {
+    Load();
+    Profile().Set(ItemID::Gold, 100);
+    const size_t before = Units(CharacterSide::Player).size();
+    engine::test::LogCapture log;
+    screen->OnBuyMeele();
+    EXPECT_EQ(Profile()[ItemID::Gold], 100);
+    EXPECT_EQ(Profile().GoldBuyMeele(), 288);
+    EXPECT_EQ(Units(CharacterSide::Player).size(), before);
+    EXPECT_EQ(log.Count("Insufficient  Gold !"), 1);
 }
 
 // The boundary of the video offer: gold equal to the price buys with gold, one short of it is a video.

@@ -64,6 +64,23 @@ TEST_F(GameEventTest, ClearDelegatesEmptiesEveryEventAndKeepsThemUsable) {
     EXPECT_EQ(state, 1);
 }
 
+namespace {
+// An event declared after the hub was written, as a later change would add one to it.
+struct LaterEvents {
+    static inline GameEvent::Event<int> OnSomethingNew;
+};
+}  // namespace
+
+TEST_F(GameEventTest, ClearDelegatesReachesAnEventAddedLater) {
+    int heard = 0;
+    LaterEvents::OnSomethingNew.Add([&](int) { ++heard; });
+    EXPECT_EQ(GameEvent::ListenerCount(), 1u) << "counted with the hub's own";
+    GameEvent::ClearDelegates();
+    LaterEvents::OnSomethingNew.Invoke(1);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(GameEvent::ListenerCount(), 0u);
+}
+
 TEST_F(GameEventTest, ChangesDuringARaiseApplyFromTheNext) {
     int late = 0, first = 0;
     engine::EventToken self;

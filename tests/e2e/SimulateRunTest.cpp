@@ -2,11 +2,20 @@
 // levels, each with a profile of its own that the next invocation can carry on from.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +102,9 @@ TEST_F(SimulateRun, ABadCommandLineIsRefusedWithItsReason) {
         {"--level 3 --formation 'Danh_Gan_1@2,2 Danh_Xa_1@2,2'", "two units on 2,2"},
         {"--level 3 --formation ''", "no unit"},
         {"--level 3 --states " ML_ASSETS_DIR, "no run-0"},
+        {"--level 3 --runs 2 --states " ML_ASSETS_DIR, "no run-0"},  // named runs that are not there
+        {"--level 3 --first-run 5 --states " ML_ASSETS_DIR, "no run-5"},
+        {"--to 3 --first-run -1", "--first-run"},
     };
     for (const Case& c : cases) {
         const fs::path out = dir / "figures.json";
@@ -217,4 +229,75 @@ TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {
         ASSERT_EQ(figures.size(), 1u) << level;
         EXPECT_EQ(figures[0]["wins"], 1) << "bonus level " << level << ": " << figures[0].dump();
     }
+}
+
+TEST_F(SimulateRun, AStoppedSimulatorLeavesNoScratchFolderBehind) {
+    // A level fit stopped by hand (Ctrl-C) or by its driver (SIGTERM) must not leave a scratch
+    // profile per process in the temporary folder: they pile up over a fit's thousands of runs.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const fs::path tmp = dir / ("tmp-" + std::to_string(signal));
+        fs::create_directories(tmp);
+        const std::string program = (fs::path(ML_TEST_BIN_DIR) / "simulate").string();
+        const std::string tmpdir = "TMPDIR=" + tmp.string();
+        char* const argv[] = {
+            const_cast<char*>(program.c_str()), const_cast<char*>("--to"), const_cast<char*>("59"),
+            const_cast<char*>("--runs"),        const_cast<char*>("4"),    nullptr};
+        std::vector<char*> envp;  // ours, with the temporary folder moved
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) envp.push_back(*e);
+        envp.push_back(const_cast<char*>(tmpdir.c_str()));
+        envp.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        // Wait for its first battle: the new profile's folder is there.
+        bool started = false;
+        for (int i = 0; i < 600 && !started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            started = !engine::test::TempFolder::List(tmp).empty();
+        }
+        EXPECT_TRUE(started) << "signal " << signal << ": no scratch folder appeared";
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "signal " << signal << ", status " << status;
+        EXPECT_EQ(engine::test::TempFolder::List(tmp), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+TEST_F(SimulateRun, RunsSplitOverProcessesPlayAsInOne) {
+    // The level fit hands a campaign's runs to several processes (--first-run): each run must play
+    // as it does among all the others, whatever ran before it in its process.
+    const std::string seed = " --seed 5 --states ";
+    const nlohmann::json whole = Run("--to 5 --runs 4" + seed + (dir / "whole").string());
+    const nlohmann::json first = Run("--to 5 --runs 2" + seed + (dir / "split").string());
+    const nlohmann::json second = Run("--to 5 --first-run 2 --runs 2" + seed + (dir / "split").string());
+    ASSERT_EQ(whole.size(), 6u);
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 6u);
+    for (size_t level = 0; level < whole.size(); ++level) {
+        for (const char* count : {"runs", "battles", "wins", "firstWins", "stuck"})
+            EXPECT_EQ(first[level][count].get<int>() + second[level][count].get<int>(),
+                      whole[level][count].get<int>())
+                << count << " at level " << level;
+        // Means: of the arrivals (gold, worth) or of the battles (seconds).
+        for (const auto& [mean, over] :
+             {std::pair{"gold", "runs"}, {"worth", "runs"}, {"seconds", "battles"}}) {
+            const auto sum = [&](const nlohmann::json& f) {
+                return f[level][mean].get<double>() * f[level][over].get<double>();
+            };
+            EXPECT_NEAR(sum(first) + sum(second), sum(whole), 1e-6 * (1 + sum(whole)))
+                << mean << " at level " << level;
+        }
+    }
+    // A probe split the same way.
+    const nlohmann::json probe = Run("--level 6 --battles 2" + seed + (dir / "whole").string());
+    const nlohmann::json tail = Run("--level 6 --battles 2 --first-run 3" + seed + (dir / "whole").string());
+    const nlohmann::json head = Run("--level 6 --battles 2 --runs 3" + seed + (dir / "whole").string());
+    ASSERT_EQ(probe.size(), 1u);
+    ASSERT_EQ(head.size(), 1u);
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_EQ(tail[0]["battles"], 2) << "run-3 alone, twice";
+    EXPECT_EQ(head[0]["firstWins"].get<int>() + tail[0]["firstWins"].get<int>(),
+              probe[0]["firstWins"].get<int>());
 }

@@ -144,3 +144,52 @@ TEST(Physics2DLayers, NamesMasksAndMatrix) {
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(10, 11));
     EXPECT_EQ(Physics2D::NameToLayer("Enemy"), -1);
 }
+
+TEST_F(PhysicsScene, ShapesMovedWhileNothingMovesByItselfAreMetWhereTheyStand) {
+    // With no dynamic body the world files no shape in Box2D's tree between queries: a trigger,
+    // a ray cast and a point test must still meet a unit area (static) or a projectile (kinematic)
+    // where the game last put it, however many frames it walked since the tree last saw it.
+    struct Case {
+        const char* name;
+        std::optional<RigidbodyType2D> body;
+    };
+    for (const Case& c :
+         {Case{"static area", std::nullopt}, Case{"kinematic area", RigidbodyType2D::Kinematic}}) {
+        SCOPED_TRACE(c.name);
+        GameObject& area = Box("Area", {0, 0}, {1, 1}, 10, true, c.body);
+        GameObject& shot = Circle("Shot", {6, 0}, 0.2f, 11, true, RigidbodyType2D::Kinematic);
+        auto& heard = shot.AddComponent<Contacts>();
+        Step();
+        // The area walks to the shot in small steps (no step leaves Box2D's margin by much).
+        for (int i = 1; i <= 60; ++i) {
+            area.transform().localPosition = {0.1f * static_cast<float>(i), 0};
+            Step();
+        }
+        EXPECT_EQ(heard.enters, std::vector<std::string>{"Area"});
+        EXPECT_EQ(Physics2D::OverlapPoint({6.4f, 0}, 1 << 10), area.GetComponent<BoxCollider2D>());
+        EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}, 1 << 10), nullptr) << "found where it stood";
+        const RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, 20, 1 << 10);
+        EXPECT_EQ(hit.collider, area.GetComponent<BoxCollider2D>());
+        EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+        // Moved away after the query filed it, the shot leaves it.
+        area.transform().localPosition = {0, 5};
+        Step();
+        EXPECT_EQ(heard.exits, std::vector<std::string>{"Area"});
+        GameObject::DestroyImmediate(&area);
+        GameObject::DestroyImmediate(&shot);
+    }
+}
+
+TEST_F(PhysicsScene, AnEmptyShapeForgetsTheBodyThatGoes) {
+    // A box too small for Box2D has no fixture but remembers the body it was built on; removing
+    // that body must leave the collider with no body, not a freed one (the sanitizers tell).
+    GameObject& holder = Box("Holder", {0, 0}, {0, 0}, 10, true, RigidbodyType2D::Kinematic);
+    auto& box = *holder.GetComponent<BoxCollider2D>();
+    Step();
+    holder.GetComponent<Rigidbody2D>()->SetEnabled(false);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    box.size = {1, 1};
+    Step();
+    EXPECT_EQ(box.attachedRigidbody(), nullptr) << "a static collider once its body is off";
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0.2f}, 1 << 10), &box);
+}

@@ -244,3 +244,22 @@ TEST_F(PhysicsScene, ShapeEditsAndScaleAreFollowed) {
     Step();
     EXPECT_EQ(seen.enters.size(), 2u);
 }
+
+TEST_F(PhysicsScene, ManyProjectilesEachMeetTheAreasUnderThem) {
+    // More shapes in the air than the few that test every area: the areas are looked up along x,
+    // and a wide one that starts far to the left of a projectile must still be met.
+    for (int i = 0; i < 10; ++i)
+        Box("Area" + std::to_string(i), {static_cast<float>(i), 0}, {0.5f, 0.5f}, 10, true);
+    Box("Wide", {5, 5}, {14, 0.5f}, 10, true);
+    std::vector<Contacts*> heard;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& shot = Circle("Shot" + std::to_string(i), {static_cast<float>(i), i < 10 ? 0.f : 5.f},
+                                  0.1f, 11, true, RigidbodyType2D::Kinematic);
+        heard.push_back(&shot.AddComponent<Contacts>());
+    }
+    Step();
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<std::string> expected{i < 10 ? "Area" + std::to_string(i) : std::string("Wide")};
+        EXPECT_EQ(heard[i]->enters, expected) << "shot " << i;
+    }
+}

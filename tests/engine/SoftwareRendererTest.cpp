@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -175,6 +176,71 @@ TEST(SoftwareRenderer, TheClearColourShowsWhereverTheFirstPictureLeavesRoom) {
         int reds = 0;
         for (size_t i = 0; i < frame.rgba.size(); i += 4) reds += frame.rgba[i] > 0;
         EXPECT_EQ(reds, c.redPixels) << c.name;
+    }
+}
+
+// A panel's middle is an opaque top-to-bottom gradient stretched upright: each frame row samples
+// one colour, made once a row. Beside the same stretch of a picture whose last column is noise
+// (which samples texel by texel), every pixel away from that column must be the same bit for bit:
+// plain and tinted, mirrored, at fractional places and sizes, clipped.
+TEST(SoftwareRenderer, AStretchedGradientHasThePixelsOfTexelByTexelSampling) {
+    constexpr int kW = 8, kH = 12, kFrameW = 120, kFrameH = 90;
+    auto gradient = [&](bool noisyLastColumn) {
+        Image32 img{kW, kH, {}};
+        Lcg rng{9};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool noise = noisyLastColumn && x == kW - 1;
+                img.rgba.insert(img.rgba.end(),
+                                {static_cast<uint8_t>(noise ? rng.Int(0, 255) : 250 - 9 * y),
+                                 static_cast<uint8_t>(noise ? rng.Int(0, 255) : 240 - 13 * y),
+                                 static_cast<uint8_t>(noise ? rng.Int(0, 255) : 200 - 7 * y), 255});
+            }
+        return img;
+    };
+    struct Case {
+        const char* name;
+        float x0, y0, w, h;  // a negative width mirrors
+        Color tint;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"stretched", 10.3f, 4.6f, 97.5f, 70.2f, Color::White(), {}},
+        {"tinted", 2.5f, -6.1f, 110, 101.7f, Color{1, 0.8f, 0.5f, 1}, {}},
+        {"mirrored", 115.2f, 8, -100.4f, 60.3f, Color::White(), {}},
+        {"clipped", 0.7f, 0.2f, 118, 88.8f, Color::White(), {20.5f, 10.2f, 60, 50}},
+        {"one row of texels", 5, 30.5f, 100, 6, Color::White(), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> frames[2];
+        for (int noisy = 0; noisy < 2; ++noisy) {
+            std::string error;
+            auto renderer = Renderer::CreateHeadless(kFrameW, kFrameH, error);
+            ASSERT_TRUE(renderer) << error;
+            const TextureId texture = renderer->CreateTexture(gradient(noisy == 1));
+            renderer->Clear(Color::Hex(0x336699));
+            renderer->SetClip(c.clip);
+            const Vec2 corners[4] = {
+                {c.x0, c.y0}, {c.x0 + c.w, c.y0}, {c.x0 + c.w, c.y0 + c.h}, {c.x0, c.y0 + c.h}};
+            renderer->DrawQuad(texture, {0, 0, kW, kH}, corners, c.tint);
+            Image32 frame;
+            ASSERT_TRUE(renderer->ReadPixels(frame));
+            frames[noisy] = frame.rgba;
+        }
+        // Columns that sample only the first kW - 2 texel columns of the picture.
+        const float safe = std::fabs(c.w) * (kW - 2) / kW - 1;
+        const float left = c.w > 0 ? c.x0 : c.x0 + c.w + std::fabs(c.w) - safe;
+        int compared = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = static_cast<int>(std::ceil(left)); x < left + safe - 1 && x < kFrameW; ++x) {
+                if (x < 0) continue;
+                const size_t at = (static_cast<size_t>(y) * kFrameW + x) * 4;
+                ASSERT_TRUE(
+                    std::equal(frames[0].begin() + at, frames[0].begin() + at + 4, frames[1].begin() + at))
+                    << c.name << " at " << x << "," << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, 200) << c.name;
     }
 }
 

@@ -45,7 +45,6 @@ struct AdsFixture : ::testing::Test {
         Session::Reset();
         VideoAds::showVideoReward = nullptr;
         VideoAds::tryToShowInterstitial = nullptr;
-        AdsManager::localVideo = AdsManager::LocalVideo::Success;
     }
     AdsManager& Manager() {
         auto& ads = engine::GameObject::Create("Managers").AddComponent<AdsManager>();

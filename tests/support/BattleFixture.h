@@ -32,13 +32,9 @@ struct BattleFixture : ::testing::Test {
         engine::Prefs::ResetMain();
         User::Instance().ResetForTests();
         User::Instance().Init();
-        GameManager::isWinning = true;
-        GameManager::isPlayLevelBonus = false;
-        GameScene::check_internet = false;
     }
     void TearDown() override {
         Session::Reset();
-        GameScene::check_internet = false;
         engine::Prefs::ResetMain();
     }
     // Loads the battle scene at `level` and runs its first frame (the scene and board start).

@@ -15,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
-#include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
@@ -47,11 +46,6 @@ struct PopupFixture : BattleFixture {
 
     void SetUp() override {
         BattleFixture::SetUp();
-        engine::Time::timeScale = 1;
-        engine::Input::Reset();
-        engine::UiInput::Reset();
-        VideoAds::ResetForTests();
-        Korvel::Core::BaseScene::currentSceneName = Korvel::Core::SceneName::SplashScene;
         engine::SceneManager::Register("Empty", [](engine::Scene&) {});
         engine::SceneManager::LoadSceneNow("Empty");
         std::vector<PopupTemplate> templates = PopupTemplates::All();
@@ -65,12 +59,7 @@ struct PopupFixture : BattleFixture {
     }
     void TearDown() override {
         BattleFixture::TearDown();
-        engine::Input::Reset();
-        engine::UiInput::Reset();
         engine::Screen::SetFallbackSize(540, 960);
-        engine::Time::timeScale = 1;
-        Korvel::Core::PopupManager::OnShowDone.Clear();
-        Korvel::Core::PopupManager::OnCloseDoneEvent.Clear();
     }
     static void Animated(engine::GameObject& root, bool pause) {
         auto& popup = root.AddComponent<TestPopup>();

@@ -296,7 +296,7 @@ TEST_F(PopupFixture, EachRequestFillsItsOwnPopupBeforeItShows) {
     EXPECT_TRUE(spin->shown());
     EXPECT_EQ(spin->reward, 777);
     EXPECT_FALSE(spin->isWin);
-    EXPECT_EQ(spin->txtEarn->text, "领取 +777");
+    EXPECT_EQ(spin->txtEarn->text, "Claim +777");
     manager->DisableAllPopup();
 
     PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_3});

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "RewardPopupFixture.h"
+#include "core/Language.h"
+#include "support/LanguageScope.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupSpin.h"
 #include "units/NumberUtils.h"
@@ -10,10 +12,6 @@
 namespace {
 
 struct SpinFixture : RewardPopupFixture {
-    void TearDown() override {
-        PopupSpin::show_bonus_level = true;
-        RewardPopupFixture::TearDown();
-    }
     PopupSpin* OpenSpin(bool win, int reward) {
         PopupDoor::Open(SpinRequest{.isWin = win, .reward = reward});
         return Shown<PopupSpin>(PopupID::PopupSpin);
@@ -64,7 +62,13 @@ TEST_F(SpinFixture, NoThanksShowsAfterTwoSecondsAndPaysThePlainRewardWithOrWitho
         const int board = loads;
         PopupSpin* spin = OpenSpin(false, 1230);
         ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(spin->txtEarn->text, "领取 +1230");
+        EXPECT_EQ(spin->txtEarn->text, "Claim +1230");
+        {
+            LanguageScope chinese(Language::kChinese);
+            spin->txtEarn->Refresh();
+            EXPECT_EQ(spin->txtEarn->text, "领取 +1230") << "the line follows a change of language";
+        }
+        spin->txtEarn->Refresh();
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());
         Run(1.95f);
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());

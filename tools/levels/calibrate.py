@@ -22,13 +22,20 @@ of the unit its merge line makes that the line (and every weaker share) still be
 the time. --table plays a campaign through the shipped levels and prints its Markdown table
 (check it on a seed other than the fit's). --extend LAST continues the curve past LAST in a
 straight line, for levels not fitted yet. The fit writes the shipped layouts when it ends
-(make_levels.py writes them from level_tune.json)."""
+(make_levels.py writes them from level_tune.json).
+
+Every simulate run is split by the runs it plays (--first-run, CHUNK runs a process, each run
+playing as among all the others), so a ladder of layouts keeps every core busy. The runs go to a
+pool of --jobs threads on this machine, or with --parallel to GNU parallel, which may hand them to
+other hosts (--sshlogin, as parallel takes it; ':' is this machine): every host must have the build
+and see the scratch folder (--scratch, e.g. a shared file system) at the same paths. Both give the
+same figures for the same seeds."""
 import argparse
 import json
 import math
 import os
 import pathlib
-import queue
+import shlex
 import shutil
 import subprocess
 import sys
@@ -50,6 +57,14 @@ STEP = 0.12               # a level aims at most this far from the first-try rat
 STUCK_TRIES, STUCK_MARGIN = 4, 0.15  # layouts tried where runs get stuck, at most this far under the aim
 BONUS_WIN = 0.9
 BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
+CHUNK = 12                # runs one simulate process plays
+
+
+def default_scratch():
+    """Memory when the machine offers it (/dev/shm): every battle saves its profile a few times
+    over, and on a disk those writes cost more than the battles."""
+    shm = pathlib.Path("/dev/shm")
+    return shm if shm.is_dir() and os.access(shm, os.W_OK) else pathlib.Path(tempfile.gettempdir())
 
 
 def aim(level):
@@ -64,43 +79,107 @@ def aim(level):
     return win - (BOSS_NOTCH if boss else 0.0)
 
 
-class Copies:
-    """Scratch copies of the content, one per job: a job takes one, writes its layouts, gives it back."""
+COUNTS = ("runs", "battles", "wins", "firstWins", "draws", "stuck")
+MEANS = {"seconds": "battles", "survivors": "battles", "enemies": "battles",
+         "gold": "runs", "worth": "runs", "videos": "runs"}
 
-    def __init__(self, scratch, name, jobs):
-        self.free = queue.Queue()
-        for j in range(jobs):
-            copy = scratch / f"{name}{j}"
-            shutil.copytree(ROOT / "assets", copy)
-            self.free.put(copy)
 
-    def use(self, work):
-        copy = self.free.get()
-        try:
-            return work(copy)
-        finally:
-            self.free.put(copy)
+def merge(parts):
+    """The per-level figures of one simulate run over all its runs, from those of its parts (each
+    a disjoint set of runs): counts add up, means are weighted by what they are means of."""
+    merged = {}
+    for part in parts:
+        for level, entry in part.items():
+            merged.setdefault(level, []).append(entry)
+    out = {}
+    for level, entries in merged.items():
+        total = {"level": level}
+        for key in COUNTS:
+            total[key] = sum(e.get(key, 0) for e in entries)
+        for key, over in MEANS.items():
+            weight = sum(e.get(over, 0) for e in entries)
+            total[key] = sum(e.get(key, 0) * e.get(over, 0) for e in entries) / weight if weight else 0
+        out[level] = total
+    return out
 
 
 class Simulator:
-    """simulate and content-check of a build folder, on content folders of their own."""
+    """simulate and content-check of a build folder, on content folders of their own. Runs of
+    simulate go to a thread pool, or to GNU parallel (`parallel`: a list of --sshlogin values, empty
+    for this machine alone)."""
 
-    def __init__(self, build, seed):
+    def __init__(self, build, seed, jobs=8, parallel=None, scratch=None, chunk=CHUNK):
         self.simulate, self.check, self.seed = build / "simulate", build / "content-check", seed
+        self.jobs, self.parallel, self.chunk = jobs, parallel, chunk
+        self.scratch = pathlib.Path(scratch) if scratch else default_scratch()
 
-    def run(self, assets, *args):
-        """The per-level figures (simulate --json) of one run of simulate on `assets`."""
-        with tempfile.NamedTemporaryFile(suffix=".json") as out:
-            subprocess.run([str(self.simulate), *map(str, args), "--seed", str(self.seed), "--json", out.name],
-                           env=dict(os.environ, ML_ASSETS=str(assets)), check=True, stdout=subprocess.DEVNULL)
-            figures = json.loads(pathlib.Path(out.name).read_text())
-        return {entry["level"]: entry for entry in figures["levels"]}
+    def run(self, assets, *args, runs=None):
+        """The per-level figures (simulate --json) of simulate on `assets` (its `runs` split over
+        processes)."""
+        return self.run_all([(assets, args, runs)])[0]
+
+    def run_all(self, tasks):
+        """run() of every (assets, args, runs) in `tasks`, all at once."""
+        pieces = []   # (task index, assets, args)
+        for t, (assets, args, runs) in enumerate(tasks):
+            if runs is None:
+                pieces.append((t, assets, list(args)))
+            else:
+                for first in range(0, runs, self.chunk):
+                    pieces.append((t, assets, [*args, "--first-run", first, "--runs", min(self.chunk, runs - first)]))
+        with tempfile.TemporaryDirectory(prefix="ml-levels-out-", dir=self.scratch) as out:
+            outs = [pathlib.Path(out) / f"{i}.json" for i in range(len(pieces))]
+            commands = [(assets, [str(self.simulate), *map(str, args), "--seed", str(self.seed), "--json", str(o)])
+                        for (_, assets, args), o in zip(pieces, outs)]
+            if self.parallel is None:
+                def one(command):
+                    assets, argv = command
+                    subprocess.run(argv, env=dict(os.environ, ML_ASSETS=str(assets), TMPDIR=str(self.scratch)),
+                                   check=True, stdout=subprocess.DEVNULL)
+                with ThreadPoolExecutor(self.jobs) as pool:
+                    list(pool.map(one, commands))
+            else:
+                # One shell line a run, its words quoted: folder names reach no shell unquoted.
+                lines = "".join(f"ML_ASSETS={shlex.quote(str(assets))} TMPDIR={shlex.quote(str(self.scratch))} " +
+                                " ".join(map(shlex.quote, argv)) + " > /dev/null\n" for assets, argv in commands)
+                hosts = [word for login in self.parallel for word in ("--sshlogin", login)]
+                subprocess.run(["parallel", "--jobs", str(self.jobs), "--halt", "now,fail=1", *hosts],
+                               input=lines, text=True, check=True)
+            figures = [{e["level"]: e for e in json.loads(o.read_text())["levels"]} for o in outs]
+        parts = [[] for _ in tasks]
+        for (t, _, _), f in zip(pieces, figures):
+            parts[t].append(f)
+        return [merge(p) for p in parts]
 
     def write(self, assets, grid):
         path = assets / "data/Managers/GridCreator.json"
         path.write_text(json.dumps(grid, ensure_ascii=False, indent=1) + "\n")
         subprocess.run([str(self.check), "--write", "--assets", str(assets)], check=True,
                        stdout=subprocess.DEVNULL)
+
+    def layouts(self, copies, grid, changes):
+        """Each of `changes` (functions that change a copy of `grid`) written into a content folder
+        of its own among `copies`; the folders."""
+        assert len(changes) <= len(copies), "more layouts than content copies"
+
+        def one(item):
+            copy, change = item
+            trial = json.loads(json.dumps(grid))
+            change(trial)
+            self.write(copy, trial)
+            return copy
+        with ThreadPoolExecutor(self.jobs) as pool:
+            return list(pool.map(one, zip(copies, changes)))
+
+
+def copies_of_assets(scratch, name, count):
+    """`count` scratch copies of the content."""
+    out = []
+    for j in range(count):
+        copy = scratch / f"{name}{j}"
+        shutil.copytree(ROOT / "assets", copy)
+        out.append(copy)
+    return out
 
 
 def first_try(figures):
@@ -154,14 +233,14 @@ def ladder(level, previous_units, low, high, rungs, known=()):
 def fit_levels(sim, args, strengths, shares, scratch):
     first, last = args.first, min(args.last, make_levels.LEVELS - 1)
     strengths = (strengths + [strengths[-1]] * make_levels.LEVELS)[:make_levels.LEVELS]
-    copies = Copies(scratch, "assets", args.jobs)
+    copies = copies_of_assets(scratch, "assets", RUNGS)
     live = scratch / "live"
     shutil.copytree(ROOT / "assets", live)
     make_levels.write(live, strengths, shares, sim.check, quiet=True)
     states = scratch / "states"
     reached = {}   # first-try win rate of the normal levels as fitted (or kept)
     if first > 0:
-        kept = sim.run(live, "--to", first - 1, "--runs", args.runs, "--states", states)
+        kept = sim.run(live, "--to", first - 1, "--states", states, runs=args.runs)
         reached = {lv: first_try(r) for lv, r in kept.items() if not make_levels.is_boss(lv)}
     grid = json.loads((live / "data/Managers/GridCreator.json").read_text())
     previous_units = None
@@ -170,13 +249,15 @@ def fit_levels(sim, args, strengths, shares, scratch):
         if not make_levels.is_boss(level):
             previous_units = units
 
-    def probe(level, units):
-        def work(copy):
-            trial = json.loads(json.dumps(grid))
-            trial["levelDatas"][level]["doiHinh"] = make_levels.place(units)
-            sim.write(copy, trial)
-            return sim.run(copy, "--level", level, "--states", states, "--battles", args.battles)[level]
-        return copies.use(work)
+    def probe(level, layouts):
+        """Every run's first tries at each of `layouts` (units): their figures at the level."""
+        def change(units):
+            def put(trial):
+                trial["levelDatas"][level]["doiHinh"] = make_levels.place(units)
+            return put
+        folders = sim.layouts(copies, grid, [change(units) for units in layouts])
+        return [r[level] for r in sim.run_all([(folder, ("--level", level, "--states", states, "--battles",
+                                                          args.battles), args.runs) for folder in folders])]
 
     for level in range(first, last + 1):
         goal = aim(level)
@@ -204,8 +285,7 @@ def fit_levels(sim, args, strengths, shares, scratch):
                     above = min((p[0] for p in points if p[0] > want), default=points[-1][0])
                     new = ladder(level, previous_units, below, above, RUNGS,
                                  {json.dumps(u) for _, u in steps})
-                with ThreadPoolExecutor(args.jobs) as pool:
-                    results = list(pool.map(lambda step: probe(level, step[1]), new))
+                results = probe(level, [units for _, units in new])
                 steps += new
                 points += [(make_levels.strength(u), r["firstWins"], max(1, r["runs"])) for (_, u), r in
                            zip(new, results)]
@@ -231,7 +311,7 @@ def fit_levels(sim, args, strengths, shares, scratch):
         def play(i):
             grid["levelDatas"][level]["doiHinh"] = make_levels.place(steps[i][1])
             sim.write(live, grid)
-            return sim.run(live, "--to", level, "--states", states, "--runs", args.runs).get(level, {})
+            return sim.run(live, "--to", level, "--states", states, runs=args.runs).get(level, {})
 
         candidates = [i for i in order if rates[i] >= goal - STUCK_MARGIN][:STUCK_TRIES] or order[:1]
         fewest = None
@@ -263,26 +343,27 @@ def fit_levels(sim, args, strengths, shares, scratch):
 
 
 def fit_bonus(sim, args, strengths, shares, scratch):
-    copies = Copies(scratch, "bonus", args.jobs)
+    copies = copies_of_assets(scratch, "bonus", len(BONUS_SHARES))
     base = scratch / "bonus-base"
     shutil.copytree(ROOT / "assets", base)
     make_levels.write(base, strengths, shares, sim.check, quiet=True)
     grid = json.loads((base / "data/Managers/GridCreator.json").read_text())
 
-    def fight(level, share):
-        def work(copy):
-            trial = json.loads(json.dumps(grid))
-            trial["levelBonusDatas"] = [make_levels.bonus_level(lv, share) if lv == level else entry
-                                        for lv, entry in zip(make_levels.bonus_levels(), grid["levelBonusDatas"])]
-            sim.write(copy, trial)
-            return sim.run(copy, "--bonus", level, "--battles", args.battles)[level]
-        return copies.use(work)
+    def fight(level, shares):
+        """The bonus level's battles at each of `shares`: their figures."""
+        def change(share):
+            def put(trial):
+                trial["levelBonusDatas"] = [make_levels.bonus_level(lv, share) if lv == level else entry
+                                            for lv, entry in zip(make_levels.bonus_levels(), grid["levelBonusDatas"])]
+            return put
+        folders = sim.layouts(copies, grid, [change(share) for share in shares])
+        return [r[level] for r in sim.run_all([(folder, ("--bonus", level, "--battles", args.battles), None)
+                                               for folder in folders])]
 
     for level in make_levels.bonus_levels():
         if not args.first <= level <= args.last:
             continue
-        with ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda share: fight(level, share), BONUS_SHARES))
+        results = fight(level, BONUS_SHARES)
         rates = [r["wins"] / max(1, r["battles"]) for r in results]
         # the last share before the first that the line fails, one step back for the luck of a battle
         passed = next((i for i, rate in enumerate(rates) if rate < BONUS_WIN), len(rates))
@@ -302,8 +383,8 @@ def shipped_units(level):
 
 def table(sim, args):
     command = f"simulate --to {args.last} --runs {args.runs} --seed {args.seed}"
-    played = sim.run(ROOT / "assets", "--to", args.last, "--runs", args.runs)
-    low = sim.run(ROOT / "assets", "--to", args.last, "--runs", args.runs, "--merge-up-to", args.low_tier) \
+    played = sim.run(ROOT / "assets", "--to", args.last, runs=args.runs)
+    low = sim.run(ROOT / "assets", "--to", args.last, "--merge-up-to", args.low_tier, runs=args.runs) \
         if args.low_tier else {}
     print(f"`{command}`" + (f" and `{command} --merge-up-to {args.low_tier}`" if low else "") +
           " on the shipped layouts; level counted from 0 (the game shows level + 1); enemy strength in "
@@ -343,7 +424,12 @@ def main():
     parser.add_argument("--runs", type=int, default=48, help="modelled players of the campaign")
     parser.add_argument("--battles", type=int, default=3, help="first tries per run and layout")
     parser.add_argument("--seed", type=int, default=1000)
-    parser.add_argument("--jobs", type=int, default=8)
+    parser.add_argument("--jobs", type=int, default=8, help="simulate runs at a time (per host with --parallel)")
+    parser.add_argument("--parallel", action="store_true", help="hand the simulate runs to GNU parallel")
+    parser.add_argument("--sshlogin", action="append", default=[],
+                        help="with --parallel, a host to run on (as parallel takes it; ':' is this machine)")
+    parser.add_argument("--scratch", help="scratch folder, by default /dev/shm where there is one (with "
+                        "--sshlogin, one every host sees at this path)")
     parser.add_argument("--from", dest="first", type=int, default=0)
     parser.add_argument("--to", dest="last", type=int, default=make_levels.LEVELS - 1)
     parser.add_argument("--bonus", action="store_true", help="fit the bonus levels --from .. --to")
@@ -356,7 +442,8 @@ def main():
     parser.add_argument("--extend", type=int, metavar="LAST",
                         help="write the levels past LAST as a straight continuation of the fitted curve")
     args = parser.parse_args()
-    sim = Simulator((ROOT / args.build).resolve(), args.seed)
+    sim = Simulator((ROOT / args.build).resolve(), args.seed, args.jobs,
+                    (args.sshlogin or [":"]) if args.parallel else None, args.scratch)
     if args.table:
         table(sim, args)
         return
@@ -366,7 +453,7 @@ def main():
         make_levels.save_tune(strengths, shares)
         make_levels.write(make_levels.ASSETS, strengths, shares, sim.check, quiet=True)
         return
-    with tempfile.TemporaryDirectory(prefix="ml-levels-") as scratch:
+    with tempfile.TemporaryDirectory(prefix="ml-levels-", dir=sim.scratch) as scratch:
         if args.bonus:
             shares = fit_bonus(sim, args, strengths, shares, pathlib.Path(scratch))
         else:

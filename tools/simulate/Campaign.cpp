@@ -1,5 +1,7 @@
 #include "Campaign.h"
 
+#include "Scratch.h"
+
 #include <unistd.h>
 #include <fstream>
 #include <string>
@@ -59,6 +61,7 @@ std::uint64_t SeedOf(std::uint64_t seed, int run, int level, int attempt, int pu
 }
 
 void Step() {
+    Scratch::Checkpoint();
     engine::Input::BeginFrame();
     engine::Frame::Step(kStep);
 }
@@ -189,7 +192,7 @@ void Campaign::Play(int run, const fs::path& folder, int last) {
 }
 
 void Campaign::Probe(int run, const fs::path& folder, int battles) {
-    const fs::path copy = fs::temp_directory_path() / ("ml-simulate-probe-" + std::to_string(::getpid()));
+    const fs::path copy = Scratch::Folder("probe");
     for (int b = 0; b < battles; ++b) {
         fs::remove_all(copy);
         fs::copy(folder, copy, fs::copy_options::recursive);
@@ -220,7 +223,7 @@ void Campaign::Arrive(int level) {
 }
 
 fs::path Campaign::OpenNew(int level) {
-    const fs::path folder = fs::temp_directory_path() / ("ml-simulate-new-" + std::to_string(::getpid()));
+    const fs::path folder = Scratch::Folder("new");
     fs::remove_all(folder);
     Open(folder);
     User::Instance().Set(ItemID::PlayingLevel, level);

@@ -1,4 +1,5 @@
 #include "Player.h"
+#include "Scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -280,6 +281,7 @@ void Player::Drag(GameManager& manager, Slot& from, Slot& to) {
 }
 
 void Player::Frame(const std::function<void()>& feed) {
+    Scratch::Checkpoint();
     engine::Input::BeginFrame();
     if (feed) feed();
     engine::Frame::Step(kStep);

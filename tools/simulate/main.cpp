@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Campaign.h"
+#include "Scratch.h"
 #include "app/Session.h"
 #include "battle/GameScene.h"
 #include "core/PhysicsLayers.h"
@@ -97,10 +98,10 @@ std::string Describe(const DoiHinh& formation) {
     return out;
 }
 
-// The run folders of a state folder: run-0, run-1, ... as far as they go, or `runs` of them.
-std::vector<fs::path> RunFolders(const fs::path& states, int runs) {
+// The run folders of a state folder from run-`first` on: as far as they go, or `runs` of them.
+std::vector<fs::path> RunFolders(const fs::path& states, int first, int runs) {
     std::vector<fs::path> out;
-    for (int k = 0; runs > 0 ? k < runs : fs::exists(states / ("run-" + std::to_string(k))); ++k)
+    for (int k = first; runs > 0 ? k < first + runs : fs::exists(states / ("run-" + std::to_string(k))); ++k)
         out.push_back(states / ("run-" + std::to_string(k)));
     return out;
 }
@@ -156,13 +157,17 @@ int main(int argc, char** argv) {
     CLI::App app("Battles without drawing: modelled players through the levels, or one level");
     std::optional<int> level, to, bonus;
     std::string formationText, statesText, jsonText;
-    int battles = 1, runs = 0;
+    int battles = 1, runs = 0, firstRun = 0;
     bool showFormations = false, noSkills = false, keepGold = false, log = false;
     Campaign::Options options;
     Habits& habits = options.habits;
     app.add_option("--to", to, "campaign: play every run until it has won this level (counted from 0)");
     app.add_option("--runs", runs, "players (default: the runs in --states, else 24)")
         ->check(CLI::Range(1, 10000));
+    app.add_option("--first-run", firstRun,
+                   "the runs start at this one (run-K): a campaign or probe split over processes plays "
+                   "each run as in one")
+        ->check(CLI::Range(0, 100000));
     app.add_option("--states", statesText,
                    "folder of the runs' profiles (run-K): kept after a campaign, read by --level");
     app.add_option("--level", level, "one level: each run in --states tries it, or --formation fights it");
@@ -225,7 +230,8 @@ int main(int argc, char** argv) {
     GameScene::unitOptions = {false, false};
     engine::SceneManager::Register("GameScene", GameScene::Build);
     // Scratch profiles: a simulation never touches the player's saved game.
-    const fs::path scratch = fs::temp_directory_path() / ("ml-simulate-" + std::to_string(::getpid()));
+    Scratch::Watch();
+    const fs::path scratch = Scratch::Folder("");
     const fs::path states = statesText.empty() ? scratch : fs::path(statesText);
 
     Campaign campaign(options);
@@ -234,21 +240,30 @@ int main(int argc, char** argv) {
     } else if (bonus) {
         for (int b = 0; b < battles; ++b) campaign.FightBonus(*bonus, b);
     } else if (probe) {
-        const std::vector<fs::path> folders = RunFolders(states, runs);
+        const std::vector<fs::path> folders = RunFolders(states, firstRun, runs);
         if (folders.empty()) {
-            std::fprintf(stderr, "simulate: no run-0 in %s\n", states.string().c_str());
+            std::fprintf(stderr, "simulate: no run-%d in %s\n", firstRun, states.string().c_str());
             return 2;
         }
-        for (size_t k = 0; k < folders.size(); ++k) campaign.Probe(static_cast<int>(k), folders[k], battles);
+        // --runs names folders that must be there: a probe plays saved runs only.
+        for (const fs::path& folder : folders)
+            if (!fs::is_directory(folder)) {
+                std::fprintf(stderr, "simulate: no %s in %s\n", folder.filename().string().c_str(),
+                             states.string().c_str());
+                return 2;
+            }
+        for (size_t k = 0; k < folders.size(); ++k)
+            campaign.Probe(firstRun + static_cast<int>(k), folders[k], battles);
     } else {
-        std::vector<fs::path> folders = RunFolders(states, runs);
-        if (folders.empty()) folders = RunFolders(states, kDefaultRuns);
-        for (size_t k = 0; k < folders.size(); ++k) campaign.Play(static_cast<int>(k), folders[k], *to);
+        std::vector<fs::path> folders = RunFolders(states, firstRun, runs);
+        if (folders.empty()) folders = RunFolders(states, firstRun, kDefaultRuns);
+        for (size_t k = 0; k < folders.size(); ++k)
+            campaign.Play(firstRun + static_cast<int>(k), folders[k], *to);
     }
     PrintTable(campaign, showFormations || fight);
     if (!jsonText.empty()) WriteJson(campaign, jsonText);
     Session::Reset();
     engine::SceneManager::UnloadAll();
-    fs::remove_all(scratch);
+    Scratch::RemoveAll();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routines.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SessionReset.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
@@ -19,6 +20,7 @@ void Session::Reset(std::uint64_t seed) {
     Random::Seed(seed);
     Input::Reset();
     UiInput::Reset();
+    SessionReset::ResetAll();  // every static registered beside its declaration
 }
 
 }  // namespace engine

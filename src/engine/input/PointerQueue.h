@@ -3,7 +3,7 @@
 // to and including the first press or release; the rest wait for the next frame. So a press and
 // its release always reach the game in different frames, whoever feeds them (the window, an input
 // script), and a recorded session replays frame for frame. Owned by whoever feeds Input.
-#include <deque>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -22,7 +22,9 @@ private:
         Input::Change change;
         Vec2 at;
     };
-    std::deque<Pending> pending_;
+    // The list keeps its room, so a steady stream of moves (a drag) allocates nothing once it has
+    // grown to a frame's worth.
+    std::vector<Pending> pending_;
 };
 
 }  // namespace engine

@@ -23,6 +23,12 @@ Affine2D IntoBody(const Affine2D& world, const Physics2D::Pose& pose) {
 }
 
 bool SameBits(const Affine2D& a, const Affine2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The same turn, scale and mirroring, bit for bit: only the place may differ.
+bool SameLinear(const Affine2D& a, const Affine2D& b) {
+    return std::memcmp(&a.a, &b.a, sizeof a.a) == 0 && std::memcmp(&a.b, &b.b, sizeof a.b) == 0 &&
+           std::memcmp(&a.c, &b.c, sizeof a.c) == 0 && std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+}
 }  // namespace
 
 bool Collider2D::Built::operator==(const Built& o) const {
@@ -67,13 +73,23 @@ void Collider2D::ReleaseFixture() {
         if (Physics2D::World()) body_->DestroyFixture(fixture_);
     fixture_ = nullptr;
     body_ = nullptr;
+    boundsKnown_ = false;
+    SetEmptyShape(false);
+}
+
+void Collider2D::SetEmptyShape(bool empty) {
+    if (empty == emptyShape_) return;
+    emptyShape_ = empty;
+    Physics2D::CountEmptyShape(empty ? 1 : -1);
 }
 
 void Collider2D::ReleaseOwnBody() {
+    poseBehind_ = false;
     if (!ownBody_) return;
     if (body_ == ownBody_) {  // the body takes its fixture with it
         fixture_ = nullptr;
         body_ = nullptr;
+        SetEmptyShape(false);
     }
     if (b2World* world = Physics2D::World()) world->DestroyBody(ownBody_);
     ownBody_ = nullptr;
@@ -87,24 +103,58 @@ Rigidbody2D* Collider2D::RigidbodyAbove() {
     return rigidbodyAbove_;
 }
 
-void Collider2D::Sync() {
+void Collider2D::PlacePose() {
+    if (!poseBehind_) return;
+    poseBehind_ = false;
+    if (ownBody_ && (ownBody_->GetPosition().x != ownPosition_.x ||
+                     ownBody_->GetPosition().y != ownPosition_.y || ownBody_->GetAngle() != ownAngle_))
+        ownBody_->SetTransform({ownPosition_.x, ownPosition_.y}, ownAngle_);
+}
+
+b2Transform Collider2D::PlacedAt() const {
+    if (body_ && body_ == ownBody_)
+        return poseBehind_ ? b2Transform({ownPosition_.x, ownPosition_.y}, b2Rot(ownAngle_))
+                           : ownBody_->GetTransform();
+    if (const Rigidbody2D* rigidbody = attachedRigidbody()) return rigidbody->PlacedAt();
+    return body_ ? body_->GetTransform() : b2Transform({0, 0}, b2Rot(0));
+}
+
+void Collider2D::Sync(bool movePoses) {
     b2World* world = Physics2D::World();
     if (!world) return;
     const Rigidbody2D* rigidbody = RigidbodyAbove();
     const bool onBody = rigidbody && rigidbody->body_;
     const Affine2D own = transform().WorldMatrix();
-    const Affine2D bodyWorld = onBody ? rigidbody->transform().WorldMatrix() : own;
+    // A projectile's body is on its own object: one walk up the tree serves both.
+    const Affine2D bodyWorld =
+        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().WorldMatrix() : own;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
-    if (target && body_ == target && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_) &&
-        ShapeSize() == built_.size && offset == built_.offset && isTrigger == built_.isTrigger &&
-        density == built_.density && friction == built_.friction && bounciness == built_.bounciness) {
+    const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&
+                           offset == built_.offset && isTrigger == built_.isTrigger &&
+                           density == built_.density && friction == built_.friction &&
+                           bounciness == built_.bounciness;
+    if (sameShape && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)) {
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
+        if (movePoses) PlacePose();
+        return;
+    }
+    if (sameShape && !onBody && SameLinear(own, seenWorld_)) {
+        // A static collider that only moved (a unit walking): its own body stands on its place with
+        // the same angle, so the shape on it stays as built.
+        seenWorld_ = seenBodyWorld_ = own;
+        boundsKnown_ = false;
+        if (own.tx != ownPosition_.x || own.ty != ownPosition_.y) poseBehind_ = true;
+        ownPosition_ = {own.tx, own.ty};
+        if (movePoses) PlacePose();
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
         return;
     }
     seenWorld_ = own;
     seenBodyWorld_ = bodyWorld;
+    boundsKnown_ = false;
 
     const Physics2D::Pose frame = Physics2D::PoseOf(bodyWorld);
     b2Body* into = nullptr;
@@ -118,10 +168,13 @@ void Collider2D::Sync() {
             def.position.Set(frame.position.x, frame.position.y);
             def.angle = frame.angle;
             ownBody_ = world->CreateBody(&def);
-        } else if (ownBody_->GetPosition().x != frame.position.x ||
-                   ownBody_->GetPosition().y != frame.position.y || ownBody_->GetAngle() != frame.angle) {
-            ownBody_->SetTransform({frame.position.x, frame.position.y}, frame.angle);
+            poseBehind_ = false;
+        } else if (ownPosition_ != frame.position || ownAngle_ != frame.angle) {
+            poseBehind_ = true;
         }
+        ownPosition_ = frame.position;
+        ownAngle_ = frame.angle;
+        if (movePoses) PlacePose();
         into = ownBody_;
     }
 
@@ -140,6 +193,7 @@ void Collider2D::Sync() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = CreateFixture(*into, wanted.toBody, def);
     body_ = into;  // also when the shape is empty, so an unchanged empty shape is not retried
+    SetEmptyShape(fixture_ == nullptr);
     built_ = wanted;
     builtLayer_ = layer;
 }

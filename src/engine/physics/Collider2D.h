@@ -13,6 +13,7 @@
 class b2Body;
 class b2Fixture;
 struct b2FixtureDef;
+struct b2Transform;
 
 namespace engine {
 
@@ -56,9 +57,16 @@ private:
         float density = 0, friction = 0, bounciness = 0;
         bool operator==(const Built&) const;
     };
-    void Sync();
+    // Brings the fixture up to date with the Transform. With `movePoses` false a static collider's
+    // own body is only told where it should stand (PlacedAt); Box2D sees it at the next PlacePose.
+    void Sync(bool movePoses = true);
+    // Moves the own body to where the last Sync put it, if it is not there yet.
+    void PlacePose();
+    // Where this collider's shape stands in the world now, whether or not Box2D was told yet.
+    b2Transform PlacedAt() const;
     void ReleaseFixture();
     void ReleaseOwnBody();
+    void SetEmptyShape(bool empty);
     // The Rigidbody2D on this object or above it, enabled or not; looked up again only when the
     // tree changed.
     Rigidbody2D* RigidbodyAbove();
@@ -71,6 +79,16 @@ private:
     // What the last Sync saw: the world matrices of this object and of the body's object. The
     // same bits give the same fixture, so a collider that did not move skips the rebuild checks.
     Affine2D seenWorld_, seenBodyWorld_;
+    // The pose ownBody_ stands at once placed; poseBehind_ while Box2D still has it elsewhere.
+    Vec2 ownPosition_;
+    float ownAngle_ = 0;
+    bool poseBehind_ = false;
+    bool emptyShape_ = false;  // built on body_ without a fixture (counted by Physics2D)
+    // A static collider's bounds where it stands (lower x, lower y, upper x, upper y), kept by the
+    // trigger search until the collider moves or is rebuilt.
+    std::array<float, 4> bounds_{};
+    std::array<float, 4> boundsAt_{};  // the pose they were found at: x, y, sine, cosine
+    bool boundsKnown_ = false;
     Rigidbody2D* rigidbodyAbove_ = nullptr;
     uint64_t rigidbodyVersion_ = 0;
     // Fresh on every enable, so a collider pooled and handed out again starts new contacts.

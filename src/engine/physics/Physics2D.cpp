@@ -70,6 +70,13 @@ Pair MakePair(Collider2D& a, Collider2D& b) {
 struct State;
 State* Holder();
 
+// A collider's shape where it stands this step, and its bounds there.
+struct Placed {
+    Collider2D* collider;
+    b2Transform at;
+    b2AABB bounds;
+};
+
 class Filter : public b2ContactFilter {
 public:
     explicit Filter(State& s) : state(s) {}
@@ -91,9 +98,11 @@ struct State {
     std::vector<Rigidbody2D*> bodies;
     uint64_t nextContactId = 1;
     std::vector<Pair> pairs, found;
+    std::vector<Placed> statics, moving;  // the shapes of this step's trigger search
     std::vector<Contact> contacts, delivering;
     std::vector<Ref<Component>> listeners;
     long long existingColliders = 0, existingBodies = 0;
+    long long emptyShapes = 0;  // colliders built on a body with a shape too small for a fixture
     bool inCallbacks = false;
     Filter filter{*this};
     Listener listener{*this};
@@ -196,9 +205,19 @@ void Physics2D::Remove(Rigidbody2D& body) {
     if (!body.registered_) return;
     body.registered_ = false;
     if (!s) return;
-    // Box2D frees a body's fixtures with it; the colliders on it must forget theirs first.
-    for (Collider2D* c : s->colliders)
-        if (c->body_ && c->body_ == body.body_) c->ReleaseFixture();
+    // Box2D frees a body's fixtures with it; the colliders on it must forget theirs first. The
+    // body's own list names them (a walk over every collider made a pooled battle's sweep
+    // quadratic).
+    if (body.body_)
+        for (b2Fixture* f = body.body_->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            ColliderOf(f)->ReleaseFixture();
+            f = next;
+        }
+    // An empty shape has no fixture, yet its collider remembers the body it was built on.
+    if (s->emptyShapes > 0)
+        for (Collider2D* c : s->colliders)
+            if (c->body_ && c->body_ == body.body_) c->ReleaseFixture();
     Rigidbody2D* last = s->bodies.back();
     s->bodies[body.physicsIndex_] = last;
     last->physicsIndex_ = body.physicsIndex_;
@@ -210,14 +229,10 @@ namespace {
 constexpr size_t kPairsPerCollider = 4;
 
 // Nothing in the world moves by itself: no dynamic body, and no kinematic one with a speed.
-bool Still(const b2World& world) {
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_dynamicBody) return false;
-        const b2Vec2 v = b->GetLinearVelocity();
-        if (b->GetType() == b2_kinematicBody && (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0))
-            return false;
-    }
-    return true;
+bool Moves(const b2Body& b) {
+    if (b.GetType() == b2_dynamicBody) return true;
+    const b2Vec2 v = b.GetLinearVelocity();
+    return b.GetType() == b2_kinematicBody && (v.x != 0 || v.y != 0 || b.GetAngularVelocity() != 0);
 }
 
 template <class T>
@@ -234,10 +249,15 @@ void Physics2D::CountExisting(int colliders, int bodies) {
     if (colliders > 0) {
         const auto count = static_cast<size_t>(s->existingColliders);
         KeepRoom(s->colliders, count);
+        for (auto* list : {&s->statics, &s->moving}) KeepRoom(*list, count);
         for (auto* list : {&s->pairs, &s->found}) KeepRoom(*list, kPairsPerCollider * count);
         for (auto* list : {&s->contacts, &s->delivering}) KeepRoom(*list, kPairsPerCollider * count);
     }
     if (bodies > 0) KeepRoom(s->bodies, static_cast<size_t>(s->existingBodies));
+}
+
+void Physics2D::CountEmptyShape(int change) {
+    if (State* s = Holder()) s->emptyShapes += change;
 }
 
 size_t Physics2D::ColliderCount() {
@@ -253,25 +273,41 @@ size_t Physics2D::BodyCount() {
 void Physics2D::SyncAll() {
     State* s = Holder();
     if (!s) return;
-    for (Rigidbody2D* body : s->bodies) body->ReadTransform();
-    for (Collider2D* collider : s->colliders) collider->Sync();
+    for (Rigidbody2D* body : s->bodies) body->ApplySettings();
+    Sync(true);
+}
+
+void Physics2D::Sync(bool movePoses) {
+    State* s = Holder();
+    if (!s) return;
+    for (Rigidbody2D* body : s->bodies) body->ReadTransform(movePoses);
+    for (Collider2D* collider : s->colliders) collider->Sync(movePoses);
 }
 
 void Physics2D::Simulate(float seconds) {
     State* s = Holder();
     if (!s || !(seconds > 0) || s->inCallbacks) return;
-    SyncAll();
+    for (Rigidbody2D* body : s->bodies) body->ApplySettings();
+    // In a world where nothing moves by itself (no dynamic body, no kinematic one with a speed)
+    // Box2D has nothing to do: no pair of shapes can touch, as it makes contacts only with a
+    // dynamic body, and triggers are found here from where the shapes stand. Moving every shape
+    // in Box2D's tree each frame (a re-insertion for nearly every projectile) would only serve the
+    // ray casts and point tests, which place the shapes themselves when they come. A step would
+    // also read the system clock for Box2D's profile, even a step of no time.
+    // Every body that can move is a Rigidbody2D's (the others are static colliders' own).
+    const bool still = std::none_of(s->bodies.begin(), s->bodies.end(),
+                                    [](const Rigidbody2D* b) { return b->body_ && Moves(*b->body_); });
+    Sync(!still);
     s->world.SetGravity(ToB2(gravity));
     const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep - 1e-3f)), 1, kMaxSubSteps);
-    if (Still(s->world)) {
-        // A full step would only add zero speeds, yet Box2D times every body's island with the
-        // system clock, a sixth of a battle. A step of no time still files the moved shapes.
-        // Kinematic bodies then stay awake, which only a dynamic body could tell.
-        s->world.Step(0, 8, 3);
+    if (still) {
+        // Shapes placed or made since the last step (by a ray cast) are filed as a step would,
+        // through the contact manager's own search for new pairs.
+        const_cast<b2ContactManager&>(s->world.GetContactManager()).FindNewContacts();
     } else {
         for (int i = 0; i < steps; ++i) s->world.Step(seconds / static_cast<float>(steps), 8, 3);
+        for (Rigidbody2D* body : s->bodies) body->WriteTransform();
     }
-    for (Rigidbody2D* body : s->bodies) body->WriteTransform();
     FindTriggers();
     Deliver();
 }
@@ -279,37 +315,103 @@ void Physics2D::Simulate(float seconds) {
 void Physics2D::FindTriggers() {
     State& s = *Holder();
     s.found.clear();
-    // A pair counts only with a body on one side, so only colliders on bodies ask the tree; static
-    // unit areas never ask about each other. Each overlap is tested with the trigger first (the
-    // older of two triggers), the one order every pair is seen in.
-    struct Query : b2QueryCallback {
-        State& s;
-        Collider2D* self = nullptr;
-        explicit Query(State& state) : s(state) {}
-        bool ReportFixture(b2Fixture* fixture) override {
-            Collider2D* other = ColliderOf(fixture);
-            if (other == self || other->body_ == self->body_) return true;
-            const bool selfTrigger = self->fixture_->IsSensor(), otherTrigger = fixture->IsSensor();
-            if (!selfTrigger && !otherTrigger) return true;
-            // Two colliders on bodies meet twice in this pass; keep the meeting seen from the older.
-            if (other->attachedRigidbody() && other->contactId() < self->contactId()) return true;
-            if (!LayersCollide(s.matrix, self->gameObject().layer, other->gameObject().layer)) return true;
-            if (other->gameObject().IsDestroyed()) return true;
-            const bool selfFirst = selfTrigger && (!otherTrigger || self->contactId() < other->contactId());
-            b2Fixture* first = selfFirst ? self->fixture_ : fixture;
-            b2Fixture* second = selfFirst ? fixture : self->fixture_;
-            if (!b2TestOverlap(first->GetShape(), 0, second->GetShape(), 0, first->GetBody()->GetTransform(),
-                               second->GetBody()->GetTransform()))
-                return true;
-            s.found.push_back(MakePair(*self, *other));
-            return true;
+    // Every shape where it stands now, with its bounds a hair wider than Box2D's own (an overlap is
+    // a distance under 10 epsilon, which bounds that just touch may miss). A pair counts only with
+    // a body on one side, so the shapes on bodies (projectiles, skills) look among the static ones
+    // (unit areas, sorted along x) and among each other; static shapes never meet each other. The
+    // exact test decides, as after a query of Box2D's tree.
+    constexpr float kMargin = 1e-3f;
+    const auto place = [](Collider2D* c) {
+        Placed p{c, c->PlacedAt(), {}};
+        c->fixture_->GetShape()->ComputeAABB(&p.bounds, p.at, 0);
+        p.bounds.lowerBound -= b2Vec2(kMargin, kMargin);
+        p.bounds.upperBound += b2Vec2(kMargin, kMargin);
+        return p;
+    };
+    // A static shape keeps its bounds until it moves (Sync forgets them then).
+    const auto placeStatic = [&place](Collider2D* c) {
+        if (!c->boundsKnown_) {
+            const Placed p = place(c);
+            c->bounds_ = {p.bounds.lowerBound.x, p.bounds.lowerBound.y, p.bounds.upperBound.x,
+                          p.bounds.upperBound.y};
+            c->boundsAt_ = {p.at.p.x, p.at.p.y, p.at.q.s, p.at.q.c};
+            c->boundsKnown_ = true;
+            return p;
         }
-    } query(s);
-    for (Collider2D* c : s.colliders) {
-        if (!c->fixture_ || !c->attachedRigidbody() || c->gameObject().IsDestroyed()) continue;
-        query.self = c;
-        s.world.QueryAABB(&query, c->fixture_->GetAABB(0));
+        const auto& b = c->bounds_;
+        const auto& at = c->boundsAt_;
+        b2Transform placed;
+        placed.p.Set(at[0], at[1]);
+        placed.q.s = at[2];
+        placed.q.c = at[3];
+        return Placed{c, placed, {{b[0], b[1]}, {b[2], b[3]}}};
+    };
+    s.statics.clear();
+    s.moving.clear();
+    for (Collider2D* c : s.colliders)
+        if (c->fixture_ && c->attachedRigidbody() && !c->gameObject().IsDestroyed())
+            s.moving.push_back(place(c));
+    // Most frames of a battle have no projectile in the air: then no static shape needs placing.
+    float widest = 0;
+    if (!s.moving.empty())
+        for (Collider2D* c : s.colliders)
+            if (c->fixture_ && !c->attachedRigidbody() && !c->gameObject().IsDestroyed()) {
+                s.statics.push_back(placeStatic(c));
+                widest = std::max(
+                    widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
+            }
+    // `self` (on a body) against `other`: a trigger pair when one is a trigger, their layers collide
+    // and the shapes overlap, tested with the trigger first (the older of two triggers).
+    auto test = [&s](const Placed& self, const Placed& other) {
+        if (self.bounds.lowerBound.y > other.bounds.upperBound.y ||
+            other.bounds.lowerBound.y > self.bounds.upperBound.y ||
+            self.bounds.lowerBound.x > other.bounds.upperBound.x ||
+            other.bounds.lowerBound.x > self.bounds.upperBound.x)
+            return;
+        Collider2D* a = self.collider;
+        Collider2D* b = other.collider;
+        if (a->body_ == b->body_) return;
+        const bool selfTrigger = a->fixture_->IsSensor(), otherTrigger = b->fixture_->IsSensor();
+        if (!selfTrigger && !otherTrigger) return;
+        if (!LayersCollide(s.matrix, a->gameObject().layer, b->gameObject().layer)) return;
+        const bool selfFirst = selfTrigger && (!otherTrigger || a->contactId() < b->contactId());
+        const Placed& first = selfFirst ? self : other;
+        const Placed& second = selfFirst ? other : self;
+        if (b2TestOverlap(first.collider->fixture_->GetShape(), 0, second.collider->fixture_->GetShape(), 0,
+                          first.at, second.at))
+            s.found.push_back(MakePair(*a, *b));
+    };
+    const auto byLeft = [](const Placed& a, const Placed& b) {
+        return a.bounds.lowerBound.x < b.bounds.lowerBound.x;
+    };
+    // A few shapes on bodies test every static one; more look up the static ones sorted along x,
+    // where those that can reach a shape start at most `widest` to its left.
+    constexpr size_t kFewMoving = 8;
+    if (s.moving.size() <= kFewMoving) {
+        for (const Placed& self : s.moving)
+            for (const Placed& other : s.statics) test(self, other);
+    } else {
+        std::sort(s.statics.begin(), s.statics.end(), byLeft);
+        for (const Placed& self : s.moving) {
+            auto it = std::lower_bound(s.statics.begin(), s.statics.end(), self.bounds.lowerBound.x - widest,
+                                       [](const Placed& p, float x) { return p.bounds.lowerBound.x < x; });
+            for (; it != s.statics.end() && it->bounds.lowerBound.x <= self.bounds.upperBound.x; ++it)
+                test(self, *it);
+        }
     }
+    // Two shapes on bodies: seen from the older, the one way every pair is seen, which sets the
+    // order of the exact test.
+    std::sort(s.moving.begin(), s.moving.end(), byLeft);
+    for (size_t i = 0; i < s.moving.size(); ++i)
+        for (size_t j = i + 1;
+             j < s.moving.size() && s.moving[j].bounds.lowerBound.x <= s.moving[i].bounds.upperBound.x; ++j) {
+            const Placed& a = s.moving[i];
+            const Placed& b = s.moving[j];
+            if (a.collider->contactId() < b.collider->contactId())
+                test(a, b);
+            else
+                test(b, a);
+        }
     std::sort(s.found.begin(), s.found.end());
     s.found.erase(
         std::unique(s.found.begin(), s.found.end(), [](const Pair& a, const Pair& b) { return a.SameAs(b); }),

@@ -104,7 +104,9 @@ private:
     static void Add(Rigidbody2D& body);
     static void Remove(Rigidbody2D& body);
     static uint64_t NextContactId();
-    static void SyncAll();
+    static void SyncAll();  // every body and shape placed in Box2D, for a query
+    static void Sync(bool movePoses);
+    static void CountEmptyShape(int change);
     static void FindTriggers();
     static void Deliver();
 };

@@ -51,6 +51,7 @@ void Rigidbody2D::OnEnable() {
 void Rigidbody2D::OnDisable() { Release(); }
 
 void Rigidbody2D::Release() {
+    poseBehind_ = false;
     Physics2D::Remove(*this);
     if (body_)
         if (b2World* world = Physics2D::World()) world->DestroyBody(body_);
@@ -80,13 +81,14 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 
 Vec2 Rigidbody2D::position() const {
     if (!body_) return transform().position().xy();
+    if (poseBehind_) return writtenPosition_;
     const b2Vec2 p = body_->GetPosition();
     return {p.x, p.y};
 }
 
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 
-void Rigidbody2D::ReadTransform() {
+void Rigidbody2D::ApplySettings() {
     if (!body_) return;
     if (builtType_ != bodyType) {
         body_->SetType(ToB2(bodyType));
@@ -99,15 +101,33 @@ void Rigidbody2D::ReadTransform() {
     body_->SetGravityScale(gravityScale);
     body_->SetLinearDamping(linearDrag);
     body_->SetAngularDamping(angularDrag);
+}
+
+void Rigidbody2D::PlacePose() {
+    if (!poseBehind_ || !body_) return;
+    poseBehind_ = false;
+    body_->SetTransform({writtenPosition_.x, writtenPosition_.y}, writtenAngle_);
+    body_->SetAwake(true);
+}
+
+b2Transform Rigidbody2D::PlacedAt() const {
+    if (!body_) return b2Transform({0, 0}, b2Rot(0));
+    return poseBehind_ ? b2Transform({writtenPosition_.x, writtenPosition_.y}, b2Rot(writtenAngle_))
+                       : body_->GetTransform();
+}
+
+void Rigidbody2D::ReadTransform(bool movePoses) {
+    if (!body_) return;
     // Only a Transform the game changed since the last step moves the body there; otherwise the
     // body keeps its own, more precise pose.
     const Physics2D::Pose pose = Physics2D::PoseOf(transform());
     if (pose.position != writtenPosition_ || pose.angle != writtenAngle_) {
-        body_->SetTransform({pose.position.x, pose.position.y}, pose.angle);
-        body_->SetAwake(true);
         writtenPosition_ = pose.position;
         writtenAngle_ = pose.angle;
+        poseBehind_ = true;
     }
+    if (!movePoses) return;
+    PlacePose();
     positionBeforeStep_ = position();
     angleBeforeStep_ = body_->GetAngle();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Vec2.h"
 
 class b2Body;
+struct b2Transform;
 
 namespace engine {
 
@@ -38,8 +39,13 @@ public:
 private:
     friend class Physics2D;
     friend class Collider2D;
-    void ReadTransform();   // before a step
-    void WriteTransform();  // after a step, dynamic bodies only
+    void ApplySettings();  // type, rotation lock, gravity and drag, before a step
+    // Before a step: where the game moved the object. With `movePoses` false Box2D is told only at
+    // the next PlacePose (a world where nothing moves by itself needs no tree of where things are).
+    void ReadTransform(bool movePoses = true);
+    void PlacePose();
+    b2Transform PlacedAt() const;  // the body's pose now, whether or not Box2D was told yet
+    void WriteTransform();         // after a step, dynamic bodies only
     void Release();
 
     b2Body* body_ = nullptr;
@@ -48,6 +54,7 @@ private:
     // The Transform as this body last left it; a difference means the game moved the object.
     Vec2 writtenPosition_;
     float writtenAngle_ = 0;
+    bool poseBehind_ = false;  // Box2D still has the body where it stood before writtenPosition_
     Vec2 positionBeforeStep_;
     float angleBeforeStep_ = 0;
     RigidbodyType2D builtType_ = RigidbodyType2D::Dynamic;

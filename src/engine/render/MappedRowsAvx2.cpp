@@ -103,6 +103,10 @@ void MapRow(const Sampler& s, uint32_t* row, int xs, int xe, int32_t fx, int32_t
         Split(_mm256_i32gather_epi64(texels, atA, 4), _mm256_i32gather_epi64(texels, atB, 4), p00, p01);
         Split(_mm256_i32gather_epi64(texels, _mm_add_epi32(atA, below), 4),
               _mm256_i32gather_epi64(texels, _mm_add_epi32(atB, below), 4), p10, p11);
+        // Eight clear samples leave the frame as it is: the gaps between rays, the corners of a
+        // turned picture. Such groups come in runs, so the test costs little where they do not.
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p01), _mm256_or_si256(p10, p11));
+        if (_mm256_testz_si256(any, any)) continue;
         __m256i* frame = reinterpret_cast<__m256i*>(row + x);
         if (count == 8) {
             _mm256_storeu_si256(

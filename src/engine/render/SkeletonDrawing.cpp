@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
 
@@ -76,6 +78,19 @@ void SkeletonDrawing::Prepare(const std::vector<RegionDraw>& draws, const Affine
         for (const float sw : {1 - kHair, 1 + kHair})
             for (const float sh : {1 - kHair, 1 + kHair})
                 Textures::Svg(draw.picture, RasterSize(w * sw), RasterSize(h * sh));
+    }
+}
+
+void SkeletonDrawing::PrepareAnimation(const Skeleton& skeleton, const Animation& animation,
+                                       const Affine2D& toScreen) {
+    constexpr float kSamplesPerSecond = 120;
+    Skeleton probe = skeleton;  // a copy, so the one drawn keeps its own pose
+    const int samples = std::max(1, static_cast<int>(std::ceil(animation.Duration() * kSamplesPerSecond)));
+    for (int i = 0; i <= samples; ++i) {
+        probe.SetToSetupPose();
+        animation.Apply(probe, animation.Duration() * static_cast<float>(i) / static_cast<float>(samples));
+        probe.UpdateWorldTransform();
+        Prepare(probe.BuildDrawList(), toScreen);
     }
 }
 

@@ -11,7 +11,9 @@
 
 namespace engine {
 
+class Animation;
 class Renderer;
+class Skeleton;
 
 class SkeletonDrawing {
 public:
@@ -21,6 +23,10 @@ public:
     // Rasterises the pictures Draw would draw, drawing nothing: for a skeleton about to appear in
     // the middle of a battle, so its first frames do not rasterise.
     static void Prepare(const std::vector<RegionDraw>& draws, const Affine2D& toScreen);
+    // Prepare for every pose of `animation` over its length, sampled twice a frame at 60 frames a
+    // second (attacks play at up to twice their speed), posed on a copy of `skeleton`.
+    static void PrepareAnimation(const Skeleton& skeleton, const Animation& animation,
+                                 const Affine2D& toScreen);
     // The screen rectangle (y down) that the pictures cover; empty when there are none.
     static Rect Bounds(const std::vector<RegionDraw>& draws, const Affine2D& toScreen);
     // Raster size for a picture covering `pixels` on screen: exact when small, else in steps of

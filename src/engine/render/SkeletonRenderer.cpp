@@ -45,9 +45,6 @@ Rect SkeletonRenderer::ScreenBounds(const Camera& camera) {
 }
 
 void SkeletonRenderer::PreparePictures(const Camera& camera) {
-    // Samples per second of animation time: two a frame at 60 frames a second, as attacks play
-    // at up to twice their speed.
-    constexpr float kSamplesPerSecond = 120;
     const Affine2D toScreen = ToScreen(camera);
     // Where on screen it stands changes only how sizes round, which Prepare already allows for.
     struct Prepared {
@@ -70,18 +67,8 @@ void SkeletonRenderer::PreparePictures(const Camera& camera) {
                        toScreen.d};
     if (std::find(prepared.begin(), prepared.end(), key) != prepared.end()) return;
     prepared.push_back(key);
-    Skeleton probe = instance.skeleton;  // a copy, so the unit keeps its own pose
-    for (const Animation& animation : probe.Data().Animations()) {
-        const int samples =
-            std::max(1, static_cast<int>(std::ceil(animation.Duration() * kSamplesPerSecond)));
-        for (int i = 0; i <= samples; ++i) {
-            probe.SetToSetupPose();
-            animation.Apply(probe,
-                            animation.Duration() * static_cast<float>(i) / static_cast<float>(samples));
-            probe.UpdateWorldTransform();
-            SkeletonDrawing::Prepare(probe.BuildDrawList(), toScreen);
-        }
-    }
+    for (const Animation& animation : instance.skeleton.Data().Animations())
+        SkeletonDrawing::PrepareAnimation(instance.skeleton, animation, toScreen);
 }
 
 void SkeletonRenderer::Draw(const Camera& camera, Renderer& renderer) {

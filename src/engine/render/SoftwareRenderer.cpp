@@ -472,6 +472,11 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
     uint32_t plain = 0;
     const bool uniform = Uniform(t, sampler.minU, sampler.minV, sampler.maxU, sampler.maxV, plain);
     if (uniform) plain = Apply(plain, tint);
+    // An upright stretch (each row at one height of the source) of opaque rows of one colour each,
+    // under an opaque tint: every pixel of a frame row is the same opaque sample, made once.
+    const bool opaqueTint = (tint >> 24) == 255;
+    const bool plainRows = !uniform && !clearRing && opaqueTint && sampler.dfy == 0 &&
+                           t.OpaqueRowsPlain(sampler.minU, sampler.minV, sampler.maxU + 1, sampler.maxV + 1);
     // A source one texel wide or high has no inside to read as it is, unless its ring is clear.
     const int ring = clearRing ? 1 : 0;
     sampler.u0 = sampler.minU - ring;
@@ -501,6 +506,15 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
         }
         const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
         const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
+        if (plainRows) {
+            uint32_t sample = 0;
+            if (tint == kWhite)
+                MapPixel<false>(sampler, sample, fx, fy, TintLanes(tint), true);
+            else
+                MapPixel<true>(sampler, sample, fx, fy, TintLanes(tint), true);
+            std::fill_n(row + xs, xe - xs + 1, sample);
+            continue;
+        }
         if (wide) {
             if (tint == kWhite)
                 MappedRowsAvx2::MapRowPlain(sampler, row, xs, xe, fx, fy, &FourAtATime<false>, &rows);

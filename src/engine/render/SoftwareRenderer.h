@@ -6,7 +6,9 @@
 // fraction of the cost of a general triangle rasteriser, and needs no display or SDL at all.
 //
 // Upright copies move opaque runs whole and skip clear ones (SoftwareTexture); a clear that the
-// first picture covers with opaque pixels is never painted. Frames of a battle begin with the same
+// first picture covers with opaque pixels is never painted. Mapped rows leave groups of clear
+// samples untouched, and an upright stretch of opaque rows of one colour each (a panel's gradient
+// middle) samples once a row. Frames of a battle begin with the same
 // calls (the map, the slots, the board): the frame as it stood after them is kept, and a frame that
 // begins with the same calls, bit for bit, skips them and puts back only the tiles that the last
 // frame drew on after them (DirtyTiles). The pixel arithmetic (Blend.h) has SSE2 forms and plain

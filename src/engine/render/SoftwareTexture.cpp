@@ -104,4 +104,18 @@ bool SoftwareTexture::Opaque(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
+bool SoftwareTexture::OpaqueRowsPlain(int x0, int y0, int x1, int y1) const {
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (const Answer& a : answers_)
+        if (a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.plain;
+    bool plain = true;
+    for (int y = y0; plain && y < y1; ++y) {
+        const uint32_t* r = row(y);
+        plain = (r[x0] >> 24) == 255 &&
+                std::all_of(r + x0, r + x1, [first = r[x0]](uint32_t p) { return p == first; });
+    }
+    answers_[nextAnswer_++ % 4] = {x0, y0, x1, y1, plain};
+    return plain;
+}
+
 }  // namespace engine

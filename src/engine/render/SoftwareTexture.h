@@ -40,6 +40,10 @@ public:
     const Run* runsEnd(int y) const { return runs_.data() + rowRuns_[y + 1]; }
     // True when pixels [x0, x1) of every row in [y0, y1) are opaque.
     bool Opaque(int x0, int y0, int x1, int y1) const;
+    // True when pixels [x0, x1) of every row in [y0, y1) are opaque and each row is one colour (the
+    // middle of a panel with a top-to-bottom gradient). The last few answers are kept: a panel asks
+    // the same every frame.
+    bool OpaqueRowsPlain(int x0, int y0, int x1, int y1) const;
 
 private:
     SoftwareTexture(int width, int height);
@@ -51,6 +55,12 @@ private:
     Rect content_;
     std::vector<Run> runs_;
     std::vector<uint32_t> rowRuns_;  // the runs of row y are [rowRuns_[y], rowRuns_[y + 1])
+    struct Answer {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool plain = false;
+    };
+    mutable Answer answers_[4];
+    mutable unsigned nextAnswer_ = 0;
 };
 
 }  // namespace engine

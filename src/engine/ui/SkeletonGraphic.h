@@ -5,8 +5,10 @@
 // its RectTransform: the skeleton's origin (the figure's feet) sits at `origin` (fractions of the
 // rectangle), and `referenceHeight` skeleton units fill the rectangle's height. It catches no
 // presses unless told.
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/SkeletonInstance.h"
 #include "engine/core/Affine2D.h"
@@ -34,6 +36,23 @@ public:
     void Update() override;
     bool WantsUpdate() const override { return true; }
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
+
+private:
+    // A portrait standing still (no longer growing in with its popup) has the pictures of the
+    // animation on its first track made at once, at the size it stands at: it would otherwise meet
+    // new sizes frame after frame for as long as it plays. Once per animation, skin and size (a
+    // reward screen may play another variant each time it opens).
+    void PrepareWhenStill(const Affine2D& toScreen);
+
+    struct Prepared {
+        const Animation* animation = nullptr;
+        const Skin* skin = nullptr;
+        float a = 0, b = 0, c = 0, d = 0;
+        bool operator==(const Prepared&) const = default;
+    };
+    std::vector<Prepared> prepared_;
+    uint64_t preparedEra_ = 0;
+    Affine2D lastToScreen_{0, 0, 0, 0, 0, 0};
 };
 
 }  // namespace engine

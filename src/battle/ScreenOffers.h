@@ -1,0 +1,27 @@
+#pragma once
+// What the battle screen offers around a battle (GameScene's offer, chest and ad-removal methods
+// forward here): the stronger-unit offers, two tiers above the best unit of each kind on the
+// board (capped at the kind's top tier), with their heroes drawn on the buttons; the chest after a
+// lost battle, with its gold; and the purchase of ad removal. The object is a view on the screen,
+// made for one call.
+#include <vector>
+
+#include "battle/GameScene.h"
+
+class ScreenOffers {
+public:
+    explicit ScreenOffers(GameScene& screen) : screen_(screen) {}
+
+    // The chest: its gold drawn for this battle, and shown (flying in) only after a lost battle.
+    void QuaBay();
+    void GetInAppButtonAnim();
+    // The offer buttons show while a slot is free from level levelShowInApp on.
+    void ShowOfferButtons(bool room);
+    void OnBuyAdsRemove();
+
+    static const CharacterData* FindInappUnitID(const std::vector<CharacterData>& list, ItemID currentMaxID);
+    static engine::SkeletonGraphic* ShowHeroGraphic(ItemID heroID, AnimID animID, engine::GameObject& parent);
+
+private:
+    GameScene& screen_;
+};
