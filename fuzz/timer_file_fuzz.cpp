@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ScheduleTask& back = again.list[i];
         if (back.id != task.id || back.startTime != task.startTime || back.started != task.started ||
             back.usedPeriodCount != task.usedPeriodCount ||
-            !(back.onlineSeconds == task.onlineSeconds || (std::isnan(back.onlineSeconds) && std::isnan(task.onlineSeconds)))) {
+            !(back.onlineSeconds == task.onlineSeconds ||
+              (std::isnan(back.onlineSeconds) && std::isnan(task.onlineSeconds)))) {
             std::fprintf(stderr, "a timer changes when saved and loaded again\n");
             std::abort();
         }

@@ -15,6 +15,7 @@
 #include "profile/User.h"
 #include "profile/VibrateManager.h"
 #include "services/AdsManager.h"
+#include "services/FirebaseManager.h"
 #include "services/FirebaseRemote.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
@@ -38,6 +39,7 @@ void SplashScene::Build(engine::Scene&) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();
         managers.AddComponent<MyGame::AdsManager>();
+        managers.AddComponent<MyGame::FirebaseManager>();
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
         managers.AddComponent<ShopManager>();
@@ -104,8 +106,7 @@ engine::Routine SplashScene::StartUp() {
     if (MyGame::AdsManager::IsSpamAds()) {
         MyGame::AppOpenAdManager& appOpen = MyGame::AdsManager::Instance()->appOpen;
         appOpen.ShowAtStart();
-        const float until = engine::Time::time() + static_cast<float>(FirebaseRemote::GetInt(
-                                                       KeyRemote::WaitAoa, ValueRemote::WaitAoa));
+        const float until = engine::Time::time() + static_cast<float>(FirebaseRemote::Main().WaitAOA());
         co_await engine::Wait::Until([&appOpen, until] {
             return appOpen.Settled() || (!appOpen.showing() && engine::Time::time() >= until);
         });

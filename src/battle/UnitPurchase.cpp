@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "battle/BattleScreenUi.h"
 #include "battle/GameManager.h"
@@ -81,6 +82,10 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
     const bool meele = kind == Kind::Meele;
     const std::int32_t price = meele ? screen_.meeleGold : screen_.rangeGold;
     const bool video = User::Instance()[ItemID::Gold] < price;
+    const GameScene::BuyButtonShown now{meele ? screen_.meeleID : screen_.rangeID, price, video};
+    GameScene::BuyButtonShown& shown = screen_.buyShown[meele ? 0 : 1];
+    if (shown == now) return;
+    shown = now;
     if (engine::Image* icon = (meele ? screen_.iconMeele : screen_.iconRange).get())
         icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
@@ -124,8 +129,11 @@ void UnitPurchase::BuyWithGold(Kind kind) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
-    // The broker takes the shown price, or names the shortage and takes nothing.
+    // The broker takes the shown price, or names the shortage and takes nothing; the gold, the next
+    // price and the unit reach the file in the broker's one save.
     const float price = static_cast<float>(meele ? screen_.meeleGold : screen_.rangeGold);
+    engine::Log::Info("Buy " + std::string(ToString(meele ? screen_.meeleID : screen_.rangeID)) + " for " +
+                      std::to_string(meele ? screen_.meeleGold : screen_.rangeGold) + " gold");
     engine::Ref<GameScene> self(&screen_);
     BuyManager::Instance().Buy(
         {{ItemID::Gold, price}}, {},
@@ -144,7 +152,6 @@ void UnitPurchase::BuyWithGold(Kind kind) {
                 else
                     user.SetThuaSlotRangeAds(0);
             }
-            user.Save();
             UnitPurchase(*screen).Claim(kind);
         },
         AdLocation::None);
@@ -160,6 +167,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
         AdLocation::BuyMeele,
         [self, kind] {
             if (GameScene* screen = self.get()) {
+                const User::SaveScope answer;  // both units (or the spares owed) in one save
                 UnitPurchase(*screen).Claim(kind);
                 UnitPurchase(*screen).Claim(kind);
             }
@@ -168,6 +176,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
 }
 
 void UnitPurchase::Claim(Kind kind) {
+    const User::SaveScope claim;
     const bool meele = kind == Kind::Meele;
     User& user = User::Instance();
     Slot* slot = meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot();

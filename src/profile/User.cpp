@@ -81,9 +81,47 @@ void User::Init() {
     }
 }
 
+template <User::Keeping kind>
+User::SaveKeeper<kind>::SaveKeeper() : generation_(Instance().generation_) {
+    Instance().Keep(kind);
+}
+
+template <User::Keeping kind>
+User::SaveKeeper<kind>::~SaveKeeper() {
+    Instance().EndKeeping(kind, generation_);
+}
+
+template class User::SaveKeeper<User::Keeping::Action>;
+template class User::SaveKeeper<User::Keeping::Flight>;
+
+void User::Keep(Keeping kind) { ++(kind == Keeping::Action ? scopes_ : holds_); }
+
+void User::EndKeeping(Keeping kind, std::uint64_t generation) {
+    if (generation != generation_) return;
+    --(kind == Keeping::Action ? scopes_ : holds_);
+    // An action saves at its outermost end; a flight that ends inside an action leaves its save to
+    // the action's end.
+    if (scopes_ == 0) Flush();
+}
+
 void User::Save() {
     if (!initialised_) return;
+    if (scopes_ > 0 || holds_ > 0) {
+        savePending_ = true;
+        return;
+    }
+    Write();
+}
+
+void User::Flush() {
+    if (savePending_) Write();
+}
+
+void User::Write() {
+    savePending_ = false;
+    if (!initialised_) return;
     if (DataPersistent::RefuseSave(report_, refusedSaveLogged_, "playing on without saving")) return;
+    ++savesWritten_;
     DataPersistent::SaveData(UserDataPath, &data_, true);
 }
 
@@ -94,6 +132,7 @@ std::int32_t User::Get(ItemID id, AdLocation) const {
 
 void User::Set(ItemID id, std::int32_t value, AdLocation location) {
     const auto it = data_.items.find(id);
+    if (id == ItemID::Gold) LogGold(it == data_.items.end() ? 0 : it->second, value, location);
     if (it != data_.items.end()) {
         const std::int64_t gain = std::int64_t{value} - it->second;
         // An unchanged value counts as a spend of 0, as the reports have always had it.
@@ -112,11 +151,30 @@ void User::Set(ItemID id, std::int32_t value, AdLocation location) {
     GameEvent::OnItemChanged.Invoke(id, value);
 }
 
+void User::LogGold(std::int32_t from, std::int32_t to, AdLocation location) {
+    // Every change of the balance, so a player's log (and the soaks) can account for each coin.
+    if (from == to) return;
+    std::string line = "Gold " + std::to_string(from) + " -> " + std::to_string(to);
+    if (location != AdLocation::None) line += " at " + std::string(PlacementName(location));
+    engine::Log::Info(line);
+}
+
 void User::Add(ItemID id, std::int64_t amount, AdLocation location) {
     Set(id, Saturated(std::int64_t{Get(id)} + amount), location);
 }
 
-void User::OweReward(std::int32_t gold) { Store(data_.unpaidReward, std::max(gold, 0)); }
+void User::OweReward(std::int32_t gold) {
+    const std::int32_t owed = std::max(gold, 0);
+    if (owed == data_.unpaidReward) return;
+    data_.unpaidReward = owed;
+    Write();
+}
+
+void User::OweMore(std::int32_t gold) {
+    if (gold <= 0) return;
+    data_.unpaidReward = Saturated(std::int64_t{data_.unpaidReward} + gold);
+    Write();
+}
 
 void User::OweReward(std::int32_t gold, ItemID id, std::int32_t value) {
     data_.unpaidReward = std::max(gold, 0);
@@ -231,12 +289,14 @@ void User::UnlockHero(ItemID id) {
 }
 
 void User::UpLevelHero(ItemID id) {
+    const SaveScope once;
     if (UserHero* hero = GetHero(id)) hero->SetLevel(hero->Level() + 1);
 }
 
 void User::UpStarHero(ItemID id) {
     UserHero* hero = GetHero(id);
     if (!hero) return;
+    const SaveScope once;
     hero->SetUpStarCount(hero->UpStarCount() + 1);
     hero->SetCurMaxLevel(std::min(hero->CurMaxLevel() + UserHero::MaxLevelUpgrade, UserHero::AllMaxLevel));
     GameEvent::OnUpStarHero.Invoke(id);
@@ -269,6 +329,10 @@ void User::SetNextSkill(std::int32_t value) {
 }
 
 void User::ResetForTests() {
+    ++generation_;
+    scopes_ = holds_ = 0;
+    savePending_ = false;
+    savesWritten_ = 0;
     data_ = UserData();
     initialised_ = false;
     report_ = {};

@@ -10,6 +10,8 @@
 #include "engine/platform/PersistentData.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
+#include "services/FirebaseManager.h"
+#include "services/FirebaseRemote.h"
 #include "ui/PopupManager.h"
 
 namespace MyGame {
@@ -185,6 +187,15 @@ void AdsManager::OnAppPaused(bool isPaused) {
     appOpen.ShowAdIfAvailable();
 }
 
+void AdsManager::Start() { StartCoroutine(TakeRemotePacing()); }
+
+engine::Routine AdsManager::TakeRemotePacing() {
+    const FirebaseRemote& remote = FirebaseRemote::Main();
+    co_await engine::Wait::Until([&remote] { return remote.FetchDone.load(); });
+    interCooldown = remote.GetTimeShowInter();
+    interFromLevel = remote.GetInterFromLevel();
+}
+
 void AdsManager::OnDestroy() {
     AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
     if (!initialised_) return;
@@ -230,7 +241,7 @@ void AdsManager::OnInterstitialDisplayedEvent() {
     PauseGame();
     isInterShowing = true;
     lastTimeShowAds = engine::Time::time();
-    UserAnalytics::AdEvent("Interstitial_show", adLocation);
+    if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->InterstitialShow(adLocation);
 }
 
 void AdsManager::OnInterstitialHiddenEvent() {
@@ -300,7 +311,9 @@ void AdsManager::OnRewardedAdClickedEvent() {
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
     engine::Log::Info("[Video] OnRewardedAdReceivedRewardEvent");
-    UserAnalytics::AdEvent("rewarded_video_show", ToString(rewardedLoc));
+    engine::Log::Info("rewarded_video_show " + std::string(ToString(rewardedLoc)));
+    if (FirebaseManager* analytics = FirebaseManager::Instance())
+        analytics->RewardedVideoShow(ToString(rewardedLoc));
     isRewardSuccess = true;
     SoundManager::Play("Rewarded");
     // Cleared before it runs: a success callback that asks for another video keeps the new one.

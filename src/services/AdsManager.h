@@ -90,6 +90,9 @@ public:
     // A scene change forgets the current request, so a late reward pays nothing.
     void OnActiveSceneChanged();
 
+    // Takes the remote pacing ("time_show_inter", "level_show_inter") once the remote configuration
+    // has finished fetching; until then the built-in 30 s and level 3 apply.
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -98,6 +101,7 @@ private:
     void LoadAfter(float delay, AdFormat format);
     engine::Routine LoadLater(float delay, AdFormat format);
     const std::string& UnitOf(AdFormat format) const;
+    engine::Routine TakeRemotePacing();
 
     bool initialised_ = false;
     engine::Ref<LocalAdNetwork> network_;

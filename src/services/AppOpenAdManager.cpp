@@ -21,9 +21,7 @@ void AppOpenAdManager::Init(LocalAdNetwork& network, std::string unit) {
     network.Load(AdFormat::AppOpen, unit_);
 }
 
-bool AppOpenAdManager::IsShowAOA() {
-    return User::Instance()[ItemID::PlayingLevel] >= FirebaseRemote::GetInt("show_aoa_level", -1);
-}
+bool AppOpenAdManager::IsShowAOA() { return FirebaseRemote::Main().isShowAOA(); }
 
 bool AppOpenAdManager::ShowAdIfAvailable() {
     if (!network_ || showing_ || !AdsManager::IsSpamAds() || !IsShowAOA()) return false;

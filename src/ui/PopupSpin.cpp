@@ -364,6 +364,7 @@ void PopupSpin::Pay(std::int32_t gold) {
     SetButtonsLive(false);
     SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
+    engine::Log::Info("Pay " + std::to_string(std::max(gold, 0)) + " gold for Spin");
     // The answer is kept before the first coin flies: a run that ends now pays the rest next time.
     User::Instance().OweReward(gold);
     engine::Ref<PopupSpin> self(this);

@@ -62,6 +62,8 @@ public:
     struct Payment {
         std::int32_t gold, instalments;
     };
+    // "Pay 1500 gold for ConQua": what the instalments will add up to, before the first lands.
+    static void LogPayment(Payment payment, AdLocation where);
     // The gold a popup offers for a video (its video button pressed): locks its `button` and plays
     // the video at `where`; once it has been watched to its end, while the popup still shows and has
     // not been paid, marks it `paid` and pays what `payment` says the popup offers then, as the
@@ -79,11 +81,12 @@ public:
         engine::Ref<P> self(&popup);
         VideoAds::ShowVideoReward(
             where,
-            [self, paid, payment] {
+            [self, paid, payment, where] {
                 P* shown = self.get();
                 if (!shown || !shown->shown() || shown->*paid) return;
                 shown->*paid = true;
                 const Payment pay = payment(*shown);
+                LogPayment(pay, where);
                 PayInInstalments(pay.gold, pay.instalments, shown->iconGold, [self] {
                     if (P* paying = self.get()) paying->Close();
                 });
