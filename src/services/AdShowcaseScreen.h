@@ -6,8 +6,9 @@
 // the back key closes it at any moment, which before the end is an early close.
 //
 // It catches every press, so nothing behind it can be used, and it animates by moving its
-// pictures in its own update (never resizing them, which would rasterise them again): a steady frame
-// allocates nothing. The network makes it once, on its own object, and shows it around every full-screen ad.
+// pictures in its own update (never resizing them, which would rasterise them again): only the
+// frame whose countdown second changes allocates, for its new text. The network makes it once, on
+// its own object, and shows it around every full-screen ad.
 #include <array>
 #include <functional>
 #include <string>
