@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play package test bench test-asan fuzz save-soak content-soak format format-check clean
+.PHONY: all deps build play package test bench test-asan fuzz save-soak content-soak memory-soak tap-attacks format format-check clean
 
 all: build
 
@@ -42,6 +42,14 @@ save-soak: build
 # Every content file broken in every way tests/soak/content-attacks knows (about 480 attacks).
 content-soak: build
 	tests/soak/content-attacks $(BUILD) $${ATTACKS:-0} $${SEED:-1}
+
+# Memory over BATTLES battles with their popups, headless: the peak may grow 10 % over the first's.
+memory-soak: build
+	tests/soak/memory-soak $(BUILD) $${BATTLES:-100} $${SEED:-1} $${WINDOW:-540x960}
+
+# Random taps, drags and back keys over SEEDS sessions, checked against the gold ledger of their logs.
+tap-attacks: build
+	tests/soak/tap-attacks $(BUILD) $${SEEDS:-60} $${SECONDS:-240} $${SEED:-1}
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_FUZZ=ON

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <regex>
 
+#include "core/Language.h"
 #include "engine/platform/AppVersion.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string CommandLine::Usage() {
     return "usage: merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]\n"
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
-           "                    [--ads success|fail] [--print-layout]\n"
+           "                    [--ads success|fail] [--print-layout] [--lang en|zh-Hans]\n"
            "       merge-legion --version\n";
 }
 
@@ -66,6 +67,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     app.add_option("--theme", theme, "normal or noel")->check(CLI::IsMember({"normal", "noel"}));
     app.add_option("--ads", ads, "rewarded videos succeed or fail")
         ->check(CLI::IsMember({"success", "fail"}));
+    std::string language;
+    auto* languageOption = app.add_option("--lang", language, "en or zh-Hans (this run only)");
     app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
     bool version = false;
     app.add_flag("--version", version, "print the game's version");
@@ -122,6 +125,11 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
             return usageError("--seconds",
                               "expected seconds above 0 and at most 1000000, got " + Shown(seconds));
         out.seconds = *value;
+    }
+    if (*languageOption) {
+        const std::string_view chosen = Language::Parse(language);
+        if (chosen.empty()) return usageError("--lang", "expected en or zh-Hans, got " + Shown(language));
+        out.language = std::string(chosen);
     }
     out.mode = headless   ? engine::AppOptions::Mode::Headless
                : noRender ? engine::AppOptions::Mode::NoRender

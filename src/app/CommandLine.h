@@ -3,7 +3,7 @@
 //   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
 //                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
 //                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
-//                [--print-layout]
+//                [--print-layout] [--lang en|zh-Hans]
 //   merge-legion --version
 // An unknown option or a bad value (a number that is not one, out of its range, or with anything
 // after it; an empty file or folder name) is a usage error (exit 2) naming the option.
@@ -33,6 +33,8 @@ struct CommandLine {
     bool adsSucceed = true;
     // Log where the battle screen's buttons and slots are drawn (LayoutReport) whenever that changes.
     bool printLayout = false;
+    // The language to speak this run (Language::kAll); empty: the saved choice, else the locale.
+    std::string language;
 
     // Parses argv; on --help, --version or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

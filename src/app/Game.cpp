@@ -8,12 +8,15 @@
 #include "app/SplashScene.h"
 #include "battle/GameScene.h"
 #include "battle/LayoutReport.h"
+#include "core/Language.h"
 #include "core/PhysicsLayers.h"
 #include "core/SoundManager.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
+#include "engine/ui/Strings.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -64,6 +67,16 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     // fails with its own logged error and the scenes show that progress is not being saved.
     if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
         std::cerr << "merge-legion: " << error << "; playing on without saving\n";
+
+    // Before the first label: the splash screen already speaks the player's language. A string
+    // table that cannot be read is logged and the game plays on in the fallback language (or, that
+    // one broken too, showing the keys).
+    engine::Strings::Reset();
+    try {
+        Language::Start(options.language);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
 
     const uint64_t seed =
         options.seed ? *options.seed

@@ -5,6 +5,7 @@
 #include "core/ILiveContentPoolable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Textures.h"
 
 namespace Korvel::Core {
 
@@ -27,6 +28,9 @@ void BaseScene::RunReset() {
 void BaseScene::CleanUp() {
     RunReset();
     ILiveContentPoolable::KillEverything();
+    // The battle's pictures, rasterised ahead for every pose and size, go with its units: the
+    // popups after it would otherwise open on top of all of them.
+    engine::Textures::DropUnused();
     engine::Log::Info("Clean up scene");
 }
 

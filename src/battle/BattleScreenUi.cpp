@@ -163,7 +163,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     Picture(ribbon, "art/ui/hud/level_ribbon.svg");
     scene.levelBg = &ribbon;
     GameObject& level = Element("txtLevel", ribbon, {0.5f, 0.5f}, {0, 3}, {170, 44});
-    scene.txtLevel = &Label(level, "LEVEL 1", 30);
+    scene.txtLevel = &Label(level, "", 30).SetKey("battle.level", {"1"});
 
     GameObject& note = Element("noteBG", canvasObject, {0.5f, 1}, {0, -104}, {276, 46});
     Picture(note, "art/ui/hud/strip_back.svg");
@@ -222,6 +222,8 @@ void BattleScreenUi::Build(GameScene& scene) {
 
     scene.btnPlay = &ButtonAt("btnPlay", bottom, {0.5f, 0.5f}, {0, floor + 60}, {196, 76},
                               "art/ui/buttons/btn_battle.svg");
+    Label(Element("Text", scene.btnPlay->gameObject(), {0.5f, 0.5f}, {0, 4}, {150, 40}), "", 30)
+        .SetKey("battle.battle");
     const BuyParts meele =
         BuyButton("btnBuyMeele", bottom, {0, 0.5f}, {84, floor + 76}, "art/ui/hud/btn_buy_meele.svg", 1);
     const BuyParts range =
@@ -247,7 +249,7 @@ void BattleScreenUi::Build(GameScene& scene) {
         GameObject& hero = Element("Hero", window, {0.5f, 0.5f}, {0, -4}, {54, 58});
         GameObject& tag = Element("Tag", offer.gameObject(), {0.5f, 0}, {0, 14}, {90, 28});
         Picture(tag, "art/ui/hud/offer_ribbon.svg");
-        Label(Element("Text", tag, {0.5f, 0.5f}, {0, 2}, {76, 22}), "OFFER", 17, 2);
+        Label(Element("Text", tag, {0.5f, 0.5f}, {0, 2}, {76, 22}), "", 17, 2).SetKey("battle.offer");
         (side > 0 ? scene.btnInAppMelee : scene.btnInAppRange) = &offer;
         (side > 0 ? scene.meleeTf : scene.rangeTf) = &RectOf(hero);
         offer.gameObject().SetActive(false);

@@ -16,10 +16,10 @@ class LevelPrefab;
 
 class BoardCheck {
 public:
-    static constexpr const char* kNoticeTitle = "ERROR";
-    static constexpr const char* kNoticeText =
-        "The game's data is damaged: this battle cannot be played. "
-        "Please reinstall the game.";
+    // The notice's string-table keys: "ERROR" / "The game's data is damaged: this battle cannot be
+    // played. Please reinstall the game." in English.
+    static constexpr const char* kNoticeTitle = "notice.error";
+    static constexpr const char* kNoticeText = "notice.damaged_data";
 
     // Why the battle on `board` (none: no layout could be spawned) cannot be fought; empty when it
     // can.

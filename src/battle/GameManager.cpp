@@ -127,7 +127,7 @@ void GameManager::Start() {
 bool GameManager::RefuseBrokenBattle() {
     const GameManager* manager = Instance();
     if (!manager || manager->battleFault_.empty()) return false;
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool GameManager::RefuseBuying(ItemID id) {
     const std::string why = UnitTemplates::WhyNoTemplate(id);
     if (why.empty()) return false;
     engine::Log::Error("Nothing bought: " + why);
-    PopupDoor::Notice(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
+    PopupDoor::NoticeOf(BoardCheck::kNoticeTitle, BoardCheck::kNoticeText);
     return true;
 }
 

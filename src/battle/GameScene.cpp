@@ -54,16 +54,16 @@ using engine::Vec2;
 using Vestrel::GameCore::ContentPoolable;
 
 namespace {
-constexpr const char* kConnectionError = "Connection Error";
-constexpr const char* kConnectionText = "Plase check your internet connection to continue playing";
+// The notice's string-table keys: "Connection Error" / "Plase check your internet connection to
+// continue playing" in English.
+constexpr const char* kConnectionError = "notice.connection_error";
+constexpr const char* kConnectionText = "notice.connection_text";
 
 std::vector<std::string> Sprites(std::initializer_list<ItemID> ids) {
     std::vector<std::string> out;
     for (ItemID id : ids) out.emplace_back(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
     return out;
 }
-
-std::string LevelText(const char* prefix, int level) { return prefix + std::to_string(level + 1); }
 
 // The walls round the board that the BALL skill bounces off. The bottom one stays open so the ball
 // can roll in from below; the ball closes them all at its first bounce and opens them to leave.
@@ -144,7 +144,7 @@ void GameScene::Init() {
 
     if (GameObject* overlay = sceneOverlayCanvas.get()) overlay->SetActive(false);
     if (engine::Text* label = txtLevel.get())
-        label->text = LevelText("LEVEL ", User::Instance()[ItemID::PlayingLevel]);
+        label->SetKey("battle.level", {std::to_string(User::Instance()[ItemID::PlayingLevel] + 1)});
     if (engine::Text* gold = txtGold.get()) gold->text = NumberUtils::ToKMB(user[ItemID::Gold]);
     ScreenWidgets::SetShown(extraMeele, false);
     ScreenWidgets::SetShown(extraRange, false);
@@ -204,7 +204,7 @@ void GameScene::FitToScreen() {
 void GameScene::Refresh() {
     const GameManager* manager = GameManager::Instance();
     if (manager && manager->isLevelBonus) {
-        if (engine::Text* label = txtLevel.get()) label->text = "奖励关卡";
+        if (engine::Text* label = txtLevel.get()) label->SetKey("battle.bonus_level");
         ScreenWidgets::SetShown(noteBG, false);
         for (const auto& button : {btnBuyMeele, btnBuyRange, btnPlay, btnInAppMelee, btnInAppRange})
             ScreenWidgets::SetShown(button, false);
@@ -216,7 +216,8 @@ void GameScene::Refresh() {
 
 void GameScene::OnItemChanged(ItemID id, int value) {
     if (id == ItemID::PlayingLevel && !GameManager::isPlayLevelBonus)
-        if (engine::Text* label = txtLevel.get()) label->text = LevelText("Level ", value);
+        if (engine::Text* label = txtLevel.get())
+            label->SetKey("battle.level_changed", {std::to_string(value + 1)});
     if (id == ItemID::Gold) {
         if (engine::Text* gold = txtGold.get()) {
             gold->text = NumberUtils::ToKMB(value);
@@ -339,7 +340,7 @@ void GameScene::OnStart() {
     if (check_internet && !(manager && manager->isLevelBonus)) {
         StartCoroutine(checkInternetConnection([this](bool ok) {
             if (ok) return ContinueStart();
-            PopupDoor::Notice(kConnectionError, kConnectionText);
+            PopupDoor::NoticeOf(kConnectionError, kConnectionText);
             SetGroupInteractable(true);
         }));
         return;

@@ -44,7 +44,8 @@ Loader& Loader::Create() {
     loader.slider = &s;
 
     GameObject& label = UiFactory::CreateElement("txtLoading", progress, {0.5f, 0}, {0, 16}, {300, 40});
-    auto& text = label.AddComponent<engine::Text>("Loading", 26, Color::Hex(0xFFF4D6));
+    auto& text = label.AddComponent<engine::Text>("", 26, Color::Hex(0xFFF4D6));
+    text.SetKey("loading", {""});
     text.outline = 2;
     text.outlineColor = Color::Hex(0x3A2210);
     // Left-aligned, so the word holds still while its dots come and go, and started 66 units left of
@@ -117,11 +118,12 @@ engine::Routine Loader::IE_LoadScene(std::string sceneName) {
 }
 
 engine::Routine Loader::IE_TextLoading() {
-    static const char* const kLabels[4] = {"Loading", "Loading.", "Loading..", "Loading..."};
-    if (auto* t = txtLoading.get()) t->text = kLabels[0];
+    // "Loading" and its dots, the word in the player's language.
+    static const char* const kDots[4] = {"", ".", "..", "..."};
+    if (auto* t = txtLoading.get()) t->SetKey("loading", {kDots[0]});
     co_await txtLoadingDelay;
     for (int counter = 1; counter < 1000; ++counter) {
-        if (auto* t = txtLoading.get()) t->text = kLabels[counter % 4];
+        if (auto* t = txtLoading.get()) t->SetKey("loading", {kDots[counter % 4]});
         co_await txtLoadingDelay;
     }
 }

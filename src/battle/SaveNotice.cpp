@@ -19,7 +19,8 @@ SaveNotice& SaveNotice::Create() {
         engine::UiFactory::CreateElement("noticeBanner", canvas, {0.5f, 1}, {0, -14}, {540, 28});
     banner.AddComponent<engine::Image>("", engine::Color::Hex(0x2B1A10, 0.85f));
     engine::GameObject& line = engine::UiFactory::CreateStretched("txtNotice", banner, 2);
-    auto& text = line.AddComponent<engine::Text>(std::string(kLine), 20, engine::Color::Hex(0xFFD45A));
+    auto& text = line.AddComponent<engine::Text>("", 20, engine::Color::Hex(0xFFD45A));
+    text.SetKey(std::string(kLine));
     text.outline = 2;
     banner.SetActive(false);
     auto& notice = canvas.AddComponent<SaveNotice>();

@@ -17,8 +17,8 @@ class GameObject;
 
 class SaveNotice : public engine::Component {
 public:
-    static constexpr std::string_view kTitle = "NOTICE";
-    static constexpr std::string_view kLine = "Progress cannot be saved";
+    // The banner's line, "Progress cannot be saved" in English, by its string-table key.
+    static constexpr std::string_view kLine = "save.failed";
 
     // A canvas over every other, holding the banner (hidden until a save fails).
     static SaveNotice& Create();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "battle/BattleScreenUi.h"
 #include "battle/GameManager.h"
@@ -20,8 +21,9 @@
 #include "units/NumberUtils.h"
 
 namespace {
-constexpr const char* kVideoNoticeTitle = "RETRY";
-constexpr const char* kVideoNoticeText = "Video Ads not available";
+// The notice's string-table keys: "RETRY" / "Video Ads not available" in English.
+constexpr const char* kVideoNoticeTitle = "common.retry";
+constexpr const char* kVideoNoticeText = "notice.video_unavailable";
 // The tutorial's landing slots of the first two battles.
 constexpr int2 kTutorialMeelePos{2, 0}, kTutorialRangePos{0, 0};
 
@@ -84,8 +86,12 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
         icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
-    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get())
-        label->text = video ? "FREE" : NumberUtils::ToKMB(price);
+    if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get()) {
+        if (video)
+            label->SetKey("battle.free");
+        else
+            label->text = NumberUtils::ToKMB(price);
+    }
     ScreenWidgets::SetShown(meele ? screen_.extraMeele : screen_.extraRange, video);
     if (engine::Image* plate = (meele ? screen_.plateMeele : screen_.plateRange).get())
         plate->picture = video ? BattleScreenUi::kVideoPlate : BattleScreenUi::kGoldPlate;
@@ -121,6 +127,8 @@ void UnitPurchase::BuyWithGold(Kind kind) {
     }
     // The broker takes the shown price, or names the shortage and takes nothing.
     const float price = static_cast<float>(meele ? screen_.meeleGold : screen_.rangeGold);
+    engine::Log::Info("Buy " + std::string(ToString(meele ? screen_.meeleID : screen_.rangeID)) + " for " +
+                      std::to_string(meele ? screen_.meeleGold : screen_.rangeGold) + " gold");
     engine::Ref<GameScene> self(&screen_);
     BuyManager::Instance().Buy(
         {{ItemID::Gold, price}}, {},
@@ -159,7 +167,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
                 UnitPurchase(*screen).Claim(kind);
             }
         },
-        [] { PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText); });
+        [] { PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText); });
 }
 
 void UnitPurchase::Claim(Kind kind) {

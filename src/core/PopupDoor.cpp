@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Strings.h"
 
 PopupID PopupDoor::IdOf(const PopupRequest& request) {
     return std::visit(
@@ -24,4 +25,9 @@ void PopupDoor::Send(const PopupRequest& request) {
 void PopupDoor::Notice(std::string_view title, std::string_view content) {
     if (notice) return notice(title, content);
     engine::Log::Warning(std::string(title) + ": " + std::string(content));
+}
+
+void PopupDoor::NoticeOf(std::string_view titleKey, std::string_view contentKey,
+                         const std::vector<std::string>& args) {
+    Notice(engine::Strings::Get(titleKey), engine::Strings::Format(contentKey, args));
 }

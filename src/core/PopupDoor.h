@@ -6,6 +6,7 @@
 //     PopupDoor::Open(PopupID::PopupShop);                                  // a popup that takes nothing
 //     PopupDoor::Open(SpinRequest{.isWin = isWin, .reward = reward});      // one that takes its data
 //     PopupDoor::Notice("RETRY", "Video Ads not available");
+//     PopupDoor::NoticeOf("common.retry", "notice.video_unavailable");   // in the player's language
 //
 // A popup that takes data is opened only with its request struct, which carries the popup's id:
 // opening one by its bare id does not compile (it would show its last showing's data), nor does a
@@ -13,8 +14,10 @@
 // popup's own business, not the caller's.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/PopupID.h"
 
@@ -73,6 +76,9 @@ public:
     static void Open(const InAppBuyUnitRequest& request) { Send(request); }
     // The notice popup with a title and a text, dismissed by its close button.
     static void Notice(std::string_view title, std::string_view content);
+    // The same with the string table's texts of two keys, the content's "{0}"... filled with `args`.
+    static void NoticeOf(std::string_view titleKey, std::string_view contentKey,
+                         const std::vector<std::string>& args = {});
 
     // The popup a request opens.
     static PopupID IdOf(const PopupRequest& request);

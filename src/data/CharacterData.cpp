@@ -183,3 +183,5 @@ std::int32_t CharacterData::EnemyDamage(std::int32_t level) const {
     const std::int32_t k = EnemyStrengthStep(level);
     return Grow(baseAtk, rateUpgradeAtk, k, k / 5 + 1);
 }
+
+std::string CharacterData::NameKey(ItemID id) { return "unit." + ToString(id); }

@@ -58,6 +58,10 @@ public:
     // everything); hp is baseHP and every animation deals baseAtk. side does not change the copy.
     CharacterData CreateInstance(CharacterSide side, std::int32_t star) const;
 
+    // The string-table key of the name screens show in the player's language ("unit.<id>");
+    // characterName where the table has none.
+    static std::string NameKey(ItemID id);
+
     // The first animation record of that kind; a missing one is logged (MissAnimLine).
     const AnimInfo* GetAnimInfo(AnimID animID) const;
     // "Miss anim Attack in <name>": the error line of a missing kind.

@@ -9,6 +9,7 @@
 #include "data/ContentReader.h"
 #include "data/ContentRecord.h"
 #include "data/ItemType.h"
+#include "data/TextCheck.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Assets.h"
@@ -494,6 +495,16 @@ ContentCheck ContentCheck::Run() {
                          bank ? &*bank : nullptr);
     } catch (const std::exception& e) {
         check.Error(e.what());
+    }
+    {
+        std::vector<std::pair<std::string, std::string>> names;
+        for (const auto* list : {&characters.meelesMergerOrder, &characters.rangesMergerOrder})
+            for (const CharacterData& unit : *list)
+                names.emplace_back(CharacterData::NameKey(unit.id),
+                                   "the name screens show for " + ToString(unit.id));
+        TextCheck texts;
+        texts.Run(names);
+        for (std::string& error : texts.errors) check.Error(std::move(error));
     }
     const std::string gridFile = engine::Assets::Resolve(kGridCreator).string();
     if (!engine::Assets::Exists(kGridCreator)) {

@@ -2,13 +2,13 @@
 // The content check: reads every configuration file the game ships (the sprite table, the unit
 // configurations with their skeletons and the skeletons' pictures, every other picture, the item
 // templates, the level registry "Managers/GridCreator", the new profile's defaults "Managers/User",
-// the sound bank) and reports each authoring mistake as one line naming the file, the entry and the field. A
-// skeleton is read by the game's own reader, so whatever would keep a unit off the board (a cut file, a
-// missing parent, a parent cycle, a slot on no bone, a skin on no slot) is an error here first. The game's
-// own lines ("Sai level 3", "Miss anim Die in ...", "... thieu bone bung") lead the error they belong to. It
-// also derives the level registry's computed lists (the two merge orders, the boss levels, goldMerge),
-// exactly as the level designer's tool does. Used by tools/content-check, the level editor and the content
-// tests, so the shipped content is checked on every test run.
+// the sound bank, the string table through TextCheck) and reports each authoring mistake as one line naming
+// the file, the entry and the field. A skeleton is read by the game's own reader, so whatever would keep a
+// unit off the board (a cut file, a missing parent, a parent cycle, a slot on no bone, a skin on no slot) is
+// an error here first. The game's own lines ("Sai level 3", "Miss anim Die in ...", "... thieu bone bung")
+// lead the error they belong to. It also derives the level registry's computed lists (the two merge orders,
+// the boss levels, goldMerge), exactly as the level designer's tool does. Used by tools/content-check, the
+// level editor and the content tests, so the shipped content is checked on every test run.
 //
 // Nothing here changes game state; Write is the only operation that touches a file.
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "core/PopupDoor.h"
 #include "data/ItemType.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Strings.h"
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/VideoAds.h"
@@ -17,9 +18,10 @@ BuyManager& BuyManager::Instance() {
 }
 
 std::string BuyManager::ShortageText(ItemID item) {
-    std::string name = ToString(item);
+    const std::string key = "item." + ToString(item);
+    std::string name = engine::Strings::Has(key) ? engine::Strings::Get(key) : ToString(item);
     std::replace(name.begin(), name.end(), '_', ' ');
-    return "Insufficient  " + name + " !";
+    return engine::Strings::Format(kShortText, {name});
 }
 
 std::int32_t BuyManager::Truncate(float amount) {
@@ -109,7 +111,8 @@ void BuyManager::Succeed() {
 }
 
 void BuyManager::Fail(ItemID shortItem) {
-    if (shortItem != ItemID::Ads) PopupDoor::Notice(kShortTitle, ShortageText(shortItem));
+    if (shortItem != ItemID::Ads)
+        PopupDoor::Notice(engine::Strings::Get(kShortTitle), ShortageText(shortItem));
     OnClaimDone = nullptr;
     requires_.clear();
     rewards.clear();

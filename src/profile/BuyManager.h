@@ -14,7 +14,7 @@
 //   analytics hears "iapPurchased";
 // - otherwise the balances: every entry is tested before any is deducted, so a purchase is paid
 //   whole or not at all; the first short item is named in the notice "注意" /
-//   "Insufficient  <item> !".
+//   "Insufficient  <item> !" (in the player's language).
 //
 // A success deducts every entry (amounts truncated toward zero) through the counter store with the
 // placement, grants the broker's own rewards (RemoveAds), runs OnClaimDone and then OnDone(true).
@@ -35,7 +35,9 @@ public:
     using Done = std::function<void(bool)>;
     using ClaimDone = std::function<void()>;
 
-    static constexpr const char* kShortTitle = "注意";
+    // The shortage notice's title and text, by their string-table keys.
+    static constexpr const char* kShortTitle = "notice.attention";
+    static constexpr const char* kShortText = "notice.insufficient";
     static inline const std::vector<ItemID> NoShowClaimItems{ItemID::RemoveAds};
 
     // The purchase under way (`requires` is a keyword of the language, hence the underscore).
@@ -50,7 +52,8 @@ public:
     void Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> rewards, Done onDone,
              AdLocation location, ClaimDone onClaimDone = {});
 
-    // The shortage notice's text: "Insufficient  " + the item's name with blanks for "_" + " !".
+    // The shortage notice's text: "Insufficient  " + the item's name + " !" in English, the item
+    // named by the string table ("item.Gold") or else by its ItemID name with blanks for "_".
     static std::string ShortageText(ItemID item);
     // An amount as it is deducted: truncated toward zero, within the counters' range (0 for NaN).
     static std::int32_t Truncate(float amount);

@@ -102,6 +102,7 @@ std::int32_t User::Get(ItemID id, AdLocation) const {
 
 void User::Set(ItemID id, std::int32_t value, AdLocation location) {
     const auto it = data_.items.find(id);
+    if (id == ItemID::Gold) LogGold(it == data_.items.end() ? 0 : it->second, value, location);
     if (it != data_.items.end()) {
         const std::int64_t gain = std::int64_t{value} - it->second;
         // An unchanged value counts as a spend of 0, as the reports have always had it.
@@ -118,6 +119,14 @@ void User::Set(ItemID id, std::int32_t value, AdLocation location) {
     if (id == ItemID::PlayingLevel) UserAnalytics::UserProperty("level_reach", std::to_string(value));
     Save();
     GameEvent::OnItemChanged.Invoke(id, value);
+}
+
+void User::LogGold(std::int32_t from, std::int32_t to, AdLocation location) {
+    // Every change of the balance, so a player's log (and the soaks) can account for each coin.
+    if (from == to) return;
+    std::string line = "Gold " + std::to_string(from) + " -> " + std::to_string(to);
+    if (location != AdLocation::None) line += " at " + std::string(PlacementName(location));
+    engine::Log::Info(line);
 }
 
 void User::Add(ItemID id, std::int64_t amount, AdLocation location) {

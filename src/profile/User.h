@@ -48,6 +48,7 @@ public:
     std::int32_t Get(ItemID id, AdLocation location = AdLocation::None) const;
     // Stores the counter, reports gold earned or spent for a placement, sets the analytics user
     // properties of days_playing and PlayingLevel, saves, raises OnItemChanged. No bound applies.
+    // A change of Gold is logged ("Gold 1300 -> 1100 at BuyMeele").
     void Set(ItemID id, std::int32_t value, AdLocation location = AdLocation::None);
     // Every gain (or loss) of a counter: the sum saturates at the 32-bit limits instead of wrapping
     // (a wrapped gold balance reads negative and is repaired to 0 at the next start). Then as Set.
@@ -55,6 +56,7 @@ public:
     static std::int32_t Saturated(std::int64_t value);
     void Earn(ItemID id, std::int32_t value, AdLocation location);
     void Spend(ItemID id, std::int32_t value, AdLocation location);
+    static void LogGold(std::int32_t from, std::int32_t to, AdLocation location);
     // Adds each default whose counter is absent; existing counters keep their values.
     void CheckDefaultItem();
 

@@ -23,7 +23,8 @@ LocalVideoScreen& LocalVideoScreen::Create(GameObject& parent) {
     GameObject& icon = UiFactory::CreateElement("Icon", card, {0.5f, 1}, {0, -96}, {120, 120});
     icon.AddComponent<engine::Image>("art/icons/Ads.svg").preserveAspect = true;
     GameObject& label = UiFactory::CreateElement("Label", card, {0.5f, 0}, {0, 100}, {240, 40});
-    auto& text = label.AddComponent<engine::Text>("Rewarded video", 26, Color::Hex(0x5A3418));
+    auto& text = label.AddComponent<engine::Text>("", 26, Color::Hex(0x5A3418));
+    text.SetKey("video.playing");
     text.outline = 0;
     GameObject& back = UiFactory::CreateElement("Bar", card, {0.5f, 0}, {0, 56}, {220, 26});
     back.AddComponent<engine::Image>("art/ui/bar_back.svg");

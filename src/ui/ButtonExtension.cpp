@@ -10,7 +10,7 @@ void ButtonExtension::RegisterButtion(engine::Button& button, const ButtonConten
         if (content->action) button.onClick.Add(content->action);
         if (label) label->text = content->content;
     } else if (label) {
-        label->text = "OK";
+        label->SetKey("common.ok");
     }
     button.gameObject().SetActive(true);
 }

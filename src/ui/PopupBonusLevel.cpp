@@ -21,7 +21,7 @@ using engine::Vec2;
 void PopupBonusLevel::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupBonusLevel>();
     popup.popupID = PopupID::PopupBonusLevel;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 560}, "BONUS LEVEL");
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 560}, "bonus_level.title");
     GameObject& body = *frame.body;
     for (const Vec2 at : {Vec2{-150, 190}, Vec2{150, 190}, Vec2{0, 120}})
         popup.listPos.emplace_back(
@@ -31,8 +31,8 @@ void PopupBonusLevel::BuildTemplate(GameObject& root) {
     RewardLayout::Turn(rays, 24);
     PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 52}, {330, 258}, "art/ui/rewards/bonus_gate.svg");
 
-    engine::Button& play =
-        PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -178}, "PLAY", PopupFrame::kGreen, {280, 100});
+    engine::Button& play = PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -178}, "bonus_level.play",
+                                                  PopupFrame::kGreen, {280, 100});
     popup.btnPlay = &play;
     popup.ads =
         &PopupFrame::Picture(play.gameObject(), {0, 0.5f}, {60, 5}, {50, 50},
@@ -108,7 +108,7 @@ void PopupBonusLevel::OnPlay() {
             if (PopupBonusLevel* popup = self.get(); popup && popup->shown()) popup->Play();
         },
         [self] {
-            PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
+            PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
             if (PopupBonusLevel* popup = self.get())
                 if (engine::Button* retry = popup->btnPlay.get()) retry->interactable = true;
         });

@@ -5,29 +5,29 @@
 std::string PopupComingSoon::TitleOf(PopupID screen) {
     switch (screen) {
         case PopupID::PopupShop:
-            return "SHOP";
+            return "coming_soon.shop";
         case PopupID::PopupCard:
-            return "SKILLS";
+            return "coming_soon.skills";
         case PopupID::PopupCollection:
-            return "COLLECTION";
+            return "coming_soon.collection";
         case PopupID::PopupCheat:
-            return "DEVELOPER";
+            return "coming_soon.developer";
         default:
-            return "COMING SOON";
+            return "coming_soon.title";
     }
 }
 
 void PopupComingSoon::SetData(PopupID screen) {
-    if (engine::Text* title = txtTitle.get()) title->text = TitleOf(screen);
+    if (engine::Text* title = txtTitle.get()) title->SetKey(TitleOf(screen));
 }
 
 void PopupComingSoon::BuildTemplate(engine::GameObject& root) {
     auto& soon = root.AddComponent<PopupComingSoon>();
-    const PopupFrame::Parts parts = PopupFrame::Build(root, soon, {440, 340}, "COMING SOON");
+    const PopupFrame::Parts parts = PopupFrame::Build(root, soon, {440, 340}, "coming_soon.title");
     soon.txtTitle = parts.title;
     PopupFrame::Picture(*parts.body, {0.5f, 1}, {0, -120}, {110, 110}, "art/ui/popup/icon_soon.svg");
-    engine::Text& text = PopupFrame::Label(*parts.body, {0.5f, 0}, {0, 92}, {360, 70},
-                                           "Coming soon!\nStay tuned, commander.", 26);
+    engine::Text& text = PopupFrame::Label(*parts.body, {0.5f, 0}, {0, 92}, {360, 70}, "", 26);
+    text.SetKey("coming_soon.text");
     text.wrap = true;
     soon.txtContent = &text;
 }

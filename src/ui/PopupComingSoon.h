@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::Text> txtTitle;
     engine::Ref<engine::Text> txtContent;
 
-    // The title of the screen asked for.
+    // The string-table key of the title of the screen asked for.
     static std::string TitleOf(PopupID screen);
     void SetData(PopupID screen);
 

@@ -18,7 +18,7 @@ void SetShown(const engine::Ref<T>& ref, bool shown) {
 void PopupConQua::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupConQua>();
     popup.popupID = PopupID::PopupConQua;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {460, 540}, "LUCKY CHEST");
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {460, 540}, "chest.title");
     GameObject& body = *frame.body;
     GameObject& rays =
         PopupFrame::Picture(body, {0.5f, 0.5f}, {0, 60}, {400, 400}, RewardLayout::kWarmRays).gameObject();

@@ -27,7 +27,7 @@ ThemeItems& WinterSnow(GameObject& root, GameObject& panel, Vec2 size) {
 }  // namespace
 
 PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup, Vec2 size,
-                                    std::string title, bool closeButton, float offsetY) {
+                                    std::string titleKey, bool closeButton, float offsetY) {
     GameObject& dim = engine::ModalDim::Create(root);
     GameObject& panel = UiFactory::CreateElement("Root", root, {0.5f, 0.5f}, {0, offsetY}, size);
     GameObject& body = UiFactory::CreateStretched("Body", panel);
@@ -38,13 +38,14 @@ PopupFrame::Parts PopupFrame::Build(GameObject& root, Korvel::Core::Popup& popup
 
     Parts parts{&panel, &body, nullptr, nullptr};
     ThemeItems& winter = WinterSnow(root, body, size);
-    if (!title.empty()) {
+    if (!titleKey.empty()) {
         const float width = std::min(size.x - 110, 360.f);
         GameObject& ribbon = Picture(body, {0.5f, 1}, {0, 4}, {width, 80}, kRibbon).gameObject();
         GameObject& snow = UiFactory::CreateElement("Snow", ribbon, {0.5f, 1}, {0, -6}, {width * 0.78f, 22});
         snow.AddComponent<engine::Image>("art/ui/popup/snow_cap.svg").raycastTarget = false;
         winter.listObjects.emplace_back(&snow);
-        parts.title = &Label(ribbon, {0.5f, 0.5f}, {0, 6}, {width - 90, 48}, std::move(title), 34, false);
+        parts.title =
+            &Label(ribbon, {0.5f, 0.5f}, {0, 6}, {width - 90, 48}, "", 34, false).SetKey(std::move(titleKey));
         winter.listObjects.emplace_back(
             &Picture(ribbon, {0, 0.5f}, {22, 10}, {46, 40}, "art/ui/popup/holly.svg").gameObject());
     }
@@ -78,12 +79,13 @@ void PopupFrame::AddAnimator(GameObject& root, GameObject& dim, GameObject& body
                     Track::Fade(shade, 1, 0, 0.26f, Ease::InQuad, 0.04f)};
 }
 
-engine::Button& PopupFrame::WideButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string label,
+engine::Button& PopupFrame::WideButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string labelKey,
                                        const char* picture, Vec2 size) {
     GameObject& object = UiFactory::CreateElement("Button", parent, anchor, position, size);
     object.AddComponent<engine::Image>(picture).preserveAspect = true;
     auto& button = object.AddComponent<engine::Button>();
-    Label(object, {0.5f, 0.5f}, {0, 3}, {size.x - 36, size.y * 0.5f}, std::move(label), size.y * 0.4f, false);
+    Label(object, {0.5f, 0.5f}, {0, 3}, {size.x - 36, size.y * 0.5f}, "", size.y * 0.4f, false)
+        .SetKey(std::move(labelKey));
     return button;
 }
 

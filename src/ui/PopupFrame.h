@@ -3,8 +3,10 @@
 // (rootObj) with its title ribbon and close button, the "Open" and "Close" animations, and the
 // panel's buttons and labels. In the winter theme the panel wears snow and holly.
 //
-//     const PopupFrame::Parts parts = PopupFrame::Build(root, popup, {440, 300}, "NOTICE");
-//     PopupFrame::WideButton(*parts.body, {0.5f, 0}, {0, 56}, "OK");
+//     const PopupFrame::Parts parts = PopupFrame::Build(root, popup, {440, 300}, "notice.title");
+//     PopupFrame::WideButton(*parts.body, {0.5f, 0}, {0, 56}, "common.ok");
+//
+// Titles and button labels are string-table keys (assets/text), so they follow the language.
 //
 // Open: the dim fades in while the panel pops up from 60 % past its size and settles (0.38 s).
 // Close: the panel drops back and fades with the dim (0.3 s), inside the popup's 0.5 s close.
@@ -40,16 +42,17 @@ public:
     };
 
     // Builds, under a popup template's root: the dim, a panel of `size` canvas units in the middle
-    // of the screen (`offsetY` above it), a title ribbon when `title` is given, a close button when
-    // `closeButton`, and the animator; fills the popup's rootObj, btnClose and animator.
+    // of the screen (`offsetY` above it), a title ribbon when `titleKey` is given, a close button
+    // when `closeButton`, and the animator; fills the popup's rootObj, btnClose and animator.
     static Parts Build(engine::GameObject& root, Korvel::Core::Popup& popup, engine::Vec2 size,
-                       std::string title, bool closeButton = true, float offsetY = 0);
+                       std::string titleKey, bool closeButton = true, float offsetY = 0);
     // The "Open" and "Close" states over a dim and a panel body.
     static void AddAnimator(engine::GameObject& root, engine::GameObject& dim, engine::GameObject& body);
 
-    // A raised button with a label, `size` canvas units (the buttons' pictures are 260 x 100).
+    // A raised button with the text of `labelKey`, `size` canvas units (the buttons' pictures are
+    // 260 x 100).
     static engine::Button& WideButton(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
-                                      std::string label, const char* picture = kGreen,
+                                      std::string labelKey, const char* picture = kGreen,
                                       engine::Vec2 size = {200, 77});
     // A label in the panel's ink, or white with an outline for labels on coloured art.
     static engine::Text& Label(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,

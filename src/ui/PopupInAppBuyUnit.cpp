@@ -18,7 +18,7 @@ using engine::GameObject;
 void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupInAppBuyUnit>();
     popup.popupID = PopupID::PopupInAppBuyUnit;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 620}, "HERO PACK");
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 620}, "hero_pack.title");
     GameObject& body = *frame.body;
     const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 110});
     popup.heroTf = stage.hero;
@@ -50,7 +50,7 @@ void PopupInAppBuyUnit::OnShow() {
                     spawnedHeros_.Show(heroData->id, AnimID::Victory, *parent, HeroPictures::Variant::Tenth))
                 picture->raycastTarget = true;
     }
-    if (engine::Text* price = priceTxt.get()) price->text = kPriceLabel;
+    if (engine::Text* price = priceTxt.get()) price->SetKey(kPriceLabel);
     RewardLayout::ShowTier(tierBadge, heroData);
 }
 

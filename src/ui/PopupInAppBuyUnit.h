@@ -16,7 +16,7 @@ class Slot;
 
 class PopupInAppBuyUnit : public Korvel::Core::Popup {
 public:
-    static constexpr const char* kPriceLabel = "BUY";
+    static constexpr const char* kPriceLabel = "hero_pack.buy";  // a string-table key
 
     engine::Ref<engine::Button> btnBuy;
     engine::Ref<engine::GameObject> heroTf;

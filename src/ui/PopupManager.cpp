@@ -180,7 +180,7 @@ engine::Routine PopupManager::IEOpen(PopupID popupID, std::function<void(Popup&)
         co_await engine::Wait::Seconds(delay);
         if (!self.get() || !popup.get()) co_return;
     }
-    popups.push_back(popup);
+    List(popup.get());
     if (popup->shown() && *loading) {
         if (Popup* spinner = GetPopup(PopupID::PopupLoading)) spinner->Close();
         *loading = false;
@@ -200,6 +200,16 @@ engine::Routine PopupManager::IEOpen(PopupID popupID, std::function<void(Popup&)
     if (!popup.get()) co_return;
     popup->OnShowDone();
     OnShowDone.Invoke(popupID, popup.get());
+}
+
+void PopupManager::List(Popup* popup) {
+    // A hidden instance's earlier entries count for nothing any more (only shown entries are counted
+    // and ordered), so they go: the list stays as long as the popups ever made plus the reopenings
+    // of popups still shown, instead of growing by one at every open of a long session.
+    if (!popup->shown())
+        std::erase_if(popups, [popup](const engine::Ref<Popup>& ref) { return ref.get() == popup; });
+    std::erase_if(popups, [](const engine::Ref<Popup>& ref) { return !ref.get(); });
+    popups.emplace_back(popup);
 }
 
 void PopupManager::CloseCurrentPopup() {

@@ -40,7 +40,8 @@ public:
 
     std::vector<PopupTemplate> templates;
     std::vector<PopupID> preInstantsPopups;
-    // Every instance, appended at each open (an instance may be listed several times).
+    // Every instance, appended at each open: a popup opened again while it shows is listed again
+    // (and counted twice), one opened while hidden replaces its earlier entries.
     std::vector<engine::Ref<Popup>> popups;
     engine::Ref<engine::Canvas> canvas;
     bool isInit = false;
@@ -120,6 +121,8 @@ private:
     engine::Routine IEOpen(PopupID popupID, std::function<void(Popup&)> onOpened, float delay);
     // A fresh instance from the template, hidden, stretched over the manager; none without a template.
     Popup* Instantiate(PopupID popupID);
+    // Appends an opened instance to popups.
+    void List(Popup* popup);
     // The last shown instance in the list, or none.
     Popup* Showing() const;
     void FitCanvas();

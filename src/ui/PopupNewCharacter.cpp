@@ -19,7 +19,7 @@ using engine::Vec2;
 void PopupNewCharacter::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupNewCharacter>();
     popup.popupID = PopupID::PopupNewCharacter;
-    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 640}, "NEW HERO!", false);
+    const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {470, 640}, "new_hero.title", false);
     GameObject& body = *frame.body;
 
     const RewardLayout::Stage stage = RewardLayout::HeroStage(body, {0, 120});
@@ -36,8 +36,8 @@ void PopupNewCharacter::BuildTemplate(GameObject& root) {
     popup.btnAds = ads.button;
     popup.goldAdsTxt = ads.amount;
     popup.iconGold = ads.coin;
-    popup.btnCool =
-        &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -262}, "COOL", PopupFrame::kGreen, {210, 80});
+    popup.btnCool = &PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -262}, "new_hero.cool",
+                                            PopupFrame::kGreen, {210, 80});
     popup.btnClose = popup.btnCool;  // its plain close: the back key leads there too
 }
 
@@ -62,7 +62,12 @@ void PopupNewCharacter::OnShow() {
         if (engine::Text* atk = atkTxt.get()) atk->text = std::to_string(heroData->baseAtk);
         if (engine::Text* hp = hpText.get()) hp->text = std::to_string(heroData->baseHP);
     }
-    if (engine::Text* name = nameTxt.get()) name->text = heroData ? heroData->characterName : std::string();
+    if (engine::Text* name = nameTxt.get()) {
+        if (heroData && engine::Strings::Has(CharacterData::NameKey(heroData->id)))
+            name->SetKey(CharacterData::NameKey(heroData->id));
+        else
+            name->text = heroData ? heroData->characterName : std::string();
+    }
     RewardLayout::ShowTier(tierBadge, heroData);
 
     engine::Ref<PopupNewCharacter> self(this);

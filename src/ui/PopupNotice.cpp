@@ -29,7 +29,7 @@ void PopupNotice::SetData(const std::string& title, const std::string& content,
 
 void PopupNotice::BuildTemplate(engine::GameObject& root) {
     auto& notice = root.AddComponent<PopupNotice>();
-    const PopupFrame::Parts parts = PopupFrame::Build(root, notice, {440, 330}, "NOTICE");
+    const PopupFrame::Parts parts = PopupFrame::Build(root, notice, {440, 330}, "notice.title");
     notice.txtTitle = parts.title;
     PopupFrame::Picture(*parts.body, {0.5f, 1}, {0, -104}, {84, 84}, "art/ui/popup/icon_notice.svg");
     engine::Text& content = PopupFrame::Label(*parts.body, {0.5f, 0.5f}, {0, -34}, {360, 96}, "", 27);
@@ -39,7 +39,7 @@ void PopupNotice::BuildTemplate(engine::GameObject& root) {
     const std::pair<float, const char*> slots[] = {{-92, PopupFrame::kGreen}, {92, PopupFrame::kGrey}};
     for (const auto& [x, picture] : slots) {
         engine::Button& button =
-            PopupFrame::WideButton(*parts.body, {0.5f, 0}, {x, -6}, "OK", picture, {168, 65});
+            PopupFrame::WideButton(*parts.body, {0.5f, 0}, {x, -6}, "common.ok", picture, {168, 65});
         button.gameObject().SetActive(false);
         notice.btns.emplace_back(&button);
     }

@@ -1,5 +1,6 @@
 #include "ui/PopupSetting.h"
 
+#include "core/Language.h"
 #include "core/SoundManager.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/tween/Tweens.h"
@@ -42,6 +43,29 @@ void PopupSetting::OnShow() {
         toggle->SetIsOnWithoutNotify(on);
         ShowSetting(which, on);
     }
+    for (size_t i = 0; i < btnLanguages.size() && i < Language::kAll.size(); ++i) {
+        engine::Button* button = btnLanguages[i].get();
+        if (!button) continue;
+        button->onClick.Clear();
+        button->onClick.Add([self, language = Language::kAll[i]] {
+            if (PopupSetting* popup = self.get()) popup->OnLanguage(language);
+        });
+    }
+    ShowLanguage();
+}
+
+void PopupSetting::OnLanguage(std::string_view language) {
+    SoundManager::Play("BtnClick");
+    if (language != Language::Current()) Language::Choose(language);
+    ShowLanguage();
+}
+
+void PopupSetting::ShowLanguage() {
+    for (size_t i = 0; i < btnLanguages.size() && i < Language::kAll.size(); ++i)
+        if (engine::Button* button = btnLanguages[i].get())
+            if (auto* image = button->gameObject().GetComponent<engine::Image>())
+                image->picture =
+                    Language::kAll[i] == Language::Current() ? PopupFrame::kGreen : PopupFrame::kGrey;
 }
 
 void PopupSetting::OnChanged(Setting setting, bool on) {
@@ -70,36 +94,52 @@ void PopupSetting::OnChanged(Setting setting, bool on) {
 
 void PopupSetting::ShowSetting(Setting setting, bool on) {
     const Row row = RowOf(setting);
-    if (row.toggle)
+    if (row.toggle) {
         if (auto* image = row.toggle->gameObject().GetComponent<engine::Image>())
             image->picture = on ? toggleOn : toggleOff;
+        // "ON" / "OFF" on the side the knob leaves free.
+        if (auto* label = row.toggle->gameObject().GetComponentInChildren<engine::Text>(true)) {
+            label->SetKey(on ? "settings.on" : "settings.off");
+            if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
+                rect->anchoredPosition = {on ? -18.f : 18.f, 2};
+        }
+    }
     if (row.background) row.background->picture = on ? *row.on : *row.off;
 }
 
 void PopupSetting::BuildTemplate(GameObject& root) {
     auto& setting = root.AddComponent<PopupSetting>();
-    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 470}, "SETTINGS");
+    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 574}, "settings.title");
     GameObject& body = *parts.body;
     const struct {
         const char* label;
         Setting setting;
         const std::string& picture;
-    } rows[] = {{"MUSIC", Setting::Music, setting.musicOn},
-                {"SOUND", Setting::Sound, setting.soundOn},
-                {"VIBRATE", Setting::Vibrate, setting.vibrateOn}};
+        const char* key;
+    } rows[] = {{"MUSIC", Setting::Music, setting.musicOn, "settings.music"},
+                {"SOUND", Setting::Sound, setting.soundOn, "settings.sound"},
+                {"VIBRATE", Setting::Vibrate, setting.vibrateOn, "settings.vibrate"}};
     float y = -124;
-    for (const auto& row : rows) {
-        GameObject& cell = engine::UiFactory::CreateElement(row.label, body, {0.5f, 1}, {0, y}, {380, 92});
+    auto rowCell = [&body, &y](const char* name) -> GameObject& {
+        GameObject& cell = engine::UiFactory::CreateElement(name, body, {0.5f, 1}, {0, y}, {380, 92});
         auto& back = cell.AddComponent<engine::Image>("art/ui/popup/row.svg");
         back.type = engine::Image::Type::Sliced;
         back.border = 30;
         back.raycastTarget = false;
+        y -= 104;
+        return cell;
+    };
+    for (const auto& row : rows) {
+        GameObject& cell = rowCell(row.label);
         engine::Image& icon = PopupFrame::Picture(cell, {0, 0.5f}, {52, 0}, {76, 76}, row.picture);
-        PopupFrame::Label(cell, {0, 0.5f}, {160, 0}, {130, 40}, row.label, 28).alignment =
+        PopupFrame::Label(cell, {0, 0.5f}, {160, 0}, {130, 40}, "", 28).SetKey(row.key).alignment =
             engine::Text::Align::Left;
         GameObject& knob = engine::UiFactory::CreateElement("Toggle", cell, {1, 0.5f}, {-72, 0}, {112, 58});
         knob.AddComponent<engine::Image>(setting.toggleOn).preserveAspect = true;
         auto& toggle = knob.AddComponent<engine::Toggle>();
+        PopupFrame::Label(knob, {0.5f, 0.5f}, {-18, 2}, {56, 24}, "", 17, false)
+            .SetKey("settings.on")
+            .outline = 2;
         switch (row.setting) {
             case Setting::Music:
                 setting.btnMusic = &toggle, setting.musicBG = &icon;
@@ -111,7 +151,17 @@ void PopupSetting::BuildTemplate(GameObject& root) {
                 setting.btnVibrate = &toggle, setting.vibrateBG = &icon;
                 break;
         }
-        y -= 104;
+    }
+    // The language: its name, then a button a language, each written in itself.
+    GameObject& languages = rowCell("LANGUAGE");
+    PopupFrame::Label(languages, {0, 0.5f}, {85, 0}, {130, 40}, "", 28)
+        .SetKey("settings.language")
+        .alignment = engine::Text::Align::Left;
+    float x = -62 - 112 * static_cast<float>(Language::kAll.size() - 1);
+    for (std::string_view language : Language::kAll) {
+        setting.btnLanguages.emplace_back(&PopupFrame::WideButton(
+            languages, {1, 0.5f}, {x, 0}, "language." + std::string(language), PopupFrame::kGrey, {104, 56}));
+        x += 112;
     }
     engine::Text& version = PopupFrame::Label(body, {0.5f, 0}, {0, 44}, {300, 30}, "v.", 20);
     version.color = PopupFrame::kInk.WithAlpha(0.6f);

@@ -135,6 +135,10 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     spin.titleLoseBG =
         &PopupFrame::Picture(panel, {0.5f, 0.5f}, {0, 370}, {460, 144}, "art/ui/rewards/title_lose.svg")
              .gameObject();
+    // The ribbons' words, on their banners' middle.
+    for (auto [ribbon, key] :
+         {std::pair{spin.titleWinBG.get(), "spin.victory"}, std::pair{spin.titleLoseBG.get(), "spin.defeat"}})
+        PopupFrame::Label(*ribbon, {0.5f, 0.5f}, {0, -12}, {300, 50}, "", 44, false).SetKey(key).outline = 4;
 
     // The multiplied reward on its plate, the coin it flies from, the claim and no-thanks buttons.
     GameObject& plate = At("Reward", panel, {0, -262}, {290, 74});
@@ -148,14 +152,16 @@ void PopupSpin::BuildTemplate(GameObject& root) {
     GameObject& claim = At("btnClaim", panel, {0, -352}, {290, 108});
     PopupFrame::Picture(claim, {0.5f, 0.5f}, {0, 0}, {290, 108}, PopupFrame::kGreen).raycastTarget = true;
     PopupFrame::Picture(claim, {0, 0.5f}, {52, 6}, {58, 58}, SpriteOf(ItemID::Ads));
-    PopupFrame::Label(claim, {0.5f, 0.5f}, {26, 6}, {170, 48}, "CLAIM", 40, false).outline = 4;
+    PopupFrame::Label(claim, {0.5f, 0.5f}, {26, 6}, {170, 48}, "", 40, false).SetKey("spin.claim").outline =
+        4;
     spin.btnClaim = &claim.AddComponent<engine::Button>();
 
     GameObject& noThanks = At("btnNoThanks", panel, {0, -442}, {320, 54});
     engine::Image& hit = PopupFrame::Picture(noThanks, {0.5f, 0.5f}, {0, 0}, {320, 54}, "");
     hit.color = engine::Color{0, 0, 0, 0};  // a clear strip the size of the line, to press
     hit.raycastTarget = true;
-    engine::Text& earn = PopupFrame::Label(noThanks, {0.5f, 0.5f}, {0, 0}, {300, 44}, kEarnPrefix, 30, false);
+    engine::Text& earn = PopupFrame::Label(noThanks, {0.5f, 0.5f}, {0, 0}, {300, 44}, "", 30, false);
+    earn.SetKey(kEarnKey, {"0"});
     earn.color = engine::Color::Hex(0xFFF4D6);
     spin.txtEarn = &earn;
     spin.btnNoThanks = &noThanks.AddComponent<engine::Button>();
@@ -180,7 +186,7 @@ void PopupSpin::ValidateLabels() {
 void PopupSpin::SetData(bool win, std::int32_t gold) {
     isWin = win;
     reward = gold;
-    if (engine::Text* earn = txtEarn.get()) earn->text = kEarnPrefix + NumberUtils::ToKMB(reward);
+    if (engine::Text* earn = txtEarn.get()) earn->SetKey(kEarnKey, {NumberUtils::ToKMB(reward)});
     SetShown(titleWinBG, win);
     SetShown(titleLoseBG, !win);
     SetShown(rays_, win);
@@ -335,7 +341,7 @@ void PopupSpin::OnClaim() {
             }
         },
         [self] {
-            PopupDoor::Notice(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
+            PopupDoor::NoticeOf(RewardLayout::kVideoNoticeTitle, RewardLayout::kVideoNoticeText);
             if (PopupSpin* spin = self.get(); spin && spin->shown() && !spin->paying_) {
                 spin->asking_ = false;
                 spin->SetButtonsLive(true);
@@ -358,6 +364,7 @@ void PopupSpin::Pay(std::int32_t gold) {
     SetButtonsLive(false);
     SetShown(btnNoThanks, false);  // the choice is made
     const LuckySpin::Payment payment = LuckySpin::PaymentOf(gold);
+    engine::Log::Info("Pay " + std::to_string(std::max(gold, 0)) + " gold for Spin");
     // The answer is kept before the first coin flies: a run that ends now pays the rest next time.
     User::Instance().OweReward(gold);
     engine::Ref<PopupSpin> self(this);

@@ -36,7 +36,8 @@ public:
 
     static constexpr float kRotateSpeed = 7;  // degrees per frame, clockwise
     static constexpr float kNoThanksDelay = 2, kCelebrationGap = 1;
-    static constexpr const char* kEarnPrefix = "领取 +";
+    // The no-thanks line: "领取 +" and the reward in short form, in the player's language.
+    static constexpr const char* kEarnKey = "spin.no_thanks";
     static constexpr std::array<const char*, LuckySpin::kSectors> kLabels{"x2", "x3", "x2", "x5",
                                                                           "x2", "x3", "x2", "x4"};
 

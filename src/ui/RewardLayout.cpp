@@ -5,6 +5,7 @@
 
 #include "data/ItemID.h"
 #include "data/SpriteManager.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiFactory.h"
 #include "ui/FxClaimItem.h"
@@ -56,6 +57,12 @@ void RewardLayout::ShowTier(const engine::Ref<engine::Image>& badge, const Chara
     if (!image) return;
     image->gameObject().SetActive(unit != nullptr);
     if (unit) image->picture = "art/board/tier_" + std::to_string(unit->mergeOrder + 1) + ".svg";
+}
+
+void RewardLayout::LogPayment(Payment payment, AdLocation where) {
+    const std::int32_t n = std::max<std::int32_t>(payment.instalments, 1);
+    engine::Log::Info("Pay " + std::to_string(n * (payment.gold / n)) + " gold for " +
+                      std::string(ToString(where)));
 }
 
 void RewardLayout::PayInInstalments(std::int32_t gold, std::int32_t instalments,

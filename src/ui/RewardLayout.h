@@ -21,8 +21,9 @@
 
 class RewardLayout {
 public:
-    static constexpr const char* kVideoNoticeTitle = "RETRY";
-    static constexpr const char* kVideoNoticeText = "Video Ads not available";
+    // The notice "RETRY" / "Video Ads not available", by its string-table keys.
+    static constexpr const char* kVideoNoticeTitle = "common.retry";
+    static constexpr const char* kVideoNoticeText = "notice.video_unavailable";
     static constexpr const char* kRays = "art/ui/rewards/rays.svg";           // on the dark of a full screen
     static constexpr const char* kWarmRays = "art/ui/rewards/rays_warm.svg";  // on a cream panel
 
@@ -61,6 +62,8 @@ public:
     struct Payment {
         std::int32_t gold, instalments;
     };
+    // "Pay 1500 gold for ConQua": what the instalments will add up to, before the first lands.
+    static void LogPayment(Payment payment, AdLocation where);
     // The gold a popup offers for a video (its video button pressed): locks its `button` and plays
     // the video at `where`; once it has been watched to its end, while the popup still shows and has
     // not been paid, marks it `paid` and pays what `payment` says the popup offers then, as the
@@ -78,17 +81,18 @@ public:
         engine::Ref<P> self(&popup);
         VideoAds::ShowVideoReward(
             where,
-            [self, paid, payment] {
+            [self, paid, payment, where] {
                 P* shown = self.get();
                 if (!shown || !shown->shown() || shown->*paid) return;
                 shown->*paid = true;
                 const Payment pay = payment(*shown);
+                LogPayment(pay, where);
                 PayInInstalments(pay.gold, pay.instalments, shown->iconGold, [self] {
                     if (P* paying = self.get()) paying->Close();
                 });
             },
             [self, paid, button] {
-                PopupDoor::Notice(kVideoNoticeTitle, kVideoNoticeText);
+                PopupDoor::NoticeOf(kVideoNoticeTitle, kVideoNoticeText);
                 if (P* shown = self.get(); shown && !(shown->*paid))
                     if (engine::Button* retry = (shown->*button).get()) retry->interactable = true;
             });

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "units/BattleContext.h"
 #include "units/MainCharacter.h"
@@ -40,7 +41,11 @@ void DmgItem::Show(MainCharacter* _root, int dmg, Direction hitDirection, bool i
     // The label is laid out by its rectangle, so the rise moves the rectangle's position.
     engine::RectTransform* textRect = txtValue->gameObject().GetComponent<engine::RectTransform>();
     if (textRect) textRect->anchoredPosition = {0, 0};
-    txtValue->text = dodge ? "MISS" : NumberUtils::ToKMB(dmg);
+    // "MISS" in the player's language; the table's text is copied into the label's own storage.
+    if (dodge)
+        txtValue->text = engine::Strings::Get("battle.miss");
+    else
+        txtValue->text = NumberUtils::ToKMB(dmg);
     const bool playerSide = _root && _root->characterSide == CharacterSide::Player;
     const int index = ColorIndex(playerSide, isCrit, dodge);
     if (index < static_cast<int>(colors.size())) txtValue->color = colors[static_cast<size_t>(index)];

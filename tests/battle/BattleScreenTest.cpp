@@ -9,6 +9,7 @@
 #include "battle/BattleScreenUi.h"
 #include "battle/ConQua.h"
 #include "battle/NoticeRules.h"
+#include "core/Language.h"
 #include "core/PopupDoor.h"
 #include "data/CharacterDataManager.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiInput.h"
 #include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
+#include "support/LanguageScope.h"
 
 namespace {
 
@@ -219,7 +221,12 @@ TEST_F(BattleScreen, TheBattleSlidesThePreBattleInterfaceAway) {
 TEST_F(BattleScreen, ABonusLevelShowsNoBuyingAndNamesItself) {
     GameManager::isPlayLevelBonus = true;
     Load(3);
-    EXPECT_EQ(screen->txtLevel->text, "奖励关卡");
+    EXPECT_EQ(screen->txtLevel->text, "BONUS LEVEL");
+    {
+        LanguageScope chinese(Language::kChinese);
+        screen->txtLevel->Refresh();
+        EXPECT_EQ(screen->txtLevel->text, "奖励关卡");
+    }
     for (const auto& button : {screen->btnBuyMeele, screen->btnBuyRange, screen->btnPlay,
                                screen->btnInAppMelee, screen->btnInAppRange})
         EXPECT_FALSE(Shown(button));

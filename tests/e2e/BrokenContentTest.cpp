@@ -234,3 +234,17 @@ TEST_F(BrokenContent, ABattleThatCannotBeBuiltIsNotFoughtWonOrPaid) {
         std::ofstream(c.file, std::ios::trunc) << shipped;
     }
 }
+
+TEST_F(BrokenContent, ABrokenStringTableIsNamedAndTheGamePlaysOnInEnglish) {
+    const fs::path chinese = dir / "assets" / "text" / "zh-Hans.json";
+    std::ofstream(chinese, std::ios::trunc) << "{\"spin.claim\": ";
+    const std::string assets = " --assets " + (dir / "assets").string();
+    const RunResult run = RunGame("--headless --seed 2 --seconds 10 --lang zh-Hans" + assets +
+                                  " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("zh-Hans.json:1:"), std::string::npos) << "the file and its place\n"
+                                                                     << run.output;
+    const RunResult check = RunProgram("content-check", assets);
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find("zh-Hans.json"), std::string::npos) << check.output;
+}

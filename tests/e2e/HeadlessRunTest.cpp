@@ -209,7 +209,7 @@ TEST_F(HeadlessRun, TheSettingsPopupSwitchesTheMusicOffAndTheBackKeyClosesIt) {
     // Settings button, the music switch, the back key, then the Battle button: the popup let the
     // board go when it closed.
     const fs::path script = dir / "settings.txt";
-    std::ofstream(script) << "9 tap 500 37\n9.8 tap 388 369\n10.3 back\n11 tap 270 918\n";
+    std::ofstream(script) << "9 tap 500 37\n9.8 tap 388 317\n10.3 back\n11 tap 270 918\n";
     const RunResult run = RunGame("--no-render --seed 2 --seconds 11.5 --data-dir " +
                                   (dir / "data").string() + " --input-script " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;

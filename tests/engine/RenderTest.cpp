@@ -111,6 +111,43 @@ TEST_F(RenderFixture, HeldRasterisingDrawsFromTheNearestSize) {
     EXPECT_EQ(exact.pixelSize.x, 12);
 }
 
+// When a scene has loaded, the cache keeps what the last frame drew and drops the rest, pictures
+// and labels alike, with the sizes a held battle would borrow from; a sweep that drops something
+// tells holders (generation) and preparers (era).
+TEST_F(RenderFixture, ASweepDropsWhatTheLastFrameDidNotDraw) {
+    ASSERT_TRUE(FontLibrary::Init());
+    const TextStyle style{24, true, 0, Color::Black()};
+    Textures::Svg("art/red.svg", 10, 10);
+    Textures::Svg("art/red.svg", 40, 40);
+    Textures::Text("kept", style);
+    Textures::Text("dropped", style);
+    Textures::EndFrame();
+    Textures::DropUnused();  // all drawn in the last frame: nothing goes
+    EXPECT_EQ(Textures::Count(), 4u);
+
+    const Sprite kept = Textures::Svg("art/red.svg", 10, 10);
+    const Sprite keptText = Textures::Text("kept", style);
+    Textures::EndFrame();
+    const uint64_t generation = Textures::Generation(), era = Textures::Era();
+    Textures::DropUnused();
+    EXPECT_EQ(Textures::Count(), 2u) << "the 40 px picture and the other label went";
+    EXPECT_NE(Textures::Generation(), generation);
+    EXPECT_NE(Textures::Era(), era);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 10, 10).texture, kept.texture) << "still cached";
+    EXPECT_EQ(Textures::Text("kept", style).texture, keptText.texture);
+    Textures::HoldRasterising(true);
+    EXPECT_EQ(Textures::Svg("art/red.svg", 38, 38).texture, kept.texture)
+        << "a held battle borrows only a size that is still there";
+    Textures::HoldRasterising(false);
+
+    Textures::EndFrame();
+    const uint64_t quiet = Textures::Generation();
+    Textures::Svg("art/red.svg", 20, 20);  // asked for by the new scene before it draws
+    Textures::DropUnused();
+    EXPECT_EQ(Textures::Count(), 3u);
+    EXPECT_EQ(Textures::Generation(), quiet) << "a sweep that drops nothing leaves holders be";
+}
+
 TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {
     ASSERT_TRUE(FontLibrary::Init());
     const TextStyle style{24, true, 0, Color::Black()};

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "ProfileFixture.h"
+#include "core/Language.h"
 #include "core/PopupDoor.h"
 #include "profile/BuyManager.h"
 #include "profile/VideoAds.h"
+#include "support/LanguageScope.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(Broker, GoldIsPaidWholeOrTheShortItemIsNamed) {
                       reports.end())
                 << "gold spent is reported with the purchase's placement";
         } else {
-            EXPECT_EQ(notices, std::vector<std::string>{"注意|Insufficient  Gold !"});
+            EXPECT_EQ(notices, std::vector<std::string>{"ATTENTION|Insufficient  Gold !"});
             EXPECT_EQ(log.Count("Not enough Gold"), shortLines + 1);
         }
     }
@@ -98,9 +100,31 @@ TEST_F(Broker, EveryEntryIsTestedBeforeAnyIsDeducted) {
     Buy({{ItemID::Gold, 1000}, {ItemID::Evolve, 4}, {ItemID::ConQua, 1}});
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(user()[ItemID::Gold], 5000) << "no partial payment";
-    EXPECT_EQ(notices, std::vector<std::string>{"注意|Insufficient  Evolve !"})
+    EXPECT_EQ(notices, std::vector<std::string>{"ATTENTION|Insufficient  Evolve !"})
         << "the first short entry only";
-    EXPECT_EQ(BuyManager::ShortageText(ItemID::Danh_Gan_1), "Insufficient  Danh Gan 1 !");
+}
+
+TEST_F(Broker, TheShortageNoticeSpeaksThePlayersLanguage) {
+    // The item is named by the string table where it has a name, else by its ItemID name.
+    const struct {
+        std::string_view language;
+        ItemID item;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {Language::kEnglish, ItemID::Gold, "ATTENTION", "Insufficient  Gold !"},
+        {Language::kEnglish, ItemID::Danh_Gan_1, "ATTENTION", "Insufficient  Danh Gan 1 !"},
+        {Language::kChinese, ItemID::Gold, "注意", "金币不足！"},
+        {Language::kChinese, ItemID::Evolve, "注意", "Evolve不足！"},
+    };
+    for (const auto& c : cases) {
+        LanguageScope language(c.language);
+        notices.clear();
+        user().Set(c.item, 0);
+        Buy({{c.item, 1}});
+        EXPECT_EQ(notices, std::vector<std::string>{std::string(c.title) + "|" + c.text}) << c.language;
+        EXPECT_EQ(BuyManager::ShortageText(c.item), c.text);
+    }
 }
 
 TEST_F(Broker, AnEmptyPriceSucceedsAtOnce) {

@@ -296,7 +296,7 @@ TEST_F(PopupFixture, EachRequestFillsItsOwnPopupBeforeItShows) {
     EXPECT_TRUE(spin->shown());
     EXPECT_EQ(spin->reward, 777);
     EXPECT_FALSE(spin->isWin);
-    EXPECT_EQ(spin->txtEarn->text, "领取 +777");
+    EXPECT_EQ(spin->txtEarn->text, "Claim +777");
     manager->DisableAllPopup();
 
     PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Xa_3});
@@ -332,4 +332,26 @@ TEST_F(PopupFixture, EachRequestFillsItsOwnPopupBeforeItShows) {
     Step();
     PopupDoor::Open(SpinRequest{.isWin = true, .reward = 5});
     EXPECT_EQ(log.Count("Popup template PopupSpin is not the popup its opener fills"), 1);
+}
+
+// A long session opens the same few popups thousands of times: the list keeps one entry per popup
+// that is hidden, and a popup reopened while it shows is still counted twice until it hides.
+TEST_F(PopupFixture, OpeningAndClosingOverALongSessionKeepsTheListShort) {
+    size_t afterFirst = 0;
+    for (int i = 0; i < 200; ++i) {
+        Open(kPlain)->Close();
+        Open(kAnimated);
+        Open(kPlain);
+        Open(kAnimated);  // shown below the plain one: opened again, listed twice
+        EXPECT_EQ(manager->OpeningCount(), 3);
+        Get(kAnimated)->Close();
+        Get(kPlain)->Close();
+        Run(1);  // the animated popup hides
+        ASSERT_FALSE(manager->hasPopup());
+        if (i == 0) afterFirst = manager->popups.size();
+    }
+    EXPECT_EQ(manager->popups.size(), afterFirst);
+    Open(kAnimated);
+    EXPECT_EQ(manager->GetOpeningPopups().size(), 1u) << "the hidden entries of a popup count for nothing";
+    EXPECT_EQ(manager->showingPopup(), kAnimated);
 }

@@ -1,11 +1,14 @@
 // The settings popup and the notice: the switches reach the sound player and the haptics at once
 // and survive a restart; the version shows; the notice's buttons.
 #include "PopupFixture.h"
+#include "core/Language.h"
 #include "core/SoundManager.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "support/LanguageScope.h"
 #include "ui/ButtonExtension.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
@@ -103,4 +106,32 @@ TEST_F(Settings, TheNoticeShowsOnlyTheButtonsItIsGiven) {
     ButtonExtension::RegisterButtion(*notice->btns[1].get(), nullptr);
     EXPECT_EQ(notice->btns[1]->gameObject().GetComponentInChildren<engine::Text>()->text, "OK");
     EXPECT_EQ(notice->btns[1]->onClick.Count(), 0u) << "no action without content";
+}
+
+TEST_F(Settings, TheLanguageButtonsSwitchEveryLabelAtOnceAndTheChoiceIsKept) {
+    const LanguageScope english(Language::kEnglish);  // English again whatever the test leaves
+    PopupSetting& settings = OpenSettings();
+    ASSERT_EQ(settings.btnLanguages.size(), Language::kAll.size());
+    const auto picture = [&](size_t i) {
+        return settings.btnLanguages[i]->gameObject().GetComponent<engine::Image>()->picture;
+    };
+    EXPECT_EQ(picture(0), PopupFrame::kGreen) << "English is spoken";
+    EXPECT_EQ(picture(1), PopupFrame::kGrey);
+    engine::Text* title = settings.rootObj->gameObject().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "SETTINGS");
+
+    settings.btnLanguages[1]->Click();
+    title->Refresh();  // as its next draw does
+    EXPECT_EQ(title->text, "设置") << "the popup's own labels change at once";
+    EXPECT_EQ(picture(1), PopupFrame::kGreen);
+    EXPECT_EQ(engine::Prefs::Main().GetInt(Language::kPrefKey), 2);
+
+    engine::Prefs::ResetMain();  // a restart on the same data folder
+    Language::Start();
+    EXPECT_EQ(Language::Current(), Language::kChinese);
+    settings.btnLanguages[0]->Click();
+    title->Refresh();
+    EXPECT_EQ(title->text, "SETTINGS");
+    EXPECT_EQ(Language::Saved(), Language::kEnglish);
 }

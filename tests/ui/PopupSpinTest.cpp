@@ -3,6 +3,8 @@
 #include <set>
 
 #include "RewardPopupFixture.h"
+#include "core/Language.h"
+#include "support/LanguageScope.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupSpin.h"
 #include "units/NumberUtils.h"
@@ -60,7 +62,13 @@ TEST_F(SpinFixture, NoThanksShowsAfterTwoSecondsAndPaysThePlainRewardWithOrWitho
         const int board = loads;
         PopupSpin* spin = OpenSpin(false, 1230);
         ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(spin->txtEarn->text, "领取 +1230");
+        EXPECT_EQ(spin->txtEarn->text, "Claim +1230");
+        {
+            LanguageScope chinese(Language::kChinese);
+            spin->txtEarn->Refresh();
+            EXPECT_EQ(spin->txtEarn->text, "领取 +1230") << "the line follows a change of language";
+        }
+        spin->txtEarn->Refresh();
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());
         Run(1.95f);
         EXPECT_FALSE(spin->btnNoThanks->gameObject().activeSelf());

@@ -3,8 +3,10 @@
 #include "RewardPopupFixture.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
+#include "core/Language.h"
 #include "data/CharacterDataManager.h"
 #include "support/BrokenSkeletons.h"
+#include "support/LanguageScope.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -21,7 +23,12 @@ TEST_F(RewardPopupFixture, TheNewHeroOffersLevelTimesAThousandAndFiveThousandInF
     EXPECT_EQ(hero->heroData->id, ItemID::Danh_Xa_4);
     EXPECT_EQ(hero->atkTxt->text, std::to_string(hero->heroData->baseAtk));
     EXPECT_EQ(hero->hpText->text, std::to_string(hero->heroData->baseHP));
-    EXPECT_EQ(hero->nameTxt->text, "诡术师") << "the tier's name from its configuration";
+    EXPECT_EQ(hero->nameTxt->text, "Trickster") << "the tier's name from the string table";
+    {
+        LanguageScope chinese(Language::kChinese);
+        hero->nameTxt->Refresh();
+        EXPECT_EQ(hero->nameTxt->text, "诡术师") << "the configuration's own name";
+    }
     EXPECT_EQ(hero->goldReward, 8000);
     EXPECT_EQ(hero->goldAdsTxt->text, "+8000");
     EXPECT_FALSE(hero->btnAds->gameObject().activeSelf()) << "hidden until both first tutorials are done";

@@ -780,7 +780,7 @@ GLYPHS = {
 
 
 def buttons():
-    button("ui/buttons/btn_battle.svg", "#4cc23a", 340, 130, "BATTLE")
+    button("ui/buttons/btn_battle.svg", "#4cc23a", 340, 130)  # its label is the game's, in the player's language
     button("ui/buttons/btn_buy_blue.svg", "#3a9bff", 260, 120, plate=True)
     button("ui/buttons/btn_buy_orange.svg", "#ff9a2a", 260, 120, plate=True)
     button("ui/buttons/btn_green.svg", "#4cc23a", 260, 100)

@@ -37,15 +37,13 @@ def row():
 
 
 def toggles():
+    # "ON" / "OFF" is the settings popup's label beside the knob, in the player's language.
     for name, on in (("on", True), ("off", False)):
         c = "#4cc23a" if on else "#8c96a6"
         knob = 82 if on else 30
-        label_x = 38 if on else 74
         body = (f'<rect x="4" y="8" width="104" height="46" rx="23" fill="{dark(c, 0.45)}" stroke="{OL}" stroke-width="5"/>'
                 f'<rect x="4" y="4" width="104" height="46" rx="23" fill="url(#t)" stroke="{OL}" stroke-width="5"/>'
                 f'<rect x="16" y="9" width="80" height="10" rx="5" fill="#fff" opacity="0.3"/>'
-                f'<text x="{label_x}" y="35" {FONT} font-size="17" fill="#fff" stroke="{OL}" stroke-width="4" '
-                f'paint-order="stroke" text-anchor="middle">{"ON" if on else "OFF"}</text>'
                 f'<circle cx="{knob}" cy="29" r="19" fill="{dark("#ffffff", 0.2)}" stroke="{OL}" stroke-width="4"/>'
                 f'<circle cx="{knob}" cy="27" r="19" fill="url(#k)" stroke="{OL}" stroke-width="4"/>'
                 + shine(knob - 6, 20, 6, 3, 0.8))

@@ -114,7 +114,7 @@ def ribbon(path, c, label, stars):
              f'<path d="M56 {y0 + 4} Q240 {y0 - 18} 424 {y0 + 4} L424 {y0 + 72} Q240 {y0 + 50} 56 {y0 + 72} Z" '
              f'fill="url(#r)" stroke="{OL}" stroke-width="7" stroke-linejoin="round"/>'
              f'<path d="M78 {y0 + 14} Q240 {y0 - 4} 402 {y0 + 14}" fill="none" stroke="#fff" stroke-width="5" opacity="0.45" stroke-linecap="round"/>'
-             + text(240, y0 + 52, 46, label, width=8))
+             + (text(240, y0 + 52, 46, label, width=8) if label else ""))
     svg(path, w, h, body, defs)
 
 
@@ -192,8 +192,9 @@ def main():
     coin_spark()
     wheel()
     needle()
-    ribbon("ui/rewards/title_win.svg", "#ffb31e", "VICTORY", stars=True)
-    ribbon("ui/rewards/title_lose.svg", "#6a86b0", "DEFEAT", stars=False)
+    # The words ("VICTORY", "DEFEAT") are the spin's labels, in the player's language.
+    ribbon("ui/rewards/title_win.svg", "#ffb31e", "", stars=True)
+    ribbon("ui/rewards/title_lose.svg", "#6a86b0", "", stars=False)
     rays()
     pedestal()
     plate()

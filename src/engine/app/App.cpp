@@ -173,10 +173,16 @@ bool App::StepFrame() {
     UiInput::Process();
     HttpClient::Main().PumpCompleted();  // answers of web requests reach the game on its own thread
     Frame::Step(dt);
+    // A scene has loaded: what the scene before it drew, but not in its last frame, goes.
+    if (SceneManager::Loads() != loadsSeen_) {
+        loadsSeen_ = SceneManager::Loads();
+        Textures::DropUnused();
+    }
     ++frames_;
     const bool last = quit_ || (options_.frames && frames_ >= *options_.frames) ||
                       (options_.seconds && elapsed_ + 1e-9 >= *options_.seconds);
     Draw(last);
+    Textures::EndFrame();
     if (frames_ == 1 && onFirstFrame) onFirstFrame();
     if (last) recorder_.Close(frames_);
     if (options_.mode == AppOptions::Mode::Window && FixedStep()) HoldRealTimePace();

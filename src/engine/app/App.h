@@ -82,6 +82,7 @@ private:
     int64_t frames_ = 0;
     double elapsed_ = 0;
     uint64_t lastCounter_ = 0;
+    uint64_t loadsSeen_ = 0;  // SceneManager::Loads() when the texture cache last dropped what went unused
     uint64_t paceStart_ = 0;
     WindowPointer windowPointer_;
     PointerQueue windowInput_;

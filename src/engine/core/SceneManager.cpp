@@ -77,6 +77,7 @@ void SceneManager::Switch(const std::string& name) {
     building_ = active_.get();
     it->second(*active_);
     building_ = nullptr;
+    ++loads_;
     if (sceneLoaded) sceneLoaded(*active_);
 }
 

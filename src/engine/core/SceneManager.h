@@ -3,6 +3,7 @@
 // objects. A load replaces the active scene at the end of a frame (the asynchronous form one frame
 // later, reporting progress), after the old scene has been disabled and destroyed; objects moved to
 // the persistent scene (DontDestroyOnLoad) survive every load.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     // Runs the loads that are due; called by the frame loop at the end of every frame.
     static void ProcessLoads();
     static bool IsLoading() { return pending_ != nullptr; }
+    // How many scenes have been switched to so far in this process.
+    static uint64_t Loads() { return loads_; }
     // Destroys every scene, the persistent one included (shutdown and tests).
     static void UnloadAll();
 
@@ -67,6 +70,7 @@ private:
     static inline std::unique_ptr<Scene> persistent_;
     static inline Scene* building_ = nullptr;
     static inline std::unique_ptr<Pending> pending_;
+    static inline uint64_t loads_ = 0;
 };
 
 }  // namespace engine

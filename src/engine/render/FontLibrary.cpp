@@ -75,6 +75,19 @@ bool FontLibrary::NeedsFallback(TTF_Font* main, std::string_view utf8) {
     return false;
 }
 
+std::string FontLibrary::MissingGlyphs(std::string_view utf8, bool bold) {
+    TTF_Font* face = FontFor(utf8, 16, bold, 0);
+    std::string missing;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t from = i;
+        const uint32_t cp = NextCodePoint(utf8, i);
+        if (cp == '\n' || (face && TTF_GlyphIsProvided32(face, cp))) continue;
+        const std::string_view character = utf8.substr(from, i - from);
+        if (missing.find(character) == std::string::npos) missing += character;
+    }
+    return missing;
+}
+
 TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, int outline) {
     if (!Init()) return nullptr;
     auto open = [&](const std::string& file) -> TTF_Font* {

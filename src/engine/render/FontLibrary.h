@@ -17,6 +17,10 @@ public:
     // Opens the fonts on first use; false (and a logged reason) when no usable font exists.
     static bool Init();
     static TTF_Font* FontFor(std::string_view utf8, int pixelSize, bool bold, int outline);
+    // The characters of `utf8` (as UTF-8, each once, in order) that the face drawing it lacks: a
+    // label is drawn whole in the main face, or whole in the fallback when the main one lacks any
+    // of its characters. Everything, when no font could be opened.
+    static std::string MissingGlyphs(std::string_view utf8, bool bold = true);
     static const std::string& MainFontPath();
     static const std::string& FallbackFontPath();
     static void Shutdown();

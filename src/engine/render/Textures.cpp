@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -76,7 +80,8 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
     const int w = RoundUpSize(pixelWidth), h = RoundUpSize(pixelHeight);
     if (auto it = svgs_.find(SvgKeyView{path, w, h}); it != svgs_.end()) {
         if (key) *key = it->first.path;
-        return it->second;
+        it->second.used = frame_;
+        return it->second.sprite;
     }
     if (held_)
         if (auto sizes = sizes_.find(path); sizes != sizes_.end() && !sizes->second.empty()) {
@@ -87,7 +92,8 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
                                                   });
             const auto it = svgs_.find(SvgKeyView{path, nearest->width, nearest->height});
             if (key) *key = it->first.path;
-            return it->second;
+            it->second.used = frame_;
+            return it->second.sprite;
         }
     const SvgSource& src = Source(path);
     Sprite sprite;
@@ -107,9 +113,9 @@ const Sprite& Textures::Svg(std::string_view path, int pixelWidth, int pixelHeig
         }
     }
     sizes_[std::string(path)].push_back({w, h});
-    const auto made = svgs_.emplace(SvgKey{std::string(path), w, h}, sprite).first;
+    const auto made = svgs_.emplace(SvgKey{std::string(path), w, h}, Cached{sprite, frame_}).first;
     if (key) *key = made->first.path;
-    return made->second;
+    return made->second.sprite;
 }
 
 Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
@@ -129,7 +135,8 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
     TextKey(utf8, style, key);
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
-        return it->second->second;
+        it->second->used = frame_;
+        return it->second->sprite;
     }
     Sprite sprite;
     if (!renderer->drawsPixels()) {
@@ -163,16 +170,16 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
         }
         if (result) SDL_FreeSurface(result);
     }
-    textLru_.emplace_front(key, sprite);
+    textLru_.push_front({key, sprite, frame_});
     texts_[key] = textLru_.begin();
     if (textLru_.size() > kTextCacheLimit) {
-        auto& [oldKey, old] = textLru_.back();
-        renderer->DestroyTexture(old.texture);
+        CachedText& old = textLru_.back();
+        renderer->DestroyTexture(old.sprite.texture);
         ++generation_;
-        texts_.erase(oldKey);
+        texts_.erase(old.key);
         textLru_.pop_back();
     }
-    return textLru_.front().second;
+    return textLru_.front().sprite;
 }
 
 const Sprite& Textures::White() {
@@ -195,8 +202,8 @@ void Textures::HoldRasterising(bool hold) {
 
 void Textures::Clear() {
     if (Renderer* r = Graphics::renderer()) {
-        for (auto& [k, s] : svgs_) r->DestroyTexture(s.texture);
-        for (auto& [k, s] : textLru_) r->DestroyTexture(s.texture);
+        for (auto& [k, cached] : svgs_) r->DestroyTexture(cached.sprite.texture);
+        for (CachedText& text : textLru_) r->DestroyTexture(text.sprite.texture);
     }
     if (Renderer* r = Graphics::renderer(); r && white_.valid()) r->DestroyTexture(white_.texture);
     white_ = {};
@@ -206,6 +213,45 @@ void Textures::Clear() {
     ++era_;
     texts_.clear();
     textLru_.clear();
+}
+
+void Textures::DropUnused() {
+    Renderer* renderer = Graphics::renderer();
+    bool dropped = false;
+    // Kept: what the last frame drew, and what was asked for since (the new scene's start).
+    auto unused = [](uint64_t used) { return used + 1 < frame_; };
+    for (auto it = svgs_.begin(); it != svgs_.end();) {
+        if (!unused(it->second.used)) {
+            ++it;
+            continue;
+        }
+        if (renderer) renderer->DestroyTexture(it->second.sprite.texture);
+        if (auto sizes = sizes_.find(it->first.path); sizes != sizes_.end()) {
+            const int w = it->first.width, h = it->first.height;
+            std::erase_if(sizes->second, [w, h](const Size& s) { return s.width == w && s.height == h; });
+            if (sizes->second.empty()) sizes_.erase(sizes);
+        }
+        it = svgs_.erase(it);
+        dropped = true;
+    }
+    for (auto it = textLru_.begin(); it != textLru_.end();) {
+        if (!unused(it->used)) {
+            ++it;
+            continue;
+        }
+        if (renderer) renderer->DestroyTexture(it->sprite.texture);
+        texts_.erase(it->key);
+        it = textLru_.erase(it);
+        dropped = true;
+    }
+    if (!dropped) return;
+    ++generation_;
+    ++era_;
+#if defined(__GLIBC__)
+    // Textures (and, at a scene load, the old scene's objects) were freed all over the heap; without
+    // this the allocator keeps their pages, and the process grows scene after scene.
+    malloc_trim(0);
+#endif
 }
 
 size_t Textures::Count() { return svgs_.size() + textLru_.size(); }

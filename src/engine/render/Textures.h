@@ -1,7 +1,9 @@
 #pragma once
 // The texture cache: SVG pictures from the content folder rasterised at the pixel size they are
 // drawn (rounded up so small size changes reuse one texture), and text labels rendered once per
-// string and style. A missing or broken picture is logged once and draws nothing.
+// string and style. A missing or broken picture is logged once and draws nothing. When a scene has
+// loaded, whatever the last frame of the scene before did not draw is dropped (DropUnused), so a
+// long session holds what one scene draws, not every size and label it ever drew.
 #include <functional>
 #include <list>
 #include <string>
@@ -44,10 +46,17 @@ public:
     static const Sprite& White();
     // Drops every texture (renderer change, tests).
     static void Clear();
+    // Drops every picture and text asked for in no frame since the one before the last EndFrame,
+    // and gives the freed memory back to the system (the app calls it when a scene has loaded,
+    // before the new scene draws its first frame; a scene may when it has swept its objects away).
+    static void DropUnused();
+    // A frame has been drawn.
+    static void EndFrame() { ++frame_; }
     static size_t Count();
     // Changes whenever a texture is dropped; a caller holding sprites re-fetches them when it moves.
     static uint64_t Generation() { return generation_; }
-    // Changes only when every texture is dropped at once (Clear): what was prepared is gone.
+    // Changes when textures are dropped that a preparer may have made ahead (Clear, DropUnused):
+    // what was prepared may be gone.
     static uint64_t Era() { return era_; }
 
 private:
@@ -66,6 +75,8 @@ private:
     static inline Sprite white_;
     static inline uint64_t generation_ = 1;
     static inline uint64_t era_ = 1;
+    // Counts drawn frames; every texture remembers the frame it was last asked for in.
+    static inline uint64_t frame_ = 1;
     // A picture at one pixel size. Looked up through SvgKeyView, so a frame that draws only
     // pictures it drew before builds no key string.
     struct SvgKey {
@@ -91,7 +102,11 @@ private:
             return a.width == b.width && a.height == b.height && a.path == b.path;
         }
     };
-    static inline std::unordered_map<SvgKey, Sprite, SvgKeyHash, SvgKeyEqual> svgs_;
+    struct Cached {
+        Sprite sprite;
+        uint64_t used = 0;  // frame_ when last asked for
+    };
+    static inline std::unordered_map<SvgKey, Cached, SvgKeyHash, SvgKeyEqual> svgs_;
     // The sizes each picture has been rasterised at, for the nearest one while held.
     struct Size {
         int width, height;
@@ -100,8 +115,13 @@ private:
     static inline bool held_ = false;
     // Text textures are kept in least-recently-used order; damage numbers and counters would
     // otherwise grow the cache without bound.
-    static inline std::list<std::pair<std::string, Sprite>> textLru_;
-    static inline std::unordered_map<std::string, std::list<std::pair<std::string, Sprite>>::iterator> texts_;
+    struct CachedText {
+        std::string key;
+        Sprite sprite;
+        uint64_t used = 0;  // frame_ when last asked for
+    };
+    static inline std::list<CachedText> textLru_;
+    static inline std::unordered_map<std::string, std::list<CachedText>::iterator> texts_;
     static inline std::string textKey_;  // the key of the last text asked for, its storage reused
 };
 

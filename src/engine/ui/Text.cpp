@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/RectTransform.h"
@@ -75,15 +76,7 @@ TextStyle Text::StyleAt(float scale) const {
     return style;
 }
 
-void Text::BuildLayout(float scale, const Rect& r) {
-    // Field by field, so the text and the line list keep their storage for the next change.
-    layout_.text = text;
-    layout_.scale = scale, layout_.fontSize = fontSize, layout_.outline = outline;
-    layout_.width = r.w, layout_.height = r.h;
-    layout_.alignment = alignment, layout_.bold = bold, layout_.shrink = shrinkToFit, layout_.wrap = wrap;
-    layout_.outlineColor = outlineColor;
-    layout_.generation = Textures::Generation();
-    layout_.lines.clear();
+int Text::LayOut(float scale, const Rect& r, std::string_view* lines, TextStyle& style) const {
     std::string_view paragraphs[kMaxLines];
     int paragraphCount = 0;
     for (size_t start = 0; start <= text.size() && paragraphCount < kMaxLines;) {
@@ -94,9 +87,12 @@ void Text::BuildLayout(float scale, const Rect& r) {
         start = nl + 1;
     }
 
-    TextStyle style = StyleAt(scale);
+    style = StyleAt(scale);
+    auto shrinkBy = [&style](float fit) {
+        style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * fit));
+        style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * fit)) : 0;
+    };
 
-    std::string_view lines[kMaxLines];
     int count = 0;
     if (!wrap || r.w <= 0) {
         std::copy(paragraphs, paragraphs + paragraphCount, lines);
@@ -113,8 +109,7 @@ void Text::BuildLayout(float scale, const Rect& r) {
             }
             const bool tall = count * style.pixelSize * 1.2f > r.h * scale;
             if (!tall || !shrinkToFit || attempt == 6 || style.pixelSize <= 6) break;
-            style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * 0.88f));
-            style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * 0.88f)) : 0;
+            shrinkBy(0.88f);
         }
     }
 
@@ -123,12 +118,80 @@ void Text::BuildLayout(float scale, const Rect& r) {
         float widest = 0;
         for (int i = 0; i < count; ++i) widest = std::max(widest, Textures::MeasureText(lines[i], style).x);
         const float available = r.w * scale;
-        if (widest > available && widest > 0) {
-            const float fit = available / widest;
-            style.pixelSize = std::max(6, static_cast<int>(style.pixelSize * fit));
-            style.outline = style.outline > 0 ? std::max(1, static_cast<int>(style.outline * fit)) : 0;
-        }
+        if (widest > available && widest > 0) shrinkBy(available / widest);
     }
+    // Lines kept apart by '\n' shrink to the height as well (a single line keeps its size: its
+    // glyphs sit inside the line's spacing).
+    if (shrinkToFit && !wrap && count > 1 && r.h > 0) {
+        const float tall = count * style.pixelSize * 1.2f, available = r.h * scale;
+        if (tall > available) shrinkBy(available / tall);
+    }
+    return count;
+}
+
+Text::Fit Text::FitIn(Vec2 size, float scale) const {
+    const Rect r{0, 0, size.x, size.y};
+    std::string_view lines[kMaxLines];
+    TextStyle style;
+    const int count = LayOut(scale, r, lines, style);
+    Fit fit;
+    fit.designPixelSize = StyleAt(scale).pixelSize;
+    fit.pixelSize = style.pixelSize;
+    float widest = 0;
+    for (int i = 0; i < count; ++i) widest = std::max(widest, Textures::MeasureText(lines[i], style).x);
+    const float tall = count > 1 ? count * style.pixelSize * 1.2f : static_cast<float>(style.pixelSize);
+    // Half a pixel of slack for the rounding of the sizes.
+    fit.fits = widest <= size.x * scale + 0.5f && tall <= size.y * scale + 0.5f;
+    return fit;
+}
+
+Text::Fit Text::FitAsLaidOut() {
+    Refresh();
+    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt || !rt->laidOut()) return {};
+    const Rect r = rt->rect();
+    return FitIn({r.w, r.h}, PixelScale(*rt));
+}
+
+float Text::PixelScale(const RectTransform& rt) const {
+    const Affine2D& m = rt.toScreen();
+    return std::sqrt(m.a * m.a + m.b * m.b) / RasterScaleX();
+}
+
+Text& Text::SetKey(std::string key, std::vector<std::string> args) {
+    key_ = std::move(key);
+    args_ = std::move(args);
+    keyGeneration_ = 0;
+    keyText_.clear();
+    text.clear();
+    Refresh();
+    return *this;
+}
+
+void Text::Refresh() {
+    if (key_.empty()) return;
+    if (text != keyText_) {  // the label's text was written since: it is no longer the table's
+        key_.clear();
+        return;
+    }
+    if (keyGeneration_ == Strings::Generation()) return;
+    keyGeneration_ = Strings::Generation();
+    keyText_ = Strings::Format(key_, args_);
+    text = keyText_;
+}
+
+void Text::BuildLayout(float scale, const Rect& r) {
+    // Field by field, so the text and the line list keep their storage for the next change.
+    layout_.text = text;
+    layout_.scale = scale, layout_.fontSize = fontSize, layout_.outline = outline;
+    layout_.width = r.w, layout_.height = r.h;
+    layout_.alignment = alignment, layout_.bold = bold, layout_.shrink = shrinkToFit, layout_.wrap = wrap;
+    layout_.outlineColor = outlineColor;
+    layout_.generation = Textures::Generation();
+    layout_.lines.clear();
+    std::string_view lines[kMaxLines];
+    TextStyle style;
+    const int count = LayOut(scale, r, lines, style);
 
     const float lineHeight = style.pixelSize * 1.2f / scale;  // canvas units
     const float blockHeight = lineHeight * count;
@@ -159,11 +222,11 @@ void Text::BuildLayout(float scale, const Rect& r) {
 }
 
 void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {
+    Refresh();
     const Color tint = color.WithAlpha(color.a * alpha);
     if (tint.a <= 0 || text.empty()) return;
     const Affine2D& m = rt.toScreen();
-    // Canvas unit -> screen pixels, at the label's rest scale when its own scale animates.
-    const float scale = std::sqrt(m.a * m.a + m.b * m.b) / RasterScaleX();
+    const float scale = PixelScale(rt);
     const Rect r = rt.rect();
     if (!LayoutMatches(scale, r)) BuildLayout(scale, r);
     for (const Line& line : layout_.lines) {

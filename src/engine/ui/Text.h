@@ -3,6 +3,8 @@
 // aligned in its rectangle, with an optional outline, shrunk to fit when it is too wide. Lines
 // break at '\n'; a wrapping label also breaks them at blanks (and between CJK characters, or inside
 // a word too long for a line) to fit its width, and shrinks when the lines overflow its height.
+// A label given a key (SetKey) shows that key's text from the string table and follows a change of
+// language; writing `text` afterwards takes the label back from the table.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Strings.h"
 
 namespace engine {
 
@@ -37,6 +40,24 @@ public:
         fontSize = size;
         color = color_;
     }
+    // Shows the string table's text of `key`, its "{0}"... filled with `args`.
+    Text& SetKey(std::string key, std::vector<std::string> args = {});
+    const std::string& Key() const { return key_; }
+    // Looks the key's text up again when the language changed (drawing does it too).
+    void Refresh();
+
+    // How a text sits in a box of `size` canvas units at `scale` pixels a unit: the pixel size it
+    // is drawn at once shrunk, and whether it then fits (its widest line and its lines' height
+    // inside the box).
+    struct Fit {
+        int pixelSize = 0, designPixelSize = 0;
+        bool fits = true;
+        float Shrink() const { return designPixelSize > 0 ? float(pixelSize) / float(designPixelSize) : 1.f; }
+    };
+    Fit FitIn(Vec2 size, float scale) const;
+    // The same for the label as its canvas last laid it out (its key's text looked up first).
+    Fit FitAsLaidOut();
+
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
     // The style its lines are rendered in at `scale` screen pixels a canvas unit, before any
     // shrinking to fit: with Textures::Text, a label's texture for a string it will show can be
@@ -59,9 +80,16 @@ private:
         uint64_t generation = 0;
         std::vector<Line> lines;
     };
+    // The lines `text` breaks into in a box `r` at `scale`, and the style once shrunk to fit.
+    int LayOut(float scale, const Rect& r, std::string_view* lines, TextStyle& style) const;
     bool LayoutMatches(float scale, const Rect& r) const;
+    // Canvas unit -> screen pixels, at the label's rest scale when its own scale animates.
+    float PixelScale(const RectTransform& rt) const;
     void BuildLayout(float scale, const Rect& r);
     Layout layout_;
+    std::string key_, keyText_;
+    std::vector<std::string> args_;
+    std::uint64_t keyGeneration_ = 0;
 };
 
 }  // namespace engine
