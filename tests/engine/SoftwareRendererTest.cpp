@@ -343,7 +343,8 @@ TEST(SoftwareRenderer, FramesThatBeginAlikeHaveThePixelsOfFramesDrawnAfresh) {
 // across the frame or turns into a fill, under a dim and the turning rays drawn after it. Its small
 // changes are drawn again in place inside the kept frame (the turned picture and the clip under it
 // are cut to the changed box); its big ones draw the frame afresh. Every frame must have the pixels
-// of the same calls drawn afresh, and the kept part must reach past the counter to the dim.
+// of the same calls drawn afresh, and the kept part, made while the popup stood still, must keep
+// reaching past the pulsing counter to the dim.
 TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAfresh) {
     constexpr int kSize = 200, kDim = 6;  // the dim is call kDim
     std::string error;
@@ -351,7 +352,6 @@ TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAf
     ASSERT_TRUE(reused) << error;
     std::vector<TextureId> textures = MakeTextures(*reused);
     Vec2 corners[4];
-    size_t mostKept = 0;
     for (int frame = 0; frame < 40; ++frame) {
         std::vector<std::function<void(Renderer&, const std::vector<TextureId>&)>> calls;
         auto quad = [&](int texture, Vec2 at, float w, float h, float angle, Color tint) {
@@ -371,7 +371,8 @@ TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAf
         clip({30.5f, 10.5f, 140, 120});
         quad(3, {95.3f, 60.7f}, 150, 110, 0.3f, Color::White());  // a turned picture under the counter
         clip({});
-        const float pulse = 1 + 0.04f * static_cast<float>(frame % 5);
+        const bool still = frame < 6;  // the popup stands still before the counter starts to pulse
+        const float pulse = still ? 1 : 1 + 0.04f * static_cast<float>(frame % 5);
         const Vec2 at = frame == 21 ? Vec2{30, 170} : Vec2{120.f + (frame >= 15 ? 2.5f : 0), 40};
         if (frame == 9)
             fill({110, 34, 20, 12}, Color{1, 1, 0, 0.6f});  // the counter as a fill
@@ -384,10 +385,10 @@ TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAf
         if (frame == 11)
             clip({});
         else
-            fill({130, 30, 20, 6}, Color{0, 1, 0, frame % 2 ? 0.5f : 0.7f});  // a bar that blinks
-        fill({0, 0, kSize, kSize}, Color{0, 0, 0, 0.5f});                     // the dim
-        quad(3, {100, 100}, 170, 170, 0.1f * frame, Color::White());          // the rays
-        quad(1, {40.f + frame, 150.f - frame}, 13, 9, 0, Color::White());     // a coin flying
+            fill({130, 30, 20, 6}, Color{0, 1, 0, still || frame % 2 ? 0.5f : 0.7f});  // a bar that blinks
+        fill({0, 0, kSize, kSize}, Color{0, 0, 0, 0.5f});                              // the dim
+        quad(3, {100, 100}, 170, 170, 0.1f * frame, Color::White());                   // the rays
+        quad(1, {40.f + frame, 150.f - frame}, 13, 9, 0, Color::White());              // a coin flying
         auto fresh = Renderer::CreateHeadless(kSize, kSize, error);
         std::vector<TextureId> freshTextures = MakeTextures(*fresh);
         reused->Clear(Color::Hex(0x102030));
@@ -406,9 +407,11 @@ TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAf
         ASSERT_TRUE(fresh->ReadPixels(expected));
         ASSERT_TRUE(reused->ReadPixels(got));
         ASSERT_EQ(Fnv1a(got.rgba), Fnv1a(expected.rgba)) << "frame " << frame;
-        mostKept = std::max(mostKept, static_cast<SoftwareRenderer&>(*reused).keptCalls());
+        if (frame == 8) {
+            EXPECT_GE(static_cast<SoftwareRenderer&>(*reused).keptCalls(), static_cast<size_t>(kDim + 1))
+                << "the pulsing counter and the dim stay kept";
+        }
     }
-    EXPECT_GE(mostKept, static_cast<size_t>(kDim + 1)) << "the counter and the dim were kept";
 }
 
 // A rasterised picture arrives premultiplied; taken as it is it must give the texture its straight

@@ -294,8 +294,10 @@ bool SoftwareRenderer::Take(const Call& call) {
         DrawSkipped();
         calls_.push_back(call);
     }
-    if (matching_ &&
-        (index >= lastCalls_.size() || !(call == lastCalls_[index] || Absorbs(lastCalls_[index], call)))) {
+    // Past the kept part a changed call ends the match: the kept part grows only over calls that
+    // stood still for two frames (a battle's units move a little every frame, and a kept part that
+    // took them in would be drawn again around them every frame).
+    if (matching_ && (index >= lastCalls_.size() || !(call == lastCalls_[index]))) {
         matching_ = false;
         Diverged(index);
     }
