@@ -1,5 +1,5 @@
-// The profile's stored form and its save, as the game pays for them: every counter write encodes the
-// whole profile and replaces the file (temporary, fsync, rename, backup link). A long-played
+// The profile's stored form and its save, as the game pays for them: a save encodes the whole
+// profile and replaces the file (temporary, fsync, rename, backup link); an action saves once. A long-played
 // profile: 20 heroes, 5 skills, 15 units in the formation, 40 counters. Goals: encode + decode under
 // 50 us, a save without fsync under 0.5 ms; the fsync'd save is what the storage costs on top.
 // Median of 5 repetitions; the machine may be shared, so compare ratios within one run.
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -58,40 +59,87 @@ void ProfileEncodeDecode(benchmark::State& state) {
 }
 BENCHMARK(ProfileEncodeDecode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A scratch folder holding the long-played profile, loaded; removed again at the end.
+class ScratchProfile {
+public:
+    explicit ScratchProfile(bool sync) {
+        const char* chosen = std::getenv("ML_BENCH_DIR");
+        folder_ =
+            ((chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path()) / "ml-profile-bench-XXXXXX")
+                .string();
+        if (!mkdtemp(folder_.data())) {
+            folder_.clear();
+            return;
+        }
+        engine::Log::SetQuiet(true);
+        engine::PersistentData::SetFolder(folder_);
+        engine::AtomicFile::SetSyncEnabled(sync);
+        const auto stored = UserDataFormat::Encode(LongPlayedProfile());
+        engine::AtomicFile::Write(fs::path(folder_) / User::UserDataPath,
+                                  {reinterpret_cast<const char*>(stored.data()), stored.size()});
+        User::Instance().ResetForTests();
+        User::Instance().Init();
+    }
+    ~ScratchProfile() {
+        User::Instance().ResetForTests();
+        engine::AtomicFile::SetSyncEnabled(true);
+        engine::PersistentData::Reset();
+        engine::Log::SetQuiet(false);
+        std::error_code ignored;
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    }
+    bool ready() const { return !folder_.empty(); }
+
+private:
+    std::string folder_;
+};
+
 // One counter write of the game: encode, atomic replace with backup, OnItemChanged.
 void ProfileCounterWriteSave(benchmark::State& state) {
-    const char* chosen = std::getenv("ML_BENCH_DIR");
-    std::string pattern =
-        ((chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path()) / "ml-profile-bench-XXXXXX")
-            .string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
-    engine::Log::SetQuiet(true);
-    engine::PersistentData::SetFolder(pattern);
-    engine::AtomicFile::SetSyncEnabled(state.range(0) != 0);
-    const auto stored = UserDataFormat::Encode(LongPlayedProfile());
-    engine::AtomicFile::Write(fs::path(pattern) / User::UserDataPath,
-                              {reinterpret_cast<const char*>(stored.data()), stored.size()});
+    const ScratchProfile scratch(state.range(0) != 0);
+    if (!scratch.ready()) return state.SkipWithError("no scratch folder");
     User& user = User::Instance();
-    user.ResetForTests();
-    user.Init();
     std::int32_t gold = 0;
     for (auto _ : state) user.Set(ItemID::Gold, ++gold);
     if (!user.CanSave() || user[ItemID::Gold] != gold) state.SkipWithError("the profile did not save");
-
-    user.ResetForTests();
-    engine::AtomicFile::SetSyncEnabled(true);
-    engine::PersistentData::Reset();
-    engine::Log::SetQuiet(false);
-    std::error_code ignored;
-    fs::remove_all(pattern, ignored);
 }
 BENCHMARK(ProfileCounterWriteSave)
     ->ArgName("fsync")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+}  // namespace
+
+namespace {
+// The writes of a purchase by gold (the gold, the next price, the unit in the formation), each
+// saved on its own (scope:0, as before actions kept their writes together) or in one action's
+// SaveScope (scope:1). The CPU column is what the frame of the purchase spends on saving.
+void ProfilePurchaseSave(benchmark::State& state) {
+    const ScratchProfile scratch(state.range(1) != 0);
+    if (!scratch.ready()) return state.SkipWithError("no scratch folder");
+    User& user = User::Instance();
+    const bool scoped = state.range(0) != 0;
+    const std::uint64_t before = user.SavesWritten();
+    for (auto _ : state) {
+        std::optional<User::SaveScope> action;
+        if (scoped) action.emplace();
+        user.Add(ItemID::Gold, -288);
+        user.SetGoldBuyMeele(user.GoldBuyMeele() + UserData::GoldInc);
+        user.AddContentDoiHinh(ItemID::Danh_Gan_1, {0, 0});
+        user.doiHinh().quanIDs.pop_back();  // the formation stays its size
+        user.doiHinh().quanSlots.pop_back();
+    }
+    state.counters["writes_per_purchase"] =
+        static_cast<double>(user.SavesWritten() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(ProfilePurchaseSave)
+    ->ArgNames({"scope", "fsync"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -4,8 +4,9 @@
 // After four seconds (the popup opened once, its art and a round of the unit's animation
 // rasterised), 600 frames are timed one by one: the CPU of each
 // whole frame (update, routines, drawing, present), median and 90th percentile. Allocations are
-// counted over the steady frames, those in which no flight starts and no coin pays; the frames that
-// pay (each landing writes the gold to the profile, which is saved) are counted apart.
+// counted apart over four kinds of frame: steady ones (no flight starts, no coin lands, no save),
+// those in which a coin lands (paying into the profile in memory), those in which a flight starts,
+// and those in which the profile is written (once per flight, as it closes).
 #define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
 #include "../tests/support/CountingAllocator.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -36,6 +39,8 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
     constexpr int kWarmFrames = 240, kTimedFrames = 600, kFlightEvery = 120;
     std::vector<double> frameMs;
     long long steadyAllocs = 0, steadyFrames = 0, payingAllocs = 0, payingFrames = 0;
+    long long startingAllocs = 0, startingFrames = 0, savingAllocs = 0, savingFrames = 0;
+    std::vector<double> savingMs;
     for (auto _ : state) {
         engine::Log::SetQuiet(true);
         User::Instance().ResetForTests();
@@ -51,6 +56,7 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
         int frame = -1, landed = 0, landedBefore = 0;
         bool flightStarted = false;
         long long allocsBefore = 0;
+        std::uint64_t savesBefore = 0;
         Clock::time_point last;
         PopupSpin* spin = nullptr;
         Game::Run(options, "merge-legion", [&] {
@@ -70,9 +76,14 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
             const long long allocs = AllocationCount();
             if (frame > kWarmFrames) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-                const bool paying = flightStarted || landed != landedBefore;
-                (paying ? payingAllocs : steadyAllocs) += allocs - allocsBefore;
-                ++(paying ? payingFrames : steadyFrames);
+                const bool saving = User::Instance().SavesWritten() != savesBefore;
+                auto [count, frames] = saving                   ? std::tie(savingAllocs, savingFrames)
+                                       : landed != landedBefore ? std::tie(payingAllocs, payingFrames)
+                                       : flightStarted          ? std::tie(startingAllocs, startingFrames)
+                                                                : std::tie(steadyAllocs, steadyFrames);
+                count += allocs - allocsBefore;
+                ++frames;
+                if (saving) savingMs.push_back(frameMs.back());
             }
             flightStarted = false;
             landedBefore = landed;
@@ -89,6 +100,7 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
             ++frame;
             if (frame == kWarmFrames) TraceAllocations(true);
             allocsBefore = AllocationCount();
+            savesBefore = User::Instance().SavesWritten();
             last = Clock::now();
             return static_cast<int>(frameMs.size()) < kTimedFrames && spin && spin->shown();
         });
@@ -100,10 +112,16 @@ void BM_SpinWithCoinsFrame(benchmark::State& state) {
     state.counters["frame_ms_median"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["frame_ms_p90"] = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
     state.counters["timed_frames"] = static_cast<double>(sorted.size());
-    state.counters["steady_allocs_per_frame"] =
-        steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0;
-    state.counters["paying_allocs_per_frame"] =
-        payingFrames ? static_cast<double>(payingAllocs) / static_cast<double>(payingFrames) : 0;
+    const auto perFrame = [](long long allocs, long long frames) {
+        return frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    };
+    state.counters["steady_allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
+    state.counters["paying_allocs_per_frame"] = perFrame(payingAllocs, payingFrames);
+    state.counters["starting_allocs_per_frame"] = perFrame(startingAllocs, startingFrames);
+    state.counters["saving_allocs_per_frame"] = perFrame(savingAllocs, savingFrames);
+    state.counters["saving_frames"] = static_cast<double>(savingFrames);
+    std::sort(savingMs.begin(), savingMs.end());
+    state.counters["saving_frame_ms_median"] = savingMs.empty() ? 0 : savingMs[savingMs.size() / 2];
 }
 BENCHMARK(BM_SpinWithCoinsFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

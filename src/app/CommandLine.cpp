@@ -9,6 +9,7 @@
 
 #include "core/Language.h"
 #include "engine/platform/AppVersion.h"
+#include "services/ServiceSettings.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ std::string CommandLine::Usage() {
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
            "                    [--ads success|fail] [--print-layout] [--lang en|zh-Hans]\n"
+           "                    [--collector URL] [--remote-config URL]\n"
            "       merge-legion --version\n";
 }
 
@@ -70,6 +72,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     std::string language;
     auto* languageOption = app.add_option("--lang", language, "en or zh-Hans (this run only)");
     app.add_flag("--print-layout", out.printLayout, "log where the battle screen's buttons and slots are");
+    auto* collectorOption = app.add_option("--collector", out.collector, "analytics collector address");
+    auto* remoteOption = app.add_option("--remote-config", out.remoteConfig, "remote configuration address");
     bool version = false;
     app.add_flag("--version", version, "print the game's version");
 
@@ -95,6 +99,15 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     for (const auto& [option, path] : paths)
         if (*option && path->empty())
             return usageError(option->get_name(), "expected a name, got an empty one");
+    for (auto [option, url] :
+         {std::pair{collectorOption, &out.collector}, std::pair{remoteOption, &out.remoteConfig}})
+        if (*option) {
+            if (const std::string refusal = ServiceSettings::Check(option->get_name(), *url);
+                !refusal.empty()) {
+                std::cerr << "merge-legion: " << refusal << "\n" << Usage();
+                return 2;
+            }
+        }
     if (*windowOption) {
         std::smatch m;
         static const std::regex size(R"((\d{2,5})x(\d{2,5}))");

@@ -3,7 +3,7 @@
 //   merge-legion [--headless | --no-render] [--seed N] [--frames N | --seconds S]
 //                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
 //                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
-//                [--print-layout] [--lang en|zh-Hans]
+//                [--print-layout] [--lang en|zh-Hans] [--collector URL] [--remote-config URL]
 //   merge-legion --version
 // An unknown option or a bad value (a number that is not one, out of its range, or with anything
 // after it; an empty file or folder name) is a usage error (exit 2) naming the option.
@@ -35,6 +35,10 @@ struct CommandLine {
     bool printLayout = false;
     // The language to speak this run (Language::kAll); empty: the saved choice, else the locale.
     std::string language;
+    // Where analytics batches and the remote configuration come from (empty: the data folder's
+    // services settings decide).
+    std::string collector;
+    std::string remoteConfig;
 
     // Parses argv; on --help, --version or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

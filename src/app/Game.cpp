@@ -17,7 +17,13 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/ui/Strings.h"
+#include "profile/User.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsStore.h"
+#include "services/FirebaseManager.h"
+#include "services/FirebaseRemote.h"
+#include "services/RemoteSwitches.h"
+#include "services/ServiceSettings.h"
 
 namespace {
 // What a bug report needs besides the recording itself: the command line that replays it.
@@ -114,6 +120,36 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         }
     }
 
+    // Analytics and the remote configuration: the data folder's settings, the command line first.
+    std::unique_ptr<MyGame::AnalyticsStore> analytics;
+    FirebaseRemote& remote = FirebaseRemote::Main();
+    remote.Reset();
+    try {
+        const fs::path folder = engine::PersistentData::Folder();
+        if (folder.empty()) throw std::runtime_error("no data folder");
+        ServiceSettings settings = ServiceSettings::Load(folder);
+        if (!options.collector.empty()) settings.collectorUrl = options.collector;
+        if (!options.remoteConfig.empty()) settings.remoteConfigUrl = options.remoteConfig;
+        MyGame::AnalyticsStore::Options store;
+        store.folder = folder;
+        store.collectorUrl = settings.collectorUrl;
+        analytics = std::make_unique<MyGame::AnalyticsStore>(store);
+        remote.address = settings.remoteConfigUrl;
+        remote.LoadCache();
+    } catch (const std::exception& e) {
+        std::cerr << "merge-legion: analytics off: " << e.what() << "\n";
+    }
+    RemoteSwitches::Apply(remote);
+    MyGame::FirebaseManager::store = analytics.get();
+    // Whatever way the run ends, the last events reach the disk before the store goes.
+    struct CloseAnalytics {
+        std::unique_ptr<MyGame::AnalyticsStore>& store;
+        ~CloseAnalytics() {
+            MyGame::FirebaseManager::store = nullptr;
+            if (store) store->Close();
+        }
+    } closeAnalytics{analytics};
+
     engine::App app;
     std::string error;
     if (!app.Open(appOptions, error)) {
@@ -131,5 +167,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
         if (options.printLayout) layout.AfterFrame();
         if (each && !each()) break;
     }
+    // A flight still in the air at quit has paid into memory only: its save must not be lost.
+    User::Instance().Flush();
     return app.exitCode();
 }

@@ -13,6 +13,7 @@
 #include "profile/User.h"
 #include "profile/VibrateManager.h"
 #include "services/AdsManager.h"
+#include "services/FirebaseManager.h"
 #include "services/FirebaseRemote.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
@@ -36,6 +37,7 @@ void SplashScene::Build(engine::Scene&) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();
         managers.AddComponent<MyGame::AdsManager>();
+        managers.AddComponent<MyGame::FirebaseManager>();
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
         managers.AddComponent<ShopManager>();
@@ -97,8 +99,7 @@ engine::Routine SplashScene::StartUp() {
 
     // Time for an app-open ad to show over the splash; a player without ads goes on at once.
     if (MyGame::AdsManager::IsSpamAds())
-        co_await engine::Wait::Seconds(
-            static_cast<float>(FirebaseRemote::GetInt(KeyRemote::WaitAoa, ValueRemote::WaitAoa)));
+        co_await engine::Wait::Seconds(static_cast<float>(FirebaseRemote::Main().WaitAOA()));
 
     if (user.SessionCount() >= 1) {
         user.SetCompletedTutID(TutID::Level1);

@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Textures.h"
 #include "profile/User.h"
+#include "profile/UserAnalytics.h"
 #include "units/BattleContext.h"
 #include "units/CharacterAnim.h"
 #include "units/DmgItem.h"
@@ -266,6 +267,7 @@ void GameManager::SetState(GameState value) {
         case GameState::Playing:
             startTime = std::chrono::system_clock::now();
             engine::Log::Info("level_start " + std::to_string(level));
+            UserAnalytics::LevelStart(level);
             SetPointerListeners(false);
             KillMergeHints();
             StopDeciding();  // what an earlier battle of this scene left, so the start runs last again
@@ -286,6 +288,7 @@ void GameManager::SetState(GameState value) {
                     .count();
             engine::Log::Info(std::string(win ? "level_win " : "level_lose ") + std::to_string(level) + " " +
                               std::to_string(seconds));
+            UserAnalytics::LevelEnd(win, level, seconds);
             // The death listener stays until the scene goes (it ignores deaths once the battle is
             // decided): removed here, inside the announcement of the last death, it would copy the
             // listener list.
@@ -335,6 +338,8 @@ engine::Routine GameManager::DelayShowPopup(bool isWin) {
 }
 
 void GameManager::PayLevelReward(bool isWin) {
+    // The counted level, its reward owed and the next map or boss page: one save.
+    const User::SaveScope once;
     User& user = User::Instance();
     const std::int32_t L = user[ItemID::PlayingLevel];
     maxValue = L <= 10 ? 5 : 10;
@@ -400,9 +405,12 @@ void GameManager::ChangeIconBossNote() {
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(screen->bgBall.size()); ++i) {
         const LevelData* boss = grid.GetBossLevelData(i + kBossLevelsPerPage * page);
         if (!boss) continue;
+        // The boss fights on the enemy side, so its note shows the enemy colourway it wears there
+        // (a unit's third picture).
+        constexpr std::int32_t kEnemyLook = 2;
         std::string icon;
         if (const auto strongest = DoiHinh::StrongestID(boss->doiHinh.quanIDs))
-            if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, 0))
+            if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, kEnemyLook))
                 icon = std::string(*sprite);
         screen->SetDot(i, screen->bossNote, true, icon);
     }

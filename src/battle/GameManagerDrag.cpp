@@ -208,6 +208,8 @@ void GameManager::OnMouseUp() {
 }
 
 void GameManager::ReleaseNormal(Slot& from) {
+    // The formation, a hero a merge unlocks and its selection: one save at the drop's end.
+    const User::SaveScope drop;
     Slot* to = nextSlot.get();
     MainCharacter* unit = from.content();
     ItemID unlocked = ItemID::None;

@@ -102,6 +102,15 @@ public:
     // Unit buying: the tier-one units and the prices shown now (0 while one is owed).
     ItemID meeleID = ItemID::Danh_Gan_1, rangeID = ItemID::Danh_Xa_1;
     std::int32_t meeleGold = 0, rangeGold = 0;
+    // What each buy button shows now (melee, ranged): a gold change that leaves it as it is (most
+    // landing coins) redraws and rewires nothing.
+    struct BuyButtonShown {
+        ItemID unit = ItemID::None;
+        std::int32_t price = -1;
+        bool video = false;
+        bool operator==(const BuyButtonShown&) const = default;
+    };
+    BuyButtonShown buyShown[2];
     // Stronger-unit offers.
     static constexpr std::int32_t levelShowInApp = 4;
     ItemID inAppMeleeID = ItemID::None, inAppRangeID = ItemID::None;

@@ -52,6 +52,11 @@ ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
 std::string SpriteOf(ItemID id) {
     return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
 }
+
+// The unit as the board will draw it: in the Noel theme it wears the Noel hat there too.
+std::string UnitSpriteOf(ItemID id) {
+    return std::string(SpriteManager::Instance().GetSpriteTheme(id).value_or(""));
+}
 }  // namespace
 
 void UnitPurchase::Init() {
@@ -82,8 +87,12 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
     const bool meele = kind == Kind::Meele;
     const std::int32_t price = meele ? screen_.meeleGold : screen_.rangeGold;
     const bool video = User::Instance()[ItemID::Gold] < price;
+    const GameScene::BuyButtonShown now{meele ? screen_.meeleID : screen_.rangeID, price, video};
+    GameScene::BuyButtonShown& shown = screen_.buyShown[meele ? 0 : 1];
+    if (shown == now) return;
+    shown = now;
     if (engine::Image* icon = (meele ? screen_.iconMeele : screen_.iconRange).get())
-        icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
+        icon->picture = UnitSpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
     if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get()) {
@@ -125,7 +134,8 @@ void UnitPurchase::BuyWithGold(Kind kind) {
         engine::Log::Warning("No free slot: nothing bought");
         return;
     }
-    // The broker takes the shown price, or names the shortage and takes nothing.
+    // The broker takes the shown price, or names the shortage and takes nothing; the gold, the next
+    // price and the unit reach the file in the broker's one save.
     const float price = static_cast<float>(meele ? screen_.meeleGold : screen_.rangeGold);
     engine::Log::Info("Buy " + std::string(ToString(meele ? screen_.meeleID : screen_.rangeID)) + " for " +
                       std::to_string(meele ? screen_.meeleGold : screen_.rangeGold) + " gold");
@@ -147,7 +157,6 @@ void UnitPurchase::BuyWithGold(Kind kind) {
                 else
                     user.SetThuaSlotRangeAds(0);
             }
-            user.Save();
             UnitPurchase(*screen).Claim(kind);
         },
         AdLocation::None);
@@ -163,6 +172,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
         AdLocation::BuyMeele,
         [self, kind] {
             if (GameScene* screen = self.get()) {
+                const User::SaveScope answer;  // both units (or the spares owed) in one save
                 UnitPurchase(*screen).Claim(kind);
                 UnitPurchase(*screen).Claim(kind);
             }
@@ -171,6 +181,7 @@ void UnitPurchase::BuyWithVideo(Kind kind) {
 }
 
 void UnitPurchase::Claim(Kind kind) {
+    const User::SaveScope claim;
     const bool meele = kind == Kind::Meele;
     User& user = User::Instance();
     Slot* slot = meele ? GetAvailableMeleeSlot() : GetAvailableRangeSlot();

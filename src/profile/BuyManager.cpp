@@ -34,6 +34,8 @@ std::int32_t BuyManager::Truncate(float amount) {
 
 void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> rewards_, Done onDone,
                      AdLocation location_, ClaimDone onClaimDone) {
+    // What a purchase pays and grants, and what its callbacks write, reach the file in one save.
+    const User::SaveScope once;
     requires_ = std::move(price);
     rewards = std::move(rewards_);
     OnDone = std::move(onDone);
@@ -101,6 +103,7 @@ void BuyManager::ApplyPayment() {
 }
 
 void BuyManager::Succeed() {
+    const User::SaveScope once;  // also when a video's answer ends the purchase
     ApplyPayment();
     requires_.clear();
     rewards.clear();

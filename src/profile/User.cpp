@@ -81,7 +81,44 @@ void User::Init() {
     }
 }
 
+template <User::Keeping kind>
+User::SaveKeeper<kind>::SaveKeeper() : generation_(Instance().generation_) {
+    Instance().Keep(kind);
+}
+
+template <User::Keeping kind>
+User::SaveKeeper<kind>::~SaveKeeper() {
+    Instance().EndKeeping(kind, generation_);
+}
+
+template class User::SaveKeeper<User::Keeping::Action>;
+template class User::SaveKeeper<User::Keeping::Flight>;
+
+void User::Keep(Keeping kind) { ++(kind == Keeping::Action ? scopes_ : holds_); }
+
+void User::EndKeeping(Keeping kind, std::uint64_t generation) {
+    if (generation != generation_) return;
+    --(kind == Keeping::Action ? scopes_ : holds_);
+    // An action saves at its outermost end; a flight that ends inside an action leaves its save to
+    // the action's end.
+    if (scopes_ == 0) Flush();
+}
+
 void User::Save() {
+    if (!initialised_) return;
+    if (scopes_ > 0 || holds_ > 0) {
+        savePending_ = true;
+        return;
+    }
+    Write();
+}
+
+void User::Flush() {
+    if (savePending_) Write();
+}
+
+void User::Write() {
+    savePending_ = false;
     if (!initialised_) return;
     if (!report_.canSave) {
         const std::string why =
@@ -92,6 +129,7 @@ void User::Save() {
         DataPersistent::ReportSaveRefused(report_.file, why);
         return;
     }
+    ++savesWritten_;
     DataPersistent::SaveData(UserDataPath, &data_, true);
 }
 
@@ -133,7 +171,18 @@ void User::Add(ItemID id, std::int64_t amount, AdLocation location) {
     Set(id, Saturated(std::int64_t{Get(id)} + amount), location);
 }
 
-void User::OweReward(std::int32_t gold) { Store(data_.unpaidReward, std::max(gold, 0)); }
+void User::OweReward(std::int32_t gold) {
+    const std::int32_t owed = std::max(gold, 0);
+    if (owed == data_.unpaidReward) return;
+    data_.unpaidReward = owed;
+    Write();
+}
+
+void User::OweMore(std::int32_t gold) {
+    if (gold <= 0) return;
+    data_.unpaidReward = Saturated(std::int64_t{data_.unpaidReward} + gold);
+    Write();
+}
 
 void User::OweReward(std::int32_t gold, ItemID id, std::int32_t value) {
     data_.unpaidReward = std::max(gold, 0);
@@ -248,12 +297,14 @@ void User::UnlockHero(ItemID id) {
 }
 
 void User::UpLevelHero(ItemID id) {
+    const SaveScope once;
     if (UserHero* hero = GetHero(id)) hero->SetLevel(hero->Level() + 1);
 }
 
 void User::UpStarHero(ItemID id) {
     UserHero* hero = GetHero(id);
     if (!hero) return;
+    const SaveScope once;
     hero->SetUpStarCount(hero->UpStarCount() + 1);
     hero->SetCurMaxLevel(std::min(hero->CurMaxLevel() + UserHero::MaxLevelUpgrade, UserHero::AllMaxLevel));
     GameEvent::OnUpStarHero.Invoke(id);
@@ -286,6 +337,10 @@ void User::SetNextSkill(std::int32_t value) {
 }
 
 void User::ResetForTests() {
+    ++generation_;
+    scopes_ = holds_ = 0;
+    savePending_ = false;
+    savesWritten_ = 0;
     data_ = UserData();
     initialised_ = false;
     report_ = {};

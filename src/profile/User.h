@@ -6,6 +6,14 @@
 // DataPersistent (atomic, with a backup copy; a failed save is logged and play goes on with the
 // profile in memory).
 //
+// One player action is one save. A save rewrites the whole file (encode, write, fsync, rename), so
+// an action that changes several values (a purchase: gold, price, formation) opens a SaveScope and
+// its writes reach the file together when the scope ends; a kill can then never store half of it.
+// A reward flight holds its saves with a SaveHold: its coins pay into memory as they land and the
+// flight saves once at its end (a payment of owed gold moves the gold and the rest owed together,
+// so a kill mid-flight leaves the file owing exactly what it has not paid). Flush writes whatever
+// is held (the game's quit).
+//
 // Every counter change goes through Set, which reports gold earned or spent for a placement to
 // analytics, saves and raises OnItemChanged. The defaults every profile must have come from
 // "Managers/User" (assets/data/Managers/User.json, `defaultItems`).
@@ -34,13 +42,40 @@ public:
     std::vector<ItemValue> defaultItems;
 
     static User& Instance();
+
+    // Keeps saves back while it lives; a SaveScope or a SaveHold. One left open by a profile that
+    // has since been reset does nothing.
+    enum class Keeping { Action, Flight };
+    template <Keeping kind>
+    class SaveKeeper {
+    public:
+        SaveKeeper();
+        ~SaveKeeper();
+        SaveKeeper(const SaveKeeper&) = delete;
+        SaveKeeper& operator=(const SaveKeeper&) = delete;
+
+    private:
+        std::uint64_t generation_;
+    };
+    // The writes of one action, saved once at the end of the outermost scope (if any was made).
+    using SaveScope = SaveKeeper<Keeping::Action>;
+    // Saves held while something runs over many frames (a reward flight): its end writes what was
+    // held, even while another hold is open; an action scope that ends meanwhile saves too.
+    using SaveHold = SaveKeeper<Keeping::Flight>;
+
     // Throws engine::AssetError naming the file, the entry and the field.
     static std::vector<ItemValue> LoadDefaultItems(std::string_view resource = kResource);
 
     // Loads the stored profile, or creates and saves a new one; then adds missing defaults. Once
     // the profile is loaded it is never replaced: a second call does nothing.
     void Init();
+    // Writes the profile now, or, inside a SaveScope or a SaveHold, once when it ends.
     void Save();
+    // Writes a save that a scope or a hold is keeping back, now.
+    void Flush();
+    bool SavePending() const { return savePending_; }
+    // Profile files written by this process since the last reset (tests and benchmarks).
+    std::uint64_t SavesWritten() const { return savesWritten_; }
     bool initialised() const { return initialised_; }
 
     // The counter store. An absent counter reads 0; the placement does not change a read.
@@ -94,16 +129,22 @@ public:
     std::int32_t ThuaSlotMeeleAds() const { return data_.thuaSlotMeeleAds; }
     void SetThuaSlotMeeleAds(std::int32_t value) { Store(data_.thuaSlotMeeleAds, value); }
     bool IsWatchAdsBuyUnit() const { return data_.isWatchAdsBuyUnit; }
-    void SetIsWatchAdsBuyUnit(bool value) { Store(data_.isWatchAdsBuyUnit, value); }
+    // Not saved on its own: the flag of a video under way reaches the file with its answer's save.
+    void SetIsWatchAdsBuyUnit(bool value) { data_.isWatchAdsBuyUnit = value; }
     bool IsOpenPopupCard() const { return data_.isOpenPopupCard; }
     void SetIsOpenPopupCard(bool value) { Store(data_.isOpenPopupCard, value); }
 
     // The battle reward the lucky spin still owes (UserData::unpaidReward). OweReward records the
     // whole amount (the plain reward when the spin opens, the answered amount when the player
-    // chooses) and saves; PayReward pays part of it: the gold and the rest owed are saved together,
-    // so a run killed mid-flight leaves owed exactly what has not landed. Init pays what a run left.
+    // chooses) and writes it at once, even inside a scope or a hold, since the coins that pay it may
+    // land before the scope ends (an unchanged amount is not written again); PayReward pays part
+    // of it: the gold and the rest owed move together, so whichever save comes next a run killed
+    // mid-flight leaves owed exactly what has not landed. Init pays what a run left.
     std::int32_t UnpaidReward() const { return data_.unpaidReward; }
     void OweReward(std::int32_t gold);
+    // Adds to what is owed (gold paid by a reward flight, owed before its first coin flies) and
+    // writes it at once as OweReward does.
+    void OweMore(std::int32_t gold);
     // The same with a counter write in the one save (a won level and its reward are never stored
     // apart: a kill between them would pay the reward again for the level played again).
     void OweReward(std::int32_t gold, ItemID id, std::int32_t value);
@@ -130,8 +171,10 @@ public:
     const UserHero* GetHero(ItemID id) const;
     // Owns and selects the hero, then tells the collection it has something new (OnCollectionNotice).
     void UnlockHero(ItemID id);
+    // One level more, with whatever the level-up's listeners write, in one save.
     void UpLevelHero(ItemID id);
-    // One more evolution: the level cap rises by MaxLevelUpgrade up to AllMaxLevel; raises OnUpStarHero.
+    // One more evolution: the level cap rises by MaxLevelUpgrade up to AllMaxLevel; raises
+    // OnUpStarHero. Saved once, whole, at its end.
     void UpStarHero(ItemID id);
 
     UserSkill* GetSkill(ItemID id);
@@ -167,4 +210,15 @@ private:
     bool initialised_ = false;
     DataPersistent::ReadReport report_;
     bool refusedSaveLogged_ = false;
+    // What SaveScope and SaveHold keep back. A reset starts a new generation: a scope or a hold
+    // opened before it is then forgotten.
+    int scopes_ = 0;
+    int holds_ = 0;
+    bool savePending_ = false;
+    std::uint64_t generation_ = 1;
+    std::uint64_t savesWritten_ = 0;
+
+    void Write();
+    void Keep(Keeping kind);
+    void EndKeeping(Keeping kind, std::uint64_t generation);
 };

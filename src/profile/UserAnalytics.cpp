@@ -38,7 +38,25 @@ void UserAnalytics::IapPurchased(ItemID pack) {
     engine::Log::Info("analytics not connected: iapPurchased " + ToString(pack));
 }
 
+void UserAnalytics::Event(std::string_view name, std::initializer_list<AnalyticsParam> params) {
+    if (onEvent) return onEvent(name, std::span<const AnalyticsParam>(params.begin(), params.size()));
+    std::string line = "analytics not connected: " + std::string(name);
+    for (const AnalyticsParam& p : params)
+        line += " " + std::string(p.name) + " " + (p.isText ? std::string(p.text) : std::to_string(p.number));
+    engine::Log::Info(line);
+}
+
+void UserAnalytics::LevelStart(std::int32_t level) {
+    Event("level_start", {AnalyticsParam::Int("level", level)});
+}
+
+void UserAnalytics::LevelEnd(bool win, std::int32_t level, std::int64_t seconds) {
+    Event(win ? "level_win" : "level_lose",
+          {AnalyticsParam::Int("level", level), AnalyticsParam::Int("time", seconds)});
+}
+
 void UserAnalytics::Disconnect() {
+    onEvent = nullptr;
     onIapPurchased = nullptr;
     onEarnVirtualCurrency = nullptr;
     onSpendVirtualCurrency = nullptr;

@@ -1,12 +1,17 @@
 #pragma once
-// What the profile reports to analytics: gold earned and spent for a placement, and the user
-// properties that follow counter writes. The analytics manager sits in the services layer above the
-// profile and connects itself here when it starts; until it does (and in tools and tests) each report
-// is written to the log instead, so none goes unseen.
+// What the layers below the services report to analytics: gold earned and spent for a placement,
+// the user properties that follow counter writes, granted packs, and the battle's own events
+// (level start, win and loss). The analytics manager sits in the services layer above and connects
+// itself here when it starts; until it does (and in tools and tests) each report is written to the
+// log instead, so none goes unseen.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "data/ItemID.h"
+#include "profile/AnalyticsParam.h"
 
 class UserAnalytics {
 public:
@@ -20,11 +25,19 @@ public:
     static inline PropertyReport onUserProperty;
     // A pack granted by the purchase broker ("iapPurchased" with the pack's name).
     static inline std::function<void(ItemID)> onIapPurchased;
+    // Any other event by name with its parameters in the order sent.
+    using EventReport = std::function<void(std::string_view, std::span<const AnalyticsParam>)>;
+    static inline EventReport onEvent;
 
     static void EarnVirtualCurrency(ItemID item, int amount, std::string_view placement);
     static void SpendVirtualCurrency(ItemID item, int amount, std::string_view placement);
     static void UserProperty(std::string_view name, std::string_view value);
     static void IapPurchased(ItemID pack);
+    static void Event(std::string_view name, std::initializer_list<AnalyticsParam> params);
+    // The battle's events: "level_start" (level), "level_win" and "level_lose" (level, whole
+    // seconds since the battle started).
+    static void LevelStart(std::int32_t level);
+    static void LevelEnd(bool win, std::int32_t level, std::int64_t seconds);
     // Tests and tools: back to logging.
     static void Disconnect();
 };

@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "profile/User.h"
+#include "services/FirebaseManager.h"
+#include "services/FirebaseRemote.h"
 #include "services/LocalVideoScreen.h"
 #include "ui/PopupManager.h"
 
@@ -50,6 +52,15 @@ void AdsManager::Init() {
         };
     }
     initialised_ = true;
+}
+
+void AdsManager::Start() { StartCoroutine(TakeRemotePacing()); }
+
+engine::Routine AdsManager::TakeRemotePacing() {
+    const FirebaseRemote& remote = FirebaseRemote::Main();
+    co_await engine::Wait::Until([&remote] { return remote.FetchDone.load(); });
+    interCooldown = remote.GetTimeShowInter();
+    interFromLevel = remote.GetInterFromLevel();
 }
 
 void AdsManager::OnDestroy() {
@@ -126,6 +137,8 @@ void AdsManager::OnRewardedAdDisplayedEvent() {
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
     engine::Log::Info("[Video] OnRewardedAdReceivedRewardEvent");
     engine::Log::Info("rewarded_video_show " + std::string(ToString(rewardedLoc)));
+    if (FirebaseManager* analytics = FirebaseManager::Instance())
+        analytics->RewardedVideoShow(ToString(rewardedLoc));
     isRewardSuccess = true;
     SoundManager::Play("Rewarded");
     // Cleared before it runs: a success callback that asks for another video keeps the new one.

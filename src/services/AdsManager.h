@@ -67,11 +67,15 @@ public:
     // A scene change forgets the current request, so a late reward pays nothing.
     void OnActiveSceneChanged();
 
+    // Takes the remote pacing ("time_show_inter", "level_show_inter") once the remote configuration
+    // has finished fetching; until then the built-in 30 s and level 3 apply.
+    void Start() override;
     void OnDestroy() override;
 
 private:
     bool RewardedReady() const { return localVideo == LocalVideo::Success; }
     engine::Routine PlayLocalVideo();
+    engine::Routine TakeRemotePacing();
 
     bool initialised_ = false;
     bool localPlaying_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "battle/BaseScene.h"
 #include "battle/DontDestroy.h"
@@ -97,6 +98,11 @@ void FxClaimItem::ItemMove(ItemID item, int count, engine::Vec2 from, engine::Ve
 engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, engine::Vec2 from,
                                  engine::Vec2 to, float delay, Callback allComplete, Callback onClose) {
     LockUI();
+    // The coins pay into memory as they land; the flight saves once, as it closes (or when the
+    // routine is cut short), so no landing frame writes the file. Paid from what the profile owes,
+    // a coin moves gold and owed together, so a kill before that save pays the whole rest at the
+    // next start.
+    std::optional<User::SaveHold> hold(std::in_place);
     if (delay > 0) co_await engine::Wait::RealSeconds(delay);
     if (Flight* f = Find(flight)) f->inAir = count;
     for (int i = 0; i < count; ++i) {
@@ -111,6 +117,7 @@ engine::Routine FxClaimItem::Fly(std::uint64_t flight, ItemID item, int count, e
     if (allComplete) allComplete();
     co_await engine::Wait::RealSeconds(kCloseDelay);
     if (onClose) onClose();
+    hold.reset();
     UnlockUI();
     std::erase_if(flights_, [flight](const auto& f) { return f->id == flight; });
 }
@@ -184,7 +191,9 @@ float FxClaimItem::CanvasScale() const {
 void FxClaimItem::PayGold(std::int32_t gold, std::int32_t instalments, engine::Vec2 from, Callback onClose) {
     const std::int32_t n = std::max<std::int32_t>(instalments, 1);
     const std::int32_t part = gold / n;
-    auto pay = [part] { AddGold(part); };
+    // Owed (and saved) before the first coin flies: a run cut mid-flight pays the rest next time.
+    User::Instance().OweMore(part * n);
+    auto pay = [part] { PayOwedGold(part); };
     ItemMove(ItemID::Gold, n - 1, from, GoldCounterPoint(), 0, pay, pay, std::move(onClose));
 }
 

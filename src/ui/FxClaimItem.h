@@ -3,7 +3,8 @@
 // process. Popups that pay gold (the lucky spin, the chest, the new-character reward, the shop and
 // the collection) start a flight here: coin icons leave the popup's coin one after another, 0.2 s
 // apart, each crossing to the battle screen's gold counter in 1 s of real time, and a payment runs
-// as each one lands, so the counter rises in steps under the player's eyes.
+// as each one lands, so the counter rises in steps under the player's eyes. The payments go into
+// the profile in memory; a flight saves it once, as it closes (User::SaveHold).
 //
 // A flight runs on this object, not on the popup that started it: closing the popup early stops
 // no payment, and every payment of a flight runs exactly once. While any flight is under way a
@@ -51,7 +52,9 @@ public:
     void ItemMove(ItemID item, int count, engine::Vec2 from, engine::Vec2 to, float delay,
                   Callback eachComplete, Callback allComplete, Callback onClose);
     // Pays `gold` in `instalments` equal payments of gold / instalments (integer division; the rest
-    // is not paid), as that many coins fly from `from` to the gold counter.
+    // is not paid), as that many coins fly from `from` to the gold counter. What the coins pay is
+    // owed in the profile before they fly (User::OweMore) and paid from it as they land, so the
+    // flight's one save at its end loses nothing to a kill mid-flight.
     void PayGold(std::int32_t gold, std::int32_t instalments, engine::Vec2 from, Callback onClose);
 
     // One payment: `amount` more gold in the profile (no placement) and the "Coin" sound.

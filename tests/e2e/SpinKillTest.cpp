@@ -1,7 +1,7 @@
 // A run killed at the end of a battle loses none of its reward. The game is run in a child process
 // (re-executed, so it starts clean) that wins its first battle and is killed with SIGKILL at a chosen
 // moment: while the lucky spin waits for an answer, or after some of the answer's coins have landed.
-// The next start of the game pays what had not landed, exactly once.
+// The next start of the game pays what had not been saved as paid, exactly once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -116,8 +116,10 @@ TEST_P(SpinKill, TheNextStartPaysWhatHadNotLandedExactlyOnce) {
         return DataPersistent::Decode<UserData>(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     };
-    EXPECT_EQ(stored().unpaidReward, seen.due - c.coinsLanded * LuckySpin::kCoinGold)
-        << "kept in the profile";
+    // The flight saves once, at its end: cut short, the file holds the answer and none of its coins.
+    EXPECT_EQ(stored().unpaidReward, seen.due) << "the answer kept in the profile";
+    EXPECT_EQ(stored().items.at(ItemID::Gold), seen.goldAtSpin)
+        << "no landed coin stored without its owed part";
     EXPECT_EQ(stored().items.at(ItemID::PlayingLevel), 1) << "the win was counted";
 
     const RunResult next = RunGame("--no-render --frames 5 --data-dir " + (dir / "data").string());

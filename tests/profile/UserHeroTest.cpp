@@ -98,7 +98,9 @@ TEST_F(HeroProgress, LevelsAndEvolutionsAreSavedAndAnnounced) {
     for (int i = 0; i < 4; ++i) user.UpLevelHero(ItemID::Danh_Xa_1);
     EXPECT_EQ(hero.Level(), 5);
     EXPECT_EQ(hero.UpgradeType(), UpgradeType::Evolve);
+    const std::uint64_t written = user.SavesWritten();
     user.UpStarHero(ItemID::Danh_Xa_1);
+    EXPECT_EQ(user.SavesWritten(), written + 1) << "the count and the cap in one save";
     EXPECT_EQ(hero.UpStarCount(), 1);
     EXPECT_EQ(hero.CurMaxLevel(), 10);
     EXPECT_EQ(hero.UpgradeType(), UpgradeType::Level);

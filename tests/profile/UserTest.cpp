@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "ProfileFixture.h"
 #include "core/GameEvent.h"
@@ -169,7 +170,12 @@ TEST_F(Profile, EverySetterReachesTheFile) {
          [](const UserData& d) { return d.thuaSlotRangeAds == 1; }},
         {"ThuaSlotMeeleAds", [](User& u) { u.SetThuaSlotMeeleAds(2); },
          [](const UserData& d) { return d.thuaSlotMeeleAds == 2; }},
-        {"IsWatchAdsBuyUnit", [](User& u) { u.SetIsWatchAdsBuyUnit(true); },
+        // The flag of a video under way is not saved on its own: it goes with the answer's save.
+        {"IsWatchAdsBuyUnit then Save",
+         [](User& u) {
+             u.SetIsWatchAdsBuyUnit(true);
+             u.Save();
+         },
          [](const UserData& d) { return d.isWatchAdsBuyUnit; }},
         {"IsOpenPopupCard", [](User& u) { u.SetIsOpenPopupCard(true); },
          [](const UserData& d) { return d.isOpenPopupCard; }},
@@ -432,23 +438,28 @@ TEST_F(Profile, AnUnpaidRewardIsPaidAtTheNextStartOnce) {
         const char* name;
         std::int32_t owed;
         std::vector<std::int32_t> landed;  // payments before the run ended
+        bool inFlight;                     // paid under a flight's hold, killed before it saved
     } cases[] = {
-        {"the spin never answered", 2800, {}},
-        {"stopped after four coins", 5600, {50, 50, 50, 50}},
-        {"every coin and the rest landed", 1230, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 730}},
-        {"nothing owed", 0, {}},
+        {"the spin never answered", 2800, {}, false},
+        {"stopped after four coins", 5600, {50, 50, 50, 50}, false},
+        {"every coin and the rest landed", 1230, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 730}, false},
+        {"nothing owed", 0, {}, false},
+        {"killed in the air after four coins", 5600, {50, 50, 50, 50}, true},
+        {"killed in the air after every coin", 1230, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 730}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
         User& user = Started();
+        std::optional<User::SaveHold> flight;
+        if (c.inFlight) flight.emplace();
         user.OweReward(c.owed);
         for (const std::int32_t coin : c.landed) FxClaimItem::PayOwedGold(coin);
-        const std::int32_t paid = std::accumulate(c.landed.begin(), c.landed.end(), 0);
-        EXPECT_EQ(Stored().unpaidReward, c.owed - paid) << "each payment saves the rest owed with the gold";
+        const std::int32_t paid = c.inFlight ? 0 : std::accumulate(c.landed.begin(), c.landed.end(), 0);
+        EXPECT_EQ(Stored().unpaidReward, c.owed - paid) << "the rest owed is stored with the gold paid";
         EXPECT_EQ(Stored().items.at(ItemID::Gold), 512 + paid);
 
-        user.ResetForTests();
+        user.ResetForTests();  // the kill: the hold, still open, is forgotten
         EXPECT_EQ(Started()[ItemID::Gold], 512 + c.owed);
         EXPECT_EQ(Stored().unpaidReward, 0);
         EXPECT_EQ(log.Count("Paying the last battle's unpaid reward"), c.owed > paid ? 1 : 0);
@@ -456,4 +467,102 @@ TEST_F(Profile, AnUnpaidRewardIsPaidAtTheNextStartOnce) {
         EXPECT_EQ(Started()[ItemID::Gold], 512 + c.owed) << "not paid twice";
         engine::Log::ClearCaptured();
     }
+}
+
+// The writes of an action reach the file together, once; a flight's hold keeps its payments back
+// until it ends, but never an action that ends meanwhile, nor a promise of gold.
+TEST_F(Profile, ScopesAndHoldsWriteOnceAtTheirEnd) {
+    using Hold = std::optional<User::SaveHold>;
+    const struct {
+        const char* name;
+        std::function<void(User&)> run;
+        int writes;
+    } cases[] = {
+        {"nested scopes: one write at the outermost end",
+         [](User& u) {
+             const User::SaveScope outer;
+             u.Set(ItemID::Gold, 1);
+             {
+                 const User::SaveScope inner;
+                 u.SetGoldBuyMeele(416);
+             }
+             u.AddContentDoiHinh(ItemID::Danh_Gan_1, {0, 0});
+         },
+         1},
+        {"a scope that changes nothing writes nothing", [](User&) { const User::SaveScope idle; }, 0},
+        {"a hold writes when it ends",
+         [](User& u) {
+             Hold hold(std::in_place);
+             for (int i = 0; i < 10; ++i) u.Add(ItemID::Gold, 50);
+             hold.reset();
+         },
+         1},
+        {"an action that ends during a hold writes at its end",
+         [](User& u) {
+             Hold hold(std::in_place);
+             u.Add(ItemID::Gold, 50);
+             {
+                 const User::SaveScope purchase;
+                 u.SetGoldBuyRange(416);
+             }
+             hold.reset();  // nothing new since
+         },
+         1},
+        {"overlapping holds: each end writes what is held",
+         [](User& u) {
+             Hold first(std::in_place), second(std::in_place);
+             u.Add(ItemID::Gold, 50);
+             first.reset();
+             u.Add(ItemID::Gold, 50);
+             second.reset();
+         },
+         2},
+        {"a hold ending inside an action leaves the write to the action",
+         [](User& u) {
+             const User::SaveScope action;
+             Hold hold(std::in_place);
+             u.Add(ItemID::Gold, 50);
+             hold.reset();
+         },
+         1},
+        {"a promise of gold is written at once, an unchanged one not again",
+         [](User& u) {
+             Hold hold(std::in_place);
+             const std::uint64_t at = u.SavesWritten();
+             u.OweReward(1300);
+             EXPECT_EQ(u.SavesWritten(), at + 1) << "before any coin lands";
+             u.OweReward(1300);
+             u.OweMore(0);
+             hold.reset();
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        User& user = Started();
+        const int before = Saves(*this);
+        const std::uint64_t writtenBefore = user.SavesWritten();
+        c.run(user);
+        EXPECT_EQ(Saves(*this) - before, c.writes);
+        EXPECT_EQ(user.SavesWritten() - writtenBefore, static_cast<std::uint64_t>(c.writes));
+        EXPECT_FALSE(user.SavePending());
+        if (c.writes > 0) {
+            EXPECT_EQ(Stored(), user.userData()) << "everything reached the file";
+        }
+    }
+}
+
+// A scope or a hold left open by a profile that was reset (a test's, or a kill's stand-in) neither
+// writes nor throws the counting of the next profile off.
+TEST_F(Profile, AScopeOpenAcrossAResetIsForgotten) {
+    User& user = Started();
+    std::optional<User::SaveScope> stale(std::in_place);
+    user.ResetForTests();
+    user.Init();
+    stale.reset();
+    const int before = Saves(*this);
+    user.Set(ItemID::Gold, 7);
+    EXPECT_EQ(Saves(*this), before + 1) << "the next write is not held back";
+    EXPECT_EQ(Stored().items.at(ItemID::Gold), 7);
 }

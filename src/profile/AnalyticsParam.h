@@ -1,0 +1,20 @@
+#pragma once
+// One parameter of an analytics event, as its sender hands it over: a name and either a whole
+// number or a text. Views only, so that recording an event copies nothing until the recorder
+// formats it; the caller's texts need to live only for the call.
+#include <cstdint>
+#include <string_view>
+
+struct AnalyticsParam {
+    std::string_view name;
+    std::int64_t number = 0;
+    std::string_view text{};
+    bool isText = false;
+
+    static constexpr AnalyticsParam Int(std::string_view name, std::int64_t value) {
+        return {name, value, {}, false};
+    }
+    static constexpr AnalyticsParam Text(std::string_view name, std::string_view value) {
+        return {name, 0, value, true};
+    }
+};
