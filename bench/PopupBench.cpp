@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Textures.h"
+#include "ui/PopupCard.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTemplates.h"
@@ -123,3 +124,23 @@ void BM_PopupFirstOpenCold(benchmark::State& state) {
 }
 BENCHMARK(BM_PopupFirstOpenCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
+
+// The card popup open on its melee cards, scrolled down and back a little every frame (cells move
+// to new items and are bound again as they cross the edge), in software at 540 x 960.
+void BM_CardPopupScrollFrame(benchmark::State& state) {
+    Session session;
+    if (!session.Open(state)) return;
+    session.manager->OpenPopup<Popup>(PopupID::PopupCard);
+    auto* card = dynamic_cast<PopupCard*>(session.manager->GetPopup(PopupID::PopupCard));
+    if (!card) return state.SkipWithError("no card popup");
+    card->SetTab(PopupCard::PopupCardTab::Melee);
+    for (int i = 0; i < 90; ++i) session.app.StepFrame();
+    engine::ScrollGrid& grid = *card->cardGrid.get();
+    int frame = 0;
+    for (auto _ : state) {
+        grid.SetScroll(grid.maxScroll() * static_cast<float>(frame % 60) / 60.f);
+        session.app.StepFrame();
+        ++frame;
+    }
+}
+BENCHMARK(BM_CardPopupScrollFrame)->Unit(benchmark::kMillisecond);

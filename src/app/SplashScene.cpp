@@ -2,8 +2,10 @@
 
 #include "battle/DontDestroy.h"
 #include "battle/Loader.h"
+#include "core/AppFocusManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -43,6 +45,7 @@ void SplashScene::Build(engine::Scene&) {
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
         managers.AddComponent<ShopManager>();
+        AppFocusManager::Connect();
     }
 
     engine::GameObject& sceneObject = engine::GameObject::Create("SplashScene");
@@ -99,9 +102,17 @@ engine::Routine SplashScene::StartUp() {
     ShopManager::Instance()->Init();
     co_await NextFrame();
 
-    // Time for an app-open ad to show over the splash; a player without ads goes on at once.
-    if (MyGame::AdsManager::IsSpamAds())
-        co_await engine::Wait::Seconds(static_cast<float>(FirebaseRemote::Main().WaitAOA()));
+    // Time for an app-open ad to show over the splash: the wait ends once it has been shown and
+    // closed, or the network has none, and after "wait_aoa" seconds of loading at most. A player
+    // without ads goes on at once.
+    if (MyGame::AdsManager::IsSpamAds()) {
+        MyGame::AppOpenAdManager& appOpen = MyGame::AdsManager::Instance()->appOpen;
+        appOpen.ShowAtStart();
+        const float until = engine::Time::time() + static_cast<float>(FirebaseRemote::Main().WaitAOA());
+        co_await engine::Wait::Until([&appOpen, until] {
+            return appOpen.Settled() || (!appOpen.showing() && engine::Time::time() >= until);
+        });
+    }
 
     if (user.SessionCount() >= 1) {
         user.SetCompletedTutID(TutID::Level1);

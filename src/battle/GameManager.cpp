@@ -405,9 +405,12 @@ void GameManager::ChangeIconBossNote() {
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(screen->bgBall.size()); ++i) {
         const LevelData* boss = grid.GetBossLevelData(i + kBossLevelsPerPage * page);
         if (!boss) continue;
+        // The boss fights on the enemy side, so its note shows the enemy colourway it wears there
+        // (a unit's third picture).
+        constexpr std::int32_t kEnemyLook = 2;
         std::string icon;
         if (const auto strongest = DoiHinh::StrongestID(boss->doiHinh.quanIDs))
-            if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, 0))
+            if (const auto sprite = SpriteManager::Instance().GetSprite(*strongest, kEnemyLook))
                 icon = std::string(*sprite);
         screen->SetDot(i, screen->bossNote, true, icon);
     }

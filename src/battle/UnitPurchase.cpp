@@ -52,6 +52,11 @@ ItemID FirstTier(const std::vector<CharacterData>& list, ItemID fallback) {
 std::string SpriteOf(ItemID id) {
     return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
 }
+
+// The unit as the board will draw it: in the Noel theme it wears the Noel hat there too.
+std::string UnitSpriteOf(ItemID id) {
+    return std::string(SpriteManager::Instance().GetSpriteTheme(id).value_or(""));
+}
 }  // namespace
 
 void UnitPurchase::Init() {
@@ -87,7 +92,7 @@ void UnitPurchase::ShowBuyButton(Kind kind) {
     if (shown == now) return;
     shown = now;
     if (engine::Image* icon = (meele ? screen_.iconMeele : screen_.iconRange).get())
-        icon->picture = SpriteOf(meele ? screen_.meeleID : screen_.rangeID);
+        icon->picture = UnitSpriteOf(meele ? screen_.meeleID : screen_.rangeID);
     if (engine::Image* icon = (meele ? screen_.iconPiceMeele : screen_.iconPiceRange).get())
         icon->picture = SpriteOf(video ? ItemID::Ads : ItemID::Gold);
     if (engine::Text* label = (meele ? screen_.txtGoldMeele : screen_.txtGoldRange).get()) {

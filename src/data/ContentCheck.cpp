@@ -304,8 +304,9 @@ void ContentCheck::CheckSprites(const SpriteManager& sprites, const std::string&
                             ItemID::ICE, ItemID::BALL})
         require(id, 1);
     for (const ItemID id : {ItemID::Star, ItemID::HeroBg, ItemID::HeroKhung}) require(id, 5);
-    for (const ItemID id : ItemType::meeles()) require(id, 2);
-    for (const ItemID id : ItemType::ranges()) require(id, 2);
+    // a unit's standard look, its Noel look and the enemy colourway the boss notes show
+    for (const ItemID id : ItemType::meeles()) require(id, 3);
+    for (const ItemID id : ItemType::ranges()) require(id, 3);
 }
 
 void ContentCheck::CheckGridCreator(const Json& registry, const CharacterDataManager& characters,

@@ -147,6 +147,16 @@ void DataPersistent::ReportSaveRefused(const fs::path& file, std::string why) {
     NoteSave(file, std::move(why));
 }
 
+bool DataPersistent::RefuseSave(const ReadReport& report, bool& logged, std::string_view meanwhile) {
+    if (report.canSave) return false;
+    const std::string why = "Not saving " + report.file.string() +
+                            ": the unreadable file there could not be moved aside; " + std::string(meanwhile);
+    if (!logged) Log::Error(why);
+    logged = true;
+    ReportSaveRefused(report.file, why);
+    return true;
+}
+
 void DataPersistent::ResetSaveFailures() {
     std::lock_guard lock(failuresMutex);
     failures.clear();

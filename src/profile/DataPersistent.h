@@ -95,6 +95,10 @@ public:
     // saved again. A caller that refuses to save (see ReadReport::canSave) reports it here too.
     static std::string SaveFailure();
     static void ReportSaveRefused(const std::filesystem::path& file, std::string why);
+    // For a caller about to save the file `report` read: true when that read left an unreadable file
+    // in the way (canSave false), after reporting the refusal (logged once, `logged` remembers) with
+    // what the game does meanwhile, e.g. "playing on without saving". The caller then saves nothing.
+    static bool RefuseSave(const ReadReport& report, bool& logged, std::string_view meanwhile);
     // Tests: forget the failures.
     static void ResetSaveFailures();
 

@@ -120,15 +120,7 @@ void User::Flush() {
 void User::Write() {
     savePending_ = false;
     if (!initialised_) return;
-    if (!report_.canSave) {
-        const std::string why =
-            "Not saving " + report_.file.string() +
-            ": the unreadable file there could not be moved aside; playing on without saving";
-        if (!refusedSaveLogged_) engine::Log::Error(why);
-        refusedSaveLogged_ = true;
-        DataPersistent::ReportSaveRefused(report_.file, why);
-        return;
-    }
+    if (DataPersistent::RefuseSave(report_, refusedSaveLogged_, "playing on without saving")) return;
     ++savesWritten_;
     DataPersistent::SaveData(UserDataPath, &data_, true);
 }

@@ -38,6 +38,14 @@ void UserAnalytics::IapPurchased(ItemID pack) {
     engine::Log::Info("analytics not connected: iapPurchased " + ToString(pack));
 }
 
+void UserAnalytics::AdImpression(std::string_view source, std::string_view unit, std::string_view format,
+                                 double value) {
+    if (onAdImpression) return onAdImpression(source, unit, format, value);
+    engine::Log::Info("analytics not connected: ad_impression ad_source " + std::string(source) +
+                      " ad_unit_name " + std::string(unit) + " ad_format " + std::string(format) + " value " +
+                      std::to_string(value) + " currency USD");
+}
+
 void UserAnalytics::Event(std::string_view name, std::initializer_list<AnalyticsParam> params) {
     if (onEvent) return onEvent(name, std::span<const AnalyticsParam>(params.begin(), params.size()));
     std::string line = "analytics not connected: " + std::string(name);
@@ -57,6 +65,7 @@ void UserAnalytics::LevelEnd(bool win, std::int32_t level, std::int64_t seconds)
 
 void UserAnalytics::Disconnect() {
     onEvent = nullptr;
+    onAdImpression = nullptr;
     onIapPurchased = nullptr;
     onEarnVirtualCurrency = nullptr;
     onSpendVirtualCurrency = nullptr;

@@ -28,6 +28,11 @@ public:
     // Any other event by name with its parameters in the order sent.
     using EventReport = std::function<void(std::string_view, std::span<const AnalyticsParam>)>;
     static inline EventReport onEvent;
+    // "ad_impression": network name, ad unit id, ad format, revenue in USD (a double, which the
+    // named events' parameters do not carry).
+    using AdImpressionReport = std::function<void(std::string_view source, std::string_view unit,
+                                                  std::string_view format, double value)>;
+    static inline AdImpressionReport onAdImpression;
 
     static void EarnVirtualCurrency(ItemID item, int amount, std::string_view placement);
     static void SpendVirtualCurrency(ItemID item, int amount, std::string_view placement);
@@ -38,6 +43,8 @@ public:
     // seconds since the battle started).
     static void LevelStart(std::int32_t level);
     static void LevelEnd(bool win, std::int32_t level, std::int64_t seconds);
+    static void AdImpression(std::string_view source, std::string_view unit, std::string_view format,
+                             double value);
     // Tests and tools: back to logging.
     static void Disconnect();
 };

@@ -2,20 +2,31 @@
 
 #include <algorithm>
 
+#include "core/AppFocusManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PersistentData.h"
 #include "profile/User.h"
+#include "profile/UserAnalytics.h"
 #include "services/FirebaseManager.h"
 #include "services/FirebaseRemote.h"
-#include "services/LocalVideoScreen.h"
 #include "ui/PopupManager.h"
 
 namespace MyGame {
 
 namespace {
 AdsManager* Live() { return AdsManager::HasInstance() ? AdsManager::Instance() : nullptr; }
+
+// The two lines a failed ad callback leaves: its name, and the error with the unit and the code.
+void LogAdError(std::string_view event, std::string_view error, const std::string& adUnitId,
+                std::string code) {
+    engine::Log::Info(std::string(event));
+    engine::Log::Error(std::string(error) + " adUnitId = " + adUnitId + "; errorCode = " + code);
+}
+
+std::string Code(AdError error) { return std::to_string(static_cast<int>(error)); }
 
 bool AnyPausingPopup() {
     if (!Korvel::Core::PopupManager::HasInstance()) return false;
@@ -51,7 +62,129 @@ void AdsManager::Init() {
             if (AdsManager* ads = Live()) ads->OnActiveSceneChanged();
         };
     }
+    if (initialised_) return;
     initialised_ = true;
+
+    // The network's settings: the key and units come from them, as a real network's come from the build.
+    LocalAdNetwork& network = gameObject().AddComponent<LocalAdNetwork>();
+    network_ = &network;
+    std::string error;
+    try {
+        network.settings =
+            LocalAdSettings::Read(engine::PersistentData::PathOf(LocalAdSettings::kFileName), &error);
+    } catch (const std::exception& e) {
+        error = e.what();  // no data folder (tools, tests): the defaults serve
+    }
+    if (!error.empty()) engine::Log::Error(error);
+    if (localVideo == LocalVideo::Fail) network.settings.Of(AdFormat::Rewarded).fillRate = 0;
+    sdkKey = network.settings.sdkKey;
+    adsRVId = network.settings.Unit(AdFormat::Rewarded);
+    adsIntId = network.settings.Unit(AdFormat::Interstitial);
+    adsBannerId = network.settings.Unit(AdFormat::Banner);
+    adsAppOpenId = network.settings.Unit(AdFormat::AppOpen);
+    AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
+    AppFocusManager::AppPaused().Add(this, &AdsManager::OnAppPaused);
+    ConnectNetwork(network);
+    network.SetSdkKey(sdkKey);
+    network.SetUserId(engine::PersistentData::Folder().empty()
+                          ? "local-device"
+                          : engine::PersistentData::Folder().filename().string());
+    network.Initialize([this] { OnSdkInitialised(); });
+}
+
+void AdsManager::ConnectNetwork(LocalAdNetwork& network) {
+    LocalAdNetwork::Callbacks& video = network.On(AdFormat::Rewarded);
+    video.displayed.Add([this](const LocalAdNetwork::AdInfo&) { OnRewardedAdDisplayedEvent(); });
+    video.clicked.Add([this](const LocalAdNetwork::AdInfo&) { OnRewardedAdClickedEvent(); });
+    video.rewardReceived.Add([this](const LocalAdNetwork::AdInfo&) { OnRewardedAdReceivedRewardEvent(); });
+    video.hidden.Add([this](const LocalAdNetwork::AdInfo&) { OnRewardedAdHiddenEvent(); });
+    video.loadFailed.Add(
+        [this](const std::string& unit, AdError e) { OnRewardedAdLoadFailedEvent(unit, e); });
+    video.displayFailed.Add(
+        [this](const std::string& unit, AdError e) { OnRewardedAdFailedToDisplayEvent(unit, e); });
+    LocalAdNetwork::Callbacks& inter = network.On(AdFormat::Interstitial);
+    inter.displayed.Add([this](const LocalAdNetwork::AdInfo&) { OnInterstitialDisplayedEvent(); });
+    inter.clicked.Add([this](const LocalAdNetwork::AdInfo&) { lastTimeShowAds = engine::Time::time(); });
+    inter.hidden.Add([this](const LocalAdNetwork::AdInfo&) { OnInterstitialHiddenEvent(); });
+    inter.loadFailed.Add(
+        [this](const std::string& unit, AdError e) { OnInterstitialLoadFailedEvent(unit, e); });
+    inter.displayFailed.Add(
+        [this](const std::string& unit, AdError e) { OnInterstitialFailedToDisplayEvent(unit, e); });
+    LocalAdNetwork::Callbacks& banner = network.On(AdFormat::Banner);
+    banner.loaded.Add([this](const LocalAdNetwork::AdInfo&) { ShowBanner(); });
+    banner.loadFailed.Add([this](const std::string& unit, AdError e) { OnBannerLoadFailedEvent(unit, e); });
+    for (AdFormat format : {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Banner, AdFormat::AppOpen})
+        network.On(format).revenuePaid.Add(
+            [this](const LocalAdNetwork::AdInfo& info) { OnAdRevenuePaidEvent(info); });
+}
+
+void AdsManager::OnSdkInitialised() {
+    if (LocalAdNetwork* network = network_.get()) appOpen.Init(*network, adsAppOpenId);
+    if (IsSpamAds()) LoadBanner();
+    if (IsSpamAds()) LoadInterstitial(0);
+    LoadRewardedAd(0);
+}
+
+const std::string& AdsManager::UnitOf(AdFormat format) const {
+    switch (format) {
+        case AdFormat::Interstitial:
+            return adsIntId;
+        case AdFormat::Banner:
+            return adsBannerId;
+        default:
+            return adsRVId;
+    }
+}
+
+void AdsManager::LoadAfter(float delay, AdFormat format) {
+    if (delay <= 0) {
+        if (LocalAdNetwork* network = network_.get()) network->Load(format, UnitOf(format));
+        return;
+    }
+    StartCoroutine(LoadLater(delay, format));
+}
+
+engine::Routine AdsManager::LoadLater(float delay, AdFormat format) {
+    co_await engine::Wait::Seconds(delay);  // game time, as the retry pacing counts it
+    if (LocalAdNetwork* network = network_.get()) network->Load(format, UnitOf(format));
+}
+
+void AdsManager::LoadInterstitial(float delay) { LoadAfter(delay, AdFormat::Interstitial); }
+void AdsManager::LoadRewardedAd(float delay) { LoadAfter(delay, AdFormat::Rewarded); }
+
+void AdsManager::LoadBanner() {
+    engine::Log::Info("LoadBanner id " + adsBannerId);
+    LocalAdNetwork* network = network_.get();
+    if (!network) return;
+    network->CreateBanner(adsBannerId);
+    network->SetBannerExtraParameter(adsBannerId, "adaptive_banner", "false");
+    network->SetBannerBackgroundColor(adsBannerId, engine::Color(0, 0, 0, 0));
+}
+
+void AdsManager::ShowBanner() {
+    if (!IsSpamAds()) return;
+    engine::Log::Info("ShowBanner id " + adsBannerId);
+    if (LocalAdNetwork* network = network_.get()) network->ShowBanner(adsBannerId);
+    bannerShown = network_ && network_->BannerVisible();
+}
+
+void AdsManager::OnBannerLoadFailedEvent(const std::string& adUnitId, AdError error) {
+    engine::Log::Error("OnBannerLoadFailedEvent adUnitId = " + adUnitId + "; errorCode = " + Code(error));
+    StartCoroutine([](AdsManager* self) -> engine::Routine {
+        co_await engine::Wait::Seconds(kRetrySeconds);
+        self->LoadBanner();
+    }(this));
+}
+
+void AdsManager::OnAdRevenuePaidEvent(const LocalAdNetwork::AdInfo& info) {
+    UserAnalytics::AdImpression(info.networkName, info.adUnitId, ToString(info.format), info.revenue);
+}
+
+void AdsManager::OnAppPaused(bool isPaused) {
+    if (isPaused || isInterShowing || isRewardShowing || engine::Time::time() - lastTimeShowAds <= 3) return;
+    engine::Log::Info(std::string("isInterShowing ") + (isInterShowing ? "True" : "False") +
+                      " isRewardShowing " + (isRewardShowing ? "True" : "False"));
+    appOpen.ShowAdIfAvailable();
 }
 
 void AdsManager::Start() { StartCoroutine(TakeRemotePacing()); }
@@ -64,6 +197,7 @@ engine::Routine AdsManager::TakeRemotePacing() {
 }
 
 void AdsManager::OnDestroy() {
+    AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;
@@ -76,7 +210,7 @@ bool AdsManager::IsSpamAds() {
 }
 
 void AdsManager::HideBanner() {
-    // The local back end shows no banner; a network's banner view is hidden here.
+    if (LocalAdNetwork* network = network_.get()) network->HideBanner(adsBannerId);
     bannerShown = false;
     engine::Log::Info("HideBanner");
 }
@@ -88,11 +222,61 @@ bool AdsManager::TryToShowInterstitial(std::string_view placement, VideoAds::Cal
         isInterShowing = false;
         callbackInterSuccess = nullptr;
         callbackInterFail = nullptr;
-        // The local back end never has an interstitial ready; a network would show one here when
-        // interCooldown has passed since lastTimeShowAds.
+        LocalAdNetwork* network = network_.get();
+        if (engine::Time::time() - lastTimeShowAds >= interCooldown && network &&
+            network->IsReady(AdFormat::Interstitial, adsIntId)) {
+            callbackInterSuccess = std::move(callbackSuccess);
+            callbackInterFail = std::move(callbackFail);
+            isInterShowing = true;
+            network->Show(AdFormat::Interstitial, adsIntId, adLocation);
+            return true;
+        }
     }
     if (callbackFail) callbackFail();
     return false;
+}
+
+void AdsManager::OnInterstitialDisplayedEvent() {
+    engine::Log::Info("[Inter] OnAdInterDisplayedEvent");
+    PauseGame();
+    isInterShowing = true;
+    lastTimeShowAds = engine::Time::time();
+    if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->InterstitialShow(adLocation);
+}
+
+void AdsManager::OnInterstitialHiddenEvent() {
+    engine::Log::Info("[Inter] OnInterstitialDismissedEvent");
+    LoadInterstitial(0);
+    VideoAds::Callback success = std::move(callbackInterSuccess);
+    callbackInterSuccess = nullptr;
+    callbackInterFail = nullptr;
+    if (success) success();
+    lastTimeShowAds = engine::Time::time();
+    isInterShowing = false;
+    ResumeGame();
+}
+
+void AdsManager::RunInterFail() {
+    // Cleared before it runs: a callback that asks for another interstitial keeps the new one.
+    VideoAds::Callback fail = std::move(callbackInterFail);
+    callbackInterFail = nullptr;
+    callbackInterSuccess = nullptr;
+    if (fail) fail();
+}
+
+void AdsManager::OnInterstitialLoadFailedEvent(const std::string& adUnitId, AdError error) {
+    LogAdError("[Inter] OnInterstitialLoadFailedEvent", "OnInterstitialFailedEvent", adUnitId, Code(error));
+    LoadInterstitial(kRetrySeconds);
+    RunInterFail();
+}
+
+void AdsManager::OnInterstitialFailedToDisplayEvent(const std::string& adUnitId, AdError error) {
+    LogAdError("[Inter] InterstitialFailedToDisplayEvent", "InterstitialFailedToDisplayEvent", adUnitId,
+               Code(error));
+    LoadInterstitial(0);
+    RunInterFail();
+    isInterShowing = false;
+    lastTimeShowAds = engine::Time::time();
 }
 
 void AdsManager::ShowVideoReward(AdLocation loc, VideoAds::Callback successAction,
@@ -102,29 +286,15 @@ void AdsManager::ShowVideoReward(AdLocation loc, VideoAds::Callback successActio
     OnRewardSuccess = std::move(successAction);
     OnRewardFail = std::move(failAction);
     rewardedLoc = loc;
-    if (!RewardedReady()) {
+    LocalAdNetwork* network = network_.get();
+    if (!network || !network->IsReady(AdFormat::Rewarded, adsRVId)) {
         engine::Log::Info("No video ready for " + std::string(ToString(loc)));
         if (OnRewardFail) OnRewardFail();
         return;
     }
     isRewardShowing = true;
-    // A request while the local video plays (the screen is still pressable) only replaces the
-    // callbacks, as a network does.
-    if (!localPlaying_) StartCoroutine(PlayLocalVideo());
-}
-
-engine::Routine AdsManager::PlayLocalVideo() {
-    engine::Ref<AdsManager> self(this);
-    localPlaying_ = true;
-    if (!screen_) screen_ = &LocalVideoScreen::Create(gameObject());
-    screen_->Show(localVideoSeconds);
-    OnRewardedAdDisplayedEvent();
-    co_await engine::Wait::RealSeconds(localVideoSeconds);  // the clock is stopped while it plays
-    if (!self.get()) co_return;
-    localPlaying_ = false;
-    if (LocalVideoScreen* screen = screen_.get()) screen->Hide();
-    OnRewardedAdReceivedRewardEvent();
-    OnRewardedAdHiddenEvent();
+    // A request while a video plays only replaces the callbacks: the video on screen answers it.
+    if (!network->Showing()) network->Show(AdFormat::Rewarded, adsRVId, ToString(loc));
 }
 
 void AdsManager::OnRewardedAdDisplayedEvent() {
@@ -132,6 +302,11 @@ void AdsManager::OnRewardedAdDisplayedEvent() {
     lastTimeShowAds = engine::Time::time();
     isRewardShowing = true;
     PauseGame();
+}
+
+void AdsManager::OnRewardedAdClickedEvent() {
+    engine::Log::Info("[Video] OnRewardedAdClickedEvent");
+    lastTimeShowAds = engine::Time::time();
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
@@ -153,9 +328,24 @@ void AdsManager::OnRewardedAdReceivedRewardEvent() {
 
 void AdsManager::OnRewardedAdHiddenEvent() {
     engine::Log::Info("[Video] OnRewardedAdDismissedEvent");
+    LoadRewardedAd(0);
     lastTimeShowAds = engine::Time::time();
     isRewardShowing = false;
     if (!isRewardSuccess && OnRewardFail) OnRewardFail();
+    ResumeGame();
+}
+
+void AdsManager::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, AdError error) {
+    LogAdError("[Video] OnRewardedAdLoadFailedEvent", "OnRewardedAdFailedEvent", adUnitId, Code(error));
+    LoadRewardedAd(kRetrySeconds);
+}
+
+void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, AdError error) {
+    LogAdError("[Video] OnRewardedAdFailedToDisplayEvent", "OnRewardedAdFailedToDisplayEvent", adUnitId,
+               std::string(ToString(error)));
+    LoadRewardedAd(0);
+    isRewardShowing = false;
+    if (OnRewardFail) OnRewardFail();
     ResumeGame();
 }
 

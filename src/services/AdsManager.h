@@ -4,11 +4,11 @@
 // knowing this class. Rewarded videos are open to every player; interstitials only to players
 // without ad removal or any purchase (IsSpamAds), and only when pacing allows.
 //
-// There is no ad network behind it yet: a local back end plays the part of the SDK. A rewarded
-// request either "shows" a video for `localVideoSeconds` of real time and pays (the game is paused
-// and muted meanwhile, as for a real full-screen ad), or finds no video ready and fails at once;
-// `localVideo` chooses (tests, and the command line's --ads). It never has an interstitial ready.
-// The SDK callbacks below are what a real network would call, in the same order.
+// Behind it is our own ad network (LocalAdNetwork, on the same object, behaving as its settings
+// file in the data folder says). The command line's --ads fail (localVideo) makes it fill no
+// rewarded video. Loads are retried 3 s of game time after a failure, and the next ad of a format
+// is loaded as soon as one closes or fails to show; the callbacks log the lines the ad flows are
+// traced by ("[Video] OnRewardedAdDisplayedEvent", ...).
 #include <string>
 #include <string_view>
 
@@ -17,17 +17,22 @@
 #include "engine/core/SessionReset.h"
 #include "profile/AdLocation.h"
 #include "profile/VideoAds.h"
+#include "services/AdFormat.h"
+#include "services/AppOpenAdManager.h"
+#include "services/LocalAdNetwork.h"
 
 namespace MyGame {
-
-class LocalVideoScreen;
 
 class AdsManager : public Singleton<AdsManager> {
 public:
     enum class LocalVideo { Success, Fail };
     static inline LocalVideo localVideo = LocalVideo::Success;
-    static inline float localVideoSeconds = 1;
-    static inline const engine::SessionReset resets_{localVideo, localVideoSeconds};
+    static inline const engine::SessionReset resets_{localVideo};
+    // Seconds of game time before a failed load is tried again.
+    static constexpr float kRetrySeconds = 3;
+
+    std::string sdkKey, adsRVId, adsIntId, adsBannerId, adsAppOpenId;
+    AppOpenAdManager appOpen;
 
     float interCooldown = 30;  // seconds of game time between the end of an ad and an interstitial
     int interFromLevel = 3;
@@ -50,6 +55,12 @@ public:
 
     // A purchase took the ads away.
     void HideBanner();
+    void ShowBanner();
+    void LoadBanner();
+    // After `delay` seconds of game time; at once for 0 or less.
+    void LoadInterstitial(float delay);
+    void LoadRewardedAd(float delay);
+    LocalAdNetwork* network() { return network_.get(); }
 
     bool TryToShowInterstitial(std::string_view placement, VideoAds::Callback callbackSuccess,
                                VideoAds::Callback callbackFail);
@@ -60,10 +71,22 @@ public:
     void PauseGame();
     void ResumeGame();
 
-    // Rewarded-video callbacks of the ad network.
+    // Callbacks of the ad network.
+    void OnSdkInitialised();
     void OnRewardedAdDisplayedEvent();
+    void OnRewardedAdClickedEvent();
     void OnRewardedAdReceivedRewardEvent();
     void OnRewardedAdHiddenEvent();
+    void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, AdError error);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, AdError error);
+    void OnInterstitialDisplayedEvent();
+    void OnInterstitialHiddenEvent();
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, AdError error);
+    void OnInterstitialFailedToDisplayEvent(const std::string& adUnitId, AdError error);
+    void OnBannerLoadFailedEvent(const std::string& adUnitId, AdError error);
+    void OnAdRevenuePaidEvent(const LocalAdNetwork::AdInfo& info);
+    // The app's pause state (AppFocusManager): coming back asks for an app-open ad.
+    void OnAppPaused(bool isPaused);
     // A scene change forgets the current request, so a late reward pays nothing.
     void OnActiveSceneChanged();
 
@@ -73,13 +96,15 @@ public:
     void OnDestroy() override;
 
 private:
-    bool RewardedReady() const { return localVideo == LocalVideo::Success; }
-    engine::Routine PlayLocalVideo();
+    void ConnectNetwork(LocalAdNetwork& network);
+    void RunInterFail();
+    void LoadAfter(float delay, AdFormat format);
+    engine::Routine LoadLater(float delay, AdFormat format);
+    const std::string& UnitOf(AdFormat format) const;
     engine::Routine TakeRemotePacing();
 
     bool initialised_ = false;
-    bool localPlaying_ = false;
-    engine::Ref<LocalVideoScreen> screen_;
+    engine::Ref<LocalAdNetwork> network_;
 };
 
 }  // namespace MyGame

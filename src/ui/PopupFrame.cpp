@@ -102,6 +102,14 @@ engine::Text& PopupFrame::Label(GameObject& parent, Vec2 anchor, Vec2 position, 
     return label;
 }
 
+GameObject& PopupFrame::Cell(GameObject& parent, std::string name, Vec2 size) {
+    GameObject& cell = UiFactory::CreateElement(std::move(name), parent, {0.5f, 0.5f}, {0, 0}, size);
+    auto& bg = cell.AddComponent<engine::Image>("art/ui/panels/cell.svg");
+    bg.type = engine::Image::Type::Sliced;
+    bg.border = 24;
+    return cell;
+}
+
 engine::Image& PopupFrame::Picture(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
                                    std::string picture) {
     GameObject& object = UiFactory::CreateElement("Picture", parent, anchor, position, size);

@@ -57,6 +57,8 @@ public:
     // A label in the panel's ink, or white with an outline for labels on coloured art.
     static engine::Text& Label(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
                                engine::Vec2 size, std::string text, float fontSize, bool onPanel = true);
+    // A list cell: an element of `size` canvas units on the cells' panel picture (its corners kept).
+    static engine::GameObject& Cell(engine::GameObject& parent, std::string name, engine::Vec2 size);
     // A picture that keeps its shape and lets presses through.
     static engine::Image& Picture(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
                                   engine::Vec2 size, std::string picture);

@@ -31,8 +31,7 @@ PopupManager* Live() { return PopupManager::HasInstance() ? PopupManager::Instan
 
 // The screens that arrive with later work: until their popups exist, their buttons say so.
 bool ArrivesLater(PopupID id) {
-    return id == PopupID::PopupShop || id == PopupID::PopupCard || id == PopupID::PopupCollection ||
-           id == PopupID::PopupCheat;
+    return id == PopupID::PopupShop || id == PopupID::PopupCollection || id == PopupID::PopupCheat;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/ui/ModalDim.h"
 #include "engine/ui/UiFactory.h"
 #include "ui/PopupBonusLevel.h"
+#include "ui/PopupCard.h"
 #include "ui/PopupCheat.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
@@ -14,6 +15,7 @@
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupSpin.h"
+#include "ui/PopupUnlockSkill.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
     return {
@@ -27,9 +29,13 @@ std::vector<PopupTemplate> PopupTemplates::All() {
             {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
             {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
             {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
+            {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
+            {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
+        // clang-format off
 #if ML_DEVELOPER
-            {PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}},
+        {PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}},
 #endif
+        // clang-format on
     };
 }
 

@@ -14,14 +14,15 @@
 using engine::GameObject;
 using engine::Vec2;
 
-namespace {
-std::string SpriteOf(ItemID id) {
+std::string RewardLayout::SpriteOf(ItemID id) {
     return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
 }
 
+namespace {
+
 engine::Text& Stat(GameObject& parent, Vec2 at, ItemID icon) {
     PopupFrame::Picture(parent, {0.5f, 0.5f}, at, {196, 56}, "art/ui/rewards/stat_plate.svg");
-    PopupFrame::Picture(parent, {0.5f, 0.5f}, at + Vec2{-72, 2}, {50, 50}, SpriteOf(icon));
+    PopupFrame::Picture(parent, {0.5f, 0.5f}, at + Vec2{-72, 2}, {50, 50}, RewardLayout::SpriteOf(icon));
     return PopupFrame::Label(parent, {0.5f, 0.5f}, at + Vec2{22, 2}, {130, 40}, "0", 32);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 // reward flight (or at once where there is no flight layer).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 
 #include "core/PopupDoor.h"
@@ -32,6 +33,8 @@ public:
         engine::GameObject* rays;
     };
     // Rays turning behind a pedestal, the portrait's anchor standing on it, centred at `at`.
+    // An item's first picture (coins, the video mark), empty for an item without one.
+    static std::string SpriteOf(ItemID id);
     static Stage HeroStage(engine::GameObject& parent, engine::Vec2 at);
 
     struct Stats {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/Game.h"
 #include "app/Session.h"
@@ -22,6 +23,8 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/tween/Tweens.h"
 #include "profile/User.h"
+#include "services/AdsManager.h"
+#include "support/PlatformTestSupport.h"
 
 using Korvel::Core::BaseScene;
 using Korvel::Core::SceneName;
@@ -99,18 +102,41 @@ TEST_F(StartUpFixture, FirstSecondAndLaterStarts) {
     EXPECT_EQ(user[ItemID::days_playing], 1);
 }
 
-TEST_F(StartUpFixture, AdFreePlayersSkipTheAppOpenWait) {
-    const float withAds = Start();
-    EXPECT_GE(withAds, 6.f) << "the wait for an app-open ad";
-    engine::SceneManager::UnloadAll();
-    User::Instance().ResetForTests();
-    User::Instance().Set(ItemID::RemoveAds, 1);
-    const float without = Start();
-    EXPECT_LT(without, 0.5f);
-    User::Instance().ResetForTests();
-    User::Instance().Set(ItemID::IAP_Count, 2);
-    engine::SceneManager::UnloadAll();
-    EXPECT_LT(Start(), 0.5f);
+// The splash waits for an app-open ad only while one is due: shown and closed, or none to show.
+TEST_F(StartUpFixture, TheAppOpenWaitEndsWithTheAd) {
+    const struct {
+        const char* name;
+        const char* settings;  // "" for none
+        int removeAds, packs;
+        float atLeast, below;
+        int adsShown;
+    } cases[] = {
+        {"no app-open ad", "", 0, 0, 0, 0.5f, 0},
+        {"shown and closed",
+         R"({"closeAtEnd": true, "appOpen": {"fillRate": 1, "loadSeconds": 0.5, "videoSeconds": 1}})", 0, 0,
+         1.5f, 2.5f, 1},
+        {"still loading after wait_aoa", R"({"appOpen": {"fillRate": 1, "loadSeconds": 60}})", 0, 0, 6, 6.5f,
+         0},
+        {"ad removal", R"({"appOpen": {"fillRate": 1}})", 1, 0, 0, 0.5f, 0},
+        {"a pack", R"({"appOpen": {"fillRate": 1}})", 0, 2, 0, 0.5f, 0},
+    };
+    for (const auto& c : cases) {
+        Session::Reset();
+        Game::RegisterScenes();
+        User::Instance().ResetForTests();
+        std::filesystem::remove(dataFolder / "UserDataPath");
+        std::filesystem::remove(dataFolder / "LocalAdNetwork.json");
+        if (*c.settings) std::ofstream(dataFolder / "LocalAdNetwork.json") << c.settings;
+        User::Instance().Set(ItemID::RemoveAds, c.removeAds);
+        User::Instance().Set(ItemID::IAP_Count, c.packs);
+        engine::test::LogCapture log;
+        const float seconds = Start();
+        EXPECT_GE(seconds, c.atLeast) << c.name;
+        EXPECT_LT(seconds, c.below) << c.name;
+        EXPECT_EQ(engine::Time::timeScale, 1) << c.name;
+        EXPECT_FALSE(MyGame::AdsManager::Instance()->appOpen.showing()) << c.name;
+        EXPECT_EQ(log.Count("[AOA] Showing the app-open ad"), c.adsShown) << c.name;
+    }
 }
 
 TEST(SplashDailyCounters, SameDayOfALaterYearCountsNothing) {

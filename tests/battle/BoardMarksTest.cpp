@@ -48,6 +48,20 @@ TEST_F(DragFixture, EveryUnitWearsItsSidesRingAndItsTierAndTheEnemyItsOtherColou
     EXPECT_FALSE(marks->badge->gameObject().activeSelf());
 }
 
+TEST_F(DragFixture, TheBuyButtonsPictureTheUnitInTheLookTheBoardGivesIt) {
+    // a plain picture on the button and a Noel hat on the board would be two different units
+    for (const auto theme : {Korvel::Core::Theme::Normal, Korvel::Core::Theme::Noel}) {
+        Korvel::Core::SceneState::theme = theme;
+        LoadWith({{ItemID::Danh_Gan_3, {0, 0}}}, 4);
+        const std::string look = theme == Korvel::Core::Theme::Noel ? "_skin1" : "";
+        EXPECT_EQ(screen->iconMeele->picture, "art/icons/units/Danh_Gan_1" + look + ".svg");
+        EXPECT_EQ(screen->iconRange->picture, "art/icons/units/Danh_Xa_1" + look + ".svg");
+        EXPECT_EQ(screen->iconPiceMeele->picture, "art/icons/Gold.svg");
+        engine::SceneManager::UnloadAll();
+    }
+    Korvel::Core::SceneState::theme = Korvel::Core::Theme::Normal;
+}
+
 TEST_F(DragFixture, ATiersBadgeStaysInsideItsUnitsSlotOnEveryRowAndAtEveryScale) {
     // The front rows meet at the path between the halves and the top enemy row at the board's
     // frame: a badge that leaves its slot lies on one or the other.

@@ -77,6 +77,11 @@ TEST_F(BattleFixture, SceneStartIsPrepareWithTheStripAtTheCurrentLevel) {
     // Level 4 (shown 5) is the page's first boss level.
     EXPECT_EQ(Dot(4), screen->bossNote);
     EXPECT_TRUE(BossShown(4));
+    // the boss is an enemy and wears the enemy colourway there, not the player's look
+    const LevelData* boss = GridCreator::Instance().GetBossLevelData(4);
+    ASSERT_NE(boss, nullptr);
+    const std::string unit = ToString(*DoiHinh::StrongestID(boss->doiHinh.quanIDs));
+    EXPECT_EQ(screen->bossesIcon[4]->picture, "art/icons/units/" + unit + "_enemy.svg");
     EXPECT_EQ(Dot(5), screen->nextNote);
     EXPECT_FALSE(BossShown(5));
     EXPECT_EQ(screen->txtLevel->text, "LEVEL 3");

@@ -226,7 +226,9 @@ TEST(ContentCheck, BrokenCharactersAndSprites) {
 
     const SpriteManager sprites =
         SpriteManager::FromJson(Json::parse(R"({"itemSprites": [{"ID": "Ads", "sprite": "art/icons/Ads.svg"},
-                                          {"ID": "Star", "sprite": "art/icons/nope.svg", "others": []}]})"),
+                                          {"ID": "Star", "sprite": "art/icons/nope.svg", "others": []},
+                                          {"ID": "Danh_Gan_1", "sprite": "art/icons/Ads.svg",
+                                           "others": ["art/icons/Ads.svg"]}]})"),
                                 "SpriteManager.json");
     ContentCheck sprite;
     sprite.CheckSprites(sprites, "SpriteManager.json", true);
@@ -235,7 +237,9 @@ TEST(ContentCheck, BrokenCharactersAndSprites) {
          {"SpriteManager.json: itemSprites[1] Star: field \"sprite\" names a missing picture: "
           "art/icons/nope.svg",
           "SpriteManager.json: the file: no row for Gold",
-          "SpriteManager.json: Star: needs 5 pictures, has 1", "no row for Danh_Xa_10"})
+          "SpriteManager.json: Star: needs 5 pictures, has 1", "no row for Danh_Xa_10",
+          // a unit without its enemy look leaves the boss notes empty
+          "SpriteManager.json: Danh_Gan_1: needs 3 pictures, has 2"})
         EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
 }
 

@@ -39,8 +39,9 @@ struct HeadlessRun : ::testing::Test {
 }  // namespace
 
 TEST_F(HeadlessRun, LoadingBarPartFilledThenTheBattleScene) {
-    // 1.5 s in: the fake progress is at 0.4 of the bar (the bar spans x 85..455 at y 798).
-    const engine::Image32 loading = Shot("loading.png", "--seconds 1.5");
+    // 0.4 s in: the progress is about a quarter of the bar (the bar spans x 85..455 at y 798); with
+    // no app-open ad to wait for, the battle scene is loading by then.
+    const engine::Image32 loading = Shot("loading.png", "--seconds 0.4");
     ASSERT_EQ(loading.width, 540);
     ASSERT_EQ(loading.height, 960);
     const Pixel filled = At(loading, 120, 798), empty = At(loading, 400, 798);
@@ -48,7 +49,7 @@ TEST_F(HeadlessRun, LoadingBarPartFilledThenTheBattleScene) {
     EXPECT_GT(filled.g, 140);
     EXPECT_LT(empty.r, 80) << "the rest of the bar is still dark";
 
-    // After the app-open wait, the load and the fade: the board on the grass.
+    // After the load and the fade: the board on the grass.
     const engine::Image32 battle = Shot("battle.png", "--seconds 9.5");
     const Pixel playerSlot = At(battle, 270, 700), field = At(battle, 270, 880);
     EXPECT_GT(playerSlot.g, playerSlot.r) << "a player slot on green";

@@ -8,7 +8,10 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "profile/User.h"
+#include "services/AdShowcaseScreen.h"
+#include "services/AdsManager.h"
 
 inline CommandLine ScriptedRun(const std::filesystem::path& dir, const std::string& script, double seconds) {
     CommandLine options;
@@ -21,4 +24,14 @@ inline CommandLine ScriptedRun(const std::filesystem::path& dir, const std::stri
     engine::Log::SetQuiet(true);
     User::Instance().ResetForTests();
     return options;
+}
+
+// The player's press on a full-screen ad's close button, once it shows (the video has run its
+// length); answers whether there was one to press.
+inline bool PressAdClose() {
+    MyGame::AdsManager* ads = MyGame::AdsManager::HasInstance() ? MyGame::AdsManager::Instance() : nullptr;
+    MyGame::AdShowcaseScreen* screen = ads && ads->network() ? ads->network()->screen() : nullptr;
+    if (!screen || !screen->shown() || !screen->closeOffered()) return false;
+    screen->closeButton()->GetComponent<engine::Button>()->Click();
+    return true;
 }

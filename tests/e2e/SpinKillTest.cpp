@@ -62,6 +62,7 @@ PopupSpin* OpenSpin() {
     std::optional<Seen> seen;
     bool answered = false;
     Game::Run(options, "merge-legion", [&] {
+        PressAdClose();  // the claim's video, watched to its end
         User& user = User::Instance();
         PopupSpin* spin = OpenSpin();
         if (!seen) {
@@ -74,7 +75,7 @@ PopupSpin* OpenSpin() {
             if (c.answer == Answer::NoThanks) {
                 spin->OnNoThanks();
             } else {
-                spin->OnClaim();  // the needle stops here; the video pays after about a second
+                spin->OnClaim();  // the needle stops here; the video pays when closed after its second
                 seen->due = spin->mulReward;
             }
             if (c.coinsLanded > 0) return true;

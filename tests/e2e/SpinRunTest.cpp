@@ -26,8 +26,9 @@ TEST(SpinRun, AWonBattleClaimedOnTheSpinPaysItsMultipleAndTheNextLevelShowsTheGo
     const fs::path dir = fs::temp_directory_path() / ("ml-e2e-spin-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Battle at 9 s; the battle is won by 21 s and the spin opens 3.5 s later; claim at 27 s.
-    std::ofstream(dir / "claim.txt") << "9 tap 270 918\n27 tap 270 832\n";
+    // Battle at 9 s; the battle is won by 21 s and the spin opens 3.5 s later; claim at 27 s; the
+    // claim's one-second video offers its close button (top right) by 28.5 s.
+    std::ofstream(dir / "claim.txt") << "9 tap 270 918\n27 tap 270 832\n29 tap 496 44\n";
 
     const CommandLine options = ScriptedRun(dir, "claim.txt", 45);
 

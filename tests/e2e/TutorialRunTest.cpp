@@ -1,6 +1,7 @@
 // A new player follows the hand, end to end: the built game from its start-up scene, headless, on
 // a fresh profile, played only by an input script that taps (or drags) where the tutorial's log
-// says the hand points, and closes what the game opens in between (the lucky spin, the new hero).
+// says the hand points, and closes what the game opens in between (declines the lucky spin, closes
+// the new hero).
 // The script is found a step at a time: each round replays the script so far on a fresh profile
 // (a run repeats exactly) and stops at the next thing to do, which the next round's script does.
 // A run quit in the middle of the first script starts again with no tutorial and nothing locked.
@@ -145,8 +146,10 @@ TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHand) {
         const Round round = Play(dir, script, script.last + 45, "level_win 1", [&](Round& r, double now) {
             if (now < script.last + 0.5) return true;  // what the script already did plays out
             seen = now;
-            if (auto* spin = ShownPopup<PopupSpin>(PopupID::PopupSpin); spin && Pressable(spin->btnClaim)) {
-                popupButton = LogicalCentre(spin->btnClaim);
+            // The spin is declined: no video stands between the two battles.
+            if (auto* spin = ShownPopup<PopupSpin>(PopupID::PopupSpin);
+                spin && Pressable(spin->btnNoThanks)) {
+                popupButton = LogicalCentre(spin->btnNoThanks);
                 popup = true;
             } else if (auto* hero = ShownPopup<PopupNewCharacter>(PopupID::PopupNewCharacter);
                        hero && Pressable(hero->btnCool)) {

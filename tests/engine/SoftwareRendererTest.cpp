@@ -339,6 +339,81 @@ TEST(SoftwareRenderer, FramesThatBeginAlikeHaveThePixelsOfFramesDrawnAfresh) {
     EXPECT_GE(mostKept, 7u) << "the map and the board were kept";
 }
 
+// A popup over a still screen: a counter among the kept calls pulses, moves, blinks out, jumps
+// across the frame or turns into a fill, under a dim and the turning rays drawn after it. Its small
+// changes are drawn again in place inside the kept frame (the turned picture and the clip under it
+// are cut to the changed box); its big ones draw the frame afresh. Every frame must have the pixels
+// of the same calls drawn afresh, and the kept part, made while the popup stood still, must keep
+// reaching past the pulsing counter to the dim.
+TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAfresh) {
+    constexpr int kSize = 200, kDim = 6;  // the dim is call kDim
+    std::string error;
+    auto reused = Renderer::CreateHeadless(kSize, kSize, error);
+    ASSERT_TRUE(reused) << error;
+    std::vector<TextureId> textures = MakeTextures(*reused);
+    Vec2 corners[4];
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<std::function<void(Renderer&, const std::vector<TextureId>&)>> calls;
+        auto quad = [&](int texture, Vec2 at, float w, float h, float angle, Color tint) {
+            const Rect sources[] = {{0, 0, 97, 71}, {0, 0, 13, 9}, {0, 0, 20, 16}, {3, 1, 17, 20}};
+            calls.push_back([=, &corners](Renderer& r, const std::vector<TextureId>& t) {
+                Corners(at, w, h, angle, corners);
+                r.DrawQuad(t[texture], sources[texture], corners, tint);
+            });
+        };
+        auto fill = [&](Rect at, Color c) {
+            calls.push_back([=](Renderer& r, const std::vector<TextureId>&) { r.FillRect(at, c); });
+        };
+        auto clip = [&](Rect at) {
+            calls.push_back([=](Renderer& r, const std::vector<TextureId>&) { r.SetClip(at); });
+        };
+        quad(0, {100, 100}, 200, 200, 0, Color::White());  // the screen behind
+        clip({30.5f, 10.5f, 140, 120});
+        quad(3, {95.3f, 60.7f}, 150, 110, 0.3f, Color::White());  // a turned picture under the counter
+        clip({});
+        const bool still = frame < 6;  // the popup stands still before the counter starts to pulse
+        const float pulse = still ? 1 : 1 + 0.04f * static_cast<float>(frame % 5);
+        const Vec2 at = frame == 21 ? Vec2{30, 170} : Vec2{120.f + (frame >= 15 ? 2.5f : 0), 40};
+        if (frame == 9)
+            fill({110, 34, 20, 12}, Color{1, 1, 0, 0.6f});  // the counter as a fill
+        else if (frame == 11)
+            clip({5, 5, 50, 50});  // a clip in its place
+        else if (frame != 27)
+            quad(1, at, 13 * pulse, 9 * pulse, 0, Color::White());
+        else
+            quad(2, at, 20, 16, 0, Color{1, 0.8f, 1, 1});  // another picture, tinted
+        if (frame == 11)
+            clip({});
+        else
+            fill({130, 30, 20, 6}, Color{0, 1, 0, still || frame % 2 ? 0.5f : 0.7f});  // a bar that blinks
+        fill({0, 0, kSize, kSize}, Color{0, 0, 0, 0.5f});                              // the dim
+        quad(3, {100, 100}, 170, 170, 0.1f * frame, Color::White());                   // the rays
+        quad(1, {40.f + frame, 150.f - frame}, 13, 9, 0, Color::White());              // a coin flying
+        auto fresh = Renderer::CreateHeadless(kSize, kSize, error);
+        std::vector<TextureId> freshTextures = MakeTextures(*fresh);
+        reused->Clear(Color::Hex(0x102030));
+        fresh->Clear(Color::Hex(0x102030));
+        for (size_t i = 0; i < calls.size(); ++i) {
+            calls[i](*reused, textures);
+            calls[i](*fresh, freshTextures);
+            if (frame == 31 && i == 4) {  // read just after the counter, while the kept frame stands in
+                Image32 partial, freshPartial;
+                ASSERT_TRUE(reused->ReadPixels(partial));
+                ASSERT_TRUE(fresh->ReadPixels(freshPartial));
+                ASSERT_EQ(Fnv1a(partial.rgba), Fnv1a(freshPartial.rgba)) << "half-way through frame 31";
+            }
+        }
+        Image32 expected, got;
+        ASSERT_TRUE(fresh->ReadPixels(expected));
+        ASSERT_TRUE(reused->ReadPixels(got));
+        ASSERT_EQ(Fnv1a(got.rgba), Fnv1a(expected.rgba)) << "frame " << frame;
+        if (frame == 8) {
+            EXPECT_GE(static_cast<SoftwareRenderer&>(*reused).keptCalls(), static_cast<size_t>(kDim + 1))
+                << "the pulsing counter and the dim stay kept";
+        }
+    }
+}
+
 // A rasterised picture arrives premultiplied; taken as it is it must give the texture its straight
 // RGBA form would, rounding there and back included, for every alpha.
 TEST(SoftwareRenderer, PremultipliedPicturesMakeTheTexturesTheirStraightFormWould) {

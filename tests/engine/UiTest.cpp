@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/UiFixture.h"
 #include "engine/app/Frame.h"
 #include "engine/app/Session.h"
 #include "engine/core/GameObject.h"
@@ -23,30 +24,7 @@
 #include "engine/ui/UiInput.h"
 
 using namespace engine;
-
-namespace {
-struct UiFixture : ::testing::Test {
-    GameObject* canvas = nullptr;
-    void SetUp() override {
-        Session::Reset();
-        Screen::SetFallbackSize(1080, 1920);
-        SceneManager::Register("Empty", [](Scene&) {});
-        SceneManager::LoadSceneNow("Empty");
-        canvas = &UiFactory::CreateCanvas("Canvas", 0);
-    }
-    void TearDown() override {
-        Session::Reset();
-        Screen::SetFallbackSize(540, 960);
-    }
-    // One frame of pointer input: fed, laid out, routed.
-    static void Pointer(void (*action)(Vec2), Vec2 at) {
-        Input::BeginFrame();
-        action(at);
-        Canvas::LayoutAndDraw(nullptr);
-        UiInput::Process();
-    }
-};
-}  // namespace
+using uitest::UiFixture;
 
 TEST_F(UiFixture, AnchorsAndScaleToTheScreen) {
     EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 2.f)

@@ -31,9 +31,11 @@ inline std::vector<PopupCase> EveryPopup() {
              [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
             {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
             {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
+        // clang-format off
 #if ML_DEVELOPER
-            {PopupID::PopupCheat, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCheat); }},
+        {PopupID::PopupCheat, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCheat); }},
 #endif
+            // clang-format on
             {PopupID::PopupSpin,
              [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
             {PopupID::PopupNewCharacter,
@@ -64,6 +66,11 @@ inline std::vector<PopupCase> EveryPopup() {
                      InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
              }},
             {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
+            {PopupID::PopupCard, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCard); }},
+            {PopupID::PopupUnlockSkill, [](RewardPopupFixture&) {
+                 User::Instance().UnlockSkill(ItemID::CAB);
+                 PopupDoor::Open(PopupID::PopupUnlockSkill);
+             }},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
+#include "ui/PopupCard.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct FirstFrame : PopupFixture {
 
 TEST_F(FirstFrame, APopupShowsInTheFrameThatOpensIt) {
     const engine::Image32 before = Frame();
-    for (PopupID id : {PopupID::PopupSetting, PopupID::PopupNotice}) {
+    for (PopupID id : {PopupID::PopupSetting, PopupID::PopupNotice, PopupID::PopupCard}) {
         SCOPED_TRACE(std::string(ToString(id)));
         // Opened as a button's click opens it: before the frame's drawing.
         manager->OpenPopup<Korvel::Core::Popup>(id);
@@ -76,4 +77,20 @@ TEST_F(FirstFrame, OpenPopupsAllocateNothingFrameToFrame) {
         engine::Canvas::LayoutAndDraw(renderer.get());
     }
     EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+TEST_F(FirstFrame, TheCardPopupAllocatesNothingFrameToFrameOnEveryTab) {
+    PopupDoor::Open(PopupID::PopupCard);
+    auto* card = dynamic_cast<PopupCard*>(manager->GetPopup(PopupID::PopupCard));
+    ASSERT_NE(card, nullptr);
+    for (const auto tab : {PopupCard::PopupCardTab::Skill, PopupCard::PopupCardTab::Melee}) {
+        card->SetTab(tab);
+        for (int i = 0; i < 90; ++i) Frame();  // opened, every portrait made and every label drawn
+        const long long before = AllocationCount();
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            engine::Canvas::LayoutAndDraw(renderer.get());
+        }
+        EXPECT_EQ(AllocationCount() - before, 0) << static_cast<int>(tab);
+    }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EveryPopup.h"
+#include "engine/ui/ScrollGrid.h"
 
 namespace {
 
@@ -13,6 +14,18 @@ engine::Rect ScreenBounds(const engine::RectTransform& rt) {
     const engine::Rect r = rt.rect();
     const engine::Vec2 a = rt.toScreen().Apply({r.x, r.y}), b = rt.toScreen().Apply({r.x + r.w, r.y + r.h});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+bool InList(const engine::Button* button) {
+    return button->gameObject().GetComponentInParent<engine::ScrollGrid>() != nullptr;
+}
+
+bool InListView(const engine::Button& button) {
+    const auto* grid = button.gameObject().GetComponentInParent<engine::ScrollGrid>();
+    const engine::Rect view = ScreenBounds(*grid->gameObject().GetComponent<engine::RectTransform>());
+    const engine::Rect r = ScreenBounds(*button.gameObject().GetComponent<engine::RectTransform>());
+    return r.x >= view.x - 0.5f && r.y >= view.y - 0.5f && r.x + r.w <= view.x + view.w + 0.5f &&
+           r.y + r.h <= view.y + view.h + 0.5f;
 }
 
 }  // namespace
@@ -33,10 +46,16 @@ TEST_F(RewardPopupFixture, OnEveryWindowEveryPopupsButtonsLieOnScreen) {
             const Korvel::Core::Popup* popup = manager->GetPopup(c.id);
             ASSERT_TRUE(popup && popup->shown());
             engine::Canvas::LayoutAndDraw(nullptr);
+            // The buttons of a scrolling list's cells show by their item's state, and only those
+            // wholly in the list's view can be pressed: the rest wait under its mask.
             std::vector<engine::Button*> all;
             popup->gameObject().GetComponentsInChildren<engine::Button>(all, true);
-            const std::vector<engine::Button*> shown = ShownButtons(*popup);
-            EXPECT_EQ(shown.size(), all.size()) << "every button the popup has is shown here";
+            std::vector<engine::Button*> shown = ShownButtons(*popup);
+            std::erase_if(all, InList);
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](auto* b) { return !InList(b); }),
+                      static_cast<std::ptrdiff_t>(all.size()))
+                << "every button the popup has is shown here";
+            std::erase_if(shown, [](const engine::Button* b) { return InList(b) && !InListView(*b); });
             for (const engine::Button* button : shown) {
                 const auto* rt = button->gameObject().GetComponent<engine::RectTransform>();
                 const engine::Rect r = ScreenBounds(*rt);

@@ -127,7 +127,9 @@ TEST_F(PopupTaps, OnceAPopupBeginsToCloseNoneOfItsButtonsActs) {
         // has more buttons than that: its first ones are tapped).
         const int tapFrames = static_cast<int>(Popup::kCloseSeconds * 60) - 2;
         int frames = 0;
-        for (int round = 0; round < 2; ++round)
+        // Twice over each button where the close leaves time for it (a list popup has many).
+        const int rounds = buttons.size() * 4 < Popup::kCloseSeconds * 60 ? 2 : 1;
+        for (int round = 0; round < rounds; ++round)
             for (engine::Button* button : buttons) {
                 if (frames + 2 > tapFrames) break;
                 Tap(*button);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "profile/BuyManager.h"
 #include "support/LanguageScope.h"
+#include "ui/PopupCard.h"
 #include "ui/RewardLayout.h"
 
 namespace {
@@ -78,7 +79,21 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
         {"settings", [] { PopupDoor::Open(PopupID::PopupSetting); }, PopupID::PopupSetting},
         {"chest", [] { PopupDoor::Open(PopupID::PopupConQua); }, PopupID::PopupConQua},
         {"coming soon: shop", [] { PopupDoor::Open(PopupID::PopupShop); }, PopupID::PopupComingSoon},
-        {"coming soon: skills", [] { PopupDoor::Open(PopupID::PopupCard); }, PopupID::PopupComingSoon},
+        {"cards: skills", [] { PopupDoor::Open(PopupID::PopupCard); }, PopupID::PopupCard},
+        {"cards: melee",
+         [] {
+             PopupDoor::Open(PopupID::PopupCard);
+             if (auto* card = dynamic_cast<PopupCard*>(
+                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupCard)))
+                 card->SetTab(PopupCard::PopupCardTab::Melee);
+         },
+         PopupID::PopupCard},
+        {"skill unlocked",
+         [] {
+             User::Instance().UnlockSkill(ItemID::BALL);
+             PopupDoor::Open(PopupID::PopupUnlockSkill);
+         },
+         PopupID::PopupUnlockSkill},
         {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); },
          PopupID::PopupComingSoon},
 #if ML_DEVELOPER

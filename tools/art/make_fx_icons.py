@@ -10,6 +10,8 @@ import math
 import pathlib
 import random
 
+import unit_icons
+
 ART = pathlib.Path(__file__).resolve().parents[2] / "assets" / "art"
 OL = "#2b1a10"  # the outline of every shape
 WRITTEN = []
@@ -617,47 +619,6 @@ def skill_icons():
         svg(f"icons/skills/{name}.svg", 124, 128, body, defs)
 
 
-TIER_COLOURS = ["#8c96a6", "#6fb04a", "#3a9bff", "#7b3fc4", "#e04b3a", "#ff9a2a", "#17a89a", "#d8336f",
-                "#2b5fd9", "#ffc21e"]
-
-
-def unit_icon(kind, tier, skin):
-    """A portrait bust: melee with a helmet and sword, ranged with a hood and bow; the tier sets the
-    armour colour and the crest, the evolved skin adds gold trim and a cape colour."""
-    c = TIER_COLOURS[tier - 1]
-    trim = "#ffd23a" if skin else light(c, 0.3)
-    bg = "#3d6a2a" if kind == "Danh_Gan" else "#2a4a6a"
-    defs = rad("bg", light(bg, 0.35), bg) + lin("a", c) + rad("skin", "#ffe0c0", "#e8b088")
-    body = (f'<rect x="4" y="4" width="120" height="120" rx="22" fill="url(#bg)" stroke="{OL}" stroke-width="6"/>'
-            f'<path d="M20 124 Q24 86 64 84 Q104 86 108 124 Z" fill="url(#a)" stroke="{OL}" stroke-width="5" stroke-linejoin="round"/>'
-            f'<path d="M44 92 L64 110 L84 92" fill="none" stroke="{trim}" stroke-width="5" stroke-linejoin="round"/>'
-            f'<circle cx="64" cy="58" r="26" fill="url(#skin)" stroke="{OL}" stroke-width="5"/>'
-            f'<circle cx="55" cy="60" r="4" fill="{OL}"/><circle cx="73" cy="60" r="4" fill="{OL}"/>'
-            f'<path d="M56 72 Q64 77 72 72" fill="none" stroke="{OL}" stroke-width="3.5" stroke-linecap="round"/>')
-    if kind == "Danh_Gan":
-        body += (f'<path d="M36 56 Q36 26 64 24 Q92 26 92 56 L84 56 Q82 40 64 38 Q46 40 44 56 Z" fill="url(#a)" stroke="{OL}" stroke-width="5" stroke-linejoin="round"/>'
-                 f'<rect x="60" y="22" width="8" height="26" fill="{trim}" stroke="{OL}" stroke-width="3"/>')
-        if tier >= 4:
-            body += f'<path d="M64 22 Q74 6 92 10 Q80 14 70 26 Z" fill="#e8344a" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
-        body += sword(92, 118, 116, 64, width=9)
-    else:
-        body += (f'<path d="M34 64 Q32 24 64 22 Q96 24 94 64 L86 64 Q86 40 64 38 Q42 40 42 64 Z" fill="url(#a)" stroke="{OL}" stroke-width="5" stroke-linejoin="round"/>'
-                 f'<path d="M64 22 L58 34 L70 34 Z" fill="{trim}" stroke="{OL}" stroke-width="3"/>'
-                 f'<path d="M100 60 Q124 88 100 118" fill="none" stroke="{OL}" stroke-width="9" stroke-linecap="round"/>'
-                 f'<path d="M100 60 Q124 88 100 118" fill="none" stroke="#b87a3a" stroke-width="4" stroke-linecap="round"/>'
-                 f'<path d="M100 60 L100 118" stroke="#fff" stroke-width="2"/>')
-        if tier >= 4:
-            body += f'<circle cx="64" cy="44" r="5" fill="#6fc3ff" stroke="{OL}" stroke-width="3"/>'
-    # tier plate
-    body += (f'<rect x="8" y="8" width="36" height="26" rx="9" fill="{OL}"/>'
-             f'<text x="26" y="28" font-family="DejaVu Sans, sans-serif" font-weight="bold" font-size="20" fill="#fff" text-anchor="middle">{tier}</text>')
-    if skin:
-        body += f'<path d="{star_path(108, 22, 14, 6)}" fill="#ffd23a" stroke="{OL}" stroke-width="3.5" stroke-linejoin="round"/>'
-    body += shine(32, 22, 16, 5, 0.3)
-    suffix = "_skin1" if skin else ""
-    svg(f"icons/units/{kind}_{tier}{suffix}.svg", 128, 128, body, defs)
-
-
 def pack_icons():
     # remove ads: the video badge crossed out
     body = (f'<circle cx="64" cy="64" r="56" fill="#7b3fc4" stroke="{OL}" stroke-width="6"/>'
@@ -914,16 +875,25 @@ CONTENT_ROWS = {
     "ConQua": ["art/ui/chest.svg", "art/ui/chest_open.svg"],
     "HpBar": ["art/ui/hpbar_back.svg", "art/ui/hpbar_player.svg", "art/ui/hpbar_enemy.svg"],
     "Slot_0": ["art/board/slot.svg", "art/board/slot_enemy.svg", "art/board/slot_highlight.svg"],
+    # a unit's standard look, then the Noel look the theme asks for, then the enemy colourway
+    **{f"{kind}_{tier}": [f"art/icons/units/{kind}_{tier}{suffix}.svg" for suffix, _, _ in unit_icons.LOOKS]
+       for kind in ("Danh_Gan", "Danh_Xa") for tier in range(1, 11)},
 }
 
 
 def sprite_rows():
     table_path = ART.parent / "data" / "Managers" / "SpriteManager.json"
     table = json.loads(table_path.read_text())
-    rows = [r for r in table["itemSprites"] if r["ID"] not in CONTENT_ROWS]
+    rows = table["itemSprites"]
+    at = {r["ID"]: i for i, r in enumerate(rows)}
     for name, pics in CONTENT_ROWS.items():
         pics = pics if isinstance(pics, list) else [pics]
-        rows.append({"ID": name, "sprite": pics[0], "others": pics[1:]})
+        row = {"ID": name, "sprite": pics[0], "others": pics[1:]}
+        # a row already in the table keeps its place, so a rerun only changes what changed
+        if name in at:
+            rows[at[name]] = row
+        else:
+            rows.append(row)
     table["itemSprites"] = rows
     lines = ",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows)
     table_path.write_text('{\n  "itemSprites": [\n' + lines + "\n  ]\n}\n")
@@ -941,10 +911,7 @@ def main():
     for i in range(5):
         icon_star(i)
     skill_icons()
-    for kind in ("Danh_Gan", "Danh_Xa"):
-        for tier in range(1, 11):
-            for skin in (0, 1):
-                unit_icon(kind, tier, skin)
+    unit_icons.write_all(WRITTEN)
     pack_icons()
     misc_icons()
     hero_cards()

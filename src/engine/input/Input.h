@@ -19,6 +19,8 @@ public:
     static bool GetMouseButtonUp() { return up_; }
     static Vec2 mousePosition() { return position_; }
     static bool BackPressed() { return back_; }
+    // The back press is acted on: nothing later in the frame sees it (one press, one step back).
+    static void UseBack() { back_ = false; }
     // Frames in which the pointer moved while held.
     static bool moved() { return moved_; }
 

@@ -206,7 +206,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(width),
       height_(height),
       frame_(static_cast<size_t>(width) * height, 0xFF000000u),
-      dirty_(width, height) {
+      dirty_(width, height),
+      window_{0, 0, width, height} {
     SetClipNow({});
     calls_.reserve(kCallsPerFrame);
     lastCalls_.reserve(kCallsPerFrame);
@@ -258,6 +259,7 @@ void SoftwareRenderer::Clear(Color c) {
     following_ = keptCount_ > 0 && keptClear_ == clearColor_ && keptClip_ == clip_;
     matching_ = true;
     divergence_ = 0;
+    changed_ = {};
 }
 
 void SoftwareRenderer::EndFrame() {
@@ -279,11 +281,12 @@ bool SoftwareRenderer::Take(const Call& call) {
     calls_.push_back(call);
     const size_t index = calls_.size() - 1;
     if (following_) {
-        if (index < keptCount_ && call == lastCalls_[index]) {
+        if (index < keptCount_ && (call == lastCalls_[index] || Absorbs(lastCalls_[index], call))) {
             if (index + 1 == keptCount_) {  // the whole kept part: the frame is the kept one again
                 dirty_.Restore(kept_.data(), frame_.data());
                 clearPending_ = false;
                 following_ = false;
+                Patch();
             }
             return false;
         }
@@ -291,6 +294,9 @@ bool SoftwareRenderer::Take(const Call& call) {
         DrawSkipped();
         calls_.push_back(call);
     }
+    // Past the kept part a changed call ends the match: the kept part grows only over calls that
+    // stood still for two frames (a battle's units move a little every frame, and a kept part that
+    // took them in would be drawn again around them every frame).
     if (matching_ && (index >= lastCalls_.size() || !(call == lastCalls_[index]))) {
         matching_ = false;
         Diverged(index);
@@ -308,6 +314,72 @@ void SoftwareRenderer::DrawSkipped() {
     for (const Call& call : calls_) Draw(call);
     clip_ = clip;
     Keep(calls_.size());
+}
+
+SoftwareRenderer::Clip SoftwareRenderer::Bounds(const Call& call) const {
+    Clip box{};
+    if (call.kind == Call::Kind::Fill) {
+        const Rect& s = call.rect;
+        box = {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)),
+               static_cast<int>(std::lround(s.x + s.w)), static_cast<int>(std::lround(s.y + s.h))};
+    } else {
+        float minX = call.corners[0].x, maxX = minX, minY = call.corners[0].y, maxY = minY;
+        for (const Vec2& c : call.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        // An upright copy near its own size is centred on the quad and may stand out of it by
+        // under two pixels; the margin covers that.
+        constexpr float kMargin = 3;
+        const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+        box = {whole(std::floor(minX - kMargin)), whole(std::floor(minY - kMargin)),
+               whole(std::ceil(maxX + kMargin)), whole(std::ceil(maxY + kMargin))};
+    }
+    return {std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1),
+            std::min(box.y1, clip_.y1)};
+}
+
+bool SoftwareRenderer::Absorbs(const Call& last, const Call& call) {
+    if (call.kind == Call::Kind::Clip || last.kind == Call::Kind::Clip) return false;
+    Clip box = changed_;
+    for (const Clip& b : {Bounds(last), Bounds(call)}) {
+        if (b.empty()) continue;
+        box = box.empty() ? b
+                          : Clip{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+                                 std::max(box.y1, b.y1)};
+    }
+    // Drawing the kept calls again over a box costs about what they cost over its area; past a
+    // small part of the frame (calls that move all over it) the frame is better drawn afresh.
+    if (!box.empty() && static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0) * 16 >
+                            static_cast<int64_t>(width_) * height_)
+        return false;
+    changed_ = box;
+    return true;
+}
+
+void SoftwareRenderer::Patch() {
+    if (changed_.empty()) return;
+    window_ = changed_;
+    const auto width = static_cast<size_t>(window_.x1 - window_.x0);
+    for (int y = window_.y0; y < window_.y1; ++y)
+        std::fill_n(frame_.data() + static_cast<size_t>(y) * width_ + window_.x0, width, clearColor_);
+    const Clip clip = clip_;
+    clip_ = startClip_;
+    for (const Call& call : calls_) Draw(call);
+    clip_ = clip;
+    for (int y = window_.y0; y < window_.y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * width_ + window_.x0;
+        std::memcpy(kept_.data() + at, frame_.data() + at, width * sizeof(uint32_t));
+    }
+    window_ = {0, 0, width_, height_};
+    dirty_.Clear();  // the frame is the kept one again
+}
+
+SoftwareRenderer::Clip SoftwareRenderer::Visible() const {
+    return {std::max(clip_.x0, window_.x0), std::max(clip_.y0, window_.y0), std::min(clip_.x1, window_.x1),
+            std::min(clip_.y1, window_.y1)};
 }
 
 void SoftwareRenderer::Keep(size_t count) {
@@ -378,10 +450,11 @@ void SoftwareRenderer::FillRect(const Rect& s, Color c) {
 void SoftwareRenderer::FillRectNow(const Call& call) {
     const Rect& s = call.rect;
     const uint32_t src = PackTint(call.color);
-    const int x0 = std::max(clip_.x0, static_cast<int>(std::lround(s.x)));
-    const int y0 = std::max(clip_.y0, static_cast<int>(std::lround(s.y)));
-    const int x1 = std::min(clip_.x1, static_cast<int>(std::lround(s.x + s.w)));
-    const int y1 = std::min(clip_.y1, static_cast<int>(std::lround(s.y + s.h)));
+    const Clip clip = Visible();
+    const int x0 = std::max(clip.x0, static_cast<int>(std::lround(s.x)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::lround(s.y)));
+    const int x1 = std::min(clip.x1, static_cast<int>(std::lround(s.x + s.w)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::lround(s.y + s.h)));
     PaintClear();
     dirty_.Mark(x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y) {
@@ -393,18 +466,19 @@ void SoftwareRenderer::FillRectNow(const Call& call) {
 void SoftwareRenderer::CopyUpright(const SoftwareTexture& t, int sx, int sy, int dx, int dy, int w, int h,
                                    uint32_t tint) {
     // Clip the copy to the frame and the clip rectangle.
-    if (dx < clip_.x0) {
-        sx += clip_.x0 - dx;
-        w -= clip_.x0 - dx;
-        dx = clip_.x0;
+    const Clip clip = Visible();
+    if (dx < clip.x0) {
+        sx += clip.x0 - dx;
+        w -= clip.x0 - dx;
+        dx = clip.x0;
     }
-    if (dy < clip_.y0) {
-        sy += clip_.y0 - dy;
-        h -= clip_.y0 - dy;
-        dy = clip_.y0;
+    if (dy < clip.y0) {
+        sy += clip.y0 - dy;
+        h -= clip.y0 - dy;
+        dy = clip.y0;
     }
-    w = std::min({w, clip_.x1 - dx, t.width() - sx});
-    h = std::min({h, clip_.y1 - dy, t.height() - sy});
+    w = std::min({w, clip.x1 - dx, t.width() - sx});
+    h = std::min({h, clip.y1 - dy, t.height() - sy});
     if (w <= 0 || h <= 0 || sx < 0 || sy < 0) return;
     if (clearPending_) {
         // A first picture that covers the whole frame with opaque pixels hides the clear colour.
@@ -453,7 +527,10 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
               x1 = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(clip_.y0, static_cast<int>(std::floor(minY))),
               y1 = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
-    dirty_.Mark(x0, y0, x1, y1);
+    // Rows and columns outside the window are passed over; each row's span and first sample are
+    // worked out over the whole clip all the same, so the pixels drawn are those of the full quad.
+    const int rowBegin = std::max(y0, window_.y0), rowEnd = std::min(y1, window_.y1);
+    dirty_.Mark(std::max(x0, window_.x0), rowBegin, std::min(x1, window_.x1), rowEnd);
     const float sw = source.w, sh = source.h;
     Sampler sampler{t.origin(),
                     t.stride(),
@@ -487,25 +564,31 @@ void SoftwareRenderer::DrawMapped(const SoftwareTexture& t, const Rect& source, 
     const FourPixelRows rows{&sampler, &lanes, tint};
     static const bool wide = MappedRowsAvx2::Available();
     const float inverseU = 1 / uX, inverseV = 1 / vX;
-    for (int y = y0; y < y1; ++y) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
         const float py = y + 0.5f - c[0].y;
         // The span of x where 0 <= u <= 1 and 0 <= v <= 1 on this row.
         float lo = x0, hi = x1;
         Limit(uX, inverseU, uY * py, -c[0].x, lo, hi);
         Limit(vX, inverseV, vY * py, -c[0].x, lo, hi);
-        const int xs = std::max(x0, static_cast<int>(std::ceil(lo))),
-                  xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
+        const int span = std::max(x0, static_cast<int>(std::ceil(lo)));
+        const int xs = std::max(span, window_.x0),
+                  xe = std::min({x1 - 1, window_.x1 - 1, static_cast<int>(std::floor(hi))});
         if (xs > xe) continue;
         uint32_t* row = frame_.data() + static_cast<size_t>(y) * width_;
-        // Texel coordinates in 16.16 fixed point, stepped along the row.
-        const float px0 = xs + 0.5f - c[0].x;
+        // Texel coordinates in 16.16 fixed point, stepped along the row from the span's start.
+        const float px0 = span + 0.5f - c[0].x;
         const float u0 = uX * px0 + uY * py, v0 = vX * px0 + vY * py;
         if (uniform) {
             OverColor(row + xs, static_cast<size_t>(xe - xs + 1), plain);
             continue;
         }
-        const auto fx = static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f);
-        const auto fy = static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f);
+        const auto skipped = static_cast<uint32_t>(xs - span);
+        const auto fx = static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<int32_t>((source.x + u0 * sw - 0.5f) * 65536.f)) +
+            skipped * static_cast<uint32_t>(sampler.dfx));
+        const auto fy = static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<int32_t>((source.y + v0 * sh - 0.5f) * 65536.f)) +
+            skipped * static_cast<uint32_t>(sampler.dfy));
         if (plainRows) {
             uint32_t sample = 0;
             if (tint == kWhite)

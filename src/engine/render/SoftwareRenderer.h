@@ -11,7 +11,10 @@
 // middle) samples once a row. Frames of a battle begin with the same
 // calls (the map, the slots, the board): the frame as it stood after them is kept, and a frame that
 // begins with the same calls, bit for bit, skips them and puts back only the tiles that the last
-// frame drew on after them (DirtyTiles). The pixel arithmetic (Blend.h) has SSE2 forms and plain
+// frame drew on after them (DirtyTiles). A few small calls among them may change (a counter that
+// pulses under a popup's dim): the frame still follows the kept one, and only the box covering their
+// old and new places is drawn again, every kept call clipped to it, into the frame and the kept
+// copy alike. The pixel arithmetic (Blend.h) has SSE2 forms and plain
 // ones for other machines such as phones; all give the same bits, and tests hold them to it.
 #include <cstdint>
 #include <unordered_map>
@@ -59,10 +62,20 @@ private:
     struct Clip {
         int x0, y0, x1, y1;
         bool operator==(const Clip&) const = default;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
     // Takes a call into the frame: true when it must be drawn, false when the kept frame holds it.
     bool Take(const Call& call);
+    // The pixels a call can touch under the clip in force.
+    Clip Bounds(const Call& call) const;
+    // True when `call`, in place of the last frame's `last`, is small enough for the frame to keep
+    // following the last one: the box of what changed this frame grows to cover both.
+    bool Absorbs(const Call& last, const Call& call);
+    // Draws the kept calls again inside the box of the changed ones, into the frame and kept_.
+    void Patch();
+    // The clip in force narrowed to the box being drawn again.
+    Clip Visible() const;
     void Draw(const Call& call);
     void DrawQuadNow(const Call& call);
     void FillRectNow(const Call& call);
@@ -100,6 +113,8 @@ private:
     bool following_ = false;  // every call so far is the kept frame's
     bool matching_ = false;   // every call so far is the last frame's
     size_t divergence_ = 0, lastDivergence_ = 0;
+    Clip changed_{};  // the box of this frame's calls that differ from the last frame's, and their old places
+    Clip window_{};   // draws land only here: the whole frame, or the box being drawn again
 };
 
 }  // namespace engine

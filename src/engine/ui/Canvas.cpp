@@ -69,13 +69,31 @@ void Canvas::Walk(GameObject& node, Renderer* renderer, float alpha) const {
         if (auto* g = node.GetComponent<Graphic>(); g && g->isActiveAndEnabled())
             g->DrawUi(*renderer, *rt, alpha);
     const bool masks = rt && renderer && node.GetComponent<RectMask>();
-    if (masks) renderer->SetClip(ScreenBounds(*rt));
+    // A mask inside a mask (a portrait in a scrolling list's cell) clips to both, and gives the
+    // outer clip back when it is done, so the cells after it stay clipped.
+    const std::optional<Rect> outer = clip_;
+    bool hidden = false;
+    if (masks) {
+        Rect bounds = ScreenBounds(*rt);
+        if (outer) {
+            const float x0 = std::max(bounds.x, outer->x), y0 = std::max(bounds.y, outer->y);
+            const float x1 = std::min(bounds.x + bounds.w, outer->x + outer->w);
+            const float y1 = std::min(bounds.y + bounds.h, outer->y + outer->h);
+            hidden = x1 <= x0 || y1 <= y0;  // wholly outside the outer mask: nothing of it shows
+            bounds = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        }
+        clip_ = bounds;
+        renderer->SetClip(bounds);
+    }
     for (const auto& child : node.children()) {
         if (auto* crt = child->GetComponent<RectTransform>(); crt && rt)
             crt->Layout(rt->rect(), rt->toScreen());
-        Walk(*child, renderer, alpha);
+        Walk(*child, hidden ? nullptr : renderer, alpha);
     }
-    if (masks) renderer->SetClip({});
+    if (masks) {
+        clip_ = outer;
+        renderer->SetClip(outer.value_or(Rect{}));
+    }
 }
 
 void Canvas::LayoutAndDraw(Renderer* renderer) {

@@ -3,9 +3,11 @@
 // width and height matching), lays out every RectTransform below it each frame, draws its
 // subtree in hierarchy order over the world, and answers which element a screen point hits.
 // Canvases draw in order of sortingOrder.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ public:
 
 private:
     void Walk(GameObject& node, Renderer* renderer, float alpha) const;
+    // The clip of the masks the draw is inside, none outside every mask.
+    static inline std::optional<Rect> clip_;
     static std::vector<Canvas*>& Sorted();
 };
 

@@ -36,6 +36,11 @@ bool UiInput::IsPointerOverUi() {
     return Canvas::Raycast(Input::mousePosition()) != nullptr;
 }
 
+void UiInput::CancelPress() {
+    if (Button* button = pressed_.get()) button->Release(false);
+    pressed_.reset();
+}
+
 bool UiInput::HoldsButton() { return pressed_.get() != nullptr; }
 
 void UiInput::Reset() {

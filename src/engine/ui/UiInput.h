@@ -22,6 +22,8 @@ public:
     // The current press (from the press until its release) belongs to the interface: it holds a
     // button or landed on a modal subtree.
     static bool TookPress() { return blocked_ || HoldsButton(); }
+    // The held button lets go without clicking (a press that turned into a scroll).
+    static void CancelPress();
     static void Reset();
 
 private:
