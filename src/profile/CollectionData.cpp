@@ -17,7 +17,8 @@ constexpr std::array<CollectionEntry, 8> kTable{{{ItemID::Danh_Gan_3, 1000},
 std::span<const CollectionEntry> CollectionData::Table() { return kTable; }
 
 std::int32_t CollectionData::Reward(ItemID id) {
-    const auto it = std::find_if(kTable.begin(), kTable.end(), [id](const CollectionEntry& e) { return e.id == id; });
+    const auto it =
+        std::find_if(kTable.begin(), kTable.end(), [id](const CollectionEntry& e) { return e.id == id; });
     return it == kTable.end() ? 0 : it->gold;
 }
 

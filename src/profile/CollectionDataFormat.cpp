@@ -6,8 +6,8 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/StandardTypes.h"
 #include "engine/nrbf/Writer.h"
-#include "profile/StoredMember.h"
 #include "profile/CollectionData.h"
+#include "profile/StoredMember.h"
 
 namespace {
 using namespace engine::nrbf;
@@ -46,7 +46,8 @@ CollectionData CollectionDataFormat::Decode(std::span<const std::uint8_t> bytes)
             if (record->name != kEntry)
                 throw FormatError("an entry is a " + record->name + ", expected " + std::string(kEntry));
             UserCollection c;
-            ReadStoredMember(*record, "id", [&](const Value& v) { c.id = static_cast<ItemID>(doc.EnumValue(v)); });
+            ReadStoredMember(*record, "id",
+                             [&](const Value& v) { c.id = static_cast<ItemID>(doc.EnumValue(v)); });
             ReadStoredMember(*record, "isClaimed", [&](const Value& v) { c.isClaimed = v.AsBool(); });
             data.userCollections.push_back(c);
         }

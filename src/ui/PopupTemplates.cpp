@@ -6,6 +6,7 @@
 #include "engine/ui/UiFactory.h"
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupCard.h"
+#include "ui/PopupCollection.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -30,6 +31,7 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
         {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
         {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
+        {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
     };
 }
 

@@ -141,14 +141,18 @@ TEST(CollectionDataFormat, RoundTripsAndRefusesOtherStreams) {
     EXPECT_FALSE(back.userCollections[1].isClaimed);
 
     using namespace engine::nrbf;
-    const ClassType badMember = Writer::Class("UserCollection", "Assembly-CSharp", {{"isClaimed", TypeRef::Int32()}});
+    const ClassType badMember =
+        Writer::Class("UserCollection", "Assembly-CSharp", {{"isClaimed", TypeRef::Int32()}});
     const ClassType other = Writer::Class("UserHero", "Assembly-CSharp", {{"level", TypeRef::Int32()}});
     const auto rootOf = [](const ClassType& entry) {
-        return Writer::Class("CollectionData", "Assembly-CSharp", {{"userCollections", StandardTypes::List(entry)}});
+        return Writer::Class("CollectionData", "Assembly-CSharp",
+                             {{"userCollections", StandardTypes::List(entry)}});
     };
     Writer a, b, c;
-    const std::vector<std::uint8_t> wrongType = a.Finish(a.New(rootOf(badMember), {a.List(badMember, {a.New(badMember, {1})})}));
-    const std::vector<std::uint8_t> wrongEntry = b.Finish(b.New(rootOf(other), {b.List(other, {b.New(other, {1})})}));
+    const std::vector<std::uint8_t> wrongType =
+        a.Finish(a.New(rootOf(badMember), {a.List(badMember, {a.New(badMember, {1})})}));
+    const std::vector<std::uint8_t> wrongEntry =
+        b.Finish(b.New(rootOf(other), {b.List(other, {b.New(other, {1})})}));
     const std::vector<std::uint8_t> wrongRoot = c.Finish(c.New(other, {1}));
     for (const auto* stream : {&wrongType, &wrongEntry, &wrongRoot})
         EXPECT_THROW(CollectionDataFormat::Decode(*stream), FormatError);

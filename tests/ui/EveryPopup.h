@@ -9,6 +9,7 @@
 
 #include "RewardPopupFixture.h"
 #include "data/CharacterDataManager.h"
+#include "profile/CollectionManager.h"
 #include "ui/ButtonContent.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupTemplates.h"
@@ -65,6 +66,13 @@ inline std::vector<PopupCase> EveryPopup() {
          [](RewardPopupFixture&) {
              User::Instance().UnlockSkill(ItemID::CAB);
              PopupDoor::Open(PopupID::PopupUnlockSkill);
+         }},
+        {PopupID::PopupCollection,
+         [](RewardPopupFixture& f) {
+             // One reward ready, the rest locked; none paid, so every claim button shows.
+             f.Collection();
+             User::Instance().UnlockHero(ItemID::Danh_Gan_3);
+             PopupDoor::Open(PopupID::PopupCollection);
          }},
     };
 }

@@ -94,8 +94,7 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
              PopupDoor::Open(PopupID::PopupUnlockSkill);
          },
          PopupID::PopupUnlockSkill},
-        {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); },
-         PopupID::PopupComingSoon},
+        {"collection", [] { PopupDoor::Open(PopupID::PopupCollection); }, PopupID::PopupCollection},
         {"coming soon: developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupComingSoon},
     };
     const std::pair<int, int> shapes[] = {{540, 960}, {540, 1170}, {768, 1024}};
