@@ -40,8 +40,8 @@ void PopupCollection::BuildTemplate(GameObject& root) {
         row.txtName = &PopupFrame::Label(cell, {0, 0.5f}, {150, 14}, {140, 36}, "", 24);
         row.iconGold = &PopupFrame::Picture(cell, {0, 0.5f}, {98, -18}, {28, 28}, coin);
         row.txtReward = &PopupFrame::Label(cell, {0, 0.5f}, {168, -18}, {110, 32}, "", 24);
-        row.btnClaim = &PopupFrame::WideButton(cell, {1, 0.5f}, {-74, 0}, "collection.claim", PopupFrame::kGreen,
-                                               {130, 62});
+        row.btnClaim = &PopupFrame::WideButton(cell, {1, 0.5f}, {-74, 0}, "collection.claim",
+                                               PopupFrame::kGreen, {130, 62});
         engine::Text& claimed = PopupFrame::Label(cell, {1, 0.5f}, {-74, 0}, {130, 40}, "", 24);
         claimed.SetKey("collection.claimed");
         row.unlockObject = &claimed.gameObject();
@@ -55,7 +55,8 @@ void PopupCollection::OnShow() {
 }
 
 void PopupCollection::ShowRow(Row& row) {
-    CollectionManager* collection = CollectionManager::HasInstance() ? CollectionManager::Instance() : nullptr;
+    CollectionManager* collection =
+        CollectionManager::HasInstance() ? CollectionManager::Instance() : nullptr;
     const UserCollection* record = collection ? collection->GetUserCollection(row.id) : nullptr;
     const bool claimed = record && record->isClaimed;
     const bool owned = record && record->Unlocked();
@@ -70,7 +71,8 @@ void PopupCollection::ShowRow(Row& row) {
         else
             name->text = data ? data->characterName : std::string();
     }
-    if (engine::Text* reward = row.txtReward.get()) reward->text = NumberUtils::ToKMB(CollectionData::Reward(row.id));
+    if (engine::Text* reward = row.txtReward.get())
+        reward->text = NumberUtils::ToKMB(CollectionData::Reward(row.id));
     if (engine::Image* coin = row.iconGold.get()) coin->gameObject().SetActive(!claimed);
     if (engine::Text* reward = row.txtReward.get()) reward->gameObject().SetActive(!claimed);
     if (GameObject* mark = row.unlockObject.get()) mark->SetActive(claimed);

@@ -8,7 +8,8 @@
 
 namespace {
 const PopupCollection::Row& RowOf(const PopupCollection& popup, ItemID id) {
-    return *std::find_if(popup.rows.begin(), popup.rows.end(), [id](const auto& row) { return row.id == id; });
+    return *std::find_if(popup.rows.begin(), popup.rows.end(),
+                         [id](const auto& row) { return row.id == id; });
 }
 bool DotShown() { return GameScene::main()->noticeCollection->activeSelf(); }
 }  // namespace
