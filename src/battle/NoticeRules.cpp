@@ -1,5 +1,6 @@
 #include "battle/NoticeRules.h"
 
+#include "profile/CollectionManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 
@@ -14,8 +15,9 @@ bool NoticeRules::CardNotice(std::int32_t level) {
     return false;
 }
 
-// The collection's claim records come with its stored state; until then nothing is ready to claim.
-bool NoticeRules::CollectionNotice() { return false; }
+bool NoticeRules::CollectionNotice() {
+    return CollectionManager::HasInstance() && CollectionManager::Instance()->ClaimableCount() > 0;
+}
 
 bool NoticeRules::ShopNotice(std::int32_t level, std::int32_t videosToday) {
     return level >= kShopFromLevel && videosToday < kShopVideosPerDay;

@@ -5,24 +5,13 @@
 #include "engine/nrbf/FormatError.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "profile/StoredMember.h"
 
 namespace {
 using namespace engine::nrbf;
 
 constexpr std::string_view kLibrary = "Assembly-CSharp";
 constexpr std::string_view kRecord = "ScheduleTask";
-
-// Runs read on the member's value when the record has it; names the member in errors.
-template <class ReadValue>
-void ReadMember(const ClassRecord& record, std::string_view name, ReadValue read) {
-    const Value* value = record.Find(name);
-    if (!value) return;
-    try {
-        read(*value);
-    } catch (const FormatError& e) {
-        throw FormatError(std::string(kRecord) + "." + std::string(name) + ": " + e.what());
-    }
-}
 }  // namespace
 
 std::vector<std::uint8_t> ScheduleTaskFormat::Encode(const Tasks& tasks) {
@@ -55,11 +44,13 @@ ScheduleTaskFormat::Tasks ScheduleTaskFormat::Decode(std::span<const std::uint8_
         if (record->name != kRecord)
             throw FormatError("an entry is a " + record->name + ", expected " + std::string(kRecord));
         ScheduleTask t;
-        ReadMember(*record, "id", [&](const Value& v) { t.id = static_cast<ScheduleID>(doc.EnumValue(v)); });
-        ReadMember(*record, "startTime", [&](const Value& v) { t.startTime = v.AsInt64(); });
-        ReadMember(*record, "started", [&](const Value& v) { t.started = v.AsBool(); });
-        ReadMember(*record, "usedPeriodCount", [&](const Value& v) { t.usedPeriodCount = v.AsInt32(); });
-        ReadMember(*record, "onlineSeconds", [&](const Value& v) { t.onlineSeconds = v.AsDouble(); });
+        ReadStoredMember(*record, "id",
+                         [&](const Value& v) { t.id = static_cast<ScheduleID>(doc.EnumValue(v)); });
+        ReadStoredMember(*record, "startTime", [&](const Value& v) { t.startTime = v.AsInt64(); });
+        ReadStoredMember(*record, "started", [&](const Value& v) { t.started = v.AsBool(); });
+        ReadStoredMember(*record, "usedPeriodCount",
+                         [&](const Value& v) { t.usedPeriodCount = v.AsInt32(); });
+        ReadStoredMember(*record, "onlineSeconds", [&](const Value& v) { t.onlineSeconds = v.AsDouble(); });
         tasks.list.push_back(t);
     }
     return tasks;

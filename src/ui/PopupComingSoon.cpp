@@ -8,8 +8,6 @@ std::string PopupComingSoon::TitleOf(PopupID screen) {
             return "coming_soon.shop";
         case PopupID::PopupCard:
             return "coming_soon.skills";
-        case PopupID::PopupCollection:
-            return "coming_soon.collection";
         case PopupID::PopupCheat:
             return "coming_soon.developer";
         default:

@@ -7,6 +7,7 @@
 #include "ui/PopupBonusLevel.h"
 #include "ui/PopupCard.h"
 #include "ui/PopupCheat.h"
+#include "ui/PopupCollection.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -18,25 +19,24 @@
 #include "ui/PopupUnlockSkill.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
-    return {
+    std::vector<PopupTemplate> templates{
         {PopupID::PopupNotice, {"PopupNotice", PopupNotice::BuildTemplate}},
-            {PopupID::PopupLoading, {"PopupLoading", BuildLoading}},
-            {PopupID::PopupSetting, {"PopupSetting", PopupSetting::BuildTemplate}},
-            {PopupID::PopupComingSoon, {"PopupComingSoon", PopupComingSoon::BuildTemplate}},
-            {PopupID::PopupSpin, {"PopupSpin", PopupSpin::BuildTemplate}},
-            {PopupID::PopupNewCharacter, {"PopupNewCharacter", PopupNewCharacter::BuildTemplate}},
-            {PopupID::PopupConQua, {"PopupConQua", PopupConQua::BuildTemplate}},
-            {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
-            {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
-            {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
-            {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
-            {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
-        // clang-format off
-#if ML_DEVELOPER
-        {PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}},
-#endif
-        // clang-format on
+        {PopupID::PopupLoading, {"PopupLoading", BuildLoading}},
+        {PopupID::PopupSetting, {"PopupSetting", PopupSetting::BuildTemplate}},
+        {PopupID::PopupComingSoon, {"PopupComingSoon", PopupComingSoon::BuildTemplate}},
+        {PopupID::PopupSpin, {"PopupSpin", PopupSpin::BuildTemplate}},
+        {PopupID::PopupNewCharacter, {"PopupNewCharacter", PopupNewCharacter::BuildTemplate}},
+        {PopupID::PopupConQua, {"PopupConQua", PopupConQua::BuildTemplate}},
+        {PopupID::PopupBonusLevel, {"PopupBonusLevel", PopupBonusLevel::BuildTemplate}},
+        {PopupID::PopupInAppBuyUnit, {"PopupInAppBuyUnit", PopupInAppBuyUnit::BuildTemplate}},
+        {PopupID::PopupNewMap, {"PopupNewMap", PopupNewMap::BuildTemplate}},
+        {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
+        {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
+        {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
     };
+    // A player's build has no developer panel.
+    if (ML_DEVELOPER) templates.push_back({PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}});
+    return templates;
 }
 
 std::vector<PopupID> PopupTemplates::PreInstants() { return {PopupID::PopupNotice, PopupID::PopupLoading}; }

@@ -9,6 +9,7 @@
 
 #include "RewardPopupFixture.h"
 #include "data/CharacterDataManager.h"
+#include "profile/CollectionManager.h"
 #include "ui/ButtonContent.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupTemplates.h"
@@ -20,58 +21,64 @@ struct PopupCase {
 };
 
 inline std::vector<PopupCase> EveryPopup() {
-    return {
+    std::vector<PopupCase> cases{
         {PopupID::PopupNotice,
          [](RewardPopupFixture& f) {
              f.manager->OpenPopup<PopupNotice>(PopupID::PopupNotice, [](PopupNotice& notice) {
                  notice.SetData("注意", "Insufficient  Gold !", {{[] {}, "OK"}, {[] {}, "NO"}});
              });
          }},
-            {PopupID::PopupLoading,
-             [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
-            {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
-            {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
-        // clang-format off
-#if ML_DEVELOPER
-        {PopupID::PopupCheat, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCheat); }},
-#endif
-            // clang-format on
-            {PopupID::PopupSpin,
-             [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
-            {PopupID::PopupNewCharacter,
-             [](RewardPopupFixture&) {
-                 User::Instance().SetCompletedTutID(TutID::Level1);
-                 User::Instance().SetCompletedTutID(TutID::Level2);
-                 PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_3});
-             }},
-            {PopupID::PopupConQua,
-             [](RewardPopupFixture&) {
-                 GameScene* screen = GameScene::main();
-                 screen->quaGold = 3000;
-                 screen->randomReward = 3;
-                 screen->conQuaLeft->gameObject().SetActive(true);
-                 PopupDoor::Open(PopupID::PopupConQua);
-             }},
-            {PopupID::PopupBonusLevel,
-             [](RewardPopupFixture&) {
-                 // A later bonus level: its play is a video away.
-                 User::Instance().Set(ItemID::PlayingLevel,
-                                      GridCreator::Instance().levelBonusDatas.at(1).level);
-                 PopupDoor::Open(PopupID::PopupBonusLevel);
-             },
-             3.1f},
-            {PopupID::PopupInAppBuyUnit,
-             [](RewardPopupFixture&) {
-                 PopupDoor::Open(
-                     InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
-             }},
-            {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
-            {PopupID::PopupCard, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCard); }},
-            {PopupID::PopupUnlockSkill, [](RewardPopupFixture&) {
-                 User::Instance().UnlockSkill(ItemID::CAB);
-                 PopupDoor::Open(PopupID::PopupUnlockSkill);
-             }},
+        {PopupID::PopupLoading,
+         [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
+        {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
+        {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
+        {PopupID::PopupSpin,
+         [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
+        {PopupID::PopupNewCharacter,
+         [](RewardPopupFixture&) {
+             User::Instance().SetCompletedTutID(TutID::Level1);
+             User::Instance().SetCompletedTutID(TutID::Level2);
+             PopupDoor::Open(NewCharacterRequest{.hero = ItemID::Danh_Gan_3});
+         }},
+        {PopupID::PopupConQua,
+         [](RewardPopupFixture&) {
+             GameScene* screen = GameScene::main();
+             screen->quaGold = 3000;
+             screen->randomReward = 3;
+             screen->conQuaLeft->gameObject().SetActive(true);
+             PopupDoor::Open(PopupID::PopupConQua);
+         }},
+        {PopupID::PopupBonusLevel,
+         [](RewardPopupFixture&) {
+             // A later bonus level: its play is a video away.
+             User::Instance().Set(ItemID::PlayingLevel, GridCreator::Instance().levelBonusDatas.at(1).level);
+             PopupDoor::Open(PopupID::PopupBonusLevel);
+         },
+         3.1f},
+        {PopupID::PopupInAppBuyUnit,
+         [](RewardPopupFixture&) {
+             PopupDoor::Open(
+                 InAppBuyUnitRequest{.unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5)});
+         }},
+        {PopupID::PopupNewMap, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupNewMap); }},
+        {PopupID::PopupCard, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCard); }},
+        {PopupID::PopupUnlockSkill,
+         [](RewardPopupFixture&) {
+             User::Instance().UnlockSkill(ItemID::CAB);
+             PopupDoor::Open(PopupID::PopupUnlockSkill);
+         }},
+        {PopupID::PopupCollection,
+         [](RewardPopupFixture& f) {
+             // One reward ready, the rest locked; none paid, so every claim button shows.
+             f.Collection();
+             User::Instance().UnlockHero(ItemID::Danh_Gan_3);
+             PopupDoor::Open(PopupID::PopupCollection);
+         }},
     };
+    if (ML_DEVELOPER)
+        cases.push_back(
+            {PopupID::PopupCheat, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupCheat); }});
+    return cases;
 }
 
 // What the player's taps and keys can change, to compare before and after.

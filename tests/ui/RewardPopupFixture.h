@@ -9,6 +9,7 @@
 
 #include "PopupFixture.h"
 #include "battle/GridCreator.h"
+#include "profile/CollectionManager.h"
 #include "profile/VideoAds.h"
 #include "ui/FxClaimItem.h"
 
@@ -63,6 +64,15 @@ struct RewardPopupFixture : PopupFixture {
     // The videos still playing end, watched to their end or not.
     void Answer(bool watched) {
         for (auto& [ok, fail] : std::exchange(playing, {})) watched ? ok() : fail();
+    }
+    // The collection, loaded from the scratch folder, on an object of the battle scene (a new run
+    // of it when one is already there).
+    static CollectionManager& Collection() {
+        if (CollectionManager::HasInstance())
+            engine::GameObject::DestroyImmediate(&CollectionManager::Instance()->gameObject());
+        auto& collection = engine::GameObject::Create("Collection").AddComponent<CollectionManager>();
+        collection.Init();
+        return collection;
     }
     static int Gold() { return User::Instance()[ItemID::Gold]; }
     // Long enough for any flight of the game to land and close (ten coins, the last at 2.8 s).

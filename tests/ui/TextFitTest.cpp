@@ -94,8 +94,7 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
              PopupDoor::Open(PopupID::PopupUnlockSkill);
          },
          PopupID::PopupUnlockSkill},
-        {"coming soon: collection", [] { PopupDoor::Open(PopupID::PopupCollection); },
-         PopupID::PopupComingSoon},
+        {"collection", [] { PopupDoor::Open(PopupID::PopupCollection); }, PopupID::PopupCollection},
 #if ML_DEVELOPER
         {"developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupCheat},
 #else

@@ -1,0 +1,56 @@
+#include "profile/CollectionDataFormat.h"
+
+#include <string>
+
+#include "engine/nrbf/FormatError.h"
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/StandardTypes.h"
+#include "engine/nrbf/Writer.h"
+#include "profile/CollectionData.h"
+#include "profile/StoredMember.h"
+
+namespace {
+using namespace engine::nrbf;
+
+constexpr std::string_view kLibrary = "Assembly-CSharp";
+constexpr std::string_view kRoot = "CollectionData";
+constexpr std::string_view kEntry = "UserCollection";
+}  // namespace
+
+std::vector<std::uint8_t> CollectionDataFormat::Encode(const CollectionData& data) {
+    Writer w;
+    const ClassType id = Writer::Enum("ItemID", kLibrary);
+    const ClassType entry =
+        Writer::Class(std::string(kEntry), kLibrary, {{"id", id}, {"isClaimed", TypeRef::Boolean()}});
+    const ClassType root =
+        Writer::Class(std::string(kRoot), kLibrary, {{"userCollections", StandardTypes::List(entry)}});
+    std::vector<Value> items;
+    items.reserve(data.userCollections.size());
+    for (const UserCollection& c : data.userCollections)
+        items.push_back(w.New(entry, {w.EnumValue(id, static_cast<std::int32_t>(c.id)), c.isClaimed}));
+    return w.Finish(w.New(root, {w.List(entry, std::move(items))}));
+}
+
+CollectionData CollectionDataFormat::Decode(std::span<const std::uint8_t> bytes) {
+    const Document doc = Reader::ReadStream(bytes).document;
+    const ClassRecord* root = doc.FindClass(doc.root);
+    if (!root || root->name != kRoot)
+        throw FormatError("the root is " + (root ? root->name : std::string("null")) + ", expected " +
+                          std::string(kRoot));
+    CollectionData data;
+    ReadStoredMember(*root, "userCollections", [&](const Value& list) {
+        if (list.IsNull()) return;
+        for (const Value& item : doc.ListItems(list)) {
+            const ClassRecord* record = doc.FindClass(item);
+            if (!record) continue;
+            if (record->name != kEntry)
+                throw FormatError("an entry is a " + record->name + ", expected " + std::string(kEntry));
+            UserCollection c;
+            ReadStoredMember(*record, "id",
+                             [&](const Value& v) { c.id = static_cast<ItemID>(doc.EnumValue(v)); });
+            ReadStoredMember(*record, "isClaimed", [&](const Value& v) { c.isClaimed = v.AsBool(); });
+            data.userCollections.push_back(c);
+        }
+    });
+    return data;
+}
