@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "DragScript.h"
 #include "app/Game.h"
 #include "app/Session.h"
 #include "battle/GameManager.h"
@@ -58,18 +59,9 @@ engine::Vec2 UnitOnScreen(const fs::path& folder) {
     return at;
 }
 
-// A press on that unit, then one move a frame round a loop over the player's half, every move to a
-// new point, and the release.
 fs::path WriteScript(const fs::path& folder, engine::Vec2 unit) {
     const fs::path path = folder / "drag.txt";
-    std::ofstream out(path);
-    out << kPress << " down " << unit.x << " " << unit.y << "\n";
-    for (int i = 1; i <= kMoves; ++i) {
-        const double a = i * 0.05;
-        out << kPress + i / 60.0 << " move " << unit.x + 150 * std::sin(a) << " "
-            << unit.y - 70 + 70 * std::cos(a * 1.3) << "\n";
-    }
-    out << kPress + (kMoves + 1) / 60.0 << " up " << unit.x << " " << unit.y << "\n";
+    WriteDragScript(path, unit, kPress, kMoves);
     return path;
 }
 

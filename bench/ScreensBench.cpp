@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DragScript.h"
 #include "RenderedBattle.h"
 #include "SideBySide.h"
 #include "app/CommandLine.h"
@@ -180,17 +181,7 @@ void BM_ScreenDrag(benchmark::State& state) {
         }
         CommandLine options = Headless("ml-bench-screen-drag");
         const fs::path script = options.dataDir.parent_path() / "ml-bench-screen-drag.txt";
-        {
-            const double press = (readyFrame + 30) / 60.0;
-            std::ofstream out(script);
-            out << press << " down " << unit.x << " " << unit.y << "\n";
-            for (int i = 1; i <= kMoves; ++i) {
-                const double a = i * 0.05;
-                out << press + i / 60.0 << " move " << unit.x + 150 * std::sin(a) << " "
-                    << unit.y - 70 + 70 * std::cos(a * 1.3) << "\n";
-            }
-            out << press + (kMoves + 1) / 60.0 << " up " << unit.x << " " << unit.y << "\n";
-        }
+        WriteDragScript(script, unit, (readyFrame + 30) / 60.0, kMoves);
         options.inputScript = script;
         int dragFrames = 0;
         Game::Run(options, "merge-legion", [&] {
