@@ -28,7 +28,7 @@ package: deps
 	cd $(PLAYER_BUILD) && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(abspath $(BUILD))/packages
 
 test: build
-	scripts/run-tests $(BUILD)
+	JOBS=$(JOBS) scripts/run-tests $(BUILD)
 
 bench: build
 	$(BUILD)/ml-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true $(ARGS)
