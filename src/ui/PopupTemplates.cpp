@@ -15,6 +15,7 @@
 #include "ui/PopupNewMap.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
+#include "ui/PopupShop.h"
 #include "ui/PopupSpin.h"
 #include "ui/PopupUnlockSkill.h"
 
@@ -33,6 +34,7 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
         {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
         {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
+        {PopupID::PopupShop, {"PopupShop", PopupShop::BuildTemplate}},
     };
     // A player's build has no developer panel.
     if (ML_DEVELOPER) templates.push_back({PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}});
