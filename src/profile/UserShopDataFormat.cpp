@@ -21,9 +21,9 @@ std::vector<std::uint8_t> UserShopDataFormat::Encode(const UserShopData& data) {
     Writer w;
     const ClassType id = Writer::Enum("ItemID", kLibrary);
     const ClassType entry = Writer::Class(std::string(kEntry), kLibrary, {{"id", id}});
-    const ClassType root =
-        Writer::Class(std::string(kRoot), kLibrary,
-                      {{"adsWatchToday", TypeRef::Int32()}, {"listUserShopItem", StandardTypes::List(entry)}});
+    const ClassType root = Writer::Class(
+        std::string(kRoot), kLibrary,
+        {{"adsWatchToday", TypeRef::Int32()}, {"listUserShopItem", StandardTypes::List(entry)}});
     std::vector<Value> items;
     items.reserve(data.listUserShopItem.size());
     for (const UserShopItem& item : data.listUserShopItem)
@@ -39,7 +39,8 @@ UserShopData UserShopDataFormat::Decode(std::span<const std::uint8_t> bytes) {
     ReadStoredMember(root, "listUserShopItem", [&](const Value& list) {
         ForEachStoredEntry(doc, list, kEntry, [&](const ClassRecord& record) {
             UserShopItem item;
-            ReadStoredMember(record, "id", [&](const Value& v) { item.id = static_cast<ItemID>(doc.EnumValue(v)); });
+            ReadStoredMember(record, "id",
+                             [&](const Value& v) { item.id = static_cast<ItemID>(doc.EnumValue(v)); });
             data.listUserShopItem.push_back(item);
         });
     });

@@ -37,9 +37,14 @@ public:
                                       Callback callbackFail = {});
     // A purchase took the ads away: the banner goes at once.
     static void HideBanner();
+    // A full-screen ad holds the game paused (the ad manager says so): a popup that shows or
+    // hides meanwhile leaves the clock stopped, and the ad's close sets it.
+    static bool PausedForAd() { return pausedForAd_; }
+    static void SetPausedForAd(bool paused) { pausedForAd_ = paused; }
 
 private:
     static inline bool waiting_ = false;  // a new session has no video on screen
-    static inline const engine::SessionReset resets_{waiting_};
+    static inline bool pausedForAd_ = false;
+    static inline const engine::SessionReset resets_{waiting_, pausedForAd_};
     static inline std::uint64_t lastRequest_ = 0;
 };

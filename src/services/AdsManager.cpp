@@ -198,6 +198,7 @@ engine::Routine AdsManager::TakeRemotePacing() {
 
 void AdsManager::OnDestroy() {
     AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
+    if (isPause) VideoAds::SetPausedForAd(false);  // nothing is left to close the ad
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;
@@ -362,6 +363,7 @@ void AdsManager::PauseGame() {
     resumeMusic = user.EnableMusic();
     resumeSound = user.EnableSound();
     engine::Time::timeScale = 0;
+    VideoAds::SetPausedForAd(true);
     user.SetEnableMusic(false);
     user.SetEnableSound(false);
 }
@@ -369,6 +371,7 @@ void AdsManager::PauseGame() {
 void AdsManager::ResumeGame() {
     if (!isPause) return;
     isPause = false;
+    VideoAds::SetPausedForAd(false);
     // A popup that pauses the game keeps the clock stopped.
     engine::Time::timeScale = AnyPausingPopup() ? 0.f : 1.f;
     User& user = User::Instance();

@@ -26,7 +26,8 @@ void PopupShop::BuildTemplate(GameObject& root) {
     auto& popup = root.AddComponent<PopupShop>();
     popup.popupID = PopupID::PopupShop;
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, {500, 790}, "shop.title");
-    GameObject& view = engine::UiFactory::CreateElement("ShopGrid", *frame.body, {0.5f, 0.5f}, {0, -12}, {460, 660});
+    GameObject& view =
+        engine::UiFactory::CreateElement("ShopGrid", *frame.body, {0.5f, 0.5f}, {0, -12}, {460, 660});
     view.AddComponent<engine::RectMask>();
     view.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};  // catches presses between cells
     auto& grid = view.AddComponent<engine::ScrollGrid>();
@@ -53,5 +54,6 @@ void PopupShop::Bind(GameObject& cell, int index) {
 
 void PopupShop::OnShow() {
     Popup::OnShow();
-    if (engine::ScrollGrid* list = grid.get()) list->SetCount(1 + static_cast<int>(UserShopData::listShopItems().size()));
+    if (engine::ScrollGrid* list = grid.get())
+        list->SetCount(1 + static_cast<int>(UserShopData::listShopItems().size()));
 }

@@ -6,10 +6,10 @@
 #include "core/GameEvent.h"
 #include "core/PopupDoor.h"
 #include "core/SoundManager.h"
+#include "engine/ui/UiFactory.h"
 #include "profile/ScheduleTask.h"
 #include "profile/ShopManager.h"
 #include "profile/TimeSchedule.h"
-#include "engine/ui/UiFactory.h"
 #include "profile/VideoAds.h"
 #include "ui/PopupFrame.h"
 #include "ui/RewardLayout.h"
@@ -27,17 +27,20 @@ ShopManager* Shop() {
 ShopAdsCellView& ShopAdsCellView::Build(GameObject& cell) {
     auto& view = cell.AddComponent<ShopAdsCellView>();
     PopupFrame::Picture(cell, {0, 0.5f}, {84, 22}, {120, 120}, "art/ui/chest_open.svg");
-    view.iconGold = &PopupFrame::Picture(cell, {0.5f, 0.5f}, {-10, 62}, {44, 44}, RewardLayout::SpriteOf(ItemID::Gold));
+    view.iconGold =
+        &PopupFrame::Picture(cell, {0.5f, 0.5f}, {-10, 62}, {44, 44}, RewardLayout::SpriteOf(ItemID::Gold));
     view.txtReward = &PopupFrame::Label(cell, {0.5f, 0.5f}, {78, 62}, {150, 48}, "", 36);
     engine::Button& claim =
         PopupFrame::WideButton(cell, {0.5f, 0.5f}, {66, -4}, "shop.watch", PopupFrame::kPurple, {220, 80});
-    PopupFrame::Picture(claim.gameObject(), {0, 0.5f}, {34, 4}, {40, 40}, RewardLayout::SpriteOf(ItemID::Ads));
+    PopupFrame::Picture(claim.gameObject(), {0, 0.5f}, {34, 4}, {40, 40},
+                        RewardLayout::SpriteOf(ItemID::Ads));
     view.btnClaim = &claim;
     view.txtRemainToday = &PopupFrame::Label(cell, {0.5f, 0.5f}, {66, -60}, {300, 26}, "", 20);
     view.resetLabel = &PopupFrame::Label(cell, {0.5f, 0.5f}, {-40, -86}, {200, 26}, "", 20);
     view.resetLabel->SetKey("shop.reset_time");
     view.resetLabel->alignment = engine::Text::Align::Right;
-    GameObject& left = engine::UiFactory::CreateElement("txtResetTime", cell, {0.5f, 0.5f}, {139, -86}, {150, 26});
+    GameObject& left =
+        engine::UiFactory::CreateElement("txtResetTime", cell, {0.5f, 0.5f}, {139, -86}, {150, 26});
     auto& ticker = left.AddComponent<engine::TickerText>(20, PopupFrame::kInk);
     ticker.alignment = engine::TickerText::Align::Left;
     ticker.prepare = "0123456789:ms dayhour";
@@ -97,7 +100,8 @@ void ShopAdsCellView::Claim() {
             const std::int32_t gold = cell ? cell->reward : 0;
             RewardLayout::LogPayment({gold, kInstalments}, AdLocation::AdsUpgradeSkill);
             engine::Ref<engine::RectTransform> from;
-            if (cell && cell->iconGold) from = cell->iconGold->gameObject().GetComponent<engine::RectTransform>();
+            if (cell && cell->iconGold)
+                from = cell->iconGold->gameObject().GetComponent<engine::RectTransform>();
             RewardLayout::PayInInstalments(gold, kInstalments, from, {});
             if (cell) {
                 cell->RefreshCounter();
@@ -124,8 +128,9 @@ void ShopAdsCellView::Update() {
         if (claimable) GameEvent::OnShopNotice.Invoke();  // the cooldown is over
     }
     // Until the cooldown ends, or, with the day's videos all watched, until the daily reset.
-    const ScheduleTask* timer = shop->AdsWatchToday() < ShopManager::MaxAdsPerDay ? ShopManager::CooldownTimer()
-                                                                                   : ShopManager::TodayTimer();
+    const ScheduleTask* timer = shop->AdsWatchToday() < ShopManager::MaxAdsPerDay
+                                    ? ShopManager::CooldownTimer()
+                                    : ShopManager::TodayTimer();
     const bool waiting = timer && !timer->IsFinished();
     if (engine::Text* label = resetLabel.get())
         if (label->gameObject().activeSelf() != waiting) label->gameObject().SetActive(waiting);

@@ -20,7 +20,8 @@ using engine::GameObject;
 namespace {
 std::int32_t MergeGold(ItemID unit) {
     const auto& list = GridCreator::Instance().goldMerge;
-    const auto it = std::find_if(list.begin(), list.end(), [unit](const ItemValue& v) { return v.item == unit; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [unit](const ItemValue& v) { return v.item == unit; });
     return it == list.end() ? 0 : it->value;
 }
 
@@ -32,7 +33,8 @@ std::int32_t Clamped(std::int64_t v) {
 ShopItemCellView& ShopItemCellView::Build(GameObject& cell) {
     auto& view = cell.AddComponent<ShopItemCellView>();
     view.packImage = &PopupFrame::Picture(cell, {0, 0.5f}, {84, 8}, {130, 130}, "");
-    view.goldImage = &PopupFrame::Picture(cell, {0.5f, 0.5f}, {-10, 40}, {44, 44}, RewardLayout::SpriteOf(ItemID::Gold));
+    view.goldImage =
+        &PopupFrame::Picture(cell, {0.5f, 0.5f}, {-10, 40}, {44, 44}, RewardLayout::SpriteOf(ItemID::Gold));
     view.txtReward = &PopupFrame::Label(cell, {0.5f, 0.5f}, {78, 40}, {150, 48}, "", 36);
     engine::Button& buy =
         PopupFrame::WideButton(cell, {0.5f, 0.5f}, {66, -40}, kPriceLabel, PopupFrame::kGreen, {220, 80});
@@ -89,13 +91,17 @@ void ShopItemCellView::Buy() {
     const ItemID pack = packID;
     const std::int32_t gold = reward;
     // The coins fly from where the cell's coin is when the broker answers.
-    BuyManager::Instance().Buy({{pack, 0}}, {}, [self, pack, gold](bool ok) {
-        ShopItemCellView* cell = self.get();
-        if (cell) cell->buying_ = false;
-        if (!ok) return;
-        RewardLayout::LogPayment({gold, kInstalments}, AdLocation::ShopGold);
-        engine::Ref<engine::RectTransform> from;
-        if (cell && cell->goldImage) from = cell->goldImage->gameObject().GetComponent<engine::RectTransform>();
-        RewardLayout::PayInInstalments(gold, kInstalments, from, {});
-    }, AdLocation::ShopGold);
+    BuyManager::Instance().Buy(
+        {{pack, 0}}, {},
+        [self, pack, gold](bool ok) {
+            ShopItemCellView* cell = self.get();
+            if (cell) cell->buying_ = false;
+            if (!ok) return;
+            RewardLayout::LogPayment({gold, kInstalments}, AdLocation::ShopGold);
+            engine::Ref<engine::RectTransform> from;
+            if (cell && cell->goldImage)
+                from = cell->goldImage->gameObject().GetComponent<engine::RectTransform>();
+            RewardLayout::PayInInstalments(gold, kInstalments, from, {});
+        },
+        AdLocation::ShopGold);
 }

@@ -158,9 +158,7 @@ TEST_F(ShopFixture, ADamagedFileIsKeptAsideAndNothingElseIsLost) {
 }
 
 TEST_F(ShopFixture, AnOldOrOutOfRangeFileIsRepaired) {
-    const struct {
-        std::int32_t stored, loaded;
-    } cases[] = {{3, 3}, {-4, 0}, {9, 5}};
+    const struct { std::int32_t stored, loaded; } cases[] = {{3, 3}, {-4, 0}, {9, 5}};
     for (const auto& c : cases) {
         UserShopData old;
         old.adsWatchToday = c.stored;
@@ -184,11 +182,13 @@ TEST(UserShopDataFormat, RoundTripsAndRefusesOtherStreams) {
     EXPECT_EQ(Ids(back), Ids(data));
 
     using namespace engine::nrbf;
-    const ClassType badMember = Writer::Class("UserShopItem", "Assembly-CSharp", {{"id", TypeRef::Boolean()}});
+    const ClassType badMember =
+        Writer::Class("UserShopItem", "Assembly-CSharp", {{"id", TypeRef::Boolean()}});
     const ClassType other = Writer::Class("UserHero", "Assembly-CSharp", {{"level", TypeRef::Int32()}});
     const auto rootOf = [](const ClassType& entry) {
-        return Writer::Class("UserShopData", "Assembly-CSharp",
-                             {{"adsWatchToday", TypeRef::Int32()}, {"listUserShopItem", StandardTypes::List(entry)}});
+        return Writer::Class(
+            "UserShopData", "Assembly-CSharp",
+            {{"adsWatchToday", TypeRef::Int32()}, {"listUserShopItem", StandardTypes::List(entry)}});
     };
     Writer a, b, c;
     const std::vector<std::uint8_t> wrongType =

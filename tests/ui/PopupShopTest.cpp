@@ -28,7 +28,8 @@ struct ShopPopup : RewardPopupFixture {
     // The timers and the shop, loaded from the scratch folder on an object of the battle scene.
     static ShopManager& Shop() {
         for (engine::Component* old : {static_cast<engine::Component*>(TimeSchedule::Instance()),
-                                       static_cast<engine::Component*>(ShopManager::HasInstance() ? ShopManager::Instance() : nullptr)})
+                                       static_cast<engine::Component*>(
+                                           ShopManager::HasInstance() ? ShopManager::Instance() : nullptr)})
             if (old) engine::GameObject::DestroyImmediate(&old->gameObject());
         auto& managers = engine::GameObject::Create("Managers");
         engine::SceneManager::DontDestroyOnLoad(managers);  // it lives for the process
@@ -59,12 +60,12 @@ TEST(ShopPackReward, FollowsTheTableThenTheOfferedUnits) {
         ItemID pack;
         int level, melee, range, gold;
     } cases[] = {
-        {ItemID::pack_gold_1, 8, 12000, 30000, 30000},   {ItemID::pack_gold_2, 8, 12000, 30000, 100000},
+        {ItemID::pack_gold_1, 8, 12000, 30000, 30000},  {ItemID::pack_gold_2, 8, 12000, 30000, 100000},
         {ItemID::pack_gold_1, 9, 12000, 30000, 30000},   // round-up of 21000
         {ItemID::pack_gold_2, 9, 12000, 30000, 100000},  // round-up of 99000
         {ItemID::pack_gold_1, 20, 5000, 9000, 7000},     // below 10000 nothing is rounded
         {ItemID::pack_gold_2, 20, 5000, 9000, 30000},    // 23100 up to 30000
-        {ItemID::pack_gold_3, 20, 5000, 9000, 0},        {ItemID::pack_gold_3, 2, 5000, 9000, 0},
+        {ItemID::pack_gold_3, 20, 5000, 9000, 0},       {ItemID::pack_gold_3, 2, 5000, 9000, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShopItemCellView::Reward(c.pack, c.level, c.melee, c.range), c.gold)
