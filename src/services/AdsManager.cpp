@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include "services/AdBannerView.h"
+
 #include <algorithm>
 
 #include "core/AppFocusManager.h"
@@ -166,6 +168,8 @@ void AdsManager::ShowBanner() {
     engine::Log::Info("ShowBanner id " + adsBannerId);
     if (LocalAdNetwork* network = network_.get()) network->ShowBanner(adsBannerId);
     bannerShown = network_ && network_->BannerVisible();
+    // The battle screen makes room for it.
+    VideoAds::SetBannerHeight(bannerShown ? AdBannerView::kHeight + AdBannerView::kGap : 0);
 }
 
 void AdsManager::OnBannerLoadFailedEvent(const std::string& adUnitId, AdError error) {
@@ -199,6 +203,7 @@ engine::Routine AdsManager::TakeRemotePacing() {
 void AdsManager::OnDestroy() {
     AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
     if (isPause) VideoAds::SetPausedForAd(false);  // nothing is left to close the ad
+    if (bannerShown) VideoAds::SetBannerHeight(0);
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;
@@ -213,6 +218,7 @@ bool AdsManager::IsSpamAds() {
 void AdsManager::HideBanner() {
     if (LocalAdNetwork* network = network_.get()) network->HideBanner(adsBannerId);
     bannerShown = false;
+    VideoAds::SetBannerHeight(0);
     engine::Log::Info("HideBanner");
 }
 
