@@ -123,15 +123,18 @@ void DebugOptions::Register(engine::DebugConsole& console) {
         },
         [&o](int index) {
             const std::vector<ItemID> ids = Units();
-            if (index >= 0 && index < static_cast<int>(ids.size())) o.SetQuillonID(ids[static_cast<size_t>(index)]);
+            if (index >= 0 && index < static_cast<int>(ids.size()))
+                o.SetQuillonID(ids[static_cast<size_t>(index)]);
         });
     console.AddAction("SpawnQuillon", [&o] { o.SpawnQuillon(); });
     console.AddAction("SkipAdsReward", [&o] { o.SkipAdsReward(); });
-    console.AddBool("HideUI", [&o] { return o.HideUI(); }, [&o](bool hide) { o.SetHideUI(hide); });
+    console.AddBool(
+        "HideUI", [&o] { return o.HideUI(); }, [&o](bool hide) { o.SetHideUI(hide); });
     console.AddAction("UnlockFull", [&o] { o.UnlockFull(); });
-    console.AddInt("Level", [] { return values_.level; }, [&o](int v) { o.SetLevel(v); }, 0, kMaxLevel);
-    console.AddInt("LevelBonus", [] { return values_.levelBonus; }, [&o](int v) { o.SetLevelBonus(v); }, 0,
-                   kMaxLevel);
+    console.AddInt(
+        "Level", [] { return values_.level; }, [&o](int v) { o.SetLevel(v); }, 0, kMaxLevel);
+    console.AddInt(
+        "LevelBonus", [] { return values_.levelBonus; }, [&o](int v) { o.SetLevelBonus(v); }, 0, kMaxLevel);
 
     // The board as it stands.
     console.AddFigure("state", [](std::string& out) {

@@ -16,10 +16,14 @@ struct Console : ::testing::Test {
 TEST_F(Console, ValuesAreKeptWithinTheirOptionsBeforeTheyAreSet) {
     int number = 0, index = 0, runs = 0;
     bool flag = false;
-    console.AddInt("number", [&] { return number; }, [&](int v) { number = v; }, 10, 0);  // either order
-    console.AddChoice("choice", {"a", "b", "c"}, [&] { return index; }, [&](int v) { index = v; });
-    console.AddChoice("empty", {}, [&] { return -1; }, [&](int v) { index = v + 100; });
-    console.AddBool("flag", [&] { return flag; }, [&](bool v) { flag = v; });
+    console.AddInt(
+        "number", [&] { return number; }, [&](int v) { number = v; }, 10, 0);  // either order
+    console.AddChoice(
+        "choice", {"a", "b", "c"}, [&] { return index; }, [&](int v) { index = v; });
+    console.AddChoice(
+        "empty", {}, [&] { return -1; }, [&](int v) { index = v + 100; });
+    console.AddBool(
+        "flag", [&] { return flag; }, [&](bool v) { flag = v; });
     console.AddAction("act", [&] { ++runs; });
     const struct {
         const char* name;
@@ -28,10 +32,14 @@ TEST_F(Console, ValuesAreKeptWithinTheirOptionsBeforeTheyAreSet) {
         const int* read;
         int expected;
     } cases[] = {
-        {"number", 5, true, &number, 5},    {"number", -4, true, &number, 0},
-        {"number", 1 << 30, true, &number, 10}, {"choice", 7, true, &index, 2},
-        {"choice", -1, true, &index, 0},    {"empty", 0, false, &index, 0},
-        {"act", 1, false, &runs, 0},        {"missing", 1, false, &runs, 0},
+        {"number", 5, true, &number, 5},
+        {"number", -4, true, &number, 0},
+        {"number", 1 << 30, true, &number, 10},
+        {"choice", 7, true, &index, 2},
+        {"choice", -1, true, &index, 0},
+        {"empty", 0, false, &index, 0},
+        {"act", 1, false, &runs, 0},
+        {"missing", 1, false, &runs, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.value);

@@ -9,9 +9,9 @@
 #include "engine/render/Renderer.h"
 
 #if ML_DEVELOPER
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
 #endif
 
 namespace engine {
@@ -44,7 +44,8 @@ void DebugConsole::AddInt(const std::string& name, std::function<int()> get, std
     e.max = std::max(min, max);
 }
 
-void DebugConsole::AddBool(const std::string& name, std::function<bool()> get, std::function<void(bool)> set) {
+void DebugConsole::AddBool(const std::string& name, std::function<bool()> get,
+                           std::function<void(bool)> set) {
     Entry& e = Put(name, Entry::Kind::Bool);
     e.getInt = [get = std::move(get)] { return get() ? 1 : 0; };
     e.setInt = [set = std::move(set)](int value) { set(value != 0); };
@@ -85,7 +86,9 @@ bool DebugConsole::SetValue(const std::string& name, int value) {
     return true;
 }
 
-void DebugConsole::NoteFrame(double seconds) { NoteFrame(seconds, allocationCounter ? allocationCounter() : 0); }
+void DebugConsole::NoteFrame(double seconds) {
+    NoteFrame(seconds, allocationCounter ? allocationCounter() : 0);
+}
 
 void DebugConsole::NoteFrame(double seconds, long long allocationsSoFar) {
     frameMs_ = seconds * 1000;
@@ -249,11 +252,13 @@ void DrawEntries(DebugConsole& console, std::vector<std::string>& figures) {
                 }
                 case DebugConsole::Entry::Kind::Choice: {
                     const int index = e.getInt ? e.getInt() : 0;
-                    const char* shownName =
-                        index >= 0 && index < static_cast<int>(e.choices.size()) ? e.choices[index].c_str() : "-";
+                    const char* shownName = index >= 0 && index < static_cast<int>(e.choices.size())
+                                                ? e.choices[index].c_str()
+                                                : "-";
                     if (ImGui::BeginCombo(e.name.c_str(), shownName)) {
                         for (int i = 0; i < static_cast<int>(e.choices.size()); ++i)
-                            if (ImGui::Selectable(e.choices[i].c_str(), i == index)) console.SetValue(e.name, i);
+                            if (ImGui::Selectable(e.choices[i].c_str(), i == index))
+                                console.SetValue(e.name, i);
                         ImGui::EndCombo();
                     }
                     break;

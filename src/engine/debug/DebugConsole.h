@@ -32,11 +32,11 @@ public:
         enum class Kind { Action, Int, Bool, Choice, Figure };
         Kind kind = Kind::Action;
         std::string name;
-        std::function<void()> run;             // Action
-        std::function<int()> getInt;           // Int, Choice (the index), Bool (0 or 1)
-        std::function<void(int)> setInt;       // Int, Choice, Bool
-        int min = 0, max = 0;                  // Int: the values offered
-        std::vector<std::string> choices;      // Choice
+        std::function<void()> run;               // Action
+        std::function<int()> getInt;             // Int, Choice (the index), Bool (0 or 1)
+        std::function<void(int)> setInt;         // Int, Choice, Bool
+        int min = 0, max = 0;                    // Int: the values offered
+        std::vector<std::string> choices;        // Choice
         std::function<void(std::string&)> read;  // Figure: writes its text (reuse the string)
     };
 

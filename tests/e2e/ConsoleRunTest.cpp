@@ -1,10 +1,12 @@
 // The debug console in the real window (under a virtual X server, ctest's window-console): the
 // game opens with --console, the console draws over the game (its title bar is in the last frame's
 // pixels), F1 hides and shows it, and a press on it does not reach the game. Skipped without a
-// display; a player's build has no console to draw.
+// display; a player's build has no console to draw. Headless, the built game draws it into its
+// frames only when --console asks.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,13 @@ void PushButton(Uint32 type, int x, int y) {
     e.button.clicks = 1;
     e.button.x = x, e.button.y = y;
     SDL_PushEvent(&e);
+}
+
+// The top left of the console's focused title bar: ImGui's dark theme blue.
+bool TitleBarAt(const engine::Image32& picture, int x, int y) {
+    if (x >= picture.width || y >= picture.height) return false;
+    const uint8_t* p = picture.rgba.data() + (static_cast<size_t>(y) * picture.width + x) * 4;
+    return std::abs(p[0] - 41) <= 12 && std::abs(p[1] - 74) <= 12 && std::abs(p[2] - 122) <= 12;
 }
 
 // The console reads where the pointer is from the display, so the pointer itself is moved.
@@ -94,10 +104,26 @@ TEST(ConsoleWindow, DrawsOverTheGameAndF1HidesAndShowsIt) {
     engine::Image32 picture;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(options.screenshot, picture, error)) << error;
-    ASSERT_GT(picture.width, 300);
-    const uint8_t* p = picture.rgba.data() + (static_cast<size_t>(14) * picture.width + 300) * 4;
-    EXPECT_NEAR(p[0], 41, 12);
-    EXPECT_NEAR(p[1], 74, 12);
-    EXPECT_NEAR(p[2], 122, 12);
+    EXPECT_TRUE(TitleBarAt(picture, 300, 14));
     fs::remove_all(dir);
+}
+
+TEST(ConsoleHeadless, DrawnIntoTheFramesOnlyWhenAsked) {
+#if !ML_DEVELOPER
+    GTEST_SKIP() << "a player's build has no console";
+#endif
+    const ScratchFolder scratch{"ml-e2e-console"};
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "--console" : "without --console");
+        const fs::path shot = scratch.path / (asked ? "asked.png" : "plain.png");
+        const RunResult run =
+            RunGame(std::string("--headless --no-tutorial --seed 2 --seconds 2 --data-dir ") +
+                    (scratch.path / (asked ? "a" : "b")).string() + " --screenshot " + shot.string() +
+                    (asked ? " --console" : ""));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        engine::Image32 picture;
+        std::string error;
+        ASSERT_TRUE(engine::ReadPng(shot, picture, error)) << error;
+        EXPECT_EQ(TitleBarAt(picture, 300, 14), asked);
+    }
 }
