@@ -32,7 +32,8 @@ AdBannerView& AdBannerView::Create(GameObject& parent, std::function<void()> onC
     auto& view = root.AddComponent<AdBannerView>();
     view.onClick_ = std::move(onClick);
     // The gold rim, the plate inside it: a banner's frame.
-    GameObject& rim = UiFactory::CreateElement("Banner", root, {0.5f, 0}, {0, kHeight / 2}, {kWidth, kHeight});
+    GameObject& rim =
+        UiFactory::CreateElement("Banner", root, {0.5f, 0}, {0, kHeight / 2}, {kWidth, kHeight});
     rim.AddComponent<engine::Image>("", Color::Hex(0xE8B84A));
     rim.AddComponent<engine::InputBlock>();  // a press on the banner is the banner's
     rim.AddComponent<engine::Button>().onClick.Add([&view] {
@@ -69,7 +70,8 @@ bool AdBannerView::shown() const { return gameObject().activeSelf(); }
 
 void AdBannerView::LateUpdate() {
     if (auto* canvas = gameObject().GetComponent<engine::Canvas>())
-        canvas->matchWidthOrHeight = BattleScreenUi::CanvasMatch(engine::Screen::width(), engine::Screen::height());
+        canvas->matchWidthOrHeight =
+            BattleScreenUi::CanvasMatch(engine::Screen::width(), engine::Screen::height());
 }
 
 }  // namespace MyGame

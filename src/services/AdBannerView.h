@@ -15,7 +15,7 @@ namespace MyGame {
 class AdBannerView : public engine::Component {
 public:
     static constexpr float kWidth = 480, kHeight = 76;
-    static constexpr float kGap = 4;  // between the banner and the interface above it
+    static constexpr float kGap = 4;          // between the banner and the interface above it
     static constexpr int kSortingOrder = 15;  // above the battle screen (10, 11), below popups (20)
 
     static AdBannerView& Create(engine::GameObject& parent, std::function<void()> onClick);
