@@ -107,6 +107,9 @@ TEST_F(AnalyticsFixture, EveryEventAndPropertyWithItsNameAndParameters) {
          R"({"level":"4","status":"win","firstWinCount":"2"})"},
         {[this] { manager->winrate(4, false, 0); }, "event", "winrate",
          R"({"level":"4","status":"lose","firstWinCount":"0"})"},
+        {[] { UserAnalytics::AdImpression("LocalAdNetwork", "ml-rewarded-1", "REWARDED", 0.0125); }, "event",
+         "ad_impression",
+         R"({"ad_platform":"LocalAdNetwork","ad_source":"LocalAdNetwork","ad_unit_name":"ml-rewarded-1","ad_format":"REWARDED","value":0.0125,"currency":"USD"})"},
         {[] { UserAnalytics::UserProperty("days_playing", "3"); }, "property", "days_playing",
          R"({"value":"3"})"},
     };
@@ -151,13 +154,17 @@ TEST_F(AnalyticsFixture, NothingIsSentBeforeInitialisationOrWithoutABackEnd) {
     auto& second = engine::GameObject::Create("Other").AddComponent<FirebaseManager>();
     EXPECT_FALSE(second.firebaseInitialized());
     EXPECT_FALSE(second.LogEvent("level_start", {AnalyticsParam::Int("level", 1)}));
+    // Ad revenue is the one report that does not wait for the initialisation.
+    second.AdImpression("net", "unit", "BANNER", 0.001);
     FirebaseManager::store = nullptr;
     auto& third = engine::GameObject::Create("Third").AddComponent<FirebaseManager>();
     third.Start();
     EXPECT_FALSE(third.firebaseInitialized());
     EXPECT_EQ(log.Count("analytics unavailable"), 1);
     FirebaseManager::store = store.get();
-    EXPECT_EQ(Recorded().size(), start);
+    const auto lines = Recorded();
+    ASSERT_EQ(lines.size(), start + 1);
+    EXPECT_EQ(lines.back()["name"], "ad_impression");
 }
 
 TEST(AnalyticsLine, FormatsValidJsonWhateverTheTexts) {
