@@ -85,7 +85,9 @@ void AnalyticsLine::Format(std::string_view run, std::string_view user, std::uin
     w.Raw(user.substr(0, 32));
     w.Raw("\",\"ts\":");
     w.Number(unixMillis);
-    w.Raw(kind == Kind::Event ? ",\"kind\":\"event\",\"name\":" : ",\"kind\":\"property\",\"name\":");
+    w.Raw(kind == Kind::Event      ? ",\"kind\":\"event\",\"name\":"
+          : kind == Kind::Property ? ",\"kind\":\"property\",\"name\":"
+                                   : ",\"kind\":\"attribution\",\"name\":");
     cut |= w.Quoted(name.substr(0, 64), 0);
     w.Raw(",\"params\":{");
     for (std::size_t i = 0; i < params.size() && !cut; ++i) {

@@ -112,12 +112,18 @@ void FirebaseManager::RewardedVideoShow(std::string_view placement) {
     Banner("videoAds");
     Console("location: " + std::string(placement) + " level " + std::to_string(level));
     LogEvent(Name::rewarded_video_show, {P::Int(Param::level, level), P::Text(Param::placement, placement)});
+    Attribution(Name::rewarded_video_show);
 }
 
 void FirebaseManager::InterstitialShow(std::string_view placement) {
     Banner("showInter");
     LogEvent(Name::Interstitial_show,
              {P::Int(Param::level, PlayingLevel()), P::Text(Param::placement, placement)});
+    Attribution(Name::Interstitial_show);
+}
+
+void FirebaseManager::Attribution(std::string_view name) {
+    if (firebaseInitialized_ && store) store->Record(AnalyticsLine::Kind::Attribution, name, {});
 }
 
 void FirebaseManager::EarnVirtualCurrency(ItemID item, std::int32_t value, std::string_view placement) {

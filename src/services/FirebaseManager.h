@@ -85,6 +85,9 @@ public:
     void TutorialBegin();
     void TutorialComplete();
     void winrate(std::int32_t level, bool status, std::int32_t firstWinCount);
+    // The same ad event, without values, for the install-attribution service (a line of its own
+    // kind in the log and the batches).
+    void Attribution(std::string_view name);
     // Ad revenue goes out whether or not the service has initialised: a paid impression is money.
     void AdImpression(std::string_view source, std::string_view unit, std::string_view format, double value);
     // The mediation layer's name in "ad_platform": our own ad network.

@@ -114,8 +114,20 @@ TEST_F(AnalyticsFixture, EveryEventAndPropertyWithItsNameAndParameters) {
          R"({"value":"3"})"},
     };
     for (const auto& c : cases) c.send();
-    const auto lines = Recorded();
-    const auto raw = RawLines(folder / "analytics.jsonl");
+    // The two ad events also leave a copy without values for the install-attribution service.
+    std::vector<Json> lines;
+    std::vector<std::string> raw, attributions;
+    const auto all = Recorded();
+    const auto allRaw = RawLines(folder / "analytics.jsonl");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]["kind"] == "attribution") {
+            attributions.push_back(all[i]["name"].get<std::string>() + " " + ParamsText(allRaw[i]));
+            continue;
+        }
+        lines.push_back(all[i]);
+        raw.push_back(allRaw[i]);
+    }
+    EXPECT_EQ(attributions, (std::vector<std::string>{"rewarded_video_show {}", "Interstitial_show {}"}));
     ASSERT_EQ(lines.size(), before + std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Json& line = lines[before + i];
