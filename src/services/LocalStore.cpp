@@ -16,6 +16,8 @@
 namespace MyGame {
 
 namespace {
+using State = StoreReceipt::State;
+
 LocalStore* Live() { return LocalStore::HasInstance() ? LocalStore::Instance() : nullptr; }
 
 std::int64_t UnixNow() {
@@ -210,12 +212,14 @@ void LocalStore::Settle() {
 }
 
 void LocalStore::GrantOwed() {
-    // By index and order id: a grant saves the receipts, and the broker may start another sale.
-    for (std::size_t i = 0; i < data_.receipts.size(); ++i) {
-        const StoreReceipt& r = data_.receipts[i];
-        if (!r.Owed() || !BuyManager::CanDeliver(r.rewards)) continue;
-        BuyManager::Instance().GrantReceipt(ForBroker(r));
-    }
+    // A grant a quit cut short first: its countBefore is only true of the profile until another
+    // grant of the same pack moves the counter. By index: a grant saves the receipts.
+    for (const State wanted : {StoreReceipt::State::Granting, StoreReceipt::State::Purchased})
+        for (std::size_t i = 0; i < data_.receipts.size(); ++i) {
+            const StoreReceipt& r = data_.receipts[i];
+            if (r.state != wanted || !BuyManager::CanDeliver(r.rewards)) continue;
+            BuyManager::Instance().GrantReceipt(ForBroker(r));
+        }
 }
 
 int LocalStore::Restore() {

@@ -248,6 +248,23 @@ TEST_F(StoreFixture, AGrantCutShortByAQuitIsFinishedOnceAtTheNextStart) {
     }
 }
 
+TEST_F(StoreFixture, AnUnfinishedGrantIsSettledBeforeAnotherOfTheSamePack) {
+    // Listed after a later purchase of the same pack, the grant the quit cut short must be judged
+    // by the counter it noted, before the other moves it.
+    User::Instance().Set(ItemID::pack_gold_1, 0);
+    User::Instance().Set(ItemID::Gold, 0);
+    StoreReceipts stored;
+    stored.receipts.push_back({.orderId = "LS-2", .productId = "merge_legion.gold_small", .pack = ItemID::pack_gold_1, .state = State::Purchased,
+                               .rewards = {{ItemID::Gold, 100}}});
+    stored.receipts.push_back({.orderId = "LS-1", .productId = "merge_legion.gold_small", .pack = ItemID::pack_gold_1, .state = State::Granting,
+                               .countBefore = 0, .rewards = {{ItemID::Gold, 100}}});
+    ASSERT_TRUE(DataPersistent::SaveData(LocalStore::kPath, &stored, true));
+    Start();
+    Run(0.1f);
+    EXPECT_EQ(Count(ItemID::pack_gold_1), 2);
+    EXPECT_EQ(Count(ItemID::Gold), 200);
+}
+
 TEST_F(StoreFixture, APaymentConfirmedAfterItsBuyerIsGoneIsGrantedOnce) {
     Settings(R"({"store": {"pack_buy_unit": {"seconds": 1}}})");
     Start();
