@@ -77,7 +77,8 @@ void LocalStore::Init() {
     initialised_ = true;
     std::string error;
     try {
-        settings = LocalStoreSettings::Read(engine::PersistentData::PathOf(LocalAdSettings::kFileName), &error);
+        settings =
+            LocalStoreSettings::Read(engine::PersistentData::PathOf(LocalAdSettings::kFileName), &error);
     } catch (const std::exception& e) {
         error = e.what();  // no data folder (tools, tests): the catalogue's defaults serve
     }
@@ -127,7 +128,8 @@ std::string LocalStore::PriceText(ItemID pack) const {
 void LocalStore::Purchase(ItemID pack, std::vector<ItemValue> rewards, PaidStore::Answer answer) {
     const LocalStoreSettings::Product* product = settings.Of(pack);
     if (sale_ || !product) {
-        engine::Log::Warning(sale_ ? "LocalStore: a payment is already under way; " + ToString(pack) + " is not sold"
+        engine::Log::Warning(sale_ ? "LocalStore: a payment is already under way; " + ToString(pack) +
+                                         " is not sold"
                                    : "LocalStore: the catalogue has no " + ToString(pack));
         if (answer) answer(sale_ ? PaidStore::Outcome::Cancelled : PaidStore::Outcome::Failed, nullptr);
         return;
@@ -135,9 +137,16 @@ void LocalStore::Purchase(ItemID pack, std::vector<ItemValue> rewards, PaidStore
     sale_ = Sale{.pack = pack, .rewards = std::move(rewards), .answer = std::move(answer)};
     if (!sheet_)
         sheet_ = &StoreSheet::Create(
-            gameObject(), [] { if (LocalStore* s = Live()) s->Buy(); },
-            [] { if (LocalStore* s = Live()) s->Cancel(); },
-            [] { if (LocalStore* s = Live()) s->Dismiss(); });
+            gameObject(),
+            [] {
+                if (LocalStore* s = Live()) s->Buy();
+            },
+            [] {
+                if (LocalStore* s = Live()) s->Cancel();
+            },
+            [] {
+                if (LocalStore* s = Live()) s->Dismiss();
+            });
     sheet_->ShowOffer("store.product." + ToString(pack), product->price);
     engine::Log::Info("LocalStore: confirm " + product->productId + " for " + product->price);
 }

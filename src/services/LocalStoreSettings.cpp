@@ -49,8 +49,8 @@ void ReadProduct(const json& object, const std::string& path, LocalStoreSettings
         else if (key == "price")
             p.price = Text(value, at);
         else if (key == "kind")
-            p.kind = Word<S::Kind>(value, at, {{"consumable", S::Kind::Consumable},
-                                               {"non-consumable", S::Kind::NonConsumable}});
+            p.kind = Word<S::Kind>(
+                value, at, {{"consumable", S::Kind::Consumable}, {"non-consumable", S::Kind::NonConsumable}});
         else if (key == "outcome")
             p.outcome = Word<S::Outcome>(value, at,
                                          {{"buy", S::Outcome::Buy},

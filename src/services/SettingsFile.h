@@ -11,7 +11,8 @@
 namespace MyGame {
 
 template <class Settings>
-Settings ReadSettingsFile(const std::filesystem::path& file, std::string* error, std::string_view defaultsNote) {
+Settings ReadSettingsFile(const std::filesystem::path& file, std::string* error,
+                          std::string_view defaultsNote) {
     const engine::AtomicFile::ReadResult read = engine::AtomicFile::Read(file, 1u << 20);
     if (read.missing) {
         if (error) error->clear();

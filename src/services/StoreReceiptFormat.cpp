@@ -41,18 +41,19 @@ std::vector<std::uint8_t> StoreReceiptFormat::Encode(const StoreReceipts& data) 
                                              {"settlesBought", TypeRef::Boolean()},
                                              {"countBefore", TypeRef::Int64()},
                                              {"rewards", StandardTypes::List(reward)}});
-    const ClassType root = Writer::Class(std::string(kRoot), kLibrary,
-                                         {{"nextOrder", TypeRef::Int32()},
-                                          {"receipts", StandardTypes::List(receipt)}});
+    const ClassType root =
+        Writer::Class(std::string(kRoot), kLibrary,
+                      {{"nextOrder", TypeRef::Int32()}, {"receipts", StandardTypes::List(receipt)}});
     std::vector<Value> items;
     items.reserve(data.receipts.size());
     for (const StoreReceipt& r : data.receipts) {
         std::vector<Value> rewards;
         for (const ItemValue& v : r.rewards)
             rewards.push_back(w.New(reward, {w.EnumValue(id, static_cast<std::int32_t>(v.item)), v.value}));
-        items.push_back(w.New(receipt, {r.orderId, r.productId, w.EnumValue(id, static_cast<std::int32_t>(r.pack)),
-                                        static_cast<std::int32_t>(r.state), r.settleAt, r.settlesBought,
-                                        r.countBefore, w.List(reward, std::move(rewards))}));
+        items.push_back(
+            w.New(receipt, {r.orderId, r.productId, w.EnumValue(id, static_cast<std::int32_t>(r.pack)),
+                            static_cast<std::int32_t>(r.state), r.settleAt, r.settlesBought, r.countBefore,
+                            w.List(reward, std::move(rewards))}));
     }
     return w.Finish(w.New(root, {data.nextOrder, w.List(receipt, std::move(items))}));
 }
@@ -69,7 +70,8 @@ StoreReceipts StoreReceiptFormat::Decode(std::span<const std::uint8_t> bytes) {
             StoreReceipt r;
             ReadStoredMember(record, "orderId", [&](const Value& v) { r.orderId = v.AsString(); });
             ReadStoredMember(record, "productId", [&](const Value& v) { r.productId = v.AsString(); });
-            ReadStoredMember(record, "pack", [&](const Value& v) { r.pack = static_cast<ItemID>(doc.EnumValue(v)); });
+            ReadStoredMember(record, "pack",
+                             [&](const Value& v) { r.pack = static_cast<ItemID>(doc.EnumValue(v)); });
             ReadStoredMember(record, "state", [&](const Value& v) {
                 const std::int32_t state = v.AsInt32();
                 if (state < 0 || state > static_cast<std::int32_t>(StoreReceipt::State::Failed))
@@ -84,7 +86,8 @@ StoreReceipts StoreReceiptFormat::Decode(std::span<const std::uint8_t> bytes) {
                 for (const Value& entry : doc.ListItems(rewards)) {
                     const ClassRecord& reward = Expect(doc, entry, kReward);
                     ItemValue v;
-                    ReadStoredMember(reward, "id", [&](const Value& x) { v.item = static_cast<ItemID>(doc.EnumValue(x)); });
+                    ReadStoredMember(reward, "id",
+                                     [&](const Value& x) { v.item = static_cast<ItemID>(doc.EnumValue(x)); });
                     ReadStoredMember(reward, "value", [&](const Value& x) { v.value = x.AsInt32(); });
                     r.rewards.push_back(v);
                 }

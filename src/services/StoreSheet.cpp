@@ -12,8 +12,8 @@ namespace MyGame {
 using engine::GameObject;
 using engine::UiFactory;
 
-StoreSheet& StoreSheet::Create(GameObject& parent, std::function<void()> onBuy, std::function<void()> onCancel,
-                               std::function<void()> onDone) {
+StoreSheet& StoreSheet::Create(GameObject& parent, std::function<void()> onBuy,
+                               std::function<void()> onCancel, std::function<void()> onDone) {
     // Above the popups and the reward flight, below a full-screen ad.
     GameObject& root = UiFactory::CreateCanvas("StoreSheet", 800, &parent);
     auto& sheet = root.AddComponent<StoreSheet>();
@@ -43,8 +43,8 @@ StoreSheet& StoreSheet::Create(GameObject& parent, std::function<void()> onBuy, 
         PopupFrame::WideButton(panel, {0.5f, 0}, {-120, 80}, "store.cancel", PopupFrame::kGrey, {210, 84});
     cancel.onClick.Add(press(sheet.onCancel_));
     sheet.cancel_ = &cancel;
-    engine::Button& buy = PopupFrame::WideButton(panel, {0.5f, 0}, {120, 80}, "store.buy", PopupFrame::kGreen,
-                                                 {210, 84});
+    engine::Button& buy =
+        PopupFrame::WideButton(panel, {0.5f, 0}, {120, 80}, "store.buy", PopupFrame::kGreen, {210, 84});
     buy.onClick.Add(press(sheet.onBuy_));
     sheet.buy_ = &buy;
     engine::Button& ok =

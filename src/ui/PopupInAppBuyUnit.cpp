@@ -30,7 +30,7 @@ void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     engine::Button& buy =
         PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -200}, kPriceLabel, PopupFrame::kGreen, {260, 96});
     popup.btnBuy = &buy;
-    popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
+    popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>(true);
 }
 
 void PopupInAppBuyUnit::OnShow() {

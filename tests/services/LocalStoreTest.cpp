@@ -39,7 +39,8 @@ struct StoreFixture : ::testing::Test {
     void SetUp() override {
         engine::PersistentData::SetFolder(folder.Path());
         engine::AtomicFile::SetSyncEnabled(false);
-        engine::DeviceClock::SetFake(engine::DeviceClock::Clock::time_point(std::chrono::seconds(1'800'000'000)));
+        engine::DeviceClock::SetFake(
+            engine::DeviceClock::Clock::time_point(std::chrono::seconds(1'800'000'000)));
         Start();
     }
     void TearDown() override {
@@ -73,7 +74,8 @@ struct StoreFixture : ::testing::Test {
     void Settings(const std::string& json) { engine::test::WriteFile(folder / "LocalAdNetwork.json", json); }
     void Buy(ItemID pack, std::vector<ItemValue> rewards = {}) {
         BuyManager::Instance().Buy(
-            {{pack, 0}}, std::move(rewards), [this](bool ok) { outcomes.push_back(ok); }, AdLocation::ShopGold);
+            {{pack, 0}}, std::move(rewards), [this](bool ok) { outcomes.push_back(ok); },
+            AdLocation::ShopGold);
     }
     static void Press(engine::Button* button) {
         ASSERT_TRUE(button && button->gameObject().activeInHierarchy());
@@ -167,9 +169,7 @@ TEST_F(StoreFixture, ABadSettingIsNamedAndTheCatalogueKeepsItsDefaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         std::string error;
-        const auto s = MyGame::LocalStoreSettings::Parse(
-            c.json, "LocalAdNetwork.json",
-            &error);
+        const auto s = MyGame::LocalStoreSettings::Parse(c.json, "LocalAdNetwork.json", &error);
         EXPECT_NE(error.find("LocalAdNetwork.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
         EXPECT_EQ(s.Of(ItemID::pack_gold_1)->price, "$1.99");
@@ -233,8 +233,11 @@ TEST_F(StoreFixture, AGrantCutShortByAQuitIsFinishedOnceAtTheNextStart) {
         User::Instance().Set(ItemID::pack_gold_1, c.profileCount);
         User::Instance().Set(ItemID::Gold, 0);
         StoreReceipts stored;
-        stored.receipts.push_back({.orderId = "LS-1", .productId = "merge_legion.gold_small",
-                                   .pack = ItemID::pack_gold_1, .state = c.state, .countBefore = c.countBefore,
+        stored.receipts.push_back({.orderId = "LS-1",
+                                   .productId = "merge_legion.gold_small",
+                                   .pack = ItemID::pack_gold_1,
+                                   .state = c.state,
+                                   .countBefore = c.countBefore,
                                    .rewards = {{ItemID::Gold, 500}}});
         ASSERT_TRUE(DataPersistent::SaveData(LocalStore::kPath, &stored, true));
         Start();
@@ -254,10 +257,17 @@ TEST_F(StoreFixture, AnUnfinishedGrantIsSettledBeforeAnotherOfTheSamePack) {
     User::Instance().Set(ItemID::pack_gold_1, 0);
     User::Instance().Set(ItemID::Gold, 0);
     StoreReceipts stored;
-    stored.receipts.push_back({.orderId = "LS-2", .productId = "merge_legion.gold_small", .pack = ItemID::pack_gold_1, .state = State::Purchased,
+    stored.receipts.push_back({.orderId = "LS-2",
+                               .productId = "merge_legion.gold_small",
+                               .pack = ItemID::pack_gold_1,
+                               .state = State::Purchased,
                                .rewards = {{ItemID::Gold, 100}}});
-    stored.receipts.push_back({.orderId = "LS-1", .productId = "merge_legion.gold_small", .pack = ItemID::pack_gold_1, .state = State::Granting,
-                               .countBefore = 0, .rewards = {{ItemID::Gold, 100}}});
+    stored.receipts.push_back({.orderId = "LS-1",
+                               .productId = "merge_legion.gold_small",
+                               .pack = ItemID::pack_gold_1,
+                               .state = State::Granting,
+                               .countBefore = 0,
+                               .rewards = {{ItemID::Gold, 100}}});
     ASSERT_TRUE(DataPersistent::SaveData(LocalStore::kPath, &stored, true));
     Start();
     Run(0.1f);
@@ -283,8 +293,8 @@ TEST_F(StoreFixture, APaymentConfirmedAfterItsBuyerIsGoneIsGrantedOnce) {
     Run(0.1f);
     // Another purchase meanwhile takes the broker's fields.
     User::Instance().Set(ItemID::Gold, 100);
-    BuyManager::Instance().Buy({{ItemID::Gold, 10}}, {}, [this](bool ok) { outcomes.push_back(ok); },
-                               AdLocation::GoldUpLevelHero);
+    BuyManager::Instance().Buy(
+        {{ItemID::Gold, 10}}, {}, [this](bool ok) { outcomes.push_back(ok); }, AdLocation::GoldUpLevelHero);
     Run(1.2f);
     EXPECT_EQ(placed, std::vector<ItemID>{ItemID::Danh_Gan_5});
     EXPECT_EQ(Count(ItemID::pack_buy_unit), 1);

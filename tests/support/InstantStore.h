@@ -17,9 +17,8 @@ struct InstantStore {
         PaidStore::purchase = [this](ItemID pack, std::vector<ItemValue> rewards, PaidStore::Answer answer) {
             ++purchases;
             if (outcome != PaidStore::Outcome::Purchased) return answer(outcome, nullptr);
-            const PaidStore::Receipt receipt{.orderId = "test-" + std::to_string(purchases),
-                                             .pack = pack,
-                                             .rewards = std::move(rewards)};
+            const PaidStore::Receipt receipt{
+                .orderId = "test-" + std::to_string(purchases), .pack = pack, .rewards = std::move(rewards)};
             answer(outcome, &receipt);
         };
         PaidStore::granted = [this](const std::string&) { ++granted; };
