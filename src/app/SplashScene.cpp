@@ -96,8 +96,7 @@ engine::Routine SplashScene::StartUp() {
     co_await NextFrame();
 
     MyGame::AdsManager::Instance()->Init();
-    co_await NextFrame();
-    MyGame::LocalStore::Instance()->Init();
+    MyGame::LocalStore::Instance()->Init();  // beside the ad network, in its frame
     co_await NextFrame();
     CollectionManager::Instance()->Init();
     co_await NextFrame();

@@ -108,7 +108,8 @@ void BuyManager::Deliver(const std::vector<ItemValue>& given, AdLocation at) {
     User& user = User::Instance();
     for (const ItemValue& r : given) {
         if (ItemType::IsMeele(r.item) || ItemType::IsRange(r.item)) {
-            for (std::int32_t i = 0; i < r.value; ++i) units.place(r.item);
+            // One a count, while the board has room (a count never stands for more than it holds).
+            for (std::int32_t i = 0; i < r.value && units.canPlace(r.item); ++i) units.place(r.item);
         } else {
             user.Add(r.item, r.value, at);
         }

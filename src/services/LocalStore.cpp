@@ -226,7 +226,8 @@ void LocalStore::GrantOwed() {
     for (const State wanted : {StoreReceipt::State::Granting, StoreReceipt::State::Purchased})
         for (std::size_t i = 0; i < data_.receipts.size(); ++i) {
             const StoreReceipt& r = data_.receipts[i];
-            if (r.state != wanted || !BuyManager::CanDeliver(r.rewards)) continue;
+            // A receipt of a pack the catalogue does not sell (a file from elsewhere) grants nothing.
+            if (r.state != wanted || !settings.Of(r.pack) || !BuyManager::CanDeliver(r.rewards)) continue;
             BuyManager::Instance().GrantReceipt(ForBroker(r));
         }
 }

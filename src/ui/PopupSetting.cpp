@@ -128,7 +128,7 @@ void PopupSetting::ShowSetting(Setting setting, bool on) {
 
 void PopupSetting::BuildTemplate(GameObject& root) {
     auto& setting = root.AddComponent<PopupSetting>();
-    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 650}, "settings.title");
+    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 650}, "settings.title", true, -38);
     GameObject& body = *parts.body;
     const struct {
         const char* label;

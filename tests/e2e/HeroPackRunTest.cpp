@@ -51,11 +51,13 @@ struct HeroPackRun : BattleFixture {
             if (!had && scene && scene->ready()) had = User::Instance().doiHinh().quanIDs.size();
             auto* popups =
                 Korvel::Core::PopupManager::HasInstance() ? Korvel::Core::PopupManager::Instance() : nullptr;
-            auto* pack = popups ? dynamic_cast<PopupInAppBuyUnit*>(popups->GetPopup(PopupID::PopupInAppBuyUnit))
-                                : nullptr;
+            auto* pack = popups
+                             ? dynamic_cast<PopupInAppBuyUnit*>(popups->GetPopup(PopupID::PopupInAppBuyUnit))
+                             : nullptr;
             result.packOpen = pack && pack->shown();
             if (result.packOpen && pack->priceTxt) result.price = pack->priceTxt->text;
-            if (MyGame::LocalStore::HasInstance()) result.receipts = MyGame::LocalStore::Instance()->receipts();
+            if (MyGame::LocalStore::HasInstance())
+                result.receipts = MyGame::LocalStore::Instance()->receipts();
             return true;
         });
         result.packs = User::Instance()[ItemID::pack_buy_unit];
