@@ -34,12 +34,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* dir = std::getenv("ML_FUZZ_SEED_DIR")) {
         StoreReceipts seed;
         seed.nextOrder = 3;
-        seed.receipts.push_back({.orderId = "LS-1", .productId = "merge_legion.remove_ads",
-                                 .pack = ItemID::pack_remove_ads, .state = StoreReceipt::State::Granted,
-                                 .countBefore = 0, .rewards = {{ItemID::RemoveAds, 1}}});
-        seed.receipts.push_back({.orderId = "LS-2", .productId = "merge_legion.hero_pack",
-                                 .pack = ItemID::pack_buy_unit, .state = StoreReceipt::State::Pending,
-                                 .settleAt = 1800000000, .rewards = {{ItemID::Danh_Gan_5, 1}}});
+        seed.receipts.push_back({.orderId = "LS-1",
+                                 .productId = "merge_legion.remove_ads",
+                                 .pack = ItemID::pack_remove_ads,
+                                 .state = StoreReceipt::State::Granted,
+                                 .countBefore = 0,
+                                 .rewards = {{ItemID::RemoveAds, 1}}});
+        seed.receipts.push_back({.orderId = "LS-2",
+                                 .productId = "merge_legion.hero_pack",
+                                 .pack = ItemID::pack_buy_unit,
+                                 .state = StoreReceipt::State::Pending,
+                                 .settleAt = 1800000000,
+                                 .rewards = {{ItemID::Danh_Gan_5, 1}}});
         std::vector<std::uint8_t> bytes = StoreReceiptFormat::Encode(seed);
         ChecksumTrailer::Seal(bytes);
         std::ofstream(std::string(dir) + "/receipts", std::ios::binary)

@@ -9,6 +9,7 @@
 #include "engine/app/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/PersistentData.h"
@@ -21,6 +22,7 @@
 #include "services/LocalStore.h"
 #include "services/StoreReceiptFormat.h"
 #include "support/PlatformTestSupport.h"
+#include "ui/PopupManager.h"
 
 using MyGame::LocalStore;
 using MyGame::StoreReceipt;
@@ -374,4 +376,33 @@ TEST_F(StoreFixture, WithoutAStoreNoPackIsSoldOrPriced) {
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(Count(ItemID::RemoveAds), 0);
     EXPECT_EQ(PaidStore::Restore(), -1);
+}
+
+TEST_F(StoreFixture, TheBackKeyIsTheSheetsWhileItShows) {
+    auto& popups = Korvel::Core::PopupManager::Create(
+        {{PopupID::PopupInAppBuyUnit,
+          {"Pack", [](engine::GameObject& root) {
+               auto& popup = root.AddComponent<Korvel::Core::Popup>();
+               popup.btnClose = &engine::GameObject::Create("Close", &root).AddComponent<engine::Button>();
+           }}}});
+    Run(0.1f);
+    popups.OpenPopup<Korvel::Core::Popup>(PopupID::PopupInAppBuyUnit);
+    Korvel::Core::Popup* pack = popups.GetPopup(PopupID::PopupInAppBuyUnit);
+    ASSERT_NE(pack, nullptr);
+    Buy(ItemID::pack_buy_unit, {{ItemID::Danh_Gan_5, 1}});
+    const auto back = [] {
+        engine::Input::Back();
+        Run(1 / 60.f);
+        engine::Input::BeginFrame();
+    };
+    back();
+    EXPECT_EQ(Shown(), "store.cancelled") << "the back key is CANCEL";
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_TRUE(pack->shown()) << "the popup under the sheet stays";
+    back();
+    EXPECT_FALSE(Store().sheet()->shown()) << "then OK";
+    EXPECT_FALSE(pack->isClosing);
+    back();
+    EXPECT_TRUE(pack->isClosing) << "the popup's own back key, once the sheet is gone";
+    EXPECT_TRUE(placed.empty());
 }
