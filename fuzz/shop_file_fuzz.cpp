@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!found) std::abort();
     }
     const UserShopData again = UserShopDataFormat::Decode(UserShopDataFormat::Encode(shop));
-    if (again.adsWatchToday != shop.adsWatchToday || again.listUserShopItem.size() != shop.listUserShopItem.size())
+    if (again.adsWatchToday != shop.adsWatchToday ||
+        again.listUserShopItem.size() != shop.listUserShopItem.size())
         std::abort();
     for (std::size_t i = 0; i < shop.listUserShopItem.size(); ++i)
         if (again.listUserShopItem[i].id != shop.listUserShopItem[i].id) std::abort();

@@ -122,7 +122,8 @@ void AdsManager::ConnectNetwork(LocalAdNetwork& network) {
 
 void AdsManager::OnSdkInitialised() {
     if (LocalAdNetwork* network = network_.get()) appOpen.Init(*network, adsAppOpenId);
-    if (IsSpamAds()) LoadBanner();
+    // A game without a banner unit has no banner to load.
+    if (IsSpamAds() && !adsBannerId.empty()) LoadBanner();
     if (IsSpamAds()) LoadInterstitial(0);
     LoadRewardedAd(0);
 }

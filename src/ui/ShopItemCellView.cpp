@@ -9,8 +9,10 @@
 #include "core/SoundManager.h"
 #include "data/SpriteManager.h"
 #include "profile/BuyManager.h"
+#include "profile/PaidStore.h"
 #include "profile/ShopManager.h"
 #include "profile/User.h"
+#include "ui/FxClaimItem.h"
 #include "ui/PopupFrame.h"
 #include "ui/RewardLayout.h"
 #include "units/NumberUtils.h"
@@ -73,7 +75,14 @@ void ShopItemCellView::SetData(ItemID pack) {
     reward = RewardNow(pack);
     if (engine::Text* label = txtReward.get()) label->text = NumberUtils::ToKMB(reward);
     if (engine::Image* picture = packImage.get()) picture->picture = RewardLayout::SpriteOf(pack);
-    if (engine::Text* price = txtPrice.get()) price->SetKey(kPriceLabel);
+    // The store's price on BUY; a bare BUY when no store answers.
+    if (engine::Text* price = txtPrice.get()) {
+        const std::string amount = PaidStore::PriceText(pack);
+        if (amount.empty())
+            price->SetKey(kPriceLabel);
+        else
+            price->SetKey(kPricedLabel, {amount});
+    }
     if (engine::Button* buy = btnBuy.get()) {
         buy->onClick.Clear();
         engine::Ref<ShopItemCellView> self(this);
@@ -88,20 +97,25 @@ void ShopItemCellView::Buy() {
     buying_ = true;
     SoundManager::Play("BtnClick");
     engine::Ref<ShopItemCellView> self(this);
-    const ItemID pack = packID;
-    const std::int32_t gold = reward;
-    // The coins fly from where the cell's coin is when the broker answers.
+    // The gold is the broker's to grant with the pack once the store confirms the payment, so it
+    // is paid even when that comes after the shop has closed, or in a later run.
     BuyManager::Instance().Buy(
-        {{pack, 0}}, {},
-        [self, pack, gold](bool ok) {
+        {{packID, 0}}, {{ItemID::Gold, reward}},
+        [self](bool ok) {
             ShopItemCellView* cell = self.get();
-            if (cell) cell->buying_ = false;
-            if (!ok) return;
-            RewardLayout::LogPayment({gold, kInstalments}, AdLocation::ShopGold);
-            engine::Ref<engine::RectTransform> from;
-            if (cell && cell->goldImage)
-                from = cell->goldImage->gameObject().GetComponent<engine::RectTransform>();
-            RewardLayout::PayInInstalments(gold, kInstalments, from, {});
+            if (!cell) return;
+            cell->buying_ = false;
+            if (ok) cell->FlyCoins();
         },
         AdLocation::ShopGold);
+}
+
+void ShopItemCellView::FlyCoins() const {
+    FxClaimItem* flight = FxClaimItem::Instance();
+    const engine::RectTransform* from =
+        goldImage ? goldImage->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!flight || !from) return;
+    // Paid already: the coins only show where the gold went.
+    flight->ItemMove(ItemID::Gold, kInstalments - 1, FxClaimItem::ScreenPoint(*from),
+                     FxClaimItem::GoldCounterPoint(), 0, {}, {}, {});
 }

@@ -1,7 +1,8 @@
 #pragma once
-// One gold pack of the shop: its picture, the gold it pays now and its buy button. The purchase
-// goes through the purchase broker's pack path (ShopGold); once granted, the gold flies from the
-// cell's coin to the gold counter in five payments.
+// One gold pack of the shop: its picture, the gold it pays now and its buy button with the store's
+// price. The purchase goes through the purchase broker's pack path (ShopGold): the store's sheet
+// confirms the payment and the broker grants the pack with its gold, once, even after the shop has
+// closed; a purchase granted while the cell waits flies five coins from its coin to the counter.
 //
 // A pack pays its table gold below level `levelShowMergeGold` (9); from there on it follows the
 // units the battle screen offers as packs: a = Rounding((merge gold of the melee offer + of the
@@ -19,7 +20,8 @@
 class ShopItemCellView : public engine::Component {
 public:
     static constexpr std::int32_t kInstalments = 5;
-    static constexpr const char* kPriceLabel = "shop.buy";  // a string-table key
+    static constexpr const char* kPriceLabel = "shop.buy";         // string-table keys
+    static constexpr const char* kPricedLabel = "shop.buy_price";  // "BUY {0}", the store's price
 
     engine::Ref<engine::Text> txtReward, txtPrice;
     engine::Ref<engine::Image> goldImage, packImage;
@@ -40,5 +42,6 @@ public:
     bool WantsUpdate() const override { return false; }
 
 private:
+    void FlyCoins() const;
     bool buying_ = false;
 };

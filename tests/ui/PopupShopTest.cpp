@@ -5,6 +5,7 @@
 #include "RewardPopupFixture.h"
 #include "battle/GameScene.h"
 #include "engine/platform/DeviceClock.h"
+#include "profile/PaidStore.h"
 #include "profile/ShopManager.h"
 #include "profile/TimeSchedule.h"
 #include "ui/PopupShop.h"
@@ -143,7 +144,7 @@ TEST_F(ShopPopup, AFailedVideoPaysNothingAndLeavesTheButtonLive) {
     EXPECT_TRUE(Video(*popup)->btnClaim->interactable);
 }
 
-TEST_F(ShopPopup, APackIsBoughtThroughTheBrokerAndItsGoldFlies) {
+TEST_F(ShopPopup, APackIsPaidInTheStoreAndGrantedWithItsGoldOnce) {
     Shop();
     PopupShop* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -153,12 +154,23 @@ TEST_F(ShopPopup, APackIsBoughtThroughTheBrokerAndItsGoldFlies) {
     EXPECT_EQ(small->packID, ItemID::pack_gold_1);
     EXPECT_EQ(small->txtReward->text, "30000");
     EXPECT_EQ(large->txtReward->text, NumberUtils::ToKMB(100000));
+    EXPECT_EQ(large->txtPrice->text, "BUY $0.99") << "the store's price";
     const int before = Gold();
+
+    store.outcome = PaidStore::Outcome::Cancelled;
     large->btnBuy->onClick.Invoke();
     Land();
-    EXPECT_EQ(Gold(), before + 100000);
+    EXPECT_EQ(Gold(), before) << "a cancelled payment grants nothing";
+    EXPECT_EQ(User::Instance()[ItemID::pack_gold_2], 0);
+
+    store.outcome = PaidStore::Outcome::Purchased;
+    large->btnBuy->onClick.Invoke();
+    EXPECT_EQ(Gold(), before + 100000) << "the broker grants the gold with the pack";
+    Land();
+    EXPECT_EQ(Gold(), before + 100000) << "the coins that fly pay nothing more";
     EXPECT_EQ(User::Instance()[ItemID::pack_gold_2], 1);
     EXPECT_EQ(User::Instance()[ItemID::IAP_Count], 1);
+    EXPECT_EQ(store.purchases, 2);
 }
 
 TEST_F(ShopPopup, TheListScrollsWithoutBindingItsCellsAgain) {
