@@ -9,6 +9,7 @@
 #include "engine/ui/Strings.h"
 #include "profile/CollectionManager.h"
 #include "ui/FxClaimItem.h"
+#include "ui/HeroStats.h"
 #include "ui/PopupFrame.h"
 #include "units/NumberUtils.h"
 
@@ -64,13 +65,7 @@ void PopupCollection::ShowRow(Row& row) {
         icon->picture = std::string(SpriteManager::Instance().GetSprite(row.id, 0).value_or(""));
         icon->color = owned ? kOwned : kSilhouette;
     }
-    if (engine::Text* name = row.txtName.get()) {
-        const CharacterData* data = CharacterDataManager::Instance().Get(row.id);
-        if (engine::Strings::Has(CharacterData::NameKey(row.id)))
-            name->SetKey(CharacterData::NameKey(row.id));
-        else
-            name->text = data ? data->characterName : std::string();
-    }
+    HeroStats::ShowName(row.txtName, row.id);
     if (engine::Text* reward = row.txtReward.get())
         reward->text = NumberUtils::ToKMB(CollectionData::Reward(row.id));
     if (engine::Image* coin = row.iconGold.get()) coin->gameObject().SetActive(!claimed);
