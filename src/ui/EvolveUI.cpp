@@ -16,7 +16,8 @@ using engine::GameObject;
 using engine::Vec2;
 
 EvolveUI& EvolveUI::Build(GameObject& parent, Vec2 position, float width) {
-    GameObject& block = engine::UiFactory::CreateElement("EvolveUI", parent, {0.5f, 0.5f}, position, {width, 150});
+    GameObject& block =
+        engine::UiFactory::CreateElement("EvolveUI", parent, {0.5f, 0.5f}, position, {width, 150});
     auto& view = block.AddComponent<EvolveUI>();
     const Vec2 mid{0.5f, 0.5f};
     // The added part is a brighter bar under the current one.
@@ -24,7 +25,8 @@ EvolveUI& EvolveUI::Build(GameObject& parent, Vec2 position, float width) {
     if (engine::Image* fill = added.fillImage.get()) fill->color = engine::Color::Hex(0x9BE37A);
     view.progressLevelAdd = &added;
     engine::Slider& now = PopupFrame::Bar(block, mid, {0, 52}, {width, 30});
-    if (engine::Image* back = now.gameObject().GetComponent<engine::Image>()) back->color = engine::Color{1, 1, 1, 0};
+    if (engine::Image* back = now.gameObject().GetComponent<engine::Image>())
+        back->color = engine::Color{1, 1, 1, 0};
     view.progressLevel = &now;
     view.txtLevel = &PopupFrame::Label(now.gameObject(), mid, {0, 1}, {width - 20, 26}, "", 22, false);
     HeroStats figures = HeroStats::Build(block, {0, 2}, width, false);
@@ -50,5 +52,6 @@ void EvolveUI::SetData(const UserHero& userHero, bool afterEvovle) {
     if (engine::Text* text = txtHp.get()) text->text = NumberUtils::ToKMB(hp);
     if (engine::Text* text = txtPlusDmg.get())
         text->text = afterEvovle ? HeroStats::Gain(now->GetTotalDmgLevel(), dmg) : std::string();
-    if (engine::Text* text = txtPlusHp.get()) text->text = afterEvovle ? HeroStats::Gain(now->maxHp, hp) : std::string();
+    if (engine::Text* text = txtPlusHp.get())
+        text->text = afterEvovle ? HeroStats::Gain(now->maxHp, hp) : std::string();
 }

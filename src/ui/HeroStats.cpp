@@ -29,7 +29,8 @@ HeroStats HeroStats::Build(GameObject& parent, Vec2 at, float width, bool levelB
         const float left = at.x - width / 2;
         PopupFrame::Picture(parent, mid, {left + 18, y}, {34, 34}, RewardLayout::SpriteOf(kind));
         const float valueWidth = (width - 40) * 0.55f, gainWidth = width - 44 - valueWidth;
-        engine::Text& v = PopupFrame::Label(parent, mid, {left + 40 + valueWidth / 2, y}, {valueWidth, 34}, "0", 28);
+        engine::Text& v =
+            PopupFrame::Label(parent, mid, {left + 40 + valueWidth / 2, y}, {valueWidth, 34}, "0", 28);
         v.alignment = engine::Text::Align::Left;
         value = &v;
         engine::Text& g =
@@ -43,7 +44,8 @@ HeroStats HeroStats::Build(GameObject& parent, Vec2 at, float width, bool levelB
     if (levelBar) {
         engine::Slider& bar = PopupFrame::Bar(parent, mid, {at.x, at.y - 2 * kRow}, {width, 30});
         stats.progressLevel = &bar;
-        stats.txtProgressLevel = &PopupFrame::Label(bar.gameObject(), mid, {0, 1}, {width - 20, 26}, "1/5", 22, false);
+        stats.txtProgressLevel =
+            &PopupFrame::Label(bar.gameObject(), mid, {0, 1}, {width - 20, 26}, "1/5", 22, false);
     }
     return stats;
 }
@@ -66,12 +68,14 @@ void HeroStats::ShowLevel(std::int32_t level, std::int32_t maxLevel) const {
         bar->SetValue(maxLevel > 0 ? static_cast<float>(level) / static_cast<float>(maxLevel) : 0);
 }
 
-GameObject& HeroStats::Card(GameObject& parent, Vec2 position, Vec2 size, engine::Ref<engine::Image>* background) {
+GameObject& HeroStats::Card(GameObject& parent, Vec2 position, Vec2 size,
+                            engine::Ref<engine::Image>* background) {
     const Vec2 mid{0.5f, 0.5f};
     engine::Image& card = PopupFrame::Picture(parent, mid, position, size, "art/ui/hero/HeroBg_0.svg");
     card.preserveAspect = false;
     if (background) *background = &card;
-    GameObject& window = engine::UiFactory::CreateElement("heroTf", card.gameObject(), mid, {0, 0}, size - Vec2{14, 14});
+    GameObject& window =
+        engine::UiFactory::CreateElement("heroTf", card.gameObject(), mid, {0, 0}, size - Vec2{14, 14});
     window.AddComponent<engine::RectMask>();
     return window;
 }

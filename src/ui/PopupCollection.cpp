@@ -11,6 +11,7 @@
 #include "ui/FxClaimItem.h"
 #include "ui/HeroStats.h"
 #include "ui/PopupFrame.h"
+#include "ui/RewardLayout.h"
 #include "units/NumberUtils.h"
 
 using engine::GameObject;
@@ -29,7 +30,7 @@ void PopupCollection::BuildTemplate(GameObject& root) {
     popup.popupID = PopupID::PopupCollection;
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, kPanel, "collection.title");
     GameObject& body = *frame.body;
-    const std::string coin(SpriteManager::Instance().GetSprite(ItemID::Gold, 0).value_or(""));
+    const std::string coin = RewardLayout::SpriteOf(ItemID::Gold);
     float y = kFirstRowY;
     for (const CollectionEntry& entry : CollectionData::Table()) {
         GameObject& cell = PopupFrame::Cell(body, "collectionCellView", {kPanel.x - 60, kRowHeight});
@@ -62,7 +63,7 @@ void PopupCollection::ShowRow(Row& row) {
     const bool claimed = record && record->isClaimed;
     const bool owned = record && record->Unlocked();
     if (engine::Image* icon = row.icon.get()) {
-        icon->picture = std::string(SpriteManager::Instance().GetSprite(row.id, 0).value_or(""));
+        icon->picture = RewardLayout::SpriteOf(row.id);  // the unit in the theme's look
         icon->color = owned ? kOwned : kSilhouette;
     }
     HeroStats::ShowName(row.txtName, row.id);

@@ -12,8 +12,8 @@
 #include "engine/ui/UiFactory.h"
 #include "profile/User.h"
 #include "profile/UserHero.h"
-#include "ui/PopupEvovleDone.h"
 #include "ui/HeroStats.h"
+#include "ui/PopupEvovleDone.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
 
@@ -24,7 +24,8 @@ namespace {
 constexpr Vec2 kPanel{500, 640};
 
 std::string RankSprite(std::int32_t star) {
-    return std::string(SpriteManager::Instance().GetSprite(ItemID::Star, std::clamp(star, 0, 4)).value_or(""));
+    return std::string(
+        SpriteManager::Instance().GetSprite(ItemID::Star, std::clamp(star, 0, 4)).value_or(""));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void PopupEvovleDone::SetData(ItemID _heroID, const char* descriptionKey) {
     stats.Show(*data, nullptr);
     if (engine::Text* description = txtDescription.get()) {
         const std::string nameKey = CharacterData::NameKey(heroID);
-        description->SetKey(descriptionKey,
-                            {engine::Strings::Has(nameKey) ? engine::Strings::Get(nameKey) : data->characterName});
+        description->SetKey(descriptionKey, {engine::Strings::Has(nameKey) ? engine::Strings::Get(nameKey)
+                                                                           : data->characterName});
     }
 }
 

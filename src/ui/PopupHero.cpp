@@ -53,7 +53,8 @@ void PopupHero::BuildTemplate(GameObject& root) {
     popup.txtName = &PopupFrame::Label(body, mid, {115, 270}, {220, 40}, "", 30);
     popup.stats = HeroStats::Build(body, {115, 220}, 220, true);
     popup.evolveProgress = &PopupFrame::Bar(body, mid, {130, 86}, {190, 24});
-    popup.txtEvolve = &PopupFrame::Label(popup.evolveProgress->gameObject(), mid, {0, 1}, {170, 22}, "0/1", 20, false);
+    popup.txtEvolve =
+        &PopupFrame::Label(popup.evolveProgress->gameObject(), mid, {0, 1}, {170, 22}, "0/1", 20, false);
     PopupFrame::Picture(body, mid, {20, 86}, {34, 34}, RewardLayout::SpriteOf(ItemID::Evolve));
 
     AnimButton& upgrade = PopupFrame::HighlightButton(body, mid, {-115, 16}, "hero.level_up");
@@ -95,7 +96,8 @@ void PopupHero::OnShow() {
     ShowAllHeros();
     // The hero in use, when it is one of the roster's (a ranged tier in use is not).
     const ItemID using_ = User::Instance().UsingHero();
-    const bool listed = std::any_of(Heroes().begin(), Heroes().end(), [using_](const auto& h) { return h.id == using_; });
+    const bool listed =
+        std::any_of(Heroes().begin(), Heroes().end(), [using_](const auto& h) { return h.id == using_; });
     showingHero_ = ItemID::None;
     SetShowingHero(listed ? using_ : (Heroes().empty() ? ItemID::None : Heroes().front().id));
     engine::Ref<PopupHero> self(this);
@@ -204,7 +206,7 @@ void PopupHero::SetUpgradeType(::UpgradeType value) {
     Show(btnUpLevel, value != ::UpgradeType::None);
     if (AnimButton* button = btnUpLevel.get()) {
         button->SetHighlight(value == ::UpgradeType::Unlock ? User::Instance()[ItemID::Gold] >= goldRequire_
-                                                             : hero->CanUpLevel());
+                                                            : hero->CanUpLevel());
         const char* label = value == ::UpgradeType::Unlock   ? "hero.unlock"
                             : value == ::UpgradeType::Evolve ? "hero.evolve"
                                                              : "hero.level_up";
@@ -236,15 +238,18 @@ void PopupHero::SetEvolveLevelRequire(std::int32_t n) {
 void PopupHero::OnUpgrade() {
     SoundManager::Play("BtnClick");
     switch (upgradeType_) {
-        case ::UpgradeType::Unlock: return OnDoUpLevel();
-        case ::UpgradeType::Evolve: return OnEvolve();
+        case ::UpgradeType::Unlock:
+            return OnDoUpLevel();
+        case ::UpgradeType::Evolve:
+            return OnEvolve();
         case ::UpgradeType::Level: {
             const ItemID id = showingHero_;
             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupUpLevelHero>(
                 PopupID::PopupUpLevelHero, [id](PopupUpLevelHero& screen) { screen.SetData(id); });
             return;
         }
-        case ::UpgradeType::None: return;
+        case ::UpgradeType::None:
+            return;
     }
 }
 
@@ -261,7 +266,8 @@ void PopupHero::OnDoUpLevel() {
             SoundManager::Play("UnlockHero");
             User::Instance().UnlockHero(id);
             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupEvovleDone>(
-                PopupID::PopupEvovleDone, [id](PopupEvovleDone& done) { done.SetData(id, PopupEvovleDone::kNewHero); });
+                PopupID::PopupEvovleDone,
+                [id](PopupEvovleDone& done) { done.SetData(id, PopupEvovleDone::kNewHero); });
         },
         AdLocation::GoldUpLevelHero);
 }

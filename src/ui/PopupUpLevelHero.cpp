@@ -41,7 +41,8 @@ void PopupUpLevelHero::BuildTemplate(GameObject& root) {
     GameObject& window = HeroStats::Card(body, {-120, 136}, {180, 216}, &popup.bg);
     popup.heroTf = &window;
     GameObject& card = popup.bg->gameObject();
-    engine::Image& frameArt = PopupFrame::Picture(card, mid, {0, 0}, {180, 216}, Sprite(ItemID::HeroKhung, 0));
+    engine::Image& frameArt =
+        PopupFrame::Picture(card, mid, {0, 0}, {180, 216}, Sprite(ItemID::HeroKhung, 0));
     frameArt.preserveAspect = false;
     popup.khung = &frameArt;
     popup.icon = &PopupFrame::Picture(card, mid, {-66, -84}, {48, 48}, "");
@@ -97,14 +98,14 @@ void PopupUpLevelHero::ShowHero(ItemID heroID) {
         next = units.GetHeroClone(heroID, hero->Star(), hero->Level() + 1, hero->CurMaxLevel());
     showingHero_ = heroID;
     if (GameObject* window = heroTf.get())
-        spawnedHeros_.Show(heroID, AnimID::UI, *window, HeroPictures::Variant::Tenth,
-                           config->uiSpineData.PlayerSkin(hero->UpStarCount(), Korvel::Core::SceneState::theme));
+        spawnedHeros_.Show(
+            heroID, AnimID::UI, *window, HeroPictures::Variant::Tenth,
+            config->uiSpineData.PlayerSkin(hero->UpStarCount(), Korvel::Core::SceneState::theme));
     HeroStats::ShowName(txtName, heroID);
     stats.Show(*data, next ? &*next : nullptr);
     stats.ShowLevel(hero->Level(), hero->CurMaxLevel());
     const int star = std::clamp(hero->Star(), 0, 4);
-    if (engine::Image* picture = icon.get())
-        picture->picture = std::string(SpriteManager::Instance().GetSpriteTheme(heroID).value_or(""));
+    if (engine::Image* picture = icon.get()) picture->picture = RewardLayout::SpriteOf(heroID);
     if (engine::Image* back = bg.get()) back->picture = Sprite(ItemID::HeroBg, star);
     if (engine::Image* frame = khung.get()) frame->picture = Sprite(ItemID::HeroKhung, star);
     // One line per evolution and one more, at levels 5, 10, ...

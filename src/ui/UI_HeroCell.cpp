@@ -10,6 +10,7 @@
 #include "profile/User.h"
 #include "profile/UserHero.h"
 #include "ui/PopupFrame.h"
+#include "ui/RewardLayout.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -44,10 +45,12 @@ GameObject& UI_HeroCell::BuildCell(GameObject& parent) {
     lock.preserveAspect = false;
     lock.color = engine::Color(0, 0, 0, 0.35f);
     view.objLock = &lock.gameObject();
-    engine::Image& viewing = PopupFrame::Picture(cell, mid, {0, 0}, kCell + Vec2{6, 6}, "art/board/slot_highlight.svg");
+    engine::Image& viewing =
+        PopupFrame::Picture(cell, mid, {0, 0}, kCell + Vec2{6, 6}, "art/board/slot_highlight.svg");
     viewing.preserveAspect = false;
     view.objViewing = &viewing.gameObject();
-    view.objUpgrade = &PopupFrame::Picture(cell, {1, 1}, {-10, -10}, {24, 24}, "art/ui/hud/notice_dot.svg").gameObject();
+    view.objUpgrade =
+        &PopupFrame::Picture(cell, {1, 1}, {-10, -10}, {24, 24}, "art/ui/hud/notice_dot.svg").gameObject();
     view.grey = &cell.AddComponent<engine::GreyOut>();
     return cell;
 }
@@ -77,8 +80,7 @@ void UI_HeroCell::Refresh() {
     const UserHero* hero = User::Instance().GetHero(heroID);
     if (!hero) return;
     if (engine::GreyOut* g = grey.get()) g->SetGrey(false);  // the colours below are the card's own
-    if (engine::Image* icon = iconHero.get())
-        icon->picture = std::string(SpriteManager::Instance().GetSpriteTheme(heroID).value_or(""));
+    if (engine::Image* icon = iconHero.get()) icon->picture = RewardLayout::SpriteOf(heroID);
     const int star = std::clamp(hero->Star(), 0, kLastCardStar);
     for (int i = 0; i < kStars; ++i) Show(iconStar[static_cast<size_t>(i)], i <= star);
     if (engine::Image* back = bg.get()) back->picture = Sprite(ItemID::HeroBg, star);

@@ -36,7 +36,8 @@ std::string UI_UnlockLevel::Amount(const AttributeModify& modify) {
 }
 
 void UI_UnlockLevel::SetData(std::int32_t heroLevel, const UpgradeData* unlockData) {
-    const UpgradeRequireData* step = unlockData ? unlockData->GetUpLevelRequireData(UpgradeType::Level) : nullptr;
+    const UpgradeRequireData* step =
+        unlockData ? unlockData->GetUpLevelRequireData(UpgradeType::Level) : nullptr;
     gameObject().SetActive(step && !step->attributeModifys.empty());
     if (!step || step->attributeModifys.empty()) return;
     const AttributeModify& modify = step->attributeModifys.front();

@@ -22,7 +22,8 @@ namespace {
 
 struct HeroScreens : RewardPopupFixture {
     static const UserHero& StoredHero(const UserData& data, ItemID id) {
-        return *std::find_if(data.heroes.begin(), data.heroes.end(), [id](const UserHero& h) { return h.id == id; });
+        return *std::find_if(data.heroes.begin(), data.heroes.end(),
+                             [id](const UserHero& h) { return h.id == id; });
     }
     static UserHero& Hero(ItemID id) { return *User::Instance().GetHero(id); }
     static const CharacterData& Config(ItemID id) { return *CharacterDataManager::Instance().Get(id); }
@@ -110,7 +111,8 @@ TEST_F(HeroScreens, AHerosWholeTrackIsPaidThroughTheBrokerAtItsPricesEachStepSav
     EXPECT_FALSE(ShownNow(roster->btnUpLevel)) << "nothing left to buy";
     EXPECT_FALSE(ShownNow(roster->btnEvolve)) << "nor a cap to raise";
     // The level-up screen opened on a finished hero shows no button either.
-    manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero, [id](PopupUpLevelHero& s) { s.SetData(id); });
+    manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero,
+                                         [id](PopupUpLevelHero& s) { s.SetData(id); });
     Run(0.5f);
     auto* screen = Shown<PopupUpLevelHero>(PopupID::PopupUpLevelHero);
     ASSERT_NE(screen, nullptr);
@@ -194,7 +196,8 @@ TEST_F(HeroScreens, TheBonusLinesShowEveryFifthLevelLockedAboveTheHerosLevel) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Hero(id).level = c.level;
         Hero(id).curMaxLevel = c.level > 5 ? 10 : 5;
-        manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero, [id](PopupUpLevelHero& s) { s.SetData(id); });
+        manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero,
+                                             [id](PopupUpLevelHero& s) { s.SetData(id); });
         Run(0.5f);
         auto* screen = Shown<PopupUpLevelHero>(PopupID::PopupUpLevelHero);
         ASSERT_NE(screen, nullptr);
@@ -224,7 +227,8 @@ TEST_F(HeroScreens, AKillInTheMiddleOfAStepLeavesTheProfileWithAllOfItOrNone) {
     GameEvent::OnUpStarHero.Add([&](ItemID) { midway.push_back(Stored()); });
     for (int i = 0; i < 4; ++i) {
         const UserData before = Stored();
-        manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero, [id](PopupUpLevelHero& s) { s.SetData(id); });
+        manager->OpenPopup<PopupUpLevelHero>(PopupID::PopupUpLevelHero,
+                                             [id](PopupUpLevelHero& s) { s.SetData(id); });
         Run(0.5f);
         Shown<PopupUpLevelHero>(PopupID::PopupUpLevelHero)->btnUpLevel->onClick.Invoke();
         ASSERT_EQ(midway.size(), static_cast<size_t>(i + 1));
@@ -252,7 +256,8 @@ TEST_F(HeroScreens, AKillInTheMiddleOfAStepLeavesTheProfileWithAllOfItOrNone) {
 TEST_F(HeroScreens, TheRosterListsTheMeleeTiersAndMarksTheShownAndTheLocked) {
     PopupHero* roster = Roster(ItemID::Danh_Gan_1);
     ASSERT_NE(roster, nullptr);
-    ASSERT_EQ(roster->cellParent->count(), static_cast<int>(CharacterDataManager::Instance().meelesMergerOrder.size()));
+    ASSERT_EQ(roster->cellParent->count(),
+              static_cast<int>(CharacterDataManager::Instance().meelesMergerOrder.size()));
     engine::Canvas::LayoutAndDraw(nullptr);
     auto cell = [&](int index) { return roster->cellParent->CellFor(index)->GetComponent<UI_HeroCell>(); };
     EXPECT_EQ(cell(0)->heroID, ItemID::Danh_Gan_1);
