@@ -10,6 +10,9 @@
 #include "ui/PopupCollection.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
+#include "ui/PopupEvolve.h"
+#include "ui/PopupEvovleDone.h"
+#include "ui/PopupHero.h"
 #include "ui/PopupInAppBuyUnit.h"
 #include "ui/PopupNewCharacter.h"
 #include "ui/PopupNewMap.h"
@@ -18,6 +21,7 @@
 #include "ui/PopupShop.h"
 #include "ui/PopupSpin.h"
 #include "ui/PopupUnlockSkill.h"
+#include "ui/PopupUpLevelHero.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
     std::vector<PopupTemplate> templates{
@@ -35,6 +39,10 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
         {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
         {PopupID::PopupShop, {"PopupShop", PopupShop::BuildTemplate}},
+        {PopupID::PopupHero, {"PopupHero", PopupHero::BuildTemplate}},
+        {PopupID::PopupUpLevelHero, {"PopupUpLevelHero", PopupUpLevelHero::BuildTemplate}},
+        {PopupID::PopupEvolve, {"PopupEvolve", PopupEvolve::BuildTemplate}},
+        {PopupID::PopupEvovleDone, {"PopupEvovleDone", PopupEvovleDone::BuildTemplate}},
     };
     // A player's build has no developer panel.
     if (ML_DEVELOPER) templates.push_back({PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}});
