@@ -18,9 +18,19 @@ public:
         engine::Event<> onStop;
     };
 
+    StateMachine() = default;
+    // currentRecord_ points into the list: a copy would point into the original's, while a move
+    // takes the list's storage with it.
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+    StateMachine(StateMachine&&) noexcept = default;
+    StateMachine& operator=(StateMachine&&) noexcept = default;
+
     // A state already added keeps its first record.
     void Add(const Record& record) {
-        if (!Find(record.state)) records_.push_back(record);
+        if (Find(record.state)) return;
+        records_.push_back(record);
+        currentRecord_ = hasCurrent_ ? Find(current_) : nullptr;  // the list may have moved
     }
     bool IsSupportState(TState state) const { return Find(state) != nullptr; }
     TState CurrentState() const { return current_; }
@@ -28,10 +38,12 @@ public:
         if (const Record* old = Find(current_); old && hasCurrent_) old->onStop.Invoke();
         current_ = state;
         hasCurrent_ = true;
-        if (const Record* next = Find(state)) next->onStart.Invoke();
+        currentRecord_ = Find(state);
+        if (const Record* next = currentRecord_) next->onStart.Invoke();
     }
+    // Every unit, every frame: the current record is kept rather than looked up.
     void Update() const {
-        if (const Record* record = Find(current_); record && hasCurrent_) record->onUpdate.Invoke();
+        if (currentRecord_) currentRecord_->onUpdate.Invoke();
     }
 
 private:
@@ -41,6 +53,7 @@ private:
         return nullptr;
     }
     std::vector<Record> records_;
+    const Record* currentRecord_ = nullptr;  // the record of current_ once set, else none
     TState current_{};
     bool hasCurrent_ = false;
 };

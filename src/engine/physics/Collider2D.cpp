@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/ContactListener2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -101,6 +102,21 @@ Rigidbody2D* Collider2D::RigidbodyAbove() {
         rigidbodyVersion_ = GameObject::StructureVersion();
     }
     return rigidbodyAbove_;
+}
+
+uint64_t Collider2D::ListenerMask() {
+    if (listenersVersion_ != GameObject::StructureVersion()) {
+        const auto& components = gameObject().components();
+        listenerMask_ = 0;
+        if (components.size() > 63) {
+            listenerMask_ = kManyComponents;
+        } else {
+            for (size_t i = 0; i < components.size(); ++i)
+                if (dynamic_cast<ContactListener2D*>(components[i].get())) listenerMask_ |= uint64_t{1} << i;
+        }
+        listenersVersion_ = GameObject::StructureVersion();
+    }
+    return listenerMask_;
 }
 
 void Collider2D::PlacePose() {

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -100,7 +101,11 @@ struct State {
     std::vector<Pair> pairs, found;
     std::vector<Placed> statics, moving;  // the shapes of this step's trigger search
     std::vector<Contact> contacts, delivering;
-    std::vector<Ref<Component>> listeners;
+    struct Listening {
+        Ref<Component> component;
+        ContactListener2D* listener;
+    };
+    std::vector<Listening> listeners;
     long long existingColliders = 0, existingBodies = 0;
     long long emptyShapes = 0;  // colliders built on a body with a shape too small for a fixture
     bool inCallbacks = false;
@@ -442,16 +447,26 @@ void Physics2D::Deliver() {
         Collider2D* mine = self.Valid();
         if (!mine || !other.Valid()) return;
         s.listeners.clear();
-        for (const auto& component : mine->gameObject().components())
-            if (dynamic_cast<ContactListener2D*>(component.get())) s.listeners.emplace_back(component.get());
+        const auto& components = mine->gameObject().components();
+        const uint64_t mask = mine->ListenerMask();
+        if (mask != Collider2D::kManyComponents) {
+            for (uint64_t bits = mask; bits; bits &= bits - 1) {
+                Component* component = components[static_cast<size_t>(std::countr_zero(bits))].get();
+                s.listeners.push_back({component, dynamic_cast<ContactListener2D*>(component)});
+            }
+        } else {
+            for (const auto& component : components)
+                if (auto* listener = dynamic_cast<ContactListener2D*>(component.get()))
+                    s.listeners.push_back({component.get(), listener});
+        }
         for (size_t k = 0; k < s.listeners.size(); ++k) {
             // An earlier listener may have disabled, pooled or destroyed either side.
             Collider2D* a = self.Valid();
             Collider2D* b = other.Valid();
-            Component* component = s.listeners[k].get();
+            Component* component = s.listeners[k].component.get();
             if (!a || !b) return;
             if (!component || !component->isActiveAndEnabled()) continue;
-            auto* listener = dynamic_cast<ContactListener2D*>(component);
+            ContactListener2D* listener = s.listeners[k].listener;  // the same object while its handle reads
             switch (kind) {
                 case ContactKind::TriggerEnter:
                     listener->OnTriggerEnter2D(*b);
