@@ -263,3 +263,29 @@ TEST_F(PhysicsScene, ManyProjectilesEachMeetTheAreasUnderThem) {
         EXPECT_EQ(heard[i]->enters, expected) << "shot " << i;
     }
 }
+
+// Which components hear an object's contacts is kept between contacts: a listener added or removed
+// since the last one (and the components in between, which shift the list) must be heard as it is now.
+TEST_F(PhysicsScene, ListenersAddedOrRemovedBetweenContactsAreHeardAsTheyAreNow) {
+    Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+    auto& car = Box("Car", {-5, 0}, {0.5f, 0.5f}, kBullet, true, kKinematic);
+    auto& first = car.AddComponent<Contacts>();
+    const auto passThrough = [&] {
+        car.transform().localPosition.x = 0;
+        Step();
+        car.transform().localPosition.x = -5;
+        Step();
+    };
+    passThrough();
+    struct Quiet : Component {};
+    car.AddComponent<Quiet>();  // not a listener; a place in the list
+    auto& second = car.AddComponent<Contacts>();
+    passThrough();
+    EXPECT_EQ(first.enters.size(), 2u);
+    EXPECT_EQ(second.enters, (std::vector<std::string>{"Unit"}));
+    EXPECT_EQ(second.exits, (std::vector<std::string>{"Unit"}));
+    GameObject::Destroy(&first);
+    Step();
+    passThrough();
+    EXPECT_EQ(second.enters.size(), 2u) << "the listener after the removed one moved up the list";
+}

@@ -140,10 +140,10 @@ void Collider2D::Sync(bool movePoses) {
     if (!world) return;
     const Rigidbody2D* rigidbody = RigidbodyAbove();
     const bool onBody = rigidbody && rigidbody->body_;
-    const Affine2D own = transform().WorldMatrix();
-    // A projectile's body is on its own object: one walk up the tree serves both.
+    // Called in the world's read pass (Physics2D::Sync), where an unmoved chain costs nothing.
+    const Affine2D own = transform().PassWorldMatrix();
     const Affine2D bodyWorld =
-        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().WorldMatrix() : own;
+        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().PassWorldMatrix() : own;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
     const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&

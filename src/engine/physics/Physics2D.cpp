@@ -285,6 +285,7 @@ void Physics2D::SyncAll() {
 void Physics2D::Sync(bool movePoses) {
     State* s = Holder();
     if (!s) return;
+    Transform::BeginReadPass();  // nothing below writes a Transform
     for (Rigidbody2D* body : s->bodies) body->ReadTransform(movePoses);
     for (Collider2D* collider : s->colliders) collider->Sync(movePoses);
 }

@@ -120,7 +120,17 @@ void Rigidbody2D::ReadTransform(bool movePoses) {
     if (!body_) return;
     // Only a Transform the game changed since the last step moves the body there; otherwise the
     // body keeps its own, more precise pose.
-    const Physics2D::Pose pose = Physics2D::PoseOf(transform());
+    // In the world's read pass (Physics2D::Sync): the pose is worked out again only when the
+    // object's matrix may have changed.
+    uint64_t stamp = 0;
+    const Affine2D& world = transform().PassWorldMatrix(&stamp);
+    if (stamp != readStamp_) {
+        const Physics2D::Pose read = Physics2D::PoseOf(world);
+        readPosition_ = read.position;
+        readAngle_ = read.angle;
+        readStamp_ = stamp;
+    }
+    const Physics2D::Pose pose{readPosition_, readAngle_};
     if (pose.position != writtenPosition_ || pose.angle != writtenAngle_) {
         writtenPosition_ = pose.position;
         writtenAngle_ = pose.angle;

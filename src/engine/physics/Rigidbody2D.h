@@ -57,6 +57,10 @@ private:
     bool poseBehind_ = false;  // Box2D still has the body where it stood before writtenPosition_
     Vec2 positionBeforeStep_;
     float angleBeforeStep_ = 0;
+    // The object's world pose as ReadTransform last worked it out, for the matrix of `readStamp_`.
+    Vec2 readPosition_;
+    float readAngle_ = 0;
+    uint64_t readStamp_ = 0;
     RigidbodyType2D builtType_ = RigidbodyType2D::Dynamic;
     bool builtFreezeRotation_ = false;
 };
