@@ -11,6 +11,15 @@
 #include "engine/physics/ContactListener2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+// Box2D times the parts of every step for a profile (b2World::GetProfile) that nothing here reads,
+// reading the system clock several times a step: with a ball in play that was a few percent of a
+// simulated battle. These definitions take the place of the library's own timer (its calls to
+// the timer go through the dynamic linker, which finds the program's definitions first), so a
+// step reads no clock and the profile reads 0.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 namespace {
 
