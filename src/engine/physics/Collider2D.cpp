@@ -168,6 +168,16 @@ void Collider2D::Sync(bool movePoses) {
         builtLayer_ = layer;
         return;
     }
+    if (sameShape && onBody && &rigidbody->transform() == &transform() && SameLinear(own, seenWorld_)) {
+        // A shape on its own object's body that only moved (a projectile in flight): in the body's
+        // frame it stands as it was built, which depends on the turn, scale and mirroring alone.
+        seenWorld_ = seenBodyWorld_ = own;
+        boundsKnown_ = false;
+        ReleaseOwnBody();
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
+        return;
+    }
     seenWorld_ = own;
     seenBodyWorld_ = bodyWorld;
     boundsKnown_ = false;

@@ -108,7 +108,8 @@ struct State {
     std::vector<Rigidbody2D*> bodies;
     uint64_t nextContactId = 1;
     std::vector<Pair> pairs, found;
-    std::vector<Placed> statics, moving;  // the shapes of this step's trigger search
+    std::vector<Placed> statics, moving;    // the shapes of this step's trigger search
+    std::vector<Collider2D*> staticShapes;  // the colliders of `statics`, before they are placed
     std::vector<Contact> contacts, delivering;
     struct Listening {
         Ref<Component> component;
@@ -264,6 +265,7 @@ void Physics2D::CountExisting(int colliders, int bodies) {
         const auto count = static_cast<size_t>(s->existingColliders);
         KeepRoom(s->colliders, count);
         for (auto* list : {&s->statics, &s->moving}) KeepRoom(*list, count);
+        KeepRoom(s->staticShapes, count);
         for (auto* list : {&s->pairs, &s->found}) KeepRoom(*list, kPairsPerCollider * count);
         for (auto* list : {&s->contacts, &s->delivering}) KeepRoom(*list, kPairsPerCollider * count);
     }
@@ -363,18 +365,23 @@ void Physics2D::FindTriggers() {
     };
     s.statics.clear();
     s.moving.clear();
+    s.staticShapes.clear();
+    // A shape is on a body (attachedRigidbody) when it is not on the collider's own static one.
     for (Collider2D* c : s.colliders)
-        if (c->fixture_ && c->attachedRigidbody() && !c->gameObject().IsDestroyed())
-            s.moving.push_back(place(c));
+        if (c->fixture_ && !c->gameObject().IsDestroyed()) {
+            if (c->body_ != c->ownBody_)
+                s.moving.push_back(place(c));
+            else
+                s.staticShapes.push_back(c);
+        }
     // Most frames of a battle have no projectile in the air: then no static shape needs placing.
     float widest = 0;
     if (!s.moving.empty())
-        for (Collider2D* c : s.colliders)
-            if (c->fixture_ && !c->attachedRigidbody() && !c->gameObject().IsDestroyed()) {
-                s.statics.push_back(placeStatic(c));
-                widest = std::max(
-                    widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
-            }
+        for (Collider2D* c : s.staticShapes) {
+            s.statics.push_back(placeStatic(c));
+            widest =
+                std::max(widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
+        }
     // `self` (on a body) against `other`: a trigger pair when one is a trigger, their layers collide
     // and the shapes overlap, tested with the trigger first (the older of two triggers).
     auto test = [&s](const Placed& self, const Placed& other) {

@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 
@@ -125,9 +128,13 @@ void Rigidbody2D::ReadTransform(bool movePoses) {
     uint64_t stamp = 0;
     const Affine2D& world = transform().PassWorldMatrix(&stamp);
     if (stamp != readStamp_) {
-        const Physics2D::Pose read = Physics2D::PoseOf(world);
-        readPosition_ = read.position;
-        readAngle_ = read.angle;
+        // The angle comes from the turn alone: a body that only moved keeps it (no arc tangent).
+        if (readStamp_ == 0 || std::bit_cast<uint32_t>(world.a) != std::bit_cast<uint32_t>(readTurn_[0]) ||
+            std::bit_cast<uint32_t>(world.b) != std::bit_cast<uint32_t>(readTurn_[1])) {
+            readAngle_ = Physics2D::PoseOf(world).angle;
+            readTurn_ = {world.a, world.b};
+        }
+        readPosition_ = {world.tx, world.ty};
         readStamp_ = stamp;
     }
     const Physics2D::Pose pose{readPosition_, readAngle_};
