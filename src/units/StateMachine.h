@@ -19,8 +19,8 @@ public:
     };
 
     StateMachine() = default;
-    // currentRecord_ points into the list: a copy would point into the original's, while a move
-    // takes the list's storage with it.
+    // currentRecord_ and currentUpdate_ point into the list: a copy would point into the original's, while a
+    // move takes the list's storage with it.
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
     StateMachine(StateMachine&&) noexcept = default;
@@ -30,7 +30,7 @@ public:
     void Add(const Record& record) {
         if (Find(record.state)) return;
         records_.push_back(record);
-        currentRecord_ = hasCurrent_ ? Find(current_) : nullptr;  // the list may have moved
+        Keep(hasCurrent_ ? Find(current_) : nullptr);  // the list may have moved
     }
     bool IsSupportState(TState state) const { return Find(state) != nullptr; }
     TState CurrentState() const { return current_; }
@@ -38,15 +38,20 @@ public:
         if (const Record* old = Find(current_); old && hasCurrent_) old->onStop.Invoke();
         current_ = state;
         hasCurrent_ = true;
-        currentRecord_ = Find(state);
+        Keep(Find(state));
         if (const Record* next = currentRecord_) next->onStart.Invoke();
     }
-    // Every unit, every frame: the current record is kept rather than looked up.
+    // Every unit, every frame: the current record's update is kept rather than looked up (a record
+    // never changes once added), and none when it has no action.
     void Update() const {
-        if (currentRecord_) currentRecord_->onUpdate.Invoke();
+        if (currentUpdate_) currentUpdate_->Invoke();
     }
 
 private:
+    void Keep(const Record* record) {
+        currentRecord_ = record;
+        currentUpdate_ = record && record->onUpdate.Count() > 0 ? &record->onUpdate : nullptr;
+    }
     const Record* Find(TState state) const {
         for (const Record& r : records_)
             if (r.state == state) return &r;
@@ -54,6 +59,7 @@ private:
     }
     std::vector<Record> records_;
     const Record* currentRecord_ = nullptr;  // the record of current_ once set, else none
+    const engine::Event<>* currentUpdate_ = nullptr;
     TState current_{};
     bool hasCurrent_ = false;
 };

@@ -141,16 +141,22 @@ void Collider2D::Sync(bool movePoses) {
     const Rigidbody2D* rigidbody = RigidbodyAbove();
     const bool onBody = rigidbody && rigidbody->body_;
     // Called in the world's read pass (Physics2D::Sync), where an unmoved chain costs nothing.
-    const Affine2D own = transform().PassWorldMatrix();
-    const Affine2D bodyWorld =
-        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().PassWorldMatrix() : own;
+    uint64_t ownStamp = 0, bodyStamp = 0;
+    const Affine2D own = transform().PassWorldMatrix(&ownStamp);
+    const bool bodyElsewhere = onBody && &rigidbody->transform() != &transform();
+    const Affine2D bodyWorld = bodyElsewhere ? rigidbody->transform().PassWorldMatrix(&bodyStamp) : own;
+    if (!bodyElsewhere) bodyStamp = ownStamp;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
     const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&
                            offset == built_.offset && isTrigger == built_.isTrigger &&
                            density == built_.density && friction == built_.friction &&
                            bounciness == built_.bounciness;
-    if (sameShape && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)) {
+    // The same stamps are the same matrices; other stamps may still hold the same bits.
+    if (sameShape && ((ownStamp == seenStamp_ && bodyStamp == seenBodyStamp_) ||
+                      (SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)))) {
+        seenStamp_ = ownStamp;
+        seenBodyStamp_ = bodyStamp;
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
         if (movePoses) PlacePose();
@@ -160,6 +166,7 @@ void Collider2D::Sync(bool movePoses) {
         // A static collider that only moved (a unit walking): its own body stands on its place with
         // the same angle, so the shape on it stays as built.
         seenWorld_ = seenBodyWorld_ = own;
+        seenStamp_ = seenBodyStamp_ = ownStamp;
         boundsKnown_ = false;
         if (own.tx != ownPosition_.x || own.ty != ownPosition_.y) poseBehind_ = true;
         ownPosition_ = {own.tx, own.ty};
@@ -172,6 +179,7 @@ void Collider2D::Sync(bool movePoses) {
         // A shape on its own object's body that only moved (a projectile in flight): in the body's
         // frame it stands as it was built, which depends on the turn, scale and mirroring alone.
         seenWorld_ = seenBodyWorld_ = own;
+        seenStamp_ = seenBodyStamp_ = ownStamp;
         boundsKnown_ = false;
         ReleaseOwnBody();
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
@@ -180,6 +188,8 @@ void Collider2D::Sync(bool movePoses) {
     }
     seenWorld_ = own;
     seenBodyWorld_ = bodyWorld;
+    seenStamp_ = ownStamp;
+    seenBodyStamp_ = bodyStamp;
     boundsKnown_ = false;
 
     const Physics2D::Pose frame = Physics2D::PoseOf(bodyWorld);

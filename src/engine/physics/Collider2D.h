@@ -84,6 +84,7 @@ private:
     // What the last Sync saw: the world matrices of this object and of the body's object. The
     // same bits give the same fixture, so a collider that did not move skips the rebuild checks.
     Affine2D seenWorld_, seenBodyWorld_;
+    uint64_t seenStamp_ = 0, seenBodyStamp_ = 0;  // their stamps in the read pass (Transform)
     // The pose ownBody_ stands at once placed; poseBehind_ while Box2D still has it elsewhere.
     Vec2 ownPosition_;
     float ownAngle_ = 0;
