@@ -7,6 +7,7 @@
 
 #include "battle/ConQua.h"
 #include "battle/GameScene.h"
+#include "data/ItemID.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "profile/PaidStore.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -212,6 +214,10 @@ void BattleScreenUi::Build(GameScene& scene) {
     scene.shopNotice = &NoticeDot(shop);
     scene.btnRemoveAds =
         &ButtonAt("btnRemoveAds", top, {1, 0.5f}, {-36, row}, {58, 60}, "art/ui/hud/btn_remove_ads.svg");
+    // The store's price, a tag on the button's foot (the developer button stands under it).
+    scene.txtRemoveAdsPrice =
+        &Label(Element("Price", scene.btnRemoveAds->gameObject(), {0.5f, 0}, {0, 7}, {66, 20}),
+               PaidStore::PriceText(ItemID::pack_remove_ads), 15, 2);
 
     GameObject& bottom = Element("hudBottom", group, {0.5f, 0}, {0, kBottomBand / 2}, {0, kBottomBand});
     RectOf(bottom).anchorMin = {0, 0};

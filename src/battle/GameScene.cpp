@@ -107,6 +107,7 @@ GameScene* GameScene::main() { return dynamic_cast<GameScene*>(BaseScene::Instan
 
 void GameScene::Start() {
     CommonStart();
+    ScreenOffers::ConnectPackUnits();
     QuaBay();
     PlaceForScreen();
     // The card screen opens by itself once, at the level where the first skill can be unlocked.

@@ -20,6 +20,7 @@
 #include "engine/ui/UiInput.h"
 #include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
+#include "support/InstantStore.h"
 #include "support/LanguageScope.h"
 
 namespace {
@@ -192,6 +193,7 @@ TEST_F(BattleScreen, PlayersWhoPaidSeeNoRemoveAdsButton) {
 }
 
 TEST_F(BattleScreen, TheRemoveAdsButtonBuysItsPackThroughTheBroker) {
+    test::InstantStore store;
     int bannersHidden = 0;
     VideoAds::hideBanner = [&] { ++bannersHidden; };
     Load();
@@ -202,7 +204,19 @@ TEST_F(BattleScreen, TheRemoveAdsButtonBuysItsPackThroughTheBroker) {
     EXPECT_EQ(user[ItemID::RemoveAds], 1) << "the ads are switched off";
     EXPECT_EQ(bannersHidden, 1);
     EXPECT_FALSE(Shown(screen->btnRemoveAds));
+    EXPECT_EQ(store.granted, 1);
     VideoAds::hideBanner = nullptr;
+}
+
+TEST_F(BattleScreen, TheRemoveAdsButtonShowsTheStoresPrice) {
+    {
+        test::InstantStore store;
+        Load();
+        EXPECT_EQ(screen->txtRemoveAdsPrice->text, "$0.99");
+    }
+    engine::SceneManager::UnloadAll();
+    Load();
+    EXPECT_EQ(screen->txtRemoveAdsPrice->text, "") << "no price without a store";
 }
 
 TEST_F(BattleScreen, TheBattleSlidesThePreBattleInterfaceAway) {

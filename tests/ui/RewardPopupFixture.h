@@ -11,6 +11,7 @@
 #include "battle/GridCreator.h"
 #include "profile/CollectionManager.h"
 #include "profile/VideoAds.h"
+#include "support/InstantStore.h"
 #include "ui/FxClaimItem.h"
 
 struct RewardPopupFixture : PopupFixture {
@@ -21,6 +22,7 @@ struct RewardPopupFixture : PopupFixture {
     int loads = 0;  // scenes loaded (a new board may take the address of the old one)
     std::function<void(engine::Scene&)> sceneLoaded;
     std::vector<std::string> interstitials, notices;
+    test::InstantStore store;  // a pack's payment is confirmed at once
 
     void SetUp() override {
         PopupFixture::SetUp();
