@@ -204,6 +204,10 @@ void BattleScreenUi::Build(GameScene& scene) {
         ButtonAt("btnCard", top, {0, 0.5f}, {36, row}, {58, 60}, "art/ui/buttons/btn_card.svg");
     scene.btnCard = &card;
     scene.noticeCard = &NoticeDot(card);
+    // The hero roster's button stands under the card button, beside the board's left edge, as the
+    // developer button stands on the right: on every shape it covers neither the board nor the strip.
+    scene.btnHero =
+        &ButtonAt("btnHero", top, {0, 0.5f}, {36, row - 66}, {58, 60}, "art/ui/buttons/btn_hero.svg");
     engine::Button& collection =
         ButtonAt("btnCollection", top, {0, 0.5f}, {97, row}, {58, 60}, "art/ui/buttons/btn_collection.svg");
     scene.btnCollection = &collection;

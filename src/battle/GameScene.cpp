@@ -283,6 +283,8 @@ void GameScene::OnBuyAdsRemove() { ScreenOffers(*this).OnBuyAdsRemove(); }
 
 void GameScene::OnShop() { ScreenNavigation::Open(PopupID::PopupShop); }
 void GameScene::OnCard() { ScreenNavigation::Open(PopupID::PopupCard); }
+
+void GameScene::OnHero() { ScreenNavigation::Open(PopupID::PopupHero); }
 void GameScene::OnOpenCollection() { ScreenNavigation::Open(PopupID::PopupCollection); }
 void GameScene::OnSetting() { ScreenNavigation::Open(PopupID::PopupSetting); }
 void GameScene::OnCheat() { ScreenNavigation::Open(PopupID::PopupCheat); }

@@ -78,7 +78,8 @@ public:
     engine::Ref<engine::SpriteRenderer> mapBG;
 
     // Buttons (BattleScreenUi builds them).
-    engine::Ref<engine::Button> btnBuyMeele, btnBuyRange, btnSetting, btnCard, btnCollection, btnShop;
+    engine::Ref<engine::Button> btnBuyMeele, btnBuyRange, btnSetting, btnCard, btnCollection, btnShop,
+        btnHero;
     engine::Ref<engine::Button> btnRemoveAds, btnCheat, btnInAppMelee, btnInAppRange;
     engine::Ref<engine::Text> txtRemoveAdsPrice;  // the store's price of ad removal
     engine::Ref<engine::Button> quaBox, conQuaLeft, conQuaRight;
@@ -171,6 +172,8 @@ public:
 
     void OnShop();
     void OnCard();
+    // The hero roster, which the screen's template shows from its hero button.
+    void OnHero();
     void OnOpenCollection();
     void OnSetting();
     void OnCheat();

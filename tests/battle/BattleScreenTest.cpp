@@ -163,10 +163,11 @@ TEST_F(BattleScreen, NoticeDotsFollowTheirRules) {
 
 TEST_F(BattleScreen, NavigationButtonsOpenTheirPopups) {
     Load(2);
-    for (const auto& button : {screen->btnShop, screen->btnCard, screen->btnCollection, screen->btnSetting})
+    for (const auto& button :
+         {screen->btnShop, screen->btnCard, screen->btnCollection, screen->btnSetting, screen->btnHero})
         button->onClick.Invoke();
     EXPECT_EQ(opened, (std::vector<PopupID>{PopupID::PopupShop, PopupID::PopupCard, PopupID::PopupCollection,
-                                            PopupID::PopupSetting}));
+                                            PopupID::PopupSetting, PopupID::PopupHero}));
     PopupDoor::open = nullptr;
     engine::test::LogCapture log;
     screen->btnShop->onClick.Invoke();
@@ -282,6 +283,20 @@ TEST_F(BattleScreen, EveryScreenShapeFitsTheBoardBetweenTheBands) {
             EXPECT_LE(card.y + card.h, OnScreen(*buy.get()).y) << shape << " " << offer->gameObject().name;
             EXPECT_TRUE(card.y >= bottom || card.x + card.w <= boardLeft || card.x >= side)
                 << shape << " " << offer->gameObject().name;
+        }
+        // The hero button lies on screen beside the board, and on no other control of the screen.
+        const engine::Rect hero = OnScreen(*screen->btnHero.get());
+        EXPECT_TRUE(hero.x >= 0 && hero.y >= 0 && hero.x + hero.w <= s.width && hero.y + hero.h <= s.height)
+            << shape;
+        EXPECT_TRUE(hero.x + hero.w <= boardLeft || hero.y + hero.h <= top) << shape << " the board";
+        std::vector<engine::Button*> others;
+        screen->screenCanvas->gameObject().GetComponentsInChildren<engine::Button>(others);
+        for (const engine::Button* other : others) {
+            if (other == screen->btnHero.get() || !other->gameObject().activeInHierarchy()) continue;
+            const engine::Rect r = OnScreen(*other);
+            const bool apart = hero.x + hero.w <= r.x || r.x + r.w <= hero.x || hero.y + hero.h <= r.y ||
+                               r.y + r.h <= hero.y;
+            EXPECT_TRUE(apart) << shape << " " << other->gameObject().name;
         }
         engine::SceneManager::UnloadAll();
     }

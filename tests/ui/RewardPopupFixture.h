@@ -10,8 +10,11 @@
 #include "PopupFixture.h"
 #include "battle/GridCreator.h"
 #include "profile/CollectionManager.h"
+#include "profile/DataPersistent.h"
+#include "profile/UserDataFormat.h"
 #include "profile/VideoAds.h"
 #include "support/InstantStore.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 
 struct RewardPopupFixture : PopupFixture {
@@ -77,6 +80,12 @@ struct RewardPopupFixture : PopupFixture {
         return collection;
     }
     static int Gold() { return User::Instance()[ItemID::Gold]; }
+    // The profile as the file holds it now.
+    UserData Stored() const {
+        const std::string bytes = engine::test::ReadFile(folder / std::string(User::UserDataPath));
+        return DataPersistent::Decode<UserData>(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    }
     // Long enough for any flight of the game to land and close (ten coins, the last at 2.8 s).
     static void Land() { Run(3.5f); }
 };
