@@ -11,6 +11,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SvgRasterizer.h"
@@ -146,6 +147,44 @@ TEST_F(RenderFixture, ASweepDropsWhatTheLastFrameDidNotDraw) {
     Textures::DropUnused();
     EXPECT_EQ(Textures::Count(), 3u);
     EXPECT_EQ(Textures::Generation(), quiet) << "a sweep that drops nothing leaves holders be";
+}
+
+// A counter's label is drawn into two textures of its own, taking turns: the one the last frame drew
+// stays whole while the next value is drawn into the other, with the pixels the cached label of
+// that text has; showing a value again redraws nothing, and a sweep forgets a label no frame asked
+// for as it does any text.
+TEST_F(RenderFixture, ALiveLabelTakesTurnsBetweenTwoTexturesWithTheCachedLabelsPixels) {
+    ASSERT_TRUE(FontLibrary::Init());
+    auto& software = static_cast<SoftwareRenderer&>(*renderer);
+    const TextStyle style{24, true, 2, Color::Black()};
+    const int owner = 0;
+    TextureId last = 0;
+    for (const char* value : {"1300", "1350", "999", "12.5K"}) {
+        const Sprite live = Textures::LiveText(&owner, value, style);
+        ASSERT_TRUE(live.valid()) << value;
+        EXPECT_NE(live.texture, last) << value << ": a new picture under a new id";
+        if (last) {
+            Image32 shown;
+            EXPECT_TRUE(software.ReadTexture(last, shown)) << value << ": the last value's texture stays";
+        }
+        EXPECT_EQ(Textures::LiveText(&owner, value, style).texture, live.texture) << value << " again";
+        Image32 ours, cached;
+        ASSERT_TRUE(software.ReadTexture(live.texture, ours));
+        ASSERT_TRUE(software.ReadTexture(Textures::Text(value, style).texture, cached));
+        EXPECT_EQ(ours.width, cached.width) << value;
+        EXPECT_EQ(ours.rgba, cached.rgba) << value;
+        last = live.texture;
+    }
+    const size_t withLabel = Textures::Count();
+    Textures::EndFrame();
+    Textures::EndFrame();
+    Textures::DropUnused();
+    Image32 gone;
+    EXPECT_FALSE(software.ReadTexture(last, gone)) << "swept with the texts no frame asked for";
+    EXPECT_LT(Textures::Count(), withLabel);
+    EXPECT_TRUE(Textures::LiveText(&owner, "1", style).valid()) << "made again when asked";
+    Textures::ReleaseLiveText(&owner);
+    EXPECT_EQ(Textures::Count(), 0u);
 }
 
 TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {

@@ -36,6 +36,7 @@ public:
     TextureId CreateTexture(const Image32& image) override;
     TextureId CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride) override;
     void DestroyTexture(TextureId texture) override;
+    TextureId ReplaceTexture(TextureId texture, const Image32& image) override;
     void Clear(Color color) override;
     void DrawQuad(TextureId texture, const Rect& source, const Vec2 corners[4], Color tint) override;
     void FillRect(const Rect& screen, Color color) override;
@@ -65,6 +66,8 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
+    // `texture` is about to go: the kept frame no longer stands for calls that draw it.
+    void Forget(TextureId texture);
     // Takes a call into the frame: true when it must be drawn, false when the kept frame holds it.
     bool Take(const Call& call);
     // The pixels a call can touch under the clip in force.

@@ -122,10 +122,74 @@ Vec2 Textures::MeasureText(std::string_view utf8, const TextStyle& style) {
     TTF_Font* font = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, 0);
     int w = 0, h = 0;
     if (font) {
-        const std::string s(utf8);
-        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        textScratch_.assign(utf8);
+        TTF_SizeUTF8(font, textScratch_.c_str(), &w, &h);
     }
     return {static_cast<float>(w + 2 * style.outline), static_cast<float>(h + 2 * style.outline)};
+}
+
+bool Textures::RenderText(std::string_view utf8, const TextStyle& style, Image32& image) {
+    TTF_Font* fill = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, 0);
+    if (!fill) return false;
+    textScratch_.assign(utf8);  // SDL_ttf wants it ended by a nul
+    const char* s = textScratch_.c_str();
+    SDL_Surface* body = TTF_RenderUTF8_Blended(fill, s, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* result = body;
+    if (body && style.outline > 0) {
+        if (TTF_Font* edge = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, style.outline)) {
+            const SDL_Color oc{static_cast<Uint8>(style.outlineColor.r * 255),
+                               static_cast<Uint8>(style.outlineColor.g * 255),
+                               static_cast<Uint8>(style.outlineColor.b * 255), 255};
+            if (SDL_Surface* back = TTF_RenderUTF8_Blended(edge, s, oc)) {
+                SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{style.outline, style.outline, body->w, body->h};
+                SDL_BlitSurface(body, nullptr, back, &at);
+                SDL_FreeSurface(body);
+                result = back;
+            }
+        }
+    }
+    const bool ok = result && SurfaceToImage(result, image);
+    if (result) SDL_FreeSurface(result);
+    return ok;
+}
+
+const Sprite& Textures::LiveText(const void* owner, std::string_view utf8, const TextStyle& style) {
+    Renderer* renderer = Graphics::renderer();
+    if (!renderer || utf8.empty()) return kNone;
+    if (!renderer->drawsPixels()) return Text(utf8, style);
+    LiveLabel& label = live_[owner];
+    label.used = frame_;
+    TextKey(utf8, style, textKey_);
+    if (label.key == textKey_ && label.sprites[label.shown].valid()) return label.sprites[label.shown];
+    label.key = textKey_;
+    label.shown = 1 - label.shown;
+    Sprite& sprite = label.sprites[label.shown];
+    if (!RenderText(utf8, style, scratch_)) {
+        if (sprite.valid()) renderer->DestroyTexture(sprite.texture);
+        sprite = {};
+        return sprite;
+    }
+    sprite.texture = renderer->ReplaceTexture(sprite.texture, scratch_);
+    sprite.pixelSize =
+        sprite.naturalSize = {static_cast<float>(scratch_.width), static_cast<float>(scratch_.height)};
+    sprite.source = {0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
+    return sprite;
+}
+
+void Textures::DestroyLive(LiveLabel& label) {
+    Renderer* renderer = Graphics::renderer();
+    for (Sprite& sprite : label.sprites) {
+        if (renderer && sprite.valid()) renderer->DestroyTexture(sprite.texture);
+        sprite = {};
+    }
+}
+
+void Textures::ReleaseLiveText(const void* owner) {
+    const auto it = live_.find(owner);
+    if (it == live_.end()) return;
+    DestroyLive(it->second);
+    live_.erase(it);
 }
 
 const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
@@ -143,32 +207,11 @@ const Sprite& Textures::Text(std::string_view utf8, const TextStyle& style) {
         sprite.texture = renderer->CreateTexture({});
         sprite.pixelSize = sprite.naturalSize = {static_cast<float>(utf8.size() * style.pixelSize / 2),
                                                  static_cast<float>(style.pixelSize)};
-    } else if (TTF_Font* fill = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, 0)) {
-        const std::string s(utf8);
-        SDL_Surface* body = TTF_RenderUTF8_Blended(fill, s.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* result = body;
-        if (body && style.outline > 0) {
-            if (TTF_Font* edge = FontLibrary::FontFor(utf8, style.pixelSize, style.bold, style.outline)) {
-                const SDL_Color oc{static_cast<Uint8>(style.outlineColor.r * 255),
-                                   static_cast<Uint8>(style.outlineColor.g * 255),
-                                   static_cast<Uint8>(style.outlineColor.b * 255), 255};
-                if (SDL_Surface* back = TTF_RenderUTF8_Blended(edge, s.c_str(), oc)) {
-                    SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
-                    SDL_Rect at{style.outline, style.outline, body->w, body->h};
-                    SDL_BlitSurface(body, nullptr, back, &at);
-                    SDL_FreeSurface(body);
-                    result = back;
-                }
-            }
-        }
-        Image32 image;
-        if (result && SurfaceToImage(result, image)) {
-            sprite.texture = renderer->CreateTexture(image);
-            sprite.pixelSize =
-                sprite.naturalSize = {static_cast<float>(image.width), static_cast<float>(image.height)};
-            sprite.source = {0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
-        }
-        if (result) SDL_FreeSurface(result);
+    } else if (RenderText(utf8, style, scratch_)) {
+        sprite.texture = renderer->CreateTexture(scratch_);
+        sprite.pixelSize =
+            sprite.naturalSize = {static_cast<float>(scratch_.width), static_cast<float>(scratch_.height)};
+        sprite.source = {0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
     }
     textLru_.push_front({key, sprite, frame_});
     texts_[key] = textLru_.begin();
@@ -205,6 +248,8 @@ void Textures::Clear() {
         for (auto& [k, cached] : svgs_) r->DestroyTexture(cached.sprite.texture);
         for (CachedText& text : textLru_) r->DestroyTexture(text.sprite.texture);
     }
+    for (auto& [owner, label] : live_) DestroyLive(label);
+    live_.clear();
     if (Renderer* r = Graphics::renderer(); r && white_.valid()) r->DestroyTexture(white_.texture);
     white_ = {};
     ++generation_;
@@ -244,6 +289,15 @@ void Textures::DropUnused() {
         it = textLru_.erase(it);
         dropped = true;
     }
+    for (auto it = live_.begin(); it != live_.end();) {
+        if (!unused(it->second.used)) {
+            ++it;
+            continue;
+        }
+        DestroyLive(it->second);
+        it = live_.erase(it);
+        dropped = true;
+    }
     if (!dropped) return;
     ++generation_;
     ++era_;
@@ -254,6 +308,12 @@ void Textures::DropUnused() {
 #endif
 }
 
-size_t Textures::Count() { return svgs_.size() + textLru_.size(); }
+size_t Textures::Count() {
+    size_t live = 0;
+    for (const auto& [owner, label] : live_)
+        live += static_cast<size_t>(std::count_if(std::begin(label.sprites), std::end(label.sprites),
+                                                  [](const Sprite& s) { return s.valid(); }));
+    return svgs_.size() + textLru_.size() + live;
+}
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ public:
     static Vec2 SvgSize(std::string_view path);
     // White text (tint it when drawing) with an outline in the style's colour.
     static const Sprite& Text(std::string_view utf8, const TextStyle& style);
+    // The same for a label whose text changes often (a counter), drawn into textures of its own:
+    // two per `owner`, taking turns, so the one the last frame drew stays whole while the other is
+    // redrawn in its storage, and a new value allocates nothing. Forgotten by ReleaseLiveText, or
+    // like any text when no frame asks for it.
+    static const Sprite& LiveText(const void* owner, std::string_view utf8, const TextStyle& style);
+    static void ReleaseLiveText(const void* owner);
     // Size the text would take in pixels, without rendering it.
     static Vec2 MeasureText(std::string_view utf8, const TextStyle& style);
     // A small white texture for tinted solid shapes (lines, bars, flashes).
@@ -123,6 +130,19 @@ private:
     static inline std::list<CachedText> textLru_;
     static inline std::unordered_map<std::string, std::list<CachedText>::iterator> texts_;
     static inline std::string textKey_;  // the key of the last text asked for, its storage reused
+    struct LiveLabel {
+        std::string key;  // of the text shown
+        Sprite sprites[2];
+        int shown = 0;
+        uint64_t used = 0;  // frame_ when last asked for
+    };
+    static inline std::unordered_map<const void*, LiveLabel> live_;
+    // Renders white text with its outline into `image` (its storage reused); false when no font
+    // can draw it.
+    static bool RenderText(std::string_view utf8, const TextStyle& style, Image32& image);
+    static void DestroyLive(LiveLabel& label);
+    static inline Image32 scratch_;          // a label's pixels on their way to a texture
+    static inline std::string textScratch_;  // a label's text, ended by a nul
 };
 
 }  // namespace engine
