@@ -205,7 +205,8 @@ constexpr size_t kCallsPerFrame = 2048;
 SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(width),
       height_(height),
-      frame_(static_cast<size_t>(width) * height, 0xFF000000u),
+      frame_(static_cast<size_t>(width) * height),
+      clearPending_(true),  // black until something is drawn
       dirty_(width, height),
       window_{0, 0, width, height} {
     SetClipNow({});

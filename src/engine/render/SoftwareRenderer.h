@@ -17,7 +17,10 @@
 // copy alike. The pixel arithmetic (Blend.h) has SSE2 forms and plain
 // ones for other machines such as phones; all give the same bits, and tests hold them to it.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DirtyTiles.h"
@@ -98,8 +101,30 @@ private:
     void Diverged(size_t index);
     void EndFrame();
 
+    // Leaves new pixels as the allocator hands them over: a frame is painted its clear colour (or
+    // covered whole) before it is read, so filling it at start-up would only cost the launch time.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) noexcept {}  // NOLINT
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<uint32_t, Uninitialised<uint32_t>>;
+
     int width_, height_;
-    std::vector<uint32_t> frame_;  // premultiplied, 0xAARRGGBB
+    Pixels frame_;  // premultiplied, 0xAARRGGBB
     uint32_t clearColor_ = 0xFF000000u;
     bool clearPending_ = false;
     Clip clip_{};
@@ -107,7 +132,7 @@ private:
     TextureId nextId_ = 1;
 
     std::vector<Call> calls_, lastCalls_;  // this frame's and the last frame's
-    std::vector<uint32_t> kept_;           // the frame after keptCount_ calls
+    Pixels kept_;                          // the frame after keptCount_ calls
     size_t keptCount_ = 0;
     uint32_t keptClear_ = 0;
     Clip keptClip_{};  // the clip the kept frame's calls began with
