@@ -328,6 +328,14 @@ void User::UpgradeSkill(ItemID id) {
     if (UserSkill* skill = GetSkill(id)) skill->SetCurrentLevel(skill->CurrentLevel() + 1);
 }
 
+void User::UpgradeSkillForGold(ItemID id) {
+    UserSkill* skill = GetSkill(id);
+    if (!skill) return;
+    const SaveScope once;
+    UpgradeSkill(id);
+    skill->SetGoldUpgrade(skill->GoldUpgrade() + skill->GetGoldInc());
+}
+
 void User::SetNextSkill(std::int32_t value) {
     if (value >= static_cast<std::int32_t>(SkillTable::dictSkillsInfo.size()))
         data_.nextSkill = 0;

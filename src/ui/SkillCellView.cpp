@@ -157,10 +157,7 @@ void SkillCellView::OnUpgrade() {
             {{ItemID::Gold, static_cast<float>(price)}}, {},
             [skill, refresh](bool ok) {
                 if (!ok) return;
-                User& user = User::Instance();
-                user.UpgradeSkill(skill);
-                if (UserSkill* paid = user.GetSkill(skill))
-                    paid->SetGoldUpgrade(paid->GoldUpgrade() + paid->GetGoldInc());
+                User::Instance().UpgradeSkillForGold(skill);
                 refresh();
             },
             AdLocation::None);
