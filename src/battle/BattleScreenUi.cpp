@@ -191,6 +191,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     GameObject& goldText = Element("txtGold", gold, {0.5f, 0.5f}, {16, 1}, {96, 38});
     scene.txtGold = &Label(goldText, "0", 27);
     scene.txtGold->rasterAtRestScale = true;  // it pops at every payment
+    scene.txtGold->liveTexture = true;        // and shows a new value at every coin
 
     // Everything pressable before the battle: the developer switch hides it all.
     GameObject& group = UiFactory::CreateStretched("btnGroup", canvasObject);
