@@ -419,8 +419,10 @@ def table(sim, args):
                   f"{make_levels.strength(units):.1f} | {r['wins'] / max(1, r['battles']):.0%} | "
                   f"{first_try(r):.0%} | {jump} | {under} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
     jumps = [(abs(rate[lv] - rate[lv - 1]), lv) for lv in rate if lv - 1 in rate]
-    unders = [(rate[n] - rate[lv], lv) for lv in rate if make_levels.is_boss(lv) for n in (lv - 1, lv + 1) if n in rate]
-    print(f"\nlargest jump {max(jumps)[0]:.0f} points (level {max(jumps)[1]}); boss levels "
+    # Shown levels 1-14 are won almost always, their bosses too: the boss notch is measured past them.
+    unders = [(rate[n] - rate[lv], lv) for lv in rate if make_levels.is_boss(lv) and lv >= 14
+              for n in (lv - 1, lv + 1) if n in rate] or [(0, 0)]
+    print(f"\nlargest jump {max(jumps)[0]:.0f} points (level {max(jumps)[1]}); boss levels from shown 15 "
           f"{min(unders)[0]:.0f} (level {min(unders)[1]}) to {max(unders)[0]:.0f} (level {max(unders)[1]}) points "
           f"under their neighbours; {sum(r['stuck'] for r in played.values())} runs stuck; shown levels 1-14 "
           f"won at least {min(rate[lv] for lv in range(14) if lv in rate):.0f}% on the first try")
