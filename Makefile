@@ -20,11 +20,15 @@ play: build
 	$(BUILD)/merge-legion $(ARGS)
 
 # The Debian packages merge-legion and merge-legion-tools, in $(BUILD)/packages/: made from a
-# player's build ($(PLAYER_BUILD), configured with ML_DEVELOPER off: no developer panel or button).
+# player's build ($(PLAYER_BUILD), configured with ML_DEVELOPER off: no developer panel, button or
+# debug console).
 PLAYER_BUILD ?= $(BUILD)-player
 package: deps
 	cmake -S . -B $(PLAYER_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DML_WERROR=ON -DML_DEVELOPER=OFF $(CMAKE_ARGS)
 	cmake --build $(PLAYER_BUILD) -j $(JOBS)
+	@# The debug console is a developer build's: a player's game carries no ImGui.
+	@if nm -C $(PLAYER_BUILD)/merge-legion | grep -q ' ImGui::'; then \
+		echo "package: the player's build links ImGui" >&2; exit 1; fi
 	cd $(PLAYER_BUILD) && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(abspath $(BUILD))/packages
 
 test: build

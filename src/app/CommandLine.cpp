@@ -41,7 +41,7 @@ std::string CommandLine::Usage() {
            "                    [--screenshot FILE] [--input-script FILE] [--record FILE]\n"
            "                    [--data-dir DIR] [--window WxH] [--theme normal|noel] [--assets DIR]\n"
            "                    [--ads success|fail] [--print-layout] [--lang en|zh-Hans]\n"
-           "                    [--collector URL] [--remote-config URL] [--no-tutorial]\n"
+           "                    [--collector URL] [--remote-config URL] [--no-tutorial] [--console]\n"
            "       merge-legion --version\n";
 }
 
@@ -75,6 +75,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Command
     auto* collectorOption = app.add_option("--collector", out.collector, "analytics collector address");
     auto* remoteOption = app.add_option("--remote-config", out.remoteConfig, "remote configuration address");
     app.add_flag("--no-tutorial", out.noTutorial, "no tutorial script runs, even on a new profile");
+    app.add_flag("--console", out.console, "show the debug console from the start (developer builds; F1)");
     bool version = false;
     app.add_flag("--version", version, "print the game's version");
 

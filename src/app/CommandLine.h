@@ -4,7 +4,7 @@
 //                [--screenshot FILE] [--input-script FILE] [--record FILE] [--data-dir DIR]
 //                [--window WxH] [--theme normal|noel] [--assets DIR] [--ads success|fail]
 //                [--print-layout] [--lang en|zh-Hans] [--collector URL] [--remote-config URL]
-//                [--no-tutorial]
+//                [--no-tutorial] [--console]
 //   merge-legion --version
 // An unknown option or a bad value (a number that is not one, out of its range, or with anything
 // after it; an empty file or folder name) is a usage error (exit 2) naming the option.
@@ -42,6 +42,9 @@ struct CommandLine {
     std::string remoteConfig;
     // No tutorial script runs (runs and tests that play a new profile for something else).
     bool noTutorial = false;
+    // The debug console shown from the first frame, and drawn into headless frames too (a developer
+    // build's; F1 shows and hides it in the window).
+    bool console = false;
 
     // Parses argv; on --help, --version or a usage error returns the exit code to leave with (having printed
     // the usage), otherwise nothing.

@@ -14,6 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/ui/Strings.h"
@@ -24,6 +25,7 @@
 #include "services/FirebaseRemote.h"
 #include "services/RemoteSwitches.h"
 #include "services/ServiceSettings.h"
+#include "ui/DebugOptions.h"
 #include "ui/TutorialManager.h"
 
 namespace {
@@ -90,6 +92,9 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Session::Reset(seed);  // every run starts as a new process would, whatever ran before it
     TutorialManager::SetSkipTut(options.noTutorial);
+#if ML_DEVELOPER
+    DebugOptions::Register(engine::DebugConsole::Main());
+#endif
 
     // Headless and no-render runs play into a silent device rather than the machine's speakers.
     if (options.mode != engine::AppOptions::Mode::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -104,6 +109,7 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     appOptions.record = options.record;
     appOptions.recordHeader = RecordHeader(options, seed);
     appOptions.iconSvg = kIconSvg;
+    appOptions.console = options.console;
     if (options.mode == engine::AppOptions::Mode::Window) {
         try {
             appOptions.placementFile = engine::PersistentData::PathOf(engine::WindowPlacement::kFileName);

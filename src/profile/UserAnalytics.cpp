@@ -50,7 +50,10 @@ void UserAnalytics::Event(std::string_view name, std::initializer_list<Analytics
     if (onEvent) return onEvent(name, std::span<const AnalyticsParam>(params.begin(), params.size()));
     std::string line = "analytics not connected: " + std::string(name);
     for (const AnalyticsParam& p : params)
-        line += " " + std::string(p.name) + " " + (p.isText ? std::string(p.text) : std::to_string(p.number));
+        line += " " + std::string(p.name) + " " +
+                (p.isText   ? std::string(p.text)
+                 : p.isReal ? std::to_string(p.real)
+                            : std::to_string(p.number));
     engine::Log::Info(line);
 }
 

@@ -1,6 +1,7 @@
 #include "services/AnalyticsLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace MyGame {
 namespace {
@@ -19,6 +20,13 @@ struct Writer {
     }
     void Number(std::int64_t value) {
         char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        Raw({digits, static_cast<std::size_t>(end - digits)});
+    }
+    // The shortest text that reads back as the same double; JSON has no infinity or NaN.
+    void Real(double value) {
+        if (!std::isfinite(value)) return Raw("null");
+        char digits[32];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         Raw({digits, static_cast<std::size_t>(end - digits)});
     }
@@ -77,7 +85,9 @@ void AnalyticsLine::Format(std::string_view run, std::string_view user, std::uin
     w.Raw(user.substr(0, 32));
     w.Raw("\",\"ts\":");
     w.Number(unixMillis);
-    w.Raw(kind == Kind::Event ? ",\"kind\":\"event\",\"name\":" : ",\"kind\":\"property\",\"name\":");
+    w.Raw(kind == Kind::Event      ? ",\"kind\":\"event\",\"name\":"
+          : kind == Kind::Property ? ",\"kind\":\"property\",\"name\":"
+                                   : ",\"kind\":\"attribution\",\"name\":");
     cut |= w.Quoted(name.substr(0, 64), 0);
     w.Raw(",\"params\":{");
     for (std::size_t i = 0; i < params.size() && !cut; ++i) {
@@ -88,6 +98,8 @@ void AnalyticsLine::Format(std::string_view run, std::string_view user, std::uin
         w.Raw(":");
         if (p.isText)
             cut |= w.Quoted(p.text, 0);
+        else if (p.isReal)
+            w.Real(p.real);
         else
             w.Number(p.number);
         if (w.full) {  // this parameter's name or number did not fit: leave it out whole

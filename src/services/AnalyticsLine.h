@@ -22,7 +22,8 @@ namespace MyGame {
 class AnalyticsLine {
 public:
     static constexpr std::size_t kCapacity = 480;
-    enum class Kind { Event, Property };
+    // Attribution: the copy of an ad event meant for the install-attribution service.
+    enum class Kind { Event, Property, Attribution };
 
     // `run` and `user` are identifiers (hex text); the line ends with '\n'.
     void Format(std::string_view run, std::string_view user, std::uint64_t sequence, std::int64_t unixMillis,

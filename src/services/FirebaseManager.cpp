@@ -28,6 +28,10 @@ void FirebaseManager::Start() {
         engine::Log::Error("analytics unavailable: no back end (status UnavailableOther)");
         return;
     }
+    UserAnalytics::onAdImpression = [](std::string_view source, std::string_view unit,
+                                       std::string_view format, double value) {
+        if (FirebaseManager* manager = Instance()) manager->AdImpression(source, unit, format, value);
+    };
     StartCoroutine(CheckDependencies());
 }
 
@@ -68,7 +72,7 @@ void FirebaseManager::InitializeFirebase() {
 }
 
 void FirebaseManager::OnDestroy() {
-    if (firebaseInitialized_) UserAnalytics::Disconnect();
+    if (firebaseInitialized_ || store) UserAnalytics::Disconnect();
     firebaseInitialized_ = false;
 }
 
@@ -81,6 +85,15 @@ void FirebaseManager::UserProperty(std::string_view name, std::string_view value
     if (!firebaseInitialized_ || !store) return;
     const AnalyticsParam params[] = {P::Text("value", value)};
     store->Record(AnalyticsLine::Kind::Property, name, params);
+}
+
+void FirebaseManager::AdImpression(std::string_view source, std::string_view unit, std::string_view format,
+                                   double value) {
+    if (!store) return;
+    const AnalyticsParam params[] = {P::Text("ad_platform", kAdPlatform), P::Text("ad_source", source),
+                                     P::Text("ad_unit_name", unit),       P::Text("ad_format", format),
+                                     P::Real(Param::value, value),        P::Text("currency", "USD")};
+    store->Record(AnalyticsLine::Kind::Event, Name::ad_impression, params);
 }
 
 void FirebaseManager::LevelStart(std::int32_t level) {
@@ -99,12 +112,18 @@ void FirebaseManager::RewardedVideoShow(std::string_view placement) {
     Banner("videoAds");
     Console("location: " + std::string(placement) + " level " + std::to_string(level));
     LogEvent(Name::rewarded_video_show, {P::Int(Param::level, level), P::Text(Param::placement, placement)});
+    Attribution(Name::rewarded_video_show);
 }
 
 void FirebaseManager::InterstitialShow(std::string_view placement) {
     Banner("showInter");
     LogEvent(Name::Interstitial_show,
              {P::Int(Param::level, PlayingLevel()), P::Text(Param::placement, placement)});
+    Attribution(Name::Interstitial_show);
+}
+
+void FirebaseManager::Attribution(std::string_view name) {
+    if (firebaseInitialized_ && store) store->Record(AnalyticsLine::Kind::Attribution, name, {});
 }
 
 void FirebaseManager::EarnVirtualCurrency(ItemID item, std::int32_t value, std::string_view placement) {

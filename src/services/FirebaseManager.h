@@ -38,6 +38,7 @@ public:
         static constexpr std::string_view level_win = "level_win";
         static constexpr std::string_view level_lose = "level_lose";
         static constexpr std::string_view level_reach = "level_reach";
+        static constexpr std::string_view ad_impression = "ad_impression";
     };
     struct EventParameter {
         static constexpr std::string_view placement = "placement";
@@ -84,6 +85,13 @@ public:
     void TutorialBegin();
     void TutorialComplete();
     void winrate(std::int32_t level, bool status, std::int32_t firstWinCount);
+    // The same ad event, without values, for the install-attribution service (a line of its own
+    // kind in the log and the batches).
+    void Attribution(std::string_view name);
+    // Ad revenue goes out whether or not the service has initialised: a paid impression is money.
+    void AdImpression(std::string_view source, std::string_view unit, std::string_view format, double value);
+    // The mediation layer's name in "ad_platform": our own ad network.
+    static constexpr std::string_view kAdPlatform = "LocalAdNetwork";
 
 private:
     engine::Routine CheckDependencies();

@@ -22,6 +22,7 @@
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "ui/TutItem.h"
+#include "units/CharacterHpBar.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ TutorialManager& TutorialManager::Create() {
 
 void TutorialManager::OnDestroy() {
     Korvel::Core::BaseScene::handUICamera.RemoveOwner(this);
-    // The screen decides about the buy buttons again once no script can.
+    // The screen decides about the buy buttons again once no script can, and the next scene's units
+    // show their bars.
     GameScene::tutorialHandlesBuyButtons = false;
+    CharacterHpBar::SetAllShown(true);
 }
 
 void TutorialManager::OnSetupCamera(engine::Camera*) {
@@ -117,6 +120,7 @@ void TutorialManager::Init() {
     SetShowning(false);
     ShowHand(false, {});
     GameScene::tutorialHandlesBuyButtons = false;
+    CharacterHpBar::SetAllShown(true);
     if (skipTut_) return;
 
     const User& user = User::Instance();
@@ -311,6 +315,11 @@ engine::Routine TutorialManager::BuyStep(GameScene& screen, bool meele) {
     co_await engine::Wait::Until([this] { return stepDone; });
     ScreenWidgets::SetShown(screen.btnBuyMeele, false);
     ScreenWidgets::SetShown(screen.btnBuyRange, false);
+    if (meele) {
+        // The second battle's bars go once its unit is bought, until the battle starts (OnStart).
+        if (engine::GameObject* overlay = screen.sceneOverlayCanvas.get()) overlay->SetActive(true);
+        engine::Log::Info("++++++++++++++++++++++++++ " + std::to_string(CharacterHpBar::SetAllShown(false)));
+    }
     co_await engine::Wait::Seconds(kStepPause);
 }
 
@@ -319,6 +328,8 @@ engine::Routine TutorialManager::Level1() {
     if (!screen) co_return;
     engine::Log::Info("tutorial_begin");
     UserAnalytics::Event("tutorial_begin", {});
+    // The first battle is played without health bars: none comes back before the scene goes.
+    CharacterHpBar::SetAllShown(false);
     co_await BuyStep(*screen, false);
     co_await MoveOntoMarkedSlot();
     SetShowning(false);
@@ -345,6 +356,7 @@ engine::Routine TutorialManager::Level2() {
     GameEvent::OnStartGame.Add(this, &TutorialManager::OnStart);
     co_await BuyStep(*screen, true);
     co_await MoveOntoMarkedSlot();
+    CharacterHpBar::SetAllShown(false);  // the merged unit's new bar too
     SetShowning(false);
     ScreenWidgets::SetShown(screen->btnBuyMeele, false);
     ScreenWidgets::SetShown(screen->btnBuyRange, false);
@@ -371,6 +383,7 @@ engine::Routine TutorialManager::MergeLine() {
 }
 
 void TutorialManager::OnStart() {
+    CharacterHpBar::SetAllShown(true);
     ShowHand(false, {});
     User::Instance().SetCompletedTutID(TutID::Level2);
 }

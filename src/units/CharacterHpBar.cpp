@@ -2,6 +2,7 @@
 
 #include "core/ContentPoolable.h"
 #include "core/GameEvent.h"
+#include "core/ILiveContent.h"
 #include "data/ItemID.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@ void CharacterHpBar::Init() {
         barItem = bar;
         slider = bar->slider ? &bar->slider->transform() : nullptr;
         if (root) bar->SetData(root->characterSide);
+        bar->SetShown(allShown_);
     }
     OnHpChanged();
     StopListening();
@@ -71,4 +73,14 @@ void CharacterHpBar::RemoveBar() {
         if (bar->IsLive()) bar->Kill();
     barItem.reset();
     slider = nullptr;
+}
+
+int CharacterHpBar::SetAllShown(bool shown) {
+    allShown_ = shown;
+    int bars = 0;
+    for (CharacterHpBarItem* bar : Vestrel::GameCore::ILiveContent::GetAll<CharacterHpBarItem>()) {
+        bar->SetShown(shown);
+        ++bars;
+    }
+    return bars;
 }

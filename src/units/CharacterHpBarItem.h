@@ -1,6 +1,6 @@
 #pragma once
 // The pooled bar drawn over a unit: a fill whose horizontal scale shows the hit points left,
-// coloured by side.
+// coloured by side. It can be hidden (the first levels' tutorial) and still follow its unit.
 #include "core/Item.h"
 #include "data/CharacterSide.h"
 #include "engine/core/Color.h"
@@ -16,4 +16,6 @@ public:
     engine::Color enemyColor = engine::Color::Hex(0xFF3B30);
 
     void SetData(CharacterSide side);
+    // Draws the bar and its fill, or neither.
+    void SetShown(bool shown);
 };

@@ -1,7 +1,8 @@
 // A new player follows the hand, end to end: the built game from its start-up scene, headless, on
 // a fresh profile, played only by an input script that taps (or drags) where the tutorial's log
 // says the hand points, and closes what the game opens in between (declines the lucky spin, closes
-// the new hero).
+// the new hero). The finished script then plays once more on a new profile with the collector
+// running, whose report (tools/events) shows both levels started and won.
 // The script is found a step at a time: each round replays the script so far on a fresh profile
 // (a run repeats exactly) and stops at the next thing to do, which the next round's script does.
 // A run quit in the middle of the first script starts again with no tutorial and nothing locked.
@@ -11,15 +12,20 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "ScriptedRun.h"
 #include "app/Game.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "support/LocalCollector.h"
+#include "support/RunGame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupNewCharacter.h"
 #include "ui/PopupSpin.h"
 #include "ui/TutorialManager.h"
+#include "units/CharacterHpBar.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -93,13 +99,15 @@ struct Round {
     bool finished = false;           // the goal line was logged
 };
 
-// One run of the script on a fresh profile, until `stop` says so (false) or the time runs out.
+// One run of the script on a fresh profile, until `stop` says so (false) or the time runs out;
+// its analytics go to `collector` when one is given.
 Round Play(const fs::path& dir, const Script& script, double seconds, const std::string& goal,
-           const std::function<bool(Round&, double)>& stop) {
+           const std::function<bool(Round&, double)>& stop, const std::string& collector = {}) {
     fs::remove_all(dir / "data");
     std::ofstream(dir / "follow.txt") << script.text;
     CommandLine options = ScriptedRun(dir, "follow.txt", seconds);
     options.noTutorial = false;
+    options.collector = collector;
     engine::Log::SetCapture(true);
     engine::Log::ClearCaptured();
     Round round;
@@ -132,7 +140,7 @@ struct TutorialRun : ::testing::Test {
 
 }  // namespace
 
-TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHand) {
+TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHandAndTheCollectorSeesBoth) {
     Script script;
     size_t handsFollowed = 0;
     std::vector<std::string> followed;
@@ -200,6 +208,41 @@ TEST_F(TutorialRun, ANewPlayerWinsTheFirstTwoBattlesByFollowingTheHand) {
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
             return l.rfind(line, 0) == 0;
         })) << line;
+    if (!won) return;
+
+    // The same script on a new profile, the collector listening on a loopback port: played to the
+    // second win and two seconds on, so that the last batches are sent before the run closes.
+    fs::create_directories(dir / "collector");
+    engine::test::LocalCollector collector(dir / "collector", 0, std::chrono::seconds(180));
+    ASSERT_TRUE(collector.Listening());
+    double wonAt = -1;
+    const Round replay = Play(
+        dir, script, script.last + 45, "no such line",
+        [&](Round& r, double now) {
+            if (wonAt < 0 && std::any_of(r.log.begin(), r.log.end(),
+                                         [](const std::string& l) { return l.rfind("level_win 1", 0) == 0; }))
+                wonAt = now;
+            return wonAt < 0 || now < wonAt + 2;
+        },
+        collector.Url());
+    ASSERT_GE(wonAt, 0) << "the replay with the collector did not win the second battle";
+    EXPECT_EQ(replay.hands.size(), followed.size()) << "the replay followed the same hand";
+    EXPECT_GT(collector.Batches(), 0);
+
+    const fs::path report = dir / "report.json";
+    const RunResult events = RunProgram(
+        "events", "--db " + (dir / "collector" / "events.sqlite").string() + " --json " + report.string());
+    ASSERT_EQ(events.exitCode, 0) << events.output;
+    std::ifstream in(report);
+    const auto levels = nlohmann::json::parse(in).at("levels");
+    ASSERT_GE(levels.size(), 2u) << events.output;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(levels[level].at("level"), level);
+        EXPECT_EQ(levels[level].at("starts"), 1) << events.output;
+        EXPECT_EQ(levels[level].at("wins"), 1) << events.output;
+        EXPECT_EQ(levels[level].at("losses"), 0) << events.output;
+    }
 }
 
 TEST_F(TutorialRun, AQuitInTheMiddleOfTheFirstScriptStartsAgainUnlockedWithoutATutorial) {

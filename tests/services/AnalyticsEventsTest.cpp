@@ -107,12 +107,27 @@ TEST_F(AnalyticsFixture, EveryEventAndPropertyWithItsNameAndParameters) {
          R"({"level":"4","status":"win","firstWinCount":"2"})"},
         {[this] { manager->winrate(4, false, 0); }, "event", "winrate",
          R"({"level":"4","status":"lose","firstWinCount":"0"})"},
+        {[] { UserAnalytics::AdImpression("LocalAdNetwork", "ml-rewarded-1", "REWARDED", 0.0125); }, "event",
+         "ad_impression",
+         R"({"ad_platform":"LocalAdNetwork","ad_source":"LocalAdNetwork","ad_unit_name":"ml-rewarded-1","ad_format":"REWARDED","value":0.0125,"currency":"USD"})"},
         {[] { UserAnalytics::UserProperty("days_playing", "3"); }, "property", "days_playing",
          R"({"value":"3"})"},
     };
     for (const auto& c : cases) c.send();
-    const auto lines = Recorded();
-    const auto raw = RawLines(folder / "analytics.jsonl");
+    // The two ad events also leave a copy without values for the install-attribution service.
+    std::vector<Json> lines;
+    std::vector<std::string> raw, attributions;
+    const auto all = Recorded();
+    const auto allRaw = RawLines(folder / "analytics.jsonl");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]["kind"] == "attribution") {
+            attributions.push_back(all[i]["name"].get<std::string>() + " " + ParamsText(allRaw[i]));
+            continue;
+        }
+        lines.push_back(all[i]);
+        raw.push_back(allRaw[i]);
+    }
+    EXPECT_EQ(attributions, (std::vector<std::string>{"rewarded_video_show {}", "Interstitial_show {}"}));
     ASSERT_EQ(lines.size(), before + std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Json& line = lines[before + i];
@@ -151,13 +166,17 @@ TEST_F(AnalyticsFixture, NothingIsSentBeforeInitialisationOrWithoutABackEnd) {
     auto& second = engine::GameObject::Create("Other").AddComponent<FirebaseManager>();
     EXPECT_FALSE(second.firebaseInitialized());
     EXPECT_FALSE(second.LogEvent("level_start", {AnalyticsParam::Int("level", 1)}));
+    // Ad revenue is the one report that does not wait for the initialisation.
+    second.AdImpression("net", "unit", "BANNER", 0.001);
     FirebaseManager::store = nullptr;
     auto& third = engine::GameObject::Create("Third").AddComponent<FirebaseManager>();
     third.Start();
     EXPECT_FALSE(third.firebaseInitialized());
     EXPECT_EQ(log.Count("analytics unavailable"), 1);
     FirebaseManager::store = store.get();
-    EXPECT_EQ(Recorded().size(), start);
+    const auto lines = Recorded();
+    ASSERT_EQ(lines.size(), start + 1);
+    EXPECT_EQ(lines.back()["name"], "ad_impression");
 }
 
 TEST(AnalyticsLine, FormatsValidJsonWhateverTheTexts) {

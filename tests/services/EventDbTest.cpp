@@ -41,6 +41,10 @@ TEST(EventDb, StoresEachIdOnceAndSkipsWhatIsNotAnEvent) {
          "\n",
          0, 0, 1},
         {Event("r-10"), 1, 0, 0},  // no line break at the end
+        // the copy of an ad event for the install-attribution service
+        {R"({"id":"r-11","ts":1,"kind":"attribution","name":"rewarded_video_show","params":{}})"
+         "\n",
+         1, 0, 0},
         {"", 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -50,10 +54,10 @@ TEST(EventDb, StoresEachIdOnceAndSkipsWhatIsNotAnEvent) {
         EXPECT_EQ(result.duplicates, c.duplicates) << c.batch;
         EXPECT_EQ(result.rejected, c.rejected) << c.batch;
     }
-    EXPECT_EQ(db.Count(), 6);
+    EXPECT_EQ(db.Count(), 7);
     // Kept across a restart of the collector.
     collector::EventDb reopened(folder / "events.sqlite");
-    EXPECT_EQ(reopened.Count(), 6);
+    EXPECT_EQ(reopened.Count(), 7);
     EXPECT_EQ(reopened.Ingest(Event("r-1")).duplicates, 1);
 }
 

@@ -1,15 +1,21 @@
 // The tutorial on the real battle screen, frame by frame: which script a scene start runs, each
 // script step by step (the veil, the lifted control and its way back, the hand, the wait for the
-// action), a scene change in the middle of a script, and the second battle's formation edit.
+// action), a scene change in the middle of a script, the second battle's formation edit, and the
+// health bars the first two battles hide.
 #include <gtest/gtest.h>
 
 #include "battle/GridCreator.h"
 #include "battle/Slot.h"
 #include "core/GameEvent.h"
+#include "core/ILiveContent.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "support/BattleFixture.h"
 #include "ui/TutItem.h"
 #include "ui/TutorialManager.h"
+#include "units/CharacterHpBar.h"
+#include "units/CharacterHpBarItem.h"
 
 namespace {
 
@@ -47,6 +53,19 @@ struct Tutorial : BattleFixture {
     static void Press(const engine::Ref<engine::Button>& button) { button->Click(); }
     // What the player's drag does to the script: the saved formation changes.
     static void MoveAUnit() { GameEvent::OnDoiHinhChanged.Invoke(); }
+    // The units' health bars: how many there are, and how many of them are drawn.
+    struct Bars {
+        size_t all = 0, drawn = 0;
+    };
+    static Bars CountBars() {
+        Bars bars;
+        for (CharacterHpBarItem* bar : Vestrel::GameCore::ILiveContent::GetAll<CharacterHpBarItem>()) {
+            ++bars.all;
+            const auto* back = bar->gameObject().GetComponent<engine::SpriteRenderer>();
+            if (back && back->enabled() && bar->slider && bar->slider->enabled()) ++bars.drawn;
+        }
+        return bars;
+    }
 };
 
 TEST_F(Tutorial, EachSceneStartRunsTheScriptOfItsLevelOnlyInTheFirstRunAndOnlyOnce) {
@@ -221,3 +240,39 @@ TEST_F(Tutorial, TheSecondBattlesFormationEditNeverPutsTwoUnitsOnOneSlot) {
 }
 
 }  // namespace
+
+TEST_F(Tutorial, TheFirstBattleHidesEveryBarAndTheSecondFromItsPurchaseToItsStart) {
+    // The first battle: hidden from the first step, the bought unit's too, through the battle.
+    Start(0);
+    const size_t before = CountBars().all;
+    ASSERT_GT(before, 0u);
+    EXPECT_EQ(CountBars().drawn, 0u);
+    Press(screen->btnBuyRange);
+    Frames(0.6f);
+    EXPECT_EQ(CountBars().all, before + 1);
+    EXPECT_EQ(CountBars().drawn, 0u) << "a bar made while they are hidden starts hidden";
+    MoveAUnit();
+    Frames(0.6f);
+    screen->OnStart();
+    Frames(0.5f);
+    EXPECT_EQ(CountBars().drawn, 0u);
+
+    // The second: drawn until its unit is bought, hidden until its battle starts, then all drawn.
+    Start(1);
+    ASSERT_EQ(Tut().showingTutID, TutID::Level2);
+    EXPECT_EQ(CountBars().drawn, CountBars().all) << "the scene after a hiding one draws its bars";
+    engine::Log::SetCapture(true);
+    Press(screen->btnBuyMeele);
+    Frames(0.1f);
+    EXPECT_EQ(CountBars().drawn, 0u);
+    EXPECT_TRUE(engine::Log::Contains("++++++++++++++++++++++++++ " + std::to_string(CountBars().all)));
+    engine::Log::SetCapture(false);
+    Frames(0.6f);
+    MoveAUnit();
+    Frames(0.6f);
+    EXPECT_EQ(CountBars().drawn, 0u);
+    screen->OnStart();
+    const Bars atStart = CountBars();
+    EXPECT_GT(atStart.all, 0u);
+    EXPECT_EQ(atStart.drawn, atStart.all);
+}

@@ -76,7 +76,8 @@ std::string EventDb::ParseLine(std::string_view line, StoredEvent& out) {
     for (const auto& check : {text("id", kMaxId, out.id, true), text("name", kMaxName, out.name, true),
                               text("kind", 16, out.kind, true), text("user", kMaxId, out.user, false)})
         if (!check.empty()) return check;
-    if (out.kind != "event" && out.kind != "property") return "\"kind\" is neither event nor property";
+    if (out.kind != "event" && out.kind != "property" && out.kind != "attribution")
+        return "\"kind\" is neither event, property nor attribution";
     const auto ts = json.find("ts");
     if (ts == json.end() || !ts->is_number_integer()) return "\"ts\" is not a whole number";
     out.ts = ts->get<std::int64_t>();

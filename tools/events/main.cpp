@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         if (!db.empty()) {
             collector::EventDb store(db);
             store.ForEach([&](const collector::StoredEvent& stored) {
+                if (stored.kind == "attribution") return;  // a copy of an event counted already
                 ReportEvent e{stored.user, "", stored.name, stored.ts, 0, stored.params};
                 SplitId(stored.id, e);
                 tally.Add(std::move(e));
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
                         std::cerr << "events: " << log << ":" << lineNumber << ": " << error << "\n";
                     continue;
                 }
+                if (stored.kind == "attribution") continue;  // a copy of an event counted already
                 ReportEvent e{stored.user, "", stored.name, stored.ts, 0, stored.params};
                 SplitId(stored.id, e);
                 tally.Add(std::move(e));

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/HttpClient.h"
@@ -24,6 +25,7 @@ namespace engine {
 
 App::~App() {
     recorder_.Close(frames_);
+    DebugConsole::Main().Detach();  // before the renderer it draws through goes
     if (sdlStarted_ && !options_.placementFile.empty()) {
         const WindowPlacement now = static_cast<SdlRenderer&>(*renderer_).Placement();
         if (now != placementRead_) now.Save(options_.placementFile);
@@ -50,11 +52,19 @@ bool App::Open(const AppOptions& options, std::string& error) {
             break;
     }
     if (!renderer_) return false;
+    DebugConsole& console = DebugConsole::Main();
+    console.SetShown(options.console);
+    if (options.mode == AppOptions::Mode::Window) {
+        const SdlRenderer& window = static_cast<const SdlRenderer&>(*renderer_);
+        console.Attach(window.window(), window.sdlRenderer());
+    } else if (options.mode == AppOptions::Mode::Headless && options.console) {
+        console.AttachOffscreen(renderer_->width(), renderer_->height());
+    }
     if (!options.record.empty() && !recorder_.Open(options.record, options.recordHeader, error)) return false;
     sdlStarted_ = options.mode == AppOptions::Mode::Window;
     Graphics::SetRenderer(renderer_.get());
     current_ = this;
-    lastCounter_ = paceStart_ = SDL_GetPerformanceCounter();
+    lastCounter_ = paceStart_ = frameCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -99,8 +109,11 @@ void App::PumpEvents() {
     SDL_GetWindowSize(window.window(), &pointsW, &pointsH);
     const Vec2 points{static_cast<float>(pointsW), static_cast<float>(pointsH)};
     const Vec2 pixels{static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())};
+    DebugConsole& console = DebugConsole::Main();
     while (SDL_PollEvent(&e)) {
         AppLifecycle::Main().OnSdlEvent(e);
+        // What lands on the console (and its key) is not the game's.
+        if (e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && console.ProcessEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 Quit(0);
@@ -143,6 +156,7 @@ void App::Draw(bool last) {
     }
     SceneRenderer::DrawWorld(r);
     Canvas::LayoutAndDraw(&r);
+    DebugConsole::Main().Draw(r);
     if (last && !options_.screenshot.empty()) {
         std::string error;
         if (!r.SavePng(options_.screenshot, error)) {
@@ -155,6 +169,14 @@ void App::Draw(bool last) {
 
 bool App::StepFrame() {
     if (quit_) return false;
+    {
+        // The last frame's time, start to start, and what it allocated.
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (frames_ > 0)
+            DebugConsole::Main().NoteFrame(static_cast<double>(now - frameCounter_) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency()));
+        frameCounter_ = now;
+    }
     Input::BeginFrame();
     float dt = 1.f / std::max(1, Time::targetFrameRate);
     if (!FixedStep()) {

@@ -7,7 +7,8 @@
 // steps the same fixed 1/60 s at real-time pace, so that the recording replays headless. The run
 // ends on quit, after a number of frames or seconds, writing a screenshot of the last frame when
 // asked. The window shows the game's icon, opens where the player left it (WindowPlacement) and
-// goes full screen and back with F11 or Alt+Enter.
+// goes full screen and back with F11 or Alt+Enter. In a developer build F1 shows the debug
+// console over the game (DebugConsole).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,9 @@ struct AppOptions {
     // width x height and is still remembered when it closes.
     std::filesystem::path placementFile;
     bool restorePlacement = true;
+    // The debug console (developer builds, DebugConsole): shown from the first frame; headless, it
+    // is drawn into the frames only when this is set.
+    bool console = false;
 };
 
 class App {
@@ -84,6 +88,7 @@ private:
     uint64_t lastCounter_ = 0;
     uint64_t loadsSeen_ = 0;  // SceneManager::Loads() when the texture cache last dropped what went unused
     uint64_t paceStart_ = 0;
+    uint64_t frameCounter_ = 0;  // when the last frame began, for the console's frame time
     WindowPointer windowPointer_;
     PointerQueue windowInput_;
     InputRecorder recorder_;

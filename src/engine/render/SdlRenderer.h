@@ -39,6 +39,8 @@ public:
     bool ReadPixels(Image32& out) override;
 
     SDL_Window* window() const { return window_; }
+    // What the debug console draws through, over the frame in progress.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The window's picture in the title bar and task switcher.
     void SetIcon(const Image32& icon);
     // Full screen on the desktop's resolution (no mode change), or back to the window as it was;
