@@ -124,18 +124,21 @@ class Simulator:
         return self.run_all([(assets, args, runs)])[0]
 
     def run_all(self, tasks):
-        """run() of every (assets, args, runs) in `tasks`, all at once."""
-        pieces = []   # (task index, assets, args)
-        for t, (assets, args, runs) in enumerate(tasks):
+        """run() of every (assets, args, runs) in `tasks`, all at once; a task may name a seed of its
+        own as a fourth item."""
+        pieces = []   # (task index, assets, args, seed)
+        for t, (assets, args, runs, *seed) in enumerate(tasks):
+            seed = seed[0] if seed else self.seed
             if runs is None:
-                pieces.append((t, assets, list(args)))
+                pieces.append((t, assets, list(args), seed))
             else:
                 for first in range(0, runs, self.chunk):
-                    pieces.append((t, assets, [*args, "--first-run", first, "--runs", min(self.chunk, runs - first)]))
+                    pieces.append((t, assets, [*args, "--first-run", first, "--runs", min(self.chunk, runs - first)],
+                                   seed))
         with tempfile.TemporaryDirectory(prefix="ml-levels-out-", dir=self.scratch) as out:
             outs = [pathlib.Path(out) / f"{i}.json" for i in range(len(pieces))]
-            commands = [(assets, [str(self.simulate), *map(str, args), "--seed", str(self.seed), "--json", str(o)])
-                        for (_, assets, args), o in zip(pieces, outs)]
+            commands = [(assets, [str(self.simulate), *map(str, args), "--seed", str(seed), "--json", str(o)])
+                        for (_, assets, args, seed), o in zip(pieces, outs)]
             if self.parallel is None:
                 def one(command):
                     assets, argv = command
@@ -152,7 +155,7 @@ class Simulator:
                                input=lines, text=True, check=True)
             figures = [{e["level"]: e for e in json.loads(o.read_text())["levels"]} for o in outs]
         parts = [[] for _ in tasks]
-        for (t, _, _), f in zip(pieces, figures):
+        for (t, _, _, _), f in zip(pieces, figures):
             parts[t].append(f)
         return [merge(p) for p in parts]
 
@@ -407,11 +410,7 @@ def table(sim, args):
 
     def pooled(*extra):
         """simulate's figures over every seed of the check, their runs pooled."""
-        parts = []
-        for seed in seeds:
-            sim.seed = seed
-            parts.append(sim.run(ROOT / "assets", "--to", args.last, *extra, runs=args.runs))
-        return merge(parts)
+        return merge(sim.run_all([(ROOT / "assets", ("--to", args.last, *extra), args.runs, seed) for seed in seeds]))
     played = pooled()
     low = pooled("--merge-up-to", args.low_tier) if args.low_tier else {}
     command = f"simulate --to {args.last} --runs {args.runs} --seed {','.join(map(str, seeds))}"
