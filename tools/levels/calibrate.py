@@ -10,11 +10,9 @@ to JUMP above it, a boss level up to BOSS_JUMP) is made into layouts by make_lev
 run's first try at each layout is fought (`simulate --level L --states`, --battles times with
 other seeds); a second, finer ladder between the two rungs around the aim follows. The win rates
 of both, made non-increasing in the strength by pooling neighbours that disagree, say where the
-level meets its aim: the first fourteen levels won almost always, then a steady fall, boss levels
-a notch under, and never more than STEP from the first-try rate the last normal level reached. The
-level takes the layout whose own win rate is nearest that aim among those that keep the step from
-the level before one a player feels (FELT, BOSS_UNDER), or nearest it at all when none does. Then
-the runs
+level meets its aim: the first ten levels won almost always, then a steady fall, boss levels a
+notch under, and never more than STEP from the first-try rate the last normal level reached. The
+level takes the layout whose own win rate is nearest that aim. Then the runs
 play the level, as often as each needs to win it, and go on to the next. A level depends only on
 the levels before it, so one pass fits them all; --from keeps the earlier levels (their campaign
 is played again to reach the first one fitted).
@@ -49,16 +47,13 @@ ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import make_levels  # noqa: E402
 
-EASY = 14                 # levels 0 .. EASY - 1 (shown 1-14) are won almost always
+EASY = 10                 # levels 0 .. EASY - 1 are won almost always
 EASY_WIN, EASY_BOSS_WIN = 0.99, 0.97
-CURVE = [(14, 0.93), (30, 0.86), (60, 0.77), (109, 0.68)]   # aimed first-try win rate of a normal level
+CURVE = [(10, 0.95), (30, 0.86), (60, 0.77), (109, 0.68)]   # aimed first-try win rate of a normal level
 BOSS_NOTCH = 0.10         # a boss level aims this much lower
 JUMP, BOSS_JUMP = 1.45, 1.6  # a level at most this much stronger than the normal level before
 RUNGS = 9                 # strengths tried per level in each of two ladders
 STEP = 0.12               # a level aims at most this far from the first-try rate its normal neighbour reached
-FELT = 0.14               # a layout that moves the first try further from the level before is taken last,
-BOSS_UNDER = (0.08, 0.15)  # ... as is a boss layout not this far under the normal level before (and the
-                          # level after a boss as far over it)
 STUCK_TRIES, STUCK_MARGIN = 4, 0.15  # layouts tried where runs get stuck, at most this far under the aim
 BONUS_WIN = 0.9
 BONUS_SHARES = [0.2 * 1.1 ** i for i in range(20)]
@@ -247,11 +242,9 @@ def fit_levels(sim, args, strengths, shares, scratch):
     make_levels.write(live, strengths, shares, sim.check, quiet=True)
     states = scratch / "states"
     reached = {}   # first-try win rate of the normal levels as fitted (or kept)
-    rate_of = {}   # ... and of every level, boss or not
     if first > 0:
         kept = sim.run(live, "--to", first - 1, "--states", states, runs=args.runs)
         reached = {lv: first_try(r) for lv, r in kept.items() if not make_levels.is_boss(lv)}
-        rate_of = {lv: first_try(r) for lv, r in kept.items()}
     grid = json.loads((live / "data/Managers/GridCreator.json").read_text())
     previous_units = None
     for level in range(first):
@@ -306,20 +299,7 @@ def fit_levels(sim, args, strengths, shares, scratch):
             # shape, and so in difficulty), a miss on the hard side counting half again: it raises the
             # floor of every later level
             rates = [wins / battles for _, wins, battles in points]
-
-            def felt(rate):
-                """Whether a first-try rate moves on from the level before by a step a player feels
-                and no more: a boss level BOSS_UNDER under the normal level before it, the level after
-                a boss as far over the boss, any other level within FELT of the level before."""
-                if level < EASY or level - 1 not in rate_of or not earlier:
-                    return True
-                if make_levels.is_boss(level):
-                    return BOSS_UNDER[0] <= reached[max(earlier)] - rate <= BOSS_UNDER[1]
-                if make_levels.is_boss(level - 1):
-                    return BOSS_UNDER[0] <= rate - rate_of[level - 1] <= max(FELT, BOSS_UNDER[1])
-                return abs(rate - rate_of[level - 1]) <= FELT
-            order = sorted(range(len(steps)), key=lambda i: (not felt(rates[i]),
-                                                              abs(rates[i] - goal) * (1.5 if rates[i] < goal else 1),
+            order = sorted(range(len(steps)), key=lambda i: (abs(rates[i] - goal) * (1.5 if rates[i] < goal else 1),
                                                               abs(math.log(points[i][0] / want))))
             note = " ".join(f"{p[1] / p[2]:.0%}" for p in points)
         # A layout that some run cannot beat in --max-tries is a dead end, whatever its first tries
@@ -361,7 +341,6 @@ def fit_levels(sim, args, strengths, shares, scratch):
         if not make_levels.is_boss(level):
             previous_units = units
             reached[level] = first_try(r)
-        rate_of[level] = first_try(r)
         make_levels.save_tune(strengths, shares)
     return strengths
 
