@@ -4,8 +4,9 @@
 // over the battle screen. Each benchmark times its frames one by one (the CPU of the whole frame:
 // input, update, routines, drawing; median and 90th percentile, as a shared machine adds outliers)
 // and counts the allocations of its steady frames, which should be none. Frames that are not steady
-// by their nature (a popup's opening frame, a coin paying into the profile, which saves it) are
-// counted apart (apart_allocs_per_frame).
+// by their nature (a popup's opening frame, a flight of coins starting, or closing and saving the
+// profile) are counted apart (apart_allocs_per_frame), and the frames in which a coin lands and the
+// gold counter shows its new value on their own (landing_allocs_per_frame, which should be none too).
 #define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in BattleBench.cpp
 #include "../tests/support/CountingAllocator.h"
 
@@ -54,13 +55,15 @@ constexpr int kTimedFrames = 600;
 // own work is then no frame's).
 class FrameMeter {
 public:
-    void Ended(bool timed, bool apart = false) {
+    enum class Kind { Steady, Apart, Landing };
+    void Ended(bool timed, Kind kind = Kind::Steady) {
         const Clock::time_point now = Clock::now();
         const long long allocs = AllocationCount();
         if (!running_ || !timed) return;
         ms_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
-        (apart ? apartAllocs_ : steadyAllocs_) += allocs - allocsMark_;
-        ++(apart ? apartFrames_ : steadyFrames_);
+        const auto k = static_cast<size_t>(kind);
+        allocs_[k] += allocs - allocsMark_;
+        ++frames_[k];
     }
     void Started() {
         if (!running_) {
@@ -81,15 +84,18 @@ public:
         state.counters["frame_ms_median"] = ms_.empty() ? 0 : ms_[ms_.size() / 2];
         state.counters["frame_ms_p90"] = ms_.empty() ? 0 : ms_[ms_.size() * 9 / 10];
         state.counters["timed_frames"] = static_cast<double>(ms_.size());
-        state.counters["steady_allocs_per_frame"] = per(steadyAllocs_, steadyFrames_);
-        state.counters["apart_allocs_per_frame"] = per(apartAllocs_, apartFrames_);
+        const char* names[] = {"steady_allocs_per_frame", "apart_allocs_per_frame",
+                               "landing_allocs_per_frame"};
+        for (size_t k = 0; k < 3; ++k)
+            if (k != static_cast<size_t>(Kind::Landing) || frames_[k] > 0)
+                state.counters[names[k]] = per(allocs_[k], frames_[k]);
         if (ms_.empty()) state.SkipWithError("no frame was timed");
     }
 
 private:
     std::vector<double> ms_;
     bool running_ = false;
-    long long allocsMark_ = 0, steadyAllocs_ = 0, steadyFrames_ = 0, apartAllocs_ = 0, apartFrames_ = 0;
+    long long allocsMark_ = 0, allocs_[3] = {}, frames_[3] = {};
     Clock::time_point last_;
 };
 
@@ -199,15 +205,16 @@ void BM_ScreenDrag(benchmark::State& state) {
 BENCHMARK(BM_ScreenDrag)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The spin after a battle over the swept board, a flight of ten coins to the gold counter leaving
-// every two seconds. The frames in which a flight starts or a coin pays (each landing writes the
-// gold to the profile, which saves it) are counted apart.
+// every two seconds. The frames in which a flight starts or closes (and saves the profile once) are
+// counted apart, those in which a coin lands (paying into memory, the counter showing its new
+// value) on their own.
 void BM_ScreenSpinWithCoins(benchmark::State& state) {
     constexpr int kWarmFrames = 240, kFlightEvery = 120;
     FrameMeter meter;
     for (auto _ : state) {
         PopupSpin* spin = nullptr;
         int landed = 0, landedBefore = 0;
-        bool flightStarted = false;
+        bool flightStarted = false, flightClosed = false;
         RunFromBoard(Headless("ml-bench-screen-spin"), [&](int frame) {
             if (frame == 0) {
                 // As the board controller does 3.5 s after the battle: the board swept, then the spin.
@@ -217,18 +224,20 @@ void BM_ScreenSpinWithCoins(benchmark::State& state) {
                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupSpin));
                 return spin != nullptr;
             }
-            meter.Ended(frame > kWarmFrames, flightStarted || landed != landedBefore);
-            flightStarted = false;
+            meter.Ended(frame > kWarmFrames, flightStarted || flightClosed ? FrameMeter::Kind::Apart
+                                             : landed != landedBefore      ? FrameMeter::Kind::Landing
+                                                                           : FrameMeter::Kind::Steady);
+            flightStarted = flightClosed = false;
             landedBefore = landed;
             if (frame % kFlightEvery == 0) {
-                FxClaimItem::Instance()->ItemMove(ItemID::Gold, 10,
-                                                  FxClaimItem::ScreenPoint(*spin->iconGold.get()),
-                                                  FxClaimItem::GoldCounterPoint(), 0,
-                                                  [&landed] {
-                                                      ++landed;
-                                                      FxClaimItem::AddGold(50);
-                                                  },
-                                                  {}, {});
+                FxClaimItem::Instance()->ItemMove(
+                    ItemID::Gold, 10, FxClaimItem::ScreenPoint(*spin->iconGold.get()),
+                    FxClaimItem::GoldCounterPoint(), 0,
+                    [&landed] {
+                        ++landed;
+                        FxClaimItem::AddGold(50);
+                    },
+                    {}, [&flightClosed] { flightClosed = true; });
                 flightStarted = true;
             }
             if (frame >= kWarmFrames) meter.Started();
@@ -277,7 +286,7 @@ void BM_ScreenPopup(benchmark::State& state) {
     for (auto _ : state) {
         RunFromBoard(Headless("ml-bench-screen-popup"), [&](int frame) {
             const int round = frame / kShownFrames, at = frame % kShownFrames;
-            meter.Ended(round >= kWarmRounds, at == 1);
+            meter.Ended(round >= kWarmRounds, at == 1 ? FrameMeter::Kind::Apart : FrameMeter::Kind::Steady);
             auto* manager = Korvel::Core::PopupManager::Instance();
             // Opened in the frame that follows, as a button does it.
             if (round >= kWarmRounds || (round == kWarmRounds - 1 && at == kShownFrames - 1)) meter.Started();

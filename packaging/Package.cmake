@@ -75,9 +75,10 @@ function(ml_debian_package_of soname out)
     set(${out} "${dependency}" PARENT_SCOPE)
 endfunction()
 
-# What the game opens itself (src/engine/platform/SharedLibrary): the PNG codecs, the audio mixer
-# and the web client. SDL's own video and audio back ends are declared by SDL's package.
-set(ML_OPENED_LIBRARIES libSDL2_image-2.0.so.0 libSDL2_mixer-2.0.so.0 libcurl.so.4)
+# What the game opens itself (src/engine/platform/SharedLibrary): the PNG codecs, the audio mixer,
+# the web client and the SVG rasteriser. SDL's own video and audio back ends are declared by SDL's
+# package.
+set(ML_OPENED_LIBRARIES libSDL2_image-2.0.so.0 libSDL2_mixer-2.0.so.0 libcurl.so.4 librsvg-2.so.2)
 # The faces FontLibrary asks fontconfig for: the interface's and the Chinese fallback.
 set(ml_game_depends fonts-dejavu-core fonts-wqy-microhei)
 find_program(DPKG_QUERY dpkg-query)

@@ -17,6 +17,7 @@
 #include "engine/debug/DebugConsole.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/WindowPlacement.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/Strings.h"
 #include "profile/User.h"
 #include "services/AdsManager.h"
@@ -76,6 +77,16 @@ int Game::Run(const CommandLine& options, const char* programPath, const std::fu
     // fails with its own logged error and the scenes show that progress is not being saved.
     if (const std::string error = engine::PersistentData::Prepare(); !error.empty())
         std::cerr << "merge-legion: " << error << "; playing on without saving\n";
+    // The splash's pictures, rasterised once and kept beside the progress: the next launch draws its
+    // first frame without loading the SVG rasteriser.
+    engine::Textures::KeepFirstFrame({});
+    if (options.mode != engine::AppOptions::Mode::NoRender) {
+        try {
+            engine::Textures::KeepFirstFrame(engine::PersistentData::PathOf(kFirstFrameFile));
+        } catch (const std::exception&) {
+            // No data folder: the splash is rasterised at every launch.
+        }
+    }
 
     // Before the first label: the splash screen already speaks the player's language. A string
     // table that cannot be read is logged and the game plays on in the fallback language (or, that

@@ -10,6 +10,8 @@ class Game {
 public:
     // The game's own folder under the data home, where its stored files live.
     static constexpr std::string_view kDataFolderName = "merge-legion";
+    // In the data folder: the launch's first frame of pictures (engine::Textures::KeepFirstFrame).
+    static constexpr std::string_view kFirstFrameFile = "first-frame.rasters";
     // The game's icon, for its window (the package installs the same picture for the desktop).
     static constexpr const char* kIconSvg = "art/app/merge-legion.svg";
 

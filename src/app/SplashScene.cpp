@@ -17,6 +17,7 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseManager.h"
 #include "services/FirebaseRemote.h"
+#include "services/LocalStore.h"
 #include "ui/FxClaimItem.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTemplates.h"
@@ -41,6 +42,7 @@ void SplashScene::Build(engine::Scene&) {
         engine::GameObject& managers = engine::GameObject::Create("Managers");
         managers.AddComponent<DontDestroy>();
         managers.AddComponent<MyGame::AdsManager>();
+        managers.AddComponent<MyGame::LocalStore>();
         managers.AddComponent<MyGame::FirebaseManager>();
         managers.AddComponent<CollectionManager>();
         managers.AddComponent<TimeSchedule>();
@@ -94,6 +96,7 @@ engine::Routine SplashScene::StartUp() {
     co_await NextFrame();
 
     MyGame::AdsManager::Instance()->Init();
+    MyGame::LocalStore::Instance()->Init();  // beside the ad network, in its frame
     co_await NextFrame();
     CollectionManager::Instance()->Init();
     co_await NextFrame();

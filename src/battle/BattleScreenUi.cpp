@@ -7,6 +7,7 @@
 
 #include "battle/ConQua.h"
 #include "battle/GameScene.h"
+#include "data/ItemID.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "profile/PaidStore.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -184,6 +186,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     GameObject& goldText = Element("txtGold", gold, {0.5f, 0.5f}, {16, 1}, {96, 38});
     scene.txtGold = &Label(goldText, "0", 27);
     scene.txtGold->rasterAtRestScale = true;  // it pops at every payment
+    scene.txtGold->liveTexture = true;        // and shows a new value at every coin
 
     // Everything pressable before the battle: the developer switch hides it all.
     GameObject& group = UiFactory::CreateStretched("btnGroup", canvasObject);
@@ -202,6 +205,10 @@ void BattleScreenUi::Build(GameScene& scene) {
         ButtonAt("btnCard", top, {0, 0.5f}, {36, row}, {58, 60}, "art/ui/buttons/btn_card.svg");
     scene.btnCard = &card;
     scene.noticeCard = &NoticeDot(card);
+    // The hero roster's button stands under the card button, beside the board's left edge, as the
+    // developer button stands on the right: on every shape it covers neither the board nor the strip.
+    scene.btnHero =
+        &ButtonAt("btnHero", top, {0, 0.5f}, {36, row - 66}, {58, 60}, "art/ui/buttons/btn_hero.svg");
     engine::Button& collection =
         ButtonAt("btnCollection", top, {0, 0.5f}, {97, row}, {58, 60}, "art/ui/buttons/btn_collection.svg");
     scene.btnCollection = &collection;
@@ -212,6 +219,10 @@ void BattleScreenUi::Build(GameScene& scene) {
     scene.shopNotice = &NoticeDot(shop);
     scene.btnRemoveAds =
         &ButtonAt("btnRemoveAds", top, {1, 0.5f}, {-36, row}, {58, 60}, "art/ui/hud/btn_remove_ads.svg");
+    // The store's price, a tag on the button's foot (the developer button stands under it).
+    scene.txtRemoveAdsPrice =
+        &Label(Element("Price", scene.btnRemoveAds->gameObject(), {0.5f, 0}, {0, 7}, {66, 20}),
+               PaidStore::PriceText(ItemID::pack_remove_ads), 15, 2);
 
     GameObject& bottom = Element("hudBottom", group, {0.5f, 0}, {0, kBottomBand / 2}, {0, kBottomBand});
     RectOf(bottom).anchorMin = {0, 0};

@@ -107,6 +107,7 @@ GameScene* GameScene::main() { return dynamic_cast<GameScene*>(BaseScene::Instan
 
 void GameScene::Start() {
     CommonStart();
+    ScreenOffers::ConnectPackUnits();
     QuaBay();
     PlaceForScreen();
     // The card screen opens by itself once, at the level where the first skill can be unlocked.
@@ -282,6 +283,8 @@ void GameScene::OnBuyAdsRemove() { ScreenOffers(*this).OnBuyAdsRemove(); }
 
 void GameScene::OnShop() { ScreenNavigation::Open(PopupID::PopupShop); }
 void GameScene::OnCard() { ScreenNavigation::Open(PopupID::PopupCard); }
+
+void GameScene::OnHero() { ScreenNavigation::Open(PopupID::PopupHero); }
 void GameScene::OnOpenCollection() { ScreenNavigation::Open(PopupID::PopupCollection); }
 void GameScene::OnSetting() { ScreenNavigation::Open(PopupID::PopupSetting); }
 void GameScene::OnCheat() { ScreenNavigation::Open(PopupID::PopupCheat); }

@@ -78,8 +78,10 @@ public:
     engine::Ref<engine::SpriteRenderer> mapBG;
 
     // Buttons (BattleScreenUi builds them).
-    engine::Ref<engine::Button> btnBuyMeele, btnBuyRange, btnSetting, btnCard, btnCollection, btnShop;
+    engine::Ref<engine::Button> btnBuyMeele, btnBuyRange, btnSetting, btnCard, btnCollection, btnShop,
+        btnHero;
     engine::Ref<engine::Button> btnRemoveAds, btnCheat, btnInAppMelee, btnInAppRange;
+    engine::Ref<engine::Text> txtRemoveAdsPrice;  // the store's price of ad removal
     engine::Ref<engine::Button> quaBox, conQuaLeft, conQuaRight;
     // Buy-button parts: unit picture, price icon (gold or video), price label, the x2 badge of video
     // mode, and the plate under the price (gold or video colours).
@@ -170,6 +172,8 @@ public:
 
     void OnShop();
     void OnCard();
+    // The hero roster, which the screen's template shows from its hero button.
+    void OnHero();
     void OnOpenCollection();
     void OnSetting();
     void OnCheat();

@@ -23,6 +23,7 @@ void ScreenNavigation::WireButtons() {
         {screen_.btnPlay, &GameScene::OnStart},
         {screen_.btnSetting, &GameScene::OnSetting},
         {screen_.btnCard, &GameScene::OnCard},
+        {screen_.btnHero, &GameScene::OnHero},
         {screen_.btnRemoveAds, &GameScene::OnBuyAdsRemove},
         {screen_.conQuaLeft, &GameScene::QuaOnClick},
         {screen_.conQuaRight, &GameScene::QuaOnClick},

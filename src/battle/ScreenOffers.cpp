@@ -4,12 +4,15 @@
 
 #include "battle/ConQua.h"
 #include "battle/GameManager.h"
+#include "battle/LevelPrefab.h"
 #include "battle/ScreenWidgets.h"
+#include "battle/Slot.h"
 #include "core/ILiveContent.h"
 #include "core/SceneState.h"
 #include "core/SoundManager.h"
 #include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "profile/BuyManager.h"
 #include "profile/User.h"
@@ -99,13 +102,45 @@ void ScreenOffers::ShowOfferButtons(bool room) {
 void ScreenOffers::OnBuyAdsRemove() {
     SoundManager::Play("BtnClick");
     engine::Ref<GameScene> self(&screen_);
+    // The ad removal is the broker's to grant with the pack, so that a payment the store confirms
+    // later, or after a restart, removes the ads as well.
     BuyManager::Instance().Buy(
-        {{ItemID::pack_remove_ads, 0}}, {},
+        {{ItemID::pack_remove_ads, 0}}, {{ItemID::RemoveAds, 1}},
         [self](bool ok) {
             if (!ok) return;
-            User& user = User::Instance();
-            user.Add(ItemID::RemoveAds, 1);
             if (GameScene* screen = self.get()) ScreenWidgets::SetShown(screen->btnRemoveAds, false);
         },
         AdLocation::RemoveAds);
+}
+
+void ScreenOffers::ConnectPackUnits() {
+    BuyManager::units = {.canPlace = &CanPlacePackUnit, .place = &PlacePackUnit};
+}
+
+Slot* ScreenOffers::PackSlot(ItemID unit) {
+    return ItemType::IsRange(unit) ? GameScene::GetAvailableRangeSlot() : GameScene::GetAvailableMeleeSlot();
+}
+
+bool ScreenOffers::CanPlacePackUnit(ItemID unit) {
+    GameScene* screen = GameScene::main();
+    const GameManager* board = GameManager::Instance();
+    if (!screen || !screen->map() || !board) return false;
+    const GameState state = board->state();
+    return (state == GameState::Prepare || state == GameState::Popup) && PackSlot(unit);
+}
+
+void ScreenOffers::PlacePackUnit(ItemID unit) {
+    Slot* slot = PackSlot(unit);
+    GameScene* screen = GameScene::main();
+    LevelPrefab* board = screen ? screen->map() : nullptr;
+    if (!slot || !board) {
+        engine::Log::Error("Pack unit " + ToString(unit) + " has no slot to stand on");
+        return;
+    }
+    const int2 pos = slot->position();
+    SoundManager::Play("Spawn");
+    if (board->SpawnContent(unit, pos, 1))
+        User::Instance().AddContentDoiHinh(unit, pos);
+    else
+        engine::Log::Error("Pack unit " + ToString(unit) + " could not stand on the board");
 }

@@ -3,6 +3,7 @@
 // registration); killing takes it out. The list holds handles, so an object destroyed by other
 // means is simply no longer listed.
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,13 +28,24 @@ public:
     bool IsLive() const { return live_; }
 
     static void Add(ILiveContent& clone);
+    // `live` as a T, or none: what dynamic_cast answers, but a kind that names itself (`LiveKind`
+    // itself, and a static `kLiveKind` whose address its constructor puts in liveKind_, as the
+    // units do) is told by one comparison. The units' searches walk every live object at every
+    // task start. A class derived from such a kind inherits its name and is cast as before.
+    template <class T>
+    static T* As(ILiveContent* live) {
+        if constexpr (requires { requires std::is_same_v<typename T::LiveKind, T>; })
+            return live && live->liveKind_ == &T::kLiveKind ? static_cast<T*>(live) : nullptr;
+        else
+            return dynamic_cast<T*>(live);
+    }
     template <class T>
     static std::vector<T*> GetAll(const std::function<bool(T&)>& condition = {},
                                   const engine::GameObject* original = nullptr) {
         std::vector<T*> out;
         for (const auto& ref : all)
             if (ILiveContent* live = ref.get())
-                if (T* t = dynamic_cast<T*>(live))
+                if (T* t = As<T>(live))
                     if ((!condition || condition(*t)) && (!original || live->_original.get() == original))
                         out.push_back(t);
         return out;
@@ -43,7 +55,7 @@ public:
     static size_t Count(Condition condition) {
         size_t n = 0;
         for (const auto& ref : all)
-            if (T* t = dynamic_cast<T*>(ref.get()); t && condition(*t)) ++n;
+            if (T* t = As<T>(ref.get()); t && condition(*t)) ++n;
         return n;
     }
     static void KillEverything();
@@ -51,6 +63,7 @@ public:
     static inline std::vector<engine::Ref<ILiveContent>> all;
 
 protected:
+    const void* liveKind_ = nullptr;  // see As
     // Takes the object out of `all`; false when it was not listed.
     bool RemoveFromAll();
 

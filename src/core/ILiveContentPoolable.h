@@ -73,7 +73,7 @@ private:
     static void AppendAll(QueryID id, std::vector<T*>& out) {
         if (!ValidQuery(id)) return;
         for (const auto& ref : queryContent[static_cast<size_t>(id)])
-            if (T* t = dynamic_cast<T*>(ref.get())) out.push_back(t);
+            if (T* t = As<T>(ref.get())) out.push_back(t);
     }
     static bool ValidQuery(QueryID id) { return static_cast<int>(id) >= 0 && id < QueryID::Max; }
     static void RaiseChanged(QueryID id);

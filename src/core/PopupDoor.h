@@ -45,10 +45,13 @@ struct InAppBuyUnitRequest {
 
 // A popup that takes nothing from its opener.
 struct PlainPopup {
-    // Every popup that takes something, which a bare id must not open.
+    // Every popup that takes something, which a bare id must not open (the hero screens over the
+    // roster are opened by the roster itself, with their hero).
     static constexpr bool TakesData(PopupID id) {
         return id == SpinRequest::id || id == NewCharacterRequest::id || id == InAppBuyUnitRequest::id ||
-               id == PopupID::PopupNotice || id == PopupID::PopupComingSoon;
+               id == PopupID::PopupNotice || id == PopupID::PopupComingSoon ||
+               id == PopupID::PopupUpLevelHero || id == PopupID::PopupEvolve ||
+               id == PopupID::PopupEvovleDone;
     }
     // Refuses at compile time an id whose popup takes data (open it with its request, or Notice).
     consteval PlainPopup(PopupID popup) : id(popup) {

@@ -75,6 +75,13 @@ std::optional<std::string_view> SpriteManager::GetSpriteTheme(ItemID itemID,
     return FirstOther(row);
 }
 
+std::optional<std::string_view> SpriteManager::GetIcon(ItemID itemID) const {
+    const ItemSprite* row = Find(itemID);
+    if (!row) return std::nullopt;
+    if (auto themed = GetSpriteTheme(itemID)) return themed;
+    return Picture(row->sprite);
+}
+
 std::optional<std::string_view> SpriteManager::GetSpriteOther(ItemID id) const {
     return FirstOther(Find(id));
 }

@@ -37,6 +37,9 @@ public:
     std::optional<std::string_view> GetSpriteTheme(ItemID itemID) const;
     std::optional<std::string_view> GetSpriteTheme(ItemID itemID, Korvel::Core::Theme theme) const;
     std::optional<std::string_view> GetSpriteOther(ItemID id) const;
+    // The icon a screen shows: the theme's picture, or the main one where the row has none for the
+    // theme (gold, the skills). Nothing only without a row.
+    std::optional<std::string_view> GetIcon(ItemID itemID) const;
 
     const ItemSprite* Find(ItemID id) const;
 };

@@ -63,10 +63,7 @@ void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> r
 
     const auto pack = std::find_if(requires_.begin(), requires_.end(),
                                    [](const ItemValueFloat& e) { return ItemType::IsIapPack(e.item); });
-    if (pack != requires_.end()) {
-        GrantPack(pack->item);
-        return Succeed();
-    }
+    if (pack != requires_.end()) return BuyPack(pack->item, purchase);
 
     const User& user = User::Instance();
     for (const ItemValueFloat& entry : requires_)
@@ -77,12 +74,94 @@ void BuyManager::Buy(std::vector<ItemValueFloat> price, std::vector<ItemValue> r
     Succeed();
 }
 
+void BuyManager::BuyPack(ItemID pack, std::uint64_t purchase) {
+    // Nothing is granted on the press: the store's sheet asks the player, and its answer may come
+    // after the caller is gone (the store then grants through GrantReceipt all the same).
+    PaidStore::Purchase(pack, rewards,
+                        [this, purchase](PaidStore::Outcome outcome, const PaidStore::Receipt* receipt) {
+                            const bool live = purchase == purchase_ && !requires_.empty();
+                            if (outcome == PaidStore::Outcome::Purchased && receipt) {
+                                GrantReceipt(*receipt, live);
+                                return;
+                            }
+                            // The sheet has told the player; a pending payment is granted later.
+                            if (live) Fail(ItemID::None, false);
+                        });
+}
+
 void BuyManager::GrantPack(ItemID pack) {
     User& user = User::Instance();
     user.Add(pack, 1);
     user.Add(ItemID::IAP_Count, 1);
     VideoAds::HideBanner();
     UserAnalytics::IapPurchased(pack);
+}
+
+bool BuyManager::CanDeliver(const std::vector<ItemValue>& rewards) {
+    return std::all_of(rewards.begin(), rewards.end(), [](const ItemValue& r) {
+        const bool unit = ItemType::IsMeele(r.item) || ItemType::IsRange(r.item);
+        return !unit || (units.canPlace && units.place && units.canPlace(r.item));
+    });
+}
+
+void BuyManager::Deliver(const std::vector<ItemValue>& given, AdLocation at) {
+    User& user = User::Instance();
+    for (const ItemValue& r : given) {
+        if (ItemType::IsMeele(r.item) || ItemType::IsRange(r.item)) {
+            // One a count, while the board has room (a count never stands for more than it holds).
+            for (std::int32_t i = 0; i < r.value && units.canPlace(r.item); ++i) units.place(r.item);
+        } else {
+            user.Add(r.item, r.value, at);
+        }
+    }
+}
+
+bool BuyManager::GrantReceipt(const PaidStore::Receipt& receipt, bool live) {
+    User& user = User::Instance();
+    if (receipt.countBefore >= 0 && user[receipt.pack] > receipt.countBefore) {
+        // An earlier run saved this grant and stopped before telling the store.
+        engine::Log::Info("Purchase " + receipt.orderId + " was granted already");
+        PaidStore::Granted(receipt.orderId);
+        if (live) {
+            rewards.clear();
+            Succeed();
+        }
+        return true;
+    }
+    if (!CanDeliver(receipt.rewards)) {
+        engine::Log::Info("Purchase " + receipt.orderId + " waits: its rewards cannot be given now");
+        if (live) Fail(ItemID::None, false);
+        return false;
+    }
+    PaidStore::Granting(receipt.orderId, user[receipt.pack]);
+    {
+        // The pack, its rewards and what the caller writes reach the file in one save.
+        const User::SaveScope once;
+        GrantPack(receipt.pack);
+        Deliver(receipt.rewards, live ? location : AdLocation::None);
+        if (live) {
+            rewards.clear();  // given above
+            Succeed();
+        }
+    }
+    user.Flush();  // on disk before the store forgets the payment
+    PaidStore::Granted(receipt.orderId);
+    engine::Log::Info("Purchase " + receipt.orderId + " granted: " + ToString(receipt.pack));
+    return true;
+}
+
+bool BuyManager::RestorePack(ItemID pack, const std::vector<ItemValue>& given) {
+    User& user = User::Instance();
+    if (user[pack] > 0 || !CanDeliver(given)) return false;
+    {
+        const User::SaveScope once;
+        user.Add(pack, 1);
+        user.Add(ItemID::IAP_Count, 1);
+        Deliver(given, AdLocation::None);
+        VideoAds::HideBanner();
+    }
+    engine::Log::Info("Restored " + ToString(pack));
+    return true;
 }
 
 void BuyManager::ApplyPayment() {
@@ -113,8 +192,8 @@ void BuyManager::Succeed() {
     if (done) done(true);
 }
 
-void BuyManager::Fail(ItemID shortItem) {
-    if (shortItem != ItemID::Ads)
+void BuyManager::Fail(ItemID shortItem, bool notice) {
+    if (notice && shortItem != ItemID::Ads)
         PopupDoor::Notice(engine::Strings::Get(kShortTitle), ShortageText(shortItem));
     OnClaimDone = nullptr;
     requires_.clear();

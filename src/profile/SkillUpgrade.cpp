@@ -59,12 +59,8 @@ void SkillUpgrade::Upgrade(ItemID skill, const Done& done) {
             {{ItemID::Gold, static_cast<float>(price)}}, {},
             [skill, done](bool ok) {
                 User& user = User::Instance();
-                UserSkill* paid = user.GetSkill(skill);
-                ok = ok && paid;
-                if (ok) {
-                    user.UpgradeSkill(skill);
-                    paid->SetGoldUpgrade(paid->GoldUpgrade() + paid->GetGoldInc());
-                }
+                ok = ok && user.GetSkill(skill);
+                if (ok) user.UpgradeSkillForGold(skill);
                 if (done) done(ok);
             },
             AdLocation::None);

@@ -1,6 +1,7 @@
 #include "profile/User.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -154,9 +155,15 @@ void User::Set(ItemID id, std::int32_t value, AdLocation location) {
 void User::LogGold(std::int32_t from, std::int32_t to, AdLocation location) {
     // Every change of the balance, so a player's log (and the soaks) can account for each coin.
     if (from == to) return;
-    std::string line = "Gold " + std::to_string(from) + " -> " + std::to_string(to);
-    if (location != AdLocation::None) line += " at " + std::string(PlacementName(location));
-    engine::Log::Info(line);
+    // Written into a buffer of its own: a coin landing logs one, and must not allocate.
+    char line[160];
+    int length = std::snprintf(line, sizeof line, "Gold %d -> %d", from, to);
+    if (location != AdLocation::None) {
+        const std::string place = PlacementName(location);
+        length += std::snprintf(line + length, sizeof line - static_cast<size_t>(length), " at %.*s",
+                                static_cast<int>(place.size()), place.data());
+    }
+    engine::Log::Info(std::string_view(line, std::min(static_cast<size_t>(length), sizeof line - 1)));
 }
 
 void User::Add(ItemID id, std::int64_t amount, AdLocation location) {
@@ -319,6 +326,14 @@ void User::OneTimeUnlockSkill(ItemID id) {
 
 void User::UpgradeSkill(ItemID id) {
     if (UserSkill* skill = GetSkill(id)) skill->SetCurrentLevel(skill->CurrentLevel() + 1);
+}
+
+void User::UpgradeSkillForGold(ItemID id) {
+    UserSkill* skill = GetSkill(id);
+    if (!skill) return;
+    const SaveScope once;
+    UpgradeSkill(id);
+    skill->SetGoldUpgrade(skill->GoldUpgrade() + skill->GetGoldInc());
 }
 
 void User::SetNextSkill(std::int32_t value) {

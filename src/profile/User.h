@@ -183,6 +183,9 @@ public:
     // Marks the skill's stored one-time unlock flag and saves.
     void OneTimeUnlockSkill(ItemID id);
     void UpgradeSkill(ItemID id);
+    // A level bought for gold (the gold itself is the broker's): one level more and the next price
+    // a fifth of the base higher, in one save.
+    void UpgradeSkillForGold(ItemID id);
     std::int32_t NextSkill() const { return data_.nextSkill; }
     // Not saved on its own: at least the table size wraps to 0, a value below 1 is ignored.
     void SetNextSkill(std::int32_t value);

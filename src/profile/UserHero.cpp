@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameEvent.h"
+#include "core/SceneState.h"
 #include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
 #include "profile/RangeRepair.h"
@@ -20,9 +21,7 @@ std::int32_t UserHero::Star() const {
 
 std::int32_t UserHero::SkinIdx() const {
     const CharacterData* data = Data();
-    const auto skins = data ? static_cast<std::int32_t>(data->spineData.skins.size()) : 0;
-    // A skeleton without skins (art not in yet) would give -1, which indexes nothing.
-    return std::max(0, std::min(upStarCount, skins - 1));
+    return data ? data->spineData.PlayerSkin(upStarCount, Korvel::Core::SceneState::theme) : 0;
 }
 
 ::UpgradeType UserHero::UpgradeType() const {

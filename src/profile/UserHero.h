@@ -36,7 +36,8 @@ public:
     std::int32_t UpStarCount() const { return upStarCount; }
     // The configuration's star plus the evolutions done.
     std::int32_t Star() const;
-    // The skin of the current evolution, never past the skeleton's last skin (0 while it has none).
+    // The skeleton skin the player's hero wears now: its look for the evolutions done in the
+    // process theme (SpineData::PlayerSkin), never the enemy's colourway; 0 while it has no skin.
     std::int32_t SkinIdx() const;
     // The next step the hero screens offer.
     ::UpgradeType UpgradeType() const;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/platform/AtomicFile.h"
+#include "services/SettingsFile.h"
 
 namespace MyGame {
 
@@ -78,16 +78,7 @@ LocalAdSettings LocalAdSettings::Parse(std::string_view text, std::string_view s
 }
 
 LocalAdSettings LocalAdSettings::Read(const std::filesystem::path& file, std::string* error) {
-    const engine::AtomicFile::ReadResult read = engine::AtomicFile::Read(file, 1u << 20);
-    if (read.missing) {
-        if (error) error->clear();
-        return LocalAdSettings();
-    }
-    if (!read) {
-        if (error) *error = read.error + "; the ad network uses its defaults";
-        return LocalAdSettings();
-    }
-    return Parse(read.bytes, file.string(), error);
+    return ReadSettingsFile<LocalAdSettings>(file, error, "; the ad network uses its defaults");
 }
 
 }  // namespace MyGame

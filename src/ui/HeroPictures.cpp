@@ -16,6 +16,7 @@ std::int32_t VariantOf(const CharacterData& hero, AnimID animID, HeroPictures::V
     const auto count = static_cast<std::int32_t>(info ? info->animDatas.size() : 0);
     if (count == 0) return 0;
     if (variant == HeroPictures::Variant::Tenth) return std::min(kPackVariant, count - 1);
+    if (variant == HeroPictures::Variant::First) return 0;
     return engine::Random::Range(0, count);
 }
 }  // namespace
@@ -37,10 +38,15 @@ void HeroPictures::HideAll() {
 
 engine::SkeletonGraphic* HeroPictures::Show(ItemID heroID, AnimID animID, engine::GameObject& parent,
                                             Variant variant) {
+    return Show(heroID, animID, parent, variant, ThemeSkin());
+}
+
+engine::SkeletonGraphic* HeroPictures::Show(ItemID heroID, AnimID animID, engine::GameObject& parent,
+                                            Variant variant, std::int32_t skin) {
     HideAll();
     const CharacterData* hero = CharacterDataManager::Instance().Get(heroID);
     if (!hero) return nullptr;
-    const std::int32_t skin = ThemeSkin();
+    skin = std::max(0, skin);
     if (engine::SkeletonGraphic* picture = Find(heroID)) {
         const std::vector<std::string>& skins = hero->uiSpineData.skins;
         if (!skins.empty())

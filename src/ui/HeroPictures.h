@@ -15,9 +15,9 @@
 
 class HeroPictures {
 public:
-    // Which variant of the animation a new picture plays: a random one, or the one at index 10 (the
-    // last when there are fewer), as the unit pack shows its victory.
-    enum class Variant { Random, Tenth };
+    // Which variant of the animation a new picture plays: a random one, the one at index 10 (the
+    // last when there are fewer), as the unit pack shows its victory, or the first.
+    enum class Variant { Random, Tenth, First };
 
     static constexpr std::int32_t kNoelSkin = 2, kNormalSkin = 1;
     // The skin index of the process theme.
@@ -27,6 +27,10 @@ public:
     // front of its siblings). A picture already made gets the theme's skin and its set-up pose
     // again and plays `animID` from its start. None, logged, for a unit without a portrait.
     engine::SkeletonGraphic* Show(ItemID heroID, AnimID animID, engine::GameObject& parent, Variant variant);
+    // The same in the screen skeleton's skin `skin` (clamped to its skins), e.g. a hero's look for
+    // its evolutions (SpineData::PlayerSkin).
+    engine::SkeletonGraphic* Show(ItemID heroID, AnimID animID, engine::GameObject& parent, Variant variant,
+                                  std::int32_t skin);
     void HideAll();
     engine::SkeletonGraphic* Find(ItemID heroID) const;
     size_t size() const { return spawned_.size(); }

@@ -1,9 +1,9 @@
 #include "ui/ItemMove.h"
 
-#include "data/SpriteManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiFactory.h"
+#include "ui/RewardLayout.h"
 
 ItemMove& ItemMove::Create(engine::GameObject& parent) {
     engine::GameObject& go =
@@ -22,8 +22,7 @@ void ItemMove::SetData(ItemID itemID) {
     // The same item as the last flight keeps its picture (and its rasterised copy).
     if (itemID == shown_) return;
     shown_ = itemID;
-    if (engine::Image* image = icon.get())
-        image->picture = std::string(SpriteManager::Instance().GetSprite(itemID, 0).value_or(""));
+    if (engine::Image* image = icon.get()) image->picture = RewardLayout::SpriteOf(itemID);
 }
 
 void ItemMove::Place(engine::Vec2 screen, float canvasScale, float scale) {

@@ -9,7 +9,9 @@
 #include "engine/ui/Strings.h"
 #include "profile/CollectionManager.h"
 #include "ui/FxClaimItem.h"
+#include "ui/HeroStats.h"
 #include "ui/PopupFrame.h"
+#include "ui/RewardLayout.h"
 #include "units/NumberUtils.h"
 
 using engine::GameObject;
@@ -28,7 +30,7 @@ void PopupCollection::BuildTemplate(GameObject& root) {
     popup.popupID = PopupID::PopupCollection;
     const PopupFrame::Parts frame = PopupFrame::Build(root, popup, kPanel, "collection.title");
     GameObject& body = *frame.body;
-    const std::string coin(SpriteManager::Instance().GetSprite(ItemID::Gold, 0).value_or(""));
+    const std::string coin = RewardLayout::SpriteOf(ItemID::Gold);
     float y = kFirstRowY;
     for (const CollectionEntry& entry : CollectionData::Table()) {
         GameObject& cell = PopupFrame::Cell(body, "collectionCellView", {kPanel.x - 60, kRowHeight});
@@ -61,16 +63,10 @@ void PopupCollection::ShowRow(Row& row) {
     const bool claimed = record && record->isClaimed;
     const bool owned = record && record->Unlocked();
     if (engine::Image* icon = row.icon.get()) {
-        icon->picture = std::string(SpriteManager::Instance().GetSprite(row.id, 0).value_or(""));
+        icon->picture = RewardLayout::SpriteOf(row.id);  // the unit in the theme's look
         icon->color = owned ? kOwned : kSilhouette;
     }
-    if (engine::Text* name = row.txtName.get()) {
-        const CharacterData* data = CharacterDataManager::Instance().Get(row.id);
-        if (engine::Strings::Has(CharacterData::NameKey(row.id)))
-            name->SetKey(CharacterData::NameKey(row.id));
-        else
-            name->text = data ? data->characterName : std::string();
-    }
+    HeroStats::ShowName(row.txtName, row.id);
     if (engine::Text* reward = row.txtReward.get())
         reward->text = NumberUtils::ToKMB(CollectionData::Reward(row.id));
     if (engine::Image* coin = row.iconGold.get()) coin->gameObject().SetActive(!claimed);

@@ -79,14 +79,49 @@ void PopupFrame::AddAnimator(GameObject& root, GameObject& dim, GameObject& body
                     Track::Fade(shade, 1, 0, 0.26f, Ease::InQuad, 0.04f)};
 }
 
-engine::Button& PopupFrame::WideButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string labelKey,
-                                       const char* picture, Vec2 size) {
+namespace {
+// A button's picture and label on a new element; the caller adds the button.
+GameObject& ButtonFace(GameObject& parent, Vec2 anchor, Vec2 position, std::string labelKey,
+                       const char* picture, Vec2 size) {
     GameObject& object = UiFactory::CreateElement("Button", parent, anchor, position, size);
     object.AddComponent<engine::Image>(picture).preserveAspect = true;
-    auto& button = object.AddComponent<engine::Button>();
-    Label(object, {0.5f, 0.5f}, {0, 3}, {size.x - 36, size.y * 0.5f}, "", size.y * 0.4f, false)
+    PopupFrame::Label(object, {0.5f, 0.5f}, {0, 3}, {size.x - 36, size.y * 0.5f}, "", size.y * 0.4f, false)
         .SetKey(std::move(labelKey));
+    return object;
+}
+}  // namespace
+
+engine::Button& PopupFrame::WideButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string labelKey,
+                                       const char* picture, Vec2 size) {
+    return ButtonFace(parent, anchor, position, std::move(labelKey), picture, size)
+        .AddComponent<engine::Button>();
+}
+
+AnimButton& PopupFrame::HighlightButton(GameObject& parent, Vec2 anchor, Vec2 position, std::string labelKey,
+                                        const char* picture, Vec2 size) {
+    GameObject& object = ButtonFace(parent, anchor, position, std::move(labelKey), picture, size);
+    auto& button = object.AddComponent<AnimButton>();
+    GameObject& dot = UiFactory::CreateElement("Highlight", object, {1, 1}, {-14, -12}, {30, 30});
+    dot.AddComponent<engine::Image>("art/ui/hud/notice_dot.svg").raycastTarget = false;
+    button.onObj = &dot;
+    button.SetHighlight(false);
     return button;
+}
+
+engine::Text* PopupFrame::ButtonLabel(const engine::Button& button) {
+    return button.gameObject().GetComponentInChildren<engine::Text>();
+}
+
+engine::Slider& PopupFrame::Bar(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject& bar = UiFactory::CreateElement("Bar", parent, anchor, position, size);
+    bar.AddComponent<engine::Image>("art/ui/bar_back.svg").raycastTarget = false;
+    GameObject& fill = UiFactory::CreateStretched("Fill", bar, 4);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    engine::Image& picture = fill.AddComponent<engine::Image>("art/ui/bar_fill.svg");
+    picture.raycastTarget = false;
+    slider.fillImage = &picture;
+    slider.SetValue(0);
+    return slider;
 }
 
 engine::Text& PopupFrame::Label(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, std::string text,

@@ -17,7 +17,9 @@
 #include "engine/core/Vec2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/AnimButton.h"
 #include "ui/Popup.h"
 
 class PopupFrame {
@@ -54,6 +56,15 @@ public:
     static engine::Button& WideButton(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
                                       std::string labelKey, const char* picture = kGreen,
                                       engine::Vec2 size = {200, 77});
+    // The same as a highlighted button: a notice dot on its corner shows while it is highlighted.
+    static AnimButton& HighlightButton(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
+                                       std::string labelKey, const char* picture = kGreen,
+                                       engine::Vec2 size = {200, 77});
+    // The label a button built here shows.
+    static engine::Text* ButtonLabel(const engine::Button& button);
+    // A progress bar of `size` canvas units (a Slider cropping its filled picture), at 0.
+    static engine::Slider& Bar(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
+                               engine::Vec2 size);
     // A label in the panel's ink, or white with an outline for labels on coloured art.
     static engine::Text& Label(engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 position,
                                engine::Vec2 size, std::string text, float fontSize, bool onPanel = true);

@@ -2,12 +2,13 @@
 
 #include "battle/GameManager.h"
 #include "battle/GameScene.h"
-#include "battle/LevelPrefab.h"
+#include "battle/ScreenOffers.h"
 #include "battle/Slot.h"
 #include "core/SoundManager.h"
 #include "data/ItemType.h"
 #include "engine/core/Log.h"
 #include "profile/BuyManager.h"
+#include "profile/PaidStore.h"
 #include "profile/User.h"
 #include "ui/PopupFrame.h"
 #include "ui/RewardLayout.h"
@@ -29,7 +30,7 @@ void PopupInAppBuyUnit::BuildTemplate(GameObject& root) {
     engine::Button& buy =
         PopupFrame::WideButton(body, {0.5f, 0.5f}, {0, -200}, kPriceLabel, PopupFrame::kGreen, {260, 96});
     popup.btnBuy = &buy;
-    popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>();
+    popup.priceTxt = buy.gameObject().GetComponentInChildren<engine::Text>(true);
 }
 
 void PopupInAppBuyUnit::OnShow() {
@@ -50,14 +51,18 @@ void PopupInAppBuyUnit::OnShow() {
                     spawnedHeros_.Show(heroData->id, AnimID::Victory, *parent, HeroPictures::Variant::Tenth))
                 picture->raycastTarget = true;
     }
-    if (engine::Text* price = priceTxt.get()) price->SetKey(kPriceLabel);
+    // The store's price on BUY; a bare BUY when no store answers.
+    if (engine::Text* price = priceTxt.get()) {
+        const std::string amount = PaidStore::PriceText(ItemID::pack_buy_unit);
+        if (amount.empty())
+            price->SetKey(kPriceLabel);
+        else
+            price->SetKey(kPricedLabel, {amount});
+    }
     RewardLayout::ShowTier(tierBadge, heroData);
 }
 
-Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) {
-    return ItemType::IsRange(unit.id) ? GameScene::GetAvailableRangeSlot()
-                                      : GameScene::GetAvailableMeleeSlot();
-}
+Slot* PopupInAppBuyUnit::SlotFor(const CharacterData& unit) { return ScreenOffers::PackSlot(unit.id); }
 
 void PopupInAppBuyUnit::OnDisable() {
     Popup::OnDisable();
@@ -76,31 +81,18 @@ void PopupInAppBuyUnit::OnBuy() {
     }
     // Nor when the unit cannot be made, or the board's battle cannot be fought (the notice says so).
     if (GameManager::RefuseBuying(unit->id)) return Close();
+    // The unit is the broker's to place once the store confirms the payment, so it stands even
+    // when the payment is confirmed after this popup has gone.
     engine::Ref<PopupInAppBuyUnit> self(this);
     BuyManager::Instance().Buy(
-        {{ItemID::pack_buy_unit, 0}}, {},
-        [self, unit](bool ok) {
+        {{ItemID::pack_buy_unit, 0}}, {{unit->id, 1}},
+        [self](bool ok) {
             PopupInAppBuyUnit* popup = self.get();
             if (!popup) return;
             if (ok)
-                popup->Place(*unit);
+                popup->Close();
             else
                 popup->bought_ = false;  // nothing was bought: the offer stands
         },
         AdLocation::PackBuyUnit);
-}
-
-void PopupInAppBuyUnit::Place(const CharacterData& unit) {
-    Slot* slot = SlotFor(unit);
-    GameScene* screen = GameScene::main();
-    LevelPrefab* board = screen ? screen->map() : nullptr;
-    if (slot && board) {
-        const int2 pos = slot->position();
-        SoundManager::Play("Spawn");
-        if (board->SpawnContent(unit.id, pos, 1))
-            User::Instance().AddContentDoiHinh(unit.id, pos);
-        else
-            engine::Log::Error("Pack unit " + ToString(unit.id) + " could not stand on the board");
-    }
-    Close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The unit pack: the battle screen's two offer buttons open it with the stronger unit they show.
-// It pictures the unit with its attack and hit points; buying hands the pack to the purchase broker
-// and, once granted, puts the unit on a free player slot of its kind and into the saved formation.
+// It pictures the unit with its attack and hit points and the store's price on BUY; buying hands
+// the pack and its unit to the purchase broker, which, once the store confirms the payment, puts
+// the unit on a free player slot of its kind and into the saved formation; the popup then closes.
 // The screen offers the pack only while the board has room; a press that finds the board full buys
 // nothing.
 #include "data/CharacterData.h"
@@ -16,7 +17,8 @@ class Slot;
 
 class PopupInAppBuyUnit : public Korvel::Core::Popup {
 public:
-    static constexpr const char* kPriceLabel = "hero_pack.buy";  // a string-table key
+    static constexpr const char* kPriceLabel = "hero_pack.buy";  // string-table keys
+    static constexpr const char* kPricedLabel = "hero_pack.buy_price";
 
     engine::Ref<engine::Button> btnBuy;
     engine::Ref<engine::GameObject> heroTf;
@@ -35,7 +37,6 @@ public:
     static Slot* SlotFor(const CharacterData& unit);
 
 private:
-    void Place(const CharacterData& unit);
     bool bought_ = false;  // this showing's pack has been asked for: one per showing
     HeroPictures spawnedHeros_;
 };

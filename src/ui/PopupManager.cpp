@@ -15,6 +15,7 @@
 #include "engine/ui/InputBlock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "profile/PaidStore.h"
 #include "profile/VideoAds.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupInAppBuyUnit.h"
@@ -118,7 +119,8 @@ void PopupManager::Start() {
 void PopupManager::LateUpdate() {
     FitCanvas();
     // A rewarded video on screen takes the key itself: the popup it pays for stays to be paid.
-    if (isInit && engine::Input::BackPressed() && hasPopup() && !VideoAds::Waiting()) CloseCurrentPopup();
+    if (isInit && engine::Input::BackPressed() && hasPopup() && !VideoAds::Waiting() && !PaidStore::Waiting())
+        CloseCurrentPopup();
 }
 
 void PopupManager::FitCanvas() {

@@ -1,10 +1,12 @@
 #include "ui/PopupSetting.h"
 
 #include "core/Language.h"
+#include "core/PopupDoor.h"
 #include "core/SoundManager.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiFactory.h"
+#include "profile/PaidStore.h"
 #include "profile/User.h"
 #include "profile/VibrateManager.h"
 #include "ui/PopupFrame.h"
@@ -52,6 +54,23 @@ void PopupSetting::OnShow() {
         });
     }
     ShowLanguage();
+    if (engine::Button* restore = btnRestore.get()) {
+        restore->onClick.Clear();
+        restore->onClick.Add([self] {
+            if (PopupSetting* popup = self.get()) popup->OnRestore();
+        });
+    }
+}
+
+void PopupSetting::OnRestore() {
+    SoundManager::Play("BtnClick");
+    const int restored = PaidStore::Restore();
+    if (restored < 0)
+        PopupDoor::NoticeOf("store.title", "store.unavailable");
+    else if (restored == 0)
+        PopupDoor::NoticeOf("store.title", "store.nothing_restored");
+    else
+        PopupDoor::NoticeOf("store.title", "store.restored", {std::to_string(restored)});
 }
 
 void PopupSetting::OnLanguage(std::string_view language) {
@@ -109,7 +128,7 @@ void PopupSetting::ShowSetting(Setting setting, bool on) {
 
 void PopupSetting::BuildTemplate(GameObject& root) {
     auto& setting = root.AddComponent<PopupSetting>();
-    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 574}, "settings.title");
+    const PopupFrame::Parts parts = PopupFrame::Build(root, setting, {460, 650}, "settings.title", true, -38);
     GameObject& body = *parts.body;
     const struct {
         const char* label;
@@ -163,6 +182,15 @@ void PopupSetting::BuildTemplate(GameObject& root) {
             languages, {1, 0.5f}, {x, 0}, "language." + std::string(language), PopupFrame::kGrey, {104, 56}));
         x += 112;
     }
+    // A wide button: its picture stretched by its middle, so the long label fits.
+    engine::Button& restore =
+        PopupFrame::WideButton(body, {0.5f, 0}, {0, 108}, "settings.restore", PopupFrame::kPurple, {320, 70});
+    if (auto* picture = restore.gameObject().GetComponent<engine::Image>()) {
+        picture->preserveAspect = false;
+        picture->type = engine::Image::Type::Sliced;
+        picture->border = 30;
+    }
+    setting.btnRestore = &restore;
     engine::Text& version = PopupFrame::Label(body, {0.5f, 0}, {0, 44}, {300, 30}, "v.", 20);
     version.color = PopupFrame::kInk.WithAlpha(0.6f);
     setting.txtVersion = &version;

@@ -3,7 +3,9 @@
 // switch shows the profile's setting when the popup opens and writes a flip straight into the
 // profile, which applies it (the music and sound volumes, the haptics switch) and saves it, so the
 // choice is heard at once and kept across restarts. The language row offers English and 中文; a
-// press saves the choice (Language::Choose) and every label follows it at once.
+// press saves the choice (Language::Choose) and every label follows it at once. "Restore
+// purchases" asks the store to grant again what its receipts hold and the profile has lost (ad
+// removal, after the profile was lost), and says how many it restored.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@ public:
     engine::Ref<engine::Text> txtVersion;
     // One button a language of Language::kAll, in that order; the one spoken is green.
     std::vector<engine::Ref<engine::Button>> btnLanguages;
+    engine::Ref<engine::Button> btnRestore;
 
     void OnShow() override;
 
@@ -43,4 +46,5 @@ private:
     void OnChanged(Setting setting, bool on);
     void OnLanguage(std::string_view language);
     void ShowLanguage();
+    void OnRestore();
 };

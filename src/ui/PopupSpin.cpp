@@ -49,9 +49,7 @@ GameObject& At(const char* name, GameObject& parent, Vec2 position, Vec2 size) {
 
 engine::RectTransform& RectOf(GameObject& object) { return *object.GetComponent<engine::RectTransform>(); }
 
-std::string SpriteOf(ItemID id) {
-    return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
-}
+std::string SpriteOf(ItemID id) { return RewardLayout::SpriteOf(id); }
 
 template <class T>
 void SetShown(const engine::Ref<T>& ref, bool shown) {

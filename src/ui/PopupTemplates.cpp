@@ -10,6 +10,9 @@
 #include "ui/PopupCollection.h"
 #include "ui/PopupComingSoon.h"
 #include "ui/PopupConQua.h"
+#include "ui/PopupEvolve.h"
+#include "ui/PopupEvovleDone.h"
+#include "ui/PopupHero.h"
 #include "ui/PopupInAppBuyUnit.h"
 #include "ui/PopupNewCharacter.h"
 #include "ui/PopupNewMap.h"
@@ -17,6 +20,7 @@
 #include "ui/PopupSetting.h"
 #include "ui/PopupSpin.h"
 #include "ui/PopupUnlockSkill.h"
+#include "ui/PopupUpLevelHero.h"
 
 std::vector<PopupTemplate> PopupTemplates::All() {
     std::vector<PopupTemplate> templates{
@@ -33,6 +37,10 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
         {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
         {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
+        {PopupID::PopupHero, {"PopupHero", PopupHero::BuildTemplate}},
+        {PopupID::PopupUpLevelHero, {"PopupUpLevelHero", PopupUpLevelHero::BuildTemplate}},
+        {PopupID::PopupEvolve, {"PopupEvolve", PopupEvolve::BuildTemplate}},
+        {PopupID::PopupEvovleDone, {"PopupEvovleDone", PopupEvovleDone::BuildTemplate}},
     };
     // A player's build has no developer panel.
     if (ML_DEVELOPER) templates.push_back({PopupID::PopupCheat, {"PopupCheat", PopupCheat::BuildTemplate}});

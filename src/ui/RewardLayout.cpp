@@ -15,7 +15,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 std::string RewardLayout::SpriteOf(ItemID id) {
-    return std::string(SpriteManager::Instance().GetSprite(id, 0).value_or(""));
+    return std::string(SpriteManager::Instance().GetIcon(id).value_or(""));
 }
 
 namespace {

@@ -33,7 +33,8 @@ public:
         engine::GameObject* rays;
     };
     // Rays turning behind a pedestal, the portrait's anchor standing on it, centred at `at`.
-    // An item's first picture (coins, the video mark), empty for an item without one.
+    // An item's icon in the theme (SpriteManager::GetIcon: a unit in its winter look under Noel,
+    // coins and the video mark as they are), empty for an item without one.
     static std::string SpriteOf(ItemID id);
     static Stage HeroStage(engine::GameObject& parent, engine::Vec2 at);
 

@@ -51,7 +51,7 @@ MainCharacter* CharacterTask::NearestOpponent(const MainCharacter& unit, Vec3 fr
     float bestDistance = std::numeric_limits<float>::infinity();
     // Walks the live list in place: target choice runs at every task start and must not allocate.
     for (const auto& ref : Vestrel::GameCore::ILiveContent::all) {
-        auto* other = dynamic_cast<MainCharacter*>(ref.get());
+        auto* other = Vestrel::GameCore::ILiveContent::As<MainCharacter>(ref.get());
         if (!other || other->characterSide == unit.characterSide || other->hp() <= 0) continue;
         const float distance = Vec3::Distance(other->transform().position(), from);
         if (distance < bestDistance) {

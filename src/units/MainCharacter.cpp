@@ -22,6 +22,7 @@ using Vestrel::GameCore::ContentPoolable;
 using engine::Vec3;
 
 MainCharacter::MainCharacter() {
+    liveKind_ = &kLiveKind;
     isQuery = true;
     queryIndexs = {QueryID::AllCharacter};
 }

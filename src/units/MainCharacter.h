@@ -45,6 +45,10 @@ public:
     Direction hitDirection = Direction::Right;
     int attackDirection = 0;  // AnimDirection value of the last hit
 
+    // Found among the live objects without a cast (ILiveContent::As).
+    using LiveKind = MainCharacter;
+    static constexpr char kLiveKind = 0;
+
     MainCharacter();
     ~MainCharacter() override;
 

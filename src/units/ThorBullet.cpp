@@ -28,7 +28,7 @@ void ThorBullet::SetRoot(MainCharacter* _root, const AnimData* _animData) {
     caught_.clear();
     const Vec3 at = transform().position();
     for (const auto& ref : Vestrel::GameCore::ILiveContent::all) {
-        auto* unit = dynamic_cast<MainCharacter*>(ref.get());
+        auto* unit = Vestrel::GameCore::ILiveContent::As<MainCharacter>(ref.get());
         if (!unit || unit->characterSide == _root->characterSide ||
             unit->GetState() == Taviron::BaseCharacter::State::Die)
             continue;

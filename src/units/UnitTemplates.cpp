@@ -7,7 +7,6 @@
 #include "core/Content.h"
 #include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
-#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -53,10 +52,8 @@ constexpr float kUnitScale = 0.01f;
 Vec3 BoneOffset(const CharacterData& config, const std::string& name, Vec3 fallback) {
     if (name.empty() || config.spineData.dataAsset.empty()) return fallback;
     try {
-        engine::Skeleton skeleton(engine::SkeletonCache::Get(config.spineData.dataAsset));
-        skeleton.SetToSetupPose();
-        skeleton.UpdateWorldTransform();
-        if (auto at = skeleton.BoneWorldPosition(name)) return {at->x * kUnitScale, at->y * kUnitScale, 0};
+        if (auto at = engine::SkeletonCache::SetupBonePosition(config.spineData.dataAsset, name))
+            return {at->x * kUnitScale, at->y * kUnitScale, 0};
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }

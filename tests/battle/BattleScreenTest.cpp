@@ -20,6 +20,7 @@
 #include "engine/ui/UiInput.h"
 #include "profile/VideoAds.h"
 #include "support/BattleFixture.h"
+#include "support/InstantStore.h"
 #include "support/LanguageScope.h"
 
 namespace {
@@ -162,10 +163,11 @@ TEST_F(BattleScreen, NoticeDotsFollowTheirRules) {
 
 TEST_F(BattleScreen, NavigationButtonsOpenTheirPopups) {
     Load(2);
-    for (const auto& button : {screen->btnShop, screen->btnCard, screen->btnCollection, screen->btnSetting})
+    for (const auto& button :
+         {screen->btnShop, screen->btnCard, screen->btnCollection, screen->btnSetting, screen->btnHero})
         button->onClick.Invoke();
     EXPECT_EQ(opened, (std::vector<PopupID>{PopupID::PopupShop, PopupID::PopupCard, PopupID::PopupCollection,
-                                            PopupID::PopupSetting}));
+                                            PopupID::PopupSetting, PopupID::PopupHero}));
     PopupDoor::open = nullptr;
     engine::test::LogCapture log;
     screen->btnShop->onClick.Invoke();
@@ -192,6 +194,7 @@ TEST_F(BattleScreen, PlayersWhoPaidSeeNoRemoveAdsButton) {
 }
 
 TEST_F(BattleScreen, TheRemoveAdsButtonBuysItsPackThroughTheBroker) {
+    test::InstantStore store;
     int bannersHidden = 0;
     VideoAds::hideBanner = [&] { ++bannersHidden; };
     Load();
@@ -202,7 +205,19 @@ TEST_F(BattleScreen, TheRemoveAdsButtonBuysItsPackThroughTheBroker) {
     EXPECT_EQ(user[ItemID::RemoveAds], 1) << "the ads are switched off";
     EXPECT_EQ(bannersHidden, 1);
     EXPECT_FALSE(Shown(screen->btnRemoveAds));
+    EXPECT_EQ(store.granted, 1);
     VideoAds::hideBanner = nullptr;
+}
+
+TEST_F(BattleScreen, TheRemoveAdsButtonShowsTheStoresPrice) {
+    {
+        test::InstantStore store;
+        Load();
+        EXPECT_EQ(screen->txtRemoveAdsPrice->text, "$0.99");
+    }
+    engine::SceneManager::UnloadAll();
+    Load();
+    EXPECT_EQ(screen->txtRemoveAdsPrice->text, "") << "no price without a store";
 }
 
 TEST_F(BattleScreen, TheBattleSlidesThePreBattleInterfaceAway) {
@@ -268,6 +283,20 @@ TEST_F(BattleScreen, EveryScreenShapeFitsTheBoardBetweenTheBands) {
             EXPECT_LE(card.y + card.h, OnScreen(*buy.get()).y) << shape << " " << offer->gameObject().name;
             EXPECT_TRUE(card.y >= bottom || card.x + card.w <= boardLeft || card.x >= side)
                 << shape << " " << offer->gameObject().name;
+        }
+        // The hero button lies on screen beside the board, and on no other control of the screen.
+        const engine::Rect hero = OnScreen(*screen->btnHero.get());
+        EXPECT_TRUE(hero.x >= 0 && hero.y >= 0 && hero.x + hero.w <= s.width && hero.y + hero.h <= s.height)
+            << shape;
+        EXPECT_TRUE(hero.x + hero.w <= boardLeft || hero.y + hero.h <= top) << shape << " the board";
+        std::vector<engine::Button*> others;
+        screen->screenCanvas->gameObject().GetComponentsInChildren<engine::Button>(others);
+        for (const engine::Button* other : others) {
+            if (other == screen->btnHero.get() || !other->gameObject().activeInHierarchy()) continue;
+            const engine::Rect r = OnScreen(*other);
+            const bool apart = hero.x + hero.w <= r.x || r.x + r.w <= hero.x || hero.y + hero.h <= r.y ||
+                               r.y + r.h <= hero.y;
+            EXPECT_TRUE(apart) << shape << " " << other->gameObject().name;
         }
         engine::SceneManager::UnloadAll();
     }

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "profile/User.h"
 #include "units/CharacterAnim.h"
 #include "units/CharacterBadge.h"
 #include "units/DmgItem.h"
@@ -24,6 +25,15 @@ TEST_F(DragFixture, EveryUnitWearsItsSidesRingAndItsTierAndTheEnemyItsOtherColou
         LoadWith({{ItemID::Danh_Gan_3, {0, 0}}, {ItemID::Danh_Xa_7, {1, 0}}, {ItemID::Danh_Gan_1, {2, 2}}},
                  1);
         const std::string playerSkin = theme == Korvel::Core::Theme::Noel ? "noel" : "normal";
+        // An evolution re-skins the player's units, still in the player's look, never the enemy's.
+        for (const int evolutions : {0, 1, 2})
+            for (MainCharacter* unit : ILiveContent::GetAll<MainCharacter>()) {
+                SCOPED_TRACE(ToString(unit->id) + " after " + std::to_string(evolutions) + " evolutions");
+                if (evolutions > 0 && unit->characterSide == CharacterSide::Player)
+                    User::Instance().UpStarHero(unit->id);
+                EXPECT_EQ(unit->anim->CurrentSkin(),
+                          unit->characterSide == CharacterSide::Player ? playerSkin : "alt");
+            }
         for (MainCharacter* unit : ILiveContent::GetAll<MainCharacter>()) {
             SCOPED_TRACE(ToString(unit->id));
             const bool player = unit->characterSide == CharacterSide::Player;

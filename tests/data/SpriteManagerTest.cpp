@@ -73,6 +73,19 @@ TEST(SpriteManager, ThemedAndOtherPictures) {
         EXPECT_EQ(table.GetSpriteTheme(ItemID::Gold), std::nullopt);  // no alternative to show
         EXPECT_EQ(table.GetSpriteTheme(ItemID::HP), std::nullopt);
     }
+    // The icon screens show: the theme's look, the main picture where there is no other.
+    const struct {
+        Theme theme;
+        ItemID id;
+        std::optional<std::string_view> icon;
+    } icons[] = {{Theme::Normal, ItemID::Danh_Gan_1, Pic("melee1.svg")},
+                 {Theme::Noel, ItemID::Danh_Gan_1, Pic("melee1_noel.svg")},
+                 {Theme::Noel, ItemID::Gold, Pic("gold.svg")},
+                 {Theme::Noel, ItemID::HP, std::nullopt}};
+    for (const auto& c : icons) {
+        ThemeGuard theme(c.theme);
+        EXPECT_EQ(table.GetIcon(c.id), c.icon) << c.id << " theme " << static_cast<int>(c.theme);
+    }
     EXPECT_EQ(table.GetSpriteOther(ItemID::Star), Pic("star1.svg"));
     EXPECT_EQ(table.GetSpriteOther(ItemID::Gold), std::nullopt);
     EXPECT_EQ(table.GetSpriteOther(ItemID::HP), std::nullopt);

@@ -248,3 +248,39 @@ TEST_F(BrokenContent, ABrokenStringTableIsNamedAndTheGamePlaysOnInEnglish) {
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_NE(check.output.find("zh-Hans.json"), std::string::npos) << check.output;
 }
+
+// content-check --write stores derived lists that went stale and then reports only real mistakes;
+// on a clean registry it writes the same lists and says so, and a real mistake is named either way.
+TEST_F(BrokenContent, WriteStoresStaleListsAndNamesOnlyRealMistakes) {
+    const fs::path grid = dir / "assets" / "data" / "Managers" / "GridCreator.json";
+    const Json shipped = Json::parse(std::ifstream(grid));
+    const struct {
+        const char* what;
+        std::function<void(Json&)> change;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"nothing changed", [](Json&) {}, 0, "content is clean"},
+        {"a stale list", [](Json& g) { g["goldMerge"] = Json::array(); }, 0, "content is clean"},
+        {"a slot off the board", [](Json& g) { g["levelDatas"][0]["doiHinh"]["quanSlots"][0]["x"] = 9; }, 1,
+         "quanSlots"},
+        {"a stale list and a slot off the board",
+         [](Json& g) {
+             g["goldMerge"] = Json::array();
+             g["levelDatas"][0]["doiHinh"]["quanSlots"][0]["x"] = 9;
+         },
+         1, "quanSlots"},
+    };
+    for (const auto& c : cases) {
+        Json changed = shipped;
+        c.change(changed);
+        std::ofstream(grid, std::ios::trunc) << changed.dump(1);
+        const RunResult check = RunProgram("content-check", "--write --assets " + (dir / "assets").string());
+        EXPECT_EQ(check.exitCode, c.exitCode) << c.what << "\n" << check.output;
+        EXPECT_NE(check.output.find(c.said), std::string::npos) << c.what << "\n" << check.output;
+        EXPECT_EQ(check.output.find("out of date"), std::string::npos)
+            << c.what << ": stale lists are written\n"
+            << check.output;
+        EXPECT_EQ(Json::parse(std::ifstream(grid))["goldMerge"], shipped["goldMerge"]) << c.what;
+    }
+}

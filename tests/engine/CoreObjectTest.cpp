@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,73 @@ TEST_F(Fixture, WorldMatrixFollowsEveryEditOfTheChain) {
     c.localRotation = -0.f;
     p.localRotation = -0.f;
     EXPECT_FALSE(std::signbit(p.LocalMatrix().c)) << "-0 degrees: c = -sin(-0)";
+}
+
+// The read pass keeps each object's world matrix while its chain stands still: after any edit of
+// the chain (a pose, down to the sign of a zero; a new parent; a parent replaced by a new object)
+// the next pass gives WorldMatrix's bits, and the stamp moves for the objects the edit moved.
+TEST_F(Fixture, PassWorldMatrixIsWorldMatrixAfterEveryEditOfTheChain) {
+    auto& root = GameObject::Create("Root");
+    auto* middle = &GameObject::Create("Middle", &root);
+    auto& leaf = GameObject::Create("Leaf", middle);
+    auto& other = GameObject::Create("Other");
+    root.transform().localPosition = {1, 2};
+    middle->transform().localRotation = 30;
+    leaf.transform().localPosition = {0.5f, 0};
+    other.transform().localPosition = {-3, 0};
+    const auto same = [](const Affine2D& a, const Affine2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    uint64_t leafStamp = 0, otherStamp = 0;
+    Transform::BeginReadPass();
+    leaf.transform().PassWorldMatrix(&leafStamp);
+    other.transform().PassWorldMatrix(&otherStamp);
+
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        bool movesLeaf;
+        bool movesOther = false;
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}, false},
+        {"the root moves", [&] { root.transform().localPosition.x += 0.25f; }, true},
+        {"the middle turns", [&] { middle->transform().localRotation = 45; }, true},
+        {"the leaf scales",
+         [&] {
+             leaf.transform().localScale = {-1, 2, 1};
+         },
+         true},
+        {"the middle's zero angle takes a sign",
+         [&] {
+             middle->transform().localRotation = 0;
+             Transform::BeginReadPass();
+             leaf.transform().PassWorldMatrix(&leafStamp);
+             middle->transform().localRotation = -0.f;
+         },
+         true},
+        {"the leaf moves under the other root", [&] { leaf.SetParent(&other); }, true},
+        {"the other root moves", [&] { other.transform().localPosition.y = 4; }, true, true},
+        {"back under a new middle",
+         [&] {
+             GameObject::DestroyImmediate(middle);
+             middle = &GameObject::Create("Middle again", &root);
+             middle->transform().localRotation = 45;
+             leaf.SetParent(middle, false);
+         },
+         true},
+    };
+    for (const Edit& edit : edits) {
+        edit.apply();
+        Transform::BeginReadPass();
+        uint64_t stamp = 0, otherNow = 0;
+        EXPECT_TRUE(same(leaf.transform().PassWorldMatrix(&stamp), leaf.transform().WorldMatrix()))
+            << edit.what;
+        EXPECT_TRUE(same(other.transform().PassWorldMatrix(&otherNow), other.transform().WorldMatrix()))
+            << edit.what;
+        EXPECT_EQ(stamp != leafStamp, edit.movesLeaf) << edit.what;
+        EXPECT_EQ(otherNow != otherStamp, edit.movesOther) << edit.what;
+        leafStamp = stamp;
+        otherStamp = otherNow;
+    }
 }
 
 TEST_F(Fixture, SceneLoadUnloadsOldAndKeepsPersistent) {

@@ -263,3 +263,53 @@ TEST_F(PhysicsScene, ManyProjectilesEachMeetTheAreasUnderThem) {
         EXPECT_EQ(heard[i]->enters, expected) << "shot " << i;
     }
 }
+
+// Which components hear an object's contacts is kept between contacts: a listener added or removed
+// since the last one (and the components in between, which shift the list) must be heard as it is now.
+TEST_F(PhysicsScene, ListenersAddedOrRemovedBetweenContactsAreHeardAsTheyAreNow) {
+    Box("Unit", {0, 0}, {1, 1}, kEnemy, true);
+    auto& car = Box("Car", {-5, 0}, {0.5f, 0.5f}, kBullet, true, kKinematic);
+    auto& first = car.AddComponent<Contacts>();
+    const auto passThrough = [&] {
+        car.transform().localPosition.x = 0;
+        Step();
+        car.transform().localPosition.x = -5;
+        Step();
+    };
+    passThrough();
+    struct Quiet : Component {};
+    car.AddComponent<Quiet>();  // not a listener; a place in the list
+    auto& second = car.AddComponent<Contacts>();
+    passThrough();
+    EXPECT_EQ(first.enters.size(), 2u);
+    EXPECT_EQ(second.enters, (std::vector<std::string>{"Unit"}));
+    EXPECT_EQ(second.exits, (std::vector<std::string>{"Unit"}));
+    GameObject::Destroy(&first);
+    Step();
+    passThrough();
+    EXPECT_EQ(second.enters.size(), 2u) << "the listener after the removed one moved up the list";
+}
+
+// A projectile in flight keeps its shape as built while it only moves; a turn or a new scale
+// reshapes it. A long thin bullet passes beside the unit, then turned (or stretched) reaches it.
+TEST_F(PhysicsScene, AMovingProjectileFollowsItsTurnAndScale) {
+    Box("Unit", {0, 1.2f}, {0.4f, 0.4f}, kEnemy, true);
+    auto& bullet = Box("Bullet", {-3, 0}, {2, 0.2f}, kBullet, true, kKinematic);
+    auto& seen = bullet.AddComponent<Contacts>();
+    const float path[] = {-2, -1, 0, 0.1f};
+    for (float x : path) {
+        bullet.transform().localPosition.x = x;
+        Step();
+    }
+    EXPECT_TRUE(seen.enters.empty()) << "flat, it passes under the unit";
+    bullet.transform().localRotation = 90;
+    Step();
+    EXPECT_EQ(seen.enters, (std::vector<std::string>{"Unit"})) << "upright, it reaches 1 above its centre";
+    bullet.transform().localRotation = 0;
+    Step();
+    EXPECT_EQ(seen.exits.size(), 1u);
+    bullet.transform().localScale = {1, 12, 1};
+    bullet.transform().localPosition.x = 0.05f;
+    Step();
+    EXPECT_EQ(seen.enters.size(), 2u) << "stretched as it moves";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SvgRasterizer.h"
@@ -146,6 +148,97 @@ TEST_F(RenderFixture, ASweepDropsWhatTheLastFrameDidNotDraw) {
     Textures::DropUnused();
     EXPECT_EQ(Textures::Count(), 3u);
     EXPECT_EQ(Textures::Generation(), quiet) << "a sweep that drops nothing leaves holders be";
+}
+
+// A counter's label is drawn into two textures of its own, taking turns: the one the last frame drew
+// stays whole while the next value is drawn into the other, with the pixels the cached label of
+// that text has; showing a value again redraws nothing, and a sweep forgets a label no frame asked
+// for as it does any text.
+TEST_F(RenderFixture, ALiveLabelTakesTurnsBetweenTwoTexturesWithTheCachedLabelsPixels) {
+    ASSERT_TRUE(FontLibrary::Init());
+    auto& software = static_cast<SoftwareRenderer&>(*renderer);
+    const TextStyle style{24, true, 2, Color::Black()};
+    const int owner = 0;
+    TextureId last = 0;
+    for (const char* value : {"1300", "1350", "999", "12.5K"}) {
+        const Sprite live = Textures::LiveText(&owner, value, style);
+        ASSERT_TRUE(live.valid()) << value;
+        EXPECT_NE(live.texture, last) << value << ": a new picture under a new id";
+        if (last) {
+            Image32 shown;
+            EXPECT_TRUE(software.ReadTexture(last, shown)) << value << ": the last value's texture stays";
+        }
+        EXPECT_EQ(Textures::LiveText(&owner, value, style).texture, live.texture) << value << " again";
+        Image32 ours, cached;
+        ASSERT_TRUE(software.ReadTexture(live.texture, ours));
+        ASSERT_TRUE(software.ReadTexture(Textures::Text(value, style).texture, cached));
+        EXPECT_EQ(ours.width, cached.width) << value;
+        EXPECT_EQ(ours.rgba, cached.rgba) << value;
+        last = live.texture;
+    }
+    const size_t withLabel = Textures::Count();
+    Textures::EndFrame();
+    Textures::EndFrame();
+    Textures::DropUnused();
+    Image32 gone;
+    EXPECT_FALSE(software.ReadTexture(last, gone)) << "swept with the texts no frame asked for";
+    EXPECT_LT(Textures::Count(), withLabel);
+    EXPECT_TRUE(Textures::LiveText(&owner, "1", style).valid()) << "made again when asked";
+    Textures::ReleaseLiveText(&owner);
+    EXPECT_EQ(Textures::Count(), 0u);
+}
+
+// A launch keeps its first frame's pictures in a file, and the next launch draws them from it when
+// the SVG bytes and the size are the ones kept; a changed picture, a damaged file or another size
+// is rasterised afresh and the file written again, and nothing after the first frame touches it.
+TEST_F(RenderFixture, TheFirstFramesPicturesAreKeptForTheNextLaunchWhileTheirSvgIsTheSame) {
+    auto& software = static_cast<SoftwareRenderer&>(*renderer);
+    const fs::path file = root / "first-frame.rasters";
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // One launch: its first frame draws the picture at `size`; its pixels and the file after it.
+    Vec2 ownSize{};
+    auto launch = [&](int size) {
+        Textures::Clear();
+        Textures::KeepFirstFrame(file);
+        const Vec2 measured = Textures::SvgSize("art/red.svg");
+        if (ownSize.x == 0) ownSize = measured;
+        EXPECT_EQ(measured.x, ownSize.x) << "the picture's own size, kept with it";
+        EXPECT_EQ(measured.y, ownSize.y);
+        Image32 pixels;
+        EXPECT_TRUE(software.ReadTexture(Textures::Svg("art/red.svg", size, size).texture, pixels));
+        Textures::EndFrame();
+        Textures::Svg("art/red.svg", 30, 30);  // a later frame: neither kept nor written
+        Textures::EndFrame();
+        return std::make_pair(pixels, read(file));
+    };
+    const auto [red, kept] = launch(16);
+    ASSERT_FALSE(kept.empty()) << "written after the first frame";
+    EXPECT_EQ(PixelAt(red, 8, 8), (std::array<int, 3>{255, 0, 0}));
+
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto stamp = fs::last_write_time(file);
+    const auto [again, same] = launch(16);
+    EXPECT_EQ(again.rgba, red.rgba) << "drawn from the file with the rasteriser's pixels";
+    EXPECT_EQ(fs::last_write_time(file), stamp) << "nothing new to keep: not written";
+
+    std::string damaged = kept;
+    damaged[damaged.size() / 2] ^= 0x40;  // a flipped bit among the pixels
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    const auto [mended, rewritten] = launch(16);
+    EXPECT_EQ(mended.rgba, red.rgba) << "rasterised again, not drawn from the damaged copy";
+    EXPECT_EQ(rewritten, kept);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept.substr(0, kept.size() - 5);
+    EXPECT_EQ(launch(16).second, kept) << "a cut file likewise";
+
+    EXPECT_NE(launch(20).second, kept) << "another size: kept instead of the old one";
+    std::ofstream(root / "art/red.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/></svg>)";
+    const auto [blue, changed] = launch(20);
+    EXPECT_EQ(PixelAt(blue, 8, 8), (std::array<int, 3>{0, 0, 255})) << "the picture as it is now";
+    Textures::KeepFirstFrame({});
 }
 
 TEST_F(RenderFixture, ChineseLabelsUseAFaceThatHasThem) {

@@ -63,6 +63,31 @@ TEST_F(RoutineFixture, StoppedWithItsComponent) {
 }
 
 namespace {
+Routine Immediate() { co_return; }
+}  // namespace
+
+// The routine list is looked through on a disable only when the component has routines in it: one
+// started after others on it finished at once, ran out or were stopped must still stop with it.
+TEST_F(RoutineFixture, StoppedWithItsComponentAfterItsEarlierRoutinesEnded) {
+    bool done = false, other = false;
+    float at = 0;
+    host->StartCoroutine(Immediate());
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.05f), done, at));
+    StepUntil(done);
+    const RoutineHandle stopped = host->StartCoroutine(WaitThenSet(Wait::Seconds(5), done, at));
+    host->StopCoroutine(stopped);
+    EXPECT_EQ(Routines::Count(), 0u);
+    auto& elsewhere = GameObject::Create("Elsewhere").AddComponent<Host>();
+    elsewhere.StartCoroutine(WaitThenSet(Wait::Seconds(0.1f), other, at));
+    done = false;
+    host->StartCoroutine(WaitThenSet(Wait::Seconds(0.1f), done, at));
+    host->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) Frame::Step(1 / 60.f);
+    EXPECT_FALSE(done) << "the last routine stopped with its component";
+    EXPECT_TRUE(other) << "another component's routine runs on";
+}
+
+namespace {
 Routine Inner(std::vector<int>& log) {
     log.push_back(1);
     co_await Wait::NextFrame();

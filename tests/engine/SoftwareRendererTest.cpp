@@ -414,6 +414,60 @@ TEST(SoftwareRenderer, SmallChangesAmongTheKeptCallsHaveThePixelsOfFramesDrawnAf
     }
 }
 
+// A counter among the kept calls gets its next value drawn into its other texture (ReplaceTexture,
+// as a live label does), narrower or wider than before, every few frames. Each frame must have the
+// pixels of the same pictures made afresh and drawn afresh, and the old id must draw nothing.
+TEST(SoftwareRenderer, AReplacedTextureAmongTheKeptCallsHasThePixelsOfAFreshOne) {
+    constexpr int kSize = 120;
+    std::string error;
+    auto reused = Renderer::CreateHeadless(kSize, kSize, error);
+    ASSERT_TRUE(reused) << error;
+    const TextureId screen = reused->CreateTexture(Picture(kSize, kSize, 0, 4, true));
+    // Each frame's value: its width, and a seed for its pixels (a new value may keep the width).
+    const std::pair<int, uint32_t> values[] = {{13, 1}, {13, 1}, {13, 1}, {13, 2}, {13, 2},
+                                               {13, 2}, {9, 3},  {9, 3},  {17, 4}, {17, 4},
+                                               {17, 4}, {11, 5}, {21, 6}, {21, 6}, {21, 6}};
+    auto valueOf = [&](size_t frame) {
+        return Picture(values[frame].first, 9, 0, values[frame].second, false);
+    };
+    TextureId counter[2] = {reused->CreateTexture(valueOf(0)), 0};
+    int shown = 0;
+    Vec2 corners[4];
+    for (size_t frame = 0; frame < std::size(values); ++frame) {
+        const Image32 value = valueOf(frame);
+        const float width = static_cast<float>(values[frame].first);
+        if (frame > 0 && values[frame] != values[frame - 1]) {
+            shown = 1 - shown;
+            const TextureId old = counter[shown];
+            counter[shown] = reused->ReplaceTexture(old, value);
+            ASSERT_NE(counter[shown], 0u);
+            if (old) {
+                EXPECT_NE(counter[shown], old);
+                Image32 none;
+                EXPECT_FALSE(static_cast<SoftwareRenderer&>(*reused).ReadTexture(old, none)) << frame;
+            }
+        }
+        auto fresh = Renderer::CreateHeadless(kSize, kSize, error);
+        const TextureId freshScreen = fresh->CreateTexture(Picture(kSize, kSize, 0, 4, true));
+        const TextureId freshCounter = fresh->CreateTexture(value);
+        for (Renderer* r : {reused.get(), fresh.get()}) {
+            const bool ours = r == reused.get();
+            r->Clear(Color::Black());
+            Corners({60, 60}, kSize, kSize, 0, corners);
+            r->DrawQuad(ours ? screen : freshScreen, {0, 0, kSize, kSize}, corners, Color::White());
+            Corners({50.5f, 20}, width, 9, 0, corners);
+            r->DrawQuad(ours ? counter[shown] : freshCounter, {0, 0, width, 9}, corners, Color::White());
+            r->FillRect({0, 0, kSize, kSize}, Color{0, 0, 0, 0.5f});               // the dim
+            Corners({60, 70}, 40, 30, 0.2f * static_cast<float>(frame), corners);  // turning above it
+            r->DrawQuad(ours ? screen : freshScreen, {10, 10, 40, 30}, corners, Color::White());
+        }
+        Image32 expected, got;
+        ASSERT_TRUE(fresh->ReadPixels(expected));
+        ASSERT_TRUE(reused->ReadPixels(got));
+        ASSERT_EQ(Fnv1a(got.rgba), Fnv1a(expected.rgba)) << "frame " << frame;
+    }
+}
+
 // A rasterised picture arrives premultiplied; taken as it is it must give the texture its straight
 // RGBA form would, rounding there and back included, for every alpha.
 TEST(SoftwareRenderer, PremultipliedPicturesMakeTheTexturesTheirStraightFormWould) {

@@ -1,3 +1,6 @@
+#define ML_ALLOCATION_COUNTS_ONLY  // the program's counting allocator lives in RoutineAllocationTest.cpp
+#include "support/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/Frame.h"
@@ -63,4 +66,36 @@ TEST_F(TweenFixture, LinkedTweenDiesWithItsObjectAndKillCanComplete) {
     EXPECT_FLOAT_EQ(value, 1);
     EXPECT_TRUE(done);
     EXPECT_FALSE(t.IsActive());
+}
+
+// A move, a local move and a scale end exactly on their targets, the move in the world and the
+// local one under a moved parent; and once a finished tween's record is there to reuse, starting
+// one allocates nothing (a counter pops at every coin that lands).
+TEST_F(TweenFixture, TransformTweensEndOnTheirTargetsAndAllocateNothingOnceWarm) {
+    auto& parent = GameObject::Create("Parent");
+    parent.transform().SetPosition({100, 0, 0});
+    auto& go = GameObject::Create("Mover", &parent);
+    const Vec3 target{3, -2, 0};
+    struct Case {
+        const char* name;
+        Tween (*start)(Transform&, Vec3, float);
+        Vec3 (*read)(const Transform&);
+    };
+    const Case cases[] = {
+        {"Move", &Tweens::Move, [](const Transform& t) { return t.position(); }},
+        {"MoveLocal", &Tweens::MoveLocal, [](const Transform& t) { return t.localPosition; }},
+        {"Scale", &Tweens::Scale, [](const Transform& t) { return t.localScale; }},
+    };
+    for (const Case& c : cases) {
+        c.start(go.transform(), target, 0.5f);  // warms the spare records
+        Run(40);
+        const long long before = AllocationCount();
+        c.start(go.transform(), Vec3{target.x * 2, target.y * 2, 1}, 0.5f).SetEase(Ease::OutBack);
+        EXPECT_EQ(AllocationCount() - before, 0) << c.name;
+        Run(40);
+        const Vec3 at = c.read(go.transform());
+        EXPECT_FLOAT_EQ(at.x, target.x * 2) << c.name;
+        EXPECT_FLOAT_EQ(at.y, target.y * 2) << c.name;
+        EXPECT_FLOAT_EQ(at.z, 1) << c.name;
+    }
 }

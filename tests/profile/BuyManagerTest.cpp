@@ -9,7 +9,9 @@
 #include "core/Language.h"
 #include "core/PopupDoor.h"
 #include "profile/BuyManager.h"
+#include "profile/PaidStore.h"
 #include "profile/VideoAds.h"
+#include "support/InstantStore.h"
 #include "support/LanguageScope.h"
 
 namespace {
@@ -168,23 +170,40 @@ TEST_F(Broker, ALateVideoAnswerOfAReplacedPurchasePaysNothing) {
     EXPECT_EQ(user()[ItemID::Ads], 0);
 }
 
-TEST_F(Broker, APackIsGrantedAtOnce) {
-    int claimed = 0;
-    Buy({{ItemID::pack_remove_ads, 0}}, AdLocation::RemoveAds, {{ItemID::RemoveAds, 1}, {ItemID::Gold, 50}},
-        [&] { ++claimed; });
-    EXPECT_EQ(outcomes, std::vector<bool>{true});
-    EXPECT_EQ(user()[ItemID::pack_remove_ads], 1);
-    EXPECT_EQ(user()[ItemID::IAP_Count], 1);
-    EXPECT_EQ(bannersHidden, 1);
-    EXPECT_EQ(iap, std::vector<std::string>{"pack_remove_ads"});
-    EXPECT_EQ(user()[ItemID::RemoveAds], 1) << "the broker grants RemoveAds rewards itself";
-    EXPECT_EQ(user()[ItemID::Gold], 512) << "other rewards are the caller's";
-    EXPECT_EQ(claimed, 1);
+TEST_F(Broker, APackIsGrantedOnlyOnceTheStoreConfirmsIt) {
+    using Outcome = PaidStore::Outcome;
+    for (const Outcome outcome :
+         {Outcome::Purchased, Outcome::Cancelled, Outcome::Failed, Outcome::Pending}) {
+        const bool bought = outcome == Outcome::Purchased;
+        SCOPED_TRACE(static_cast<int>(outcome));
+        user().Set(ItemID::pack_remove_ads, 0), user().Set(ItemID::IAP_Count, 0);
+        user().Set(ItemID::RemoveAds, 0), user().Set(ItemID::Gold, 0);
+        outcomes.clear(), notices.clear(), iap.clear();
+        bannersHidden = 0;
+        test::InstantStore store;
+        store.outcome = outcome;
+        int claimed = 0;
+        Buy({{ItemID::pack_remove_ads, 0}}, AdLocation::RemoveAds,
+            {{ItemID::RemoveAds, 1}, {ItemID::Gold, 50}}, [&] { ++claimed; });
+        EXPECT_EQ(store.purchases, 1);
+        EXPECT_EQ(outcomes, std::vector<bool>{bought});
+        EXPECT_TRUE(notices.empty()) << "the store's sheet tells the player";
+        EXPECT_EQ(user()[ItemID::pack_remove_ads], bought ? 1 : 0);
+        EXPECT_EQ(user()[ItemID::IAP_Count], bought ? 1 : 0);
+        EXPECT_EQ(bannersHidden, bought ? 1 : 0);
+        EXPECT_EQ(iap.size(), bought ? 1u : 0u);
+        EXPECT_EQ(user()[ItemID::RemoveAds], bought ? 1 : 0);
+        EXPECT_EQ(user()[ItemID::Gold], bought ? 50 : 0) << "the pack's rewards are the broker's to grant";
+        EXPECT_EQ(claimed, bought ? 1 : 0);
+        EXPECT_EQ(store.granted, bought ? 1 : 0) << "the store hears of the grant";
+    }
+}
 
+TEST_F(Broker, WithoutAStoreAPackFailsAndGrantsNothing) {
     Buy({{ItemID::pack_buy_unit, 0}}, AdLocation::PackBuyUnit);
-    EXPECT_EQ(user()[ItemID::pack_buy_unit], 1);
-    EXPECT_EQ(user()[ItemID::IAP_Count], 2);
-    EXPECT_EQ(outcomes.back(), true);
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_EQ(user()[ItemID::pack_buy_unit], 0);
+    EXPECT_EQ(user()[ItemID::IAP_Count], 0);
 }
 
 TEST_F(Broker, AShortageForgetsTheClaimCallback) {

@@ -4,6 +4,7 @@
 
 #include "ProfileFixture.h"
 #include "core/GameEvent.h"
+#include "core/SceneState.h"
 #include "data/CharacterDataManager.h"
 
 namespace {
@@ -43,15 +44,51 @@ TEST(UserHero, FreshRecordsOwnOnlyTheFirstTiers) {
     EXPECT_FALSE(second.CanEvolve());
 }
 
-TEST(UserHero, SkinIndexStopsAtTheLastSkin) {
+// The skins are looks by side and theme: a player's hero never wears the enemy's "alt", whatever
+// its evolutions; the winter theme wears "noel"; looks past the first follow the evolutions.
+TEST(UserHero, PlayerSkinNeverPicksTheEnemysColourway) {
+    using Korvel::Core::Theme;
+    const std::vector<std::string> shipped{"alt", "normal", "noel"};
+    const struct {
+        std::vector<std::string> skins;
+        std::int32_t evolutions;
+        Theme theme;
+        std::int32_t expected;
+    } cases[] = {
+        {shipped, 0, Theme::Normal, 1},
+        {shipped, 1, Theme::Normal, 1},
+        {shipped, 7, Theme::Normal, 1},
+        {shipped, 0, Theme::Noel, 2},
+        {shipped, 3, Theme::Noel, 2},
+        {{"normal", "alt"}, 0, Theme::Noel, 0},
+        {{"alt", "one", "two"}, 0, Theme::Normal, 1},
+        {{"alt", "one", "two"}, 1, Theme::Normal, 2},
+        {{"alt", "one", "two"}, 9, Theme::Normal, 2},
+        {{"alt", "noel"}, 0, Theme::Normal, 1},
+        {{"alt"}, 2, Theme::Normal, 0},
+        {{}, 0, Theme::Normal, 0},
+    };
+    for (const auto& c : cases) {
+        SpineData spine;
+        spine.skins = c.skins;
+        EXPECT_EQ(spine.PlayerSkin(c.evolutions, c.theme), c.expected)
+            << c.skins.size() << " skins, " << c.evolutions << " evolutions, theme "
+            << static_cast<int>(c.theme);
+    }
+}
+
+TEST(UserHero, SkinIndexFollowsTheThemeNotTheEnemysLook) {
     const CharacterData& data = *CharacterDataManager::Instance().Get(ItemID::Danh_Gan_1);
-    const auto skins = static_cast<std::int32_t>(data.spineData.skins.size());
+    ASSERT_EQ(data.spineData.skins, (std::vector<std::string>{"alt", "normal", "noel"}));
     UserHero hero(ItemID::Danh_Gan_1);
-    for (std::int32_t stars = 0; stars <= skins + 1; ++stars) {
+    for (std::int32_t stars = 0; stars <= 3; ++stars) {
         hero.upStarCount = stars;
-        EXPECT_EQ(hero.SkinIdx(), std::max(0, std::min(stars, skins - 1))) << stars << " evolutions";
+        EXPECT_EQ(hero.SkinIdx(), 1) << stars << " evolutions";
         EXPECT_EQ(hero.Star(), data.star + stars);
     }
+    Korvel::Core::SceneState::theme = Korvel::Core::Theme::Noel;
+    EXPECT_EQ(hero.SkinIdx(), 2);
+    Korvel::Core::SceneState::theme = Korvel::Core::Theme::Normal;
     hero.id = ItemID::Gold;  // no configuration, no skins
     EXPECT_EQ(hero.SkinIdx(), 0);
 }

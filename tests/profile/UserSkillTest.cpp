@@ -61,8 +61,9 @@ TEST_F(SkillProgress, GoldUpgradesRaiseThePriceByAFifthOfTheBase) {
     std::vector<std::int32_t> prices;
     for (int i = 0; i < 3; ++i) {
         prices.push_back(cab.GoldUpgrade());
-        user.UpgradeSkill(ItemID::CAB);
-        cab.SetGoldUpgrade(cab.GoldUpgrade() + cab.GetGoldInc());
+        const std::uint64_t saves = user.SavesWritten();
+        user.UpgradeSkillForGold(ItemID::CAB);
+        EXPECT_EQ(user.SavesWritten(), saves + 1) << "the level and the next price together";
     }
     EXPECT_EQ(prices, (std::vector<std::int32_t>{1000, 1200, 1400}));
     EXPECT_EQ(cab.CurrentLevel(), 4);

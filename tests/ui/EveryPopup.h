@@ -11,8 +11,11 @@
 #include "data/CharacterDataManager.h"
 #include "profile/CollectionManager.h"
 #include "ui/ButtonContent.h"
+#include "ui/PopupEvolve.h"
+#include "ui/PopupEvovleDone.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupTemplates.h"
+#include "ui/PopupUpLevelHero.h"
 
 struct PopupCase {
     PopupID id;
@@ -74,6 +77,24 @@ inline std::vector<PopupCase> EveryPopup() {
              User::Instance().UnlockHero(ItemID::Danh_Gan_3);
              PopupDoor::Open(PopupID::PopupCollection);
          }},
+        {PopupID::PopupHero, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupHero); }},
+        {PopupID::PopupUpLevelHero,
+         [](RewardPopupFixture& f) {
+             f.manager->OpenPopup<PopupUpLevelHero>(
+                 PopupID::PopupUpLevelHero, [](PopupUpLevelHero& s) { s.SetData(ItemID::Danh_Gan_1); });
+         }},
+        {PopupID::PopupEvolve,
+         [](RewardPopupFixture& f) {
+             f.manager->OpenPopup<PopupEvolve>(PopupID::PopupEvolve,
+                                               [](PopupEvolve& s) { s.SetData(ItemID::Danh_Gan_1, {}); });
+         }},
+        {PopupID::PopupEvovleDone,
+         [](RewardPopupFixture& f) {
+             f.manager->OpenPopup<PopupEvovleDone>(PopupID::PopupEvovleDone, [](PopupEvovleDone& s) {
+                 s.SetData(ItemID::Danh_Gan_1, PopupEvovleDone::kEvolved);
+             });
+         },
+         0.9f},
     };
     if (ML_DEVELOPER)
         cases.push_back(

@@ -14,11 +14,6 @@
 namespace {
 
 struct FlightSaves : RewardPopupFixture {
-    UserData Stored() const {
-        const std::string bytes = engine::test::ReadFile(folder / std::string(User::UserDataPath));
-        return DataPersistent::Decode<UserData>(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    }
     PopupSpin* OpenSpin(int reward) {
         User::Instance().OweReward(reward);  // as the battle's end leaves it
         PopupDoor::Open(SpinRequest{.isWin = true, .reward = reward});

@@ -104,7 +104,9 @@ TEST_F(CardFixture, UpgradesPayGoldOrTenLevelsForAVideoWhenGoldIsShort) {
     EXPECT_EQ(cab->txtGoldUpgrade->text, "1000");
     EXPECT_FALSE(Showing(cab->textAds));
 
+    const std::uint64_t saves = user.SavesWritten();
     Tap(*cab->btnUpgrade.get());
+    EXPECT_EQ(user.SavesWritten(), saves + 1) << "the gold, the level and the next price in one save";
     EXPECT_EQ(Skill(ItemID::CAB).CurrentLevel(), 2);
     EXPECT_EQ(Gold(), 500);
     EXPECT_EQ(Skill(ItemID::CAB).GoldUpgrade(), 1200) << "the price rises by a fifth of the base";

@@ -3,6 +3,7 @@
 
 #include "RewardPopupFixture.h"
 #include "battle/GameScene.h"
+#include "core/SceneState.h"
 #include "profile/CollectionManager.h"
 #include "ui/PopupCollection.h"
 
@@ -63,4 +64,23 @@ TEST_F(RewardPopupFixture, ACollectionRewardIsPaidOnceInFivePaymentsAfterItsHero
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(RowOf(*popup, ItemID::Danh_Gan_3).unlockObject->activeSelf());
     EXPECT_FALSE(RowOf(*popup, ItemID::Danh_Gan_3).btnClaim->gameObject().activeSelf());
+}
+
+// The rows picture each unit as the board and the buy buttons do: in the winter theme, its winter look.
+TEST_F(RewardPopupFixture, CollectionRowsPictureTheUnitsInTheThemesLook) {
+    for (const auto theme : {Korvel::Core::Theme::Normal, Korvel::Core::Theme::Noel}) {
+        Korvel::Core::SceneState::theme = theme;
+        Collection();
+        PopupDoor::Open(PopupID::PopupCollection);
+        Run(0.5f);
+        auto* popup = Shown<PopupCollection>(PopupID::PopupCollection);
+        ASSERT_NE(popup, nullptr);
+        const std::string look = theme == Korvel::Core::Theme::Noel ? "_skin1" : "";
+        EXPECT_EQ(RowOf(*popup, ItemID::Danh_Gan_3).icon->picture,
+                  "art/icons/units/Danh_Gan_3" + look + ".svg");
+        EXPECT_EQ(RowOf(*popup, ItemID::Danh_Gan_3).iconGold->picture, "art/icons/Gold.svg");
+        manager->DisableAllPopup();
+        Step();
+    }
+    Korvel::Core::SceneState::theme = Korvel::Core::Theme::Normal;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "profile/PaidStore.h"
 #include "support/LanguageScope.h"
 #include "ui/ButtonExtension.h"
 #include "ui/PopupNotice.h"
@@ -134,4 +135,28 @@ TEST_F(Settings, TheLanguageButtonsSwitchEveryLabelAtOnceAndTheChoiceIsKept) {
     title->Refresh();
     EXPECT_EQ(title->text, "SETTINGS");
     EXPECT_EQ(Language::Saved(), Language::kEnglish);
+}
+
+TEST_F(Settings, RestorePurchasesSaysWhatTheStoreGaveBack) {
+    const struct {
+        int restored;  // what the store answers; -1 with no store
+        const char* said;
+    } cases[] = {{-1, "The store is not available"}, {0, "Nothing to restore"}, {1, "Purchases restored: 1"}};
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        PaidStore::restore = c.restored < 0 ? std::function<int()>() : [&asked, n = c.restored] {
+            ++asked;
+            return n;
+        };
+        PopupSetting& settings = OpenSettings();
+        settings.btnRestore->Click();
+        auto* notice = dynamic_cast<PopupNotice*>(manager->GetPopup(PopupID::PopupNotice));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->shown());
+        EXPECT_EQ(notice->txtContent->text, c.said);
+        manager->DisableAllPopup();
+    }
+    EXPECT_EQ(asked, 2);
+    PaidStore::restore = nullptr;
 }

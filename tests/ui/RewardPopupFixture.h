@@ -10,7 +10,11 @@
 #include "PopupFixture.h"
 #include "battle/GridCreator.h"
 #include "profile/CollectionManager.h"
+#include "profile/DataPersistent.h"
+#include "profile/UserDataFormat.h"
 #include "profile/VideoAds.h"
+#include "support/InstantStore.h"
+#include "support/PlatformTestSupport.h"
 #include "ui/FxClaimItem.h"
 
 struct RewardPopupFixture : PopupFixture {
@@ -21,6 +25,7 @@ struct RewardPopupFixture : PopupFixture {
     int loads = 0;  // scenes loaded (a new board may take the address of the old one)
     std::function<void(engine::Scene&)> sceneLoaded;
     std::vector<std::string> interstitials, notices;
+    test::InstantStore store;  // a pack's payment is confirmed at once
 
     void SetUp() override {
         PopupFixture::SetUp();
@@ -75,6 +80,12 @@ struct RewardPopupFixture : PopupFixture {
         return collection;
     }
     static int Gold() { return User::Instance()[ItemID::Gold]; }
+    // The profile as the file holds it now.
+    UserData Stored() const {
+        const std::string bytes = engine::test::ReadFile(folder / std::string(User::UserDataPath));
+        return DataPersistent::Decode<UserData>(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    }
     // Long enough for any flight of the game to land and close (ten coins, the last at 2.8 s).
     static void Land() { Run(3.5f); }
 };

@@ -5,6 +5,8 @@
 #include "battle/Slot.h"
 #include "core/Language.h"
 #include "data/CharacterDataManager.h"
+#include "engine/ui/Button.h"
+#include "services/LocalStore.h"
 #include "support/BrokenSkeletons.h"
 #include "support/LanguageScope.h"
 #include "ui/PopupBonusLevel.h"
@@ -190,6 +192,33 @@ struct BrokenUnitPack : RewardPopupFixture {
     }
 };
 }  // namespace
+
+TEST_F(RewardPopupFixture, APackPaidWhileItsPopupClosesStandsOnTheBoardOnce) {
+    auto& store = engine::GameObject::Create("Store").AddComponent<MyGame::LocalStore>();
+    store.Init();
+    const CharacterData* unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5);
+    ASSERT_NE(unit, nullptr);
+    Slot* slot = PopupInAppBuyUnit::SlotFor(*unit);
+    ASSERT_NE(slot, nullptr);
+    const std::size_t formation = User::Instance().doiHinh().quanIDs.size();
+    PopupDoor::Open(InAppBuyUnitRequest{.unit = unit});
+    auto* pack = Shown<PopupInAppBuyUnit>(PopupID::PopupInAppBuyUnit);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->priceTxt->text, "BUY $0.99") << "the catalogue's price";
+    pack->btnBuy->onClick.Invoke();
+    ASSERT_TRUE(store.sheet()->choosing());
+    EXPECT_EQ(User::Instance()[ItemID::pack_buy_unit], 0) << "not before the store confirms";
+    pack->Close();  // the popup goes while the store asks for the payment
+    store.sheet()->buyButton()->Click();
+    Run(1);
+    EXPECT_EQ(User::Instance()[ItemID::pack_buy_unit], 1);
+    ASSERT_NE(slot->content(), nullptr);
+    EXPECT_EQ(slot->content()->id, ItemID::Danh_Gan_5);
+    EXPECT_EQ(User::Instance().doiHinh().quanIDs.size(), formation + 1);
+    Run(3);
+    EXPECT_EQ(User::Instance().doiHinh().quanIDs.size(), formation + 1) << "one unit for one payment";
+    EXPECT_FALSE(pack->shown());
+}
 
 TEST_F(BrokenUnitPack, ThePackOfAUnitThatCannotBeMadeIsNotSold) {
     const CharacterData* unit = CharacterDataManager::Instance().Get(ItemID::Danh_Gan_5);

@@ -15,6 +15,10 @@
 #include "profile/BuyManager.h"
 #include "support/LanguageScope.h"
 #include "ui/PopupCard.h"
+#include "ui/PopupEvolve.h"
+#include "ui/PopupEvovleDone.h"
+#include "ui/PopupHero.h"
+#include "ui/PopupUpLevelHero.h"
 #include "ui/RewardLayout.h"
 
 namespace {
@@ -95,6 +99,42 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
          },
          PopupID::PopupUnlockSkill},
         {"collection", [] { PopupDoor::Open(PopupID::PopupCollection); }, PopupID::PopupCollection},
+        // The longest names and figures the hero screens show: the last tier, a million gold.
+        {"hero roster",
+         [] {
+             User::Instance().Set(ItemID::Gold, 1'000'000);
+             PopupDoor::Open(PopupID::PopupHero);
+             if (auto* roster = dynamic_cast<PopupHero*>(
+                     Korvel::Core::PopupManager::Instance()->GetPopup(PopupID::PopupHero)))
+                 roster->SetShowingHero(ItemID::Danh_Gan_10);
+         },
+         PopupID::PopupHero},
+        {"hero level-up",
+         [] {
+             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupUpLevelHero>(
+                 PopupID::PopupUpLevelHero, [](PopupUpLevelHero& s) { s.SetData(ItemID::Danh_Gan_10); });
+         },
+         PopupID::PopupUpLevelHero},
+        {"hero evolve",
+         [] {
+             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupEvolve>(
+                 PopupID::PopupEvolve, [](PopupEvolve& s) { s.SetData(ItemID::Danh_Gan_10, {}); });
+         },
+         PopupID::PopupEvolve},
+        {"hero evolved",
+         [] {
+             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupEvovleDone>(
+                 PopupID::PopupEvovleDone,
+                 [](PopupEvovleDone& s) { s.SetData(ItemID::Danh_Gan_10, PopupEvovleDone::kEvolved); });
+         },
+         PopupID::PopupEvovleDone},
+        {"hero unlocked",
+         [] {
+             Korvel::Core::PopupManager::Instance()->OpenPopup<PopupEvovleDone>(
+                 PopupID::PopupEvovleDone,
+                 [](PopupEvovleDone& s) { s.SetData(ItemID::Danh_Gan_9, PopupEvovleDone::kNewHero); });
+         },
+         PopupID::PopupEvovleDone},
 #if ML_DEVELOPER
         {"developer", [] { PopupDoor::Open(PopupID::PopupCheat); }, PopupID::PopupCheat},
 #else

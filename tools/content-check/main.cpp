@@ -36,8 +36,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "content-check: %s\n", error.c_str());
             return 1;
         }
-        // What was stale is now written; check again so only real mistakes remain.
-        check = ContentCheck::Run();
+        // What was stale is now written; check again so only real mistakes remain. A clean first
+        // check had nothing stale, and the registry written holds the same lists: checking it again
+        // (every picture parsed once more, the level fit writes a layout hundreds of times) would
+        // only say the same.
+        if (!check.Ok() || !check.warnings.empty()) check = ContentCheck::Run();
     }
     if (print && !check.gridCreator.is_null()) {
         for (const char* key : {"meelesMergeOrder", "rangesMergeOrder", "goldMerge"})

@@ -44,6 +44,7 @@ public:
 private:
     friend class GameObject;
     friend class Behaviours;
+    friend class Routines;
     void RefreshEnabledState();
 
     GameObject* gameObject_ = nullptr;
@@ -53,6 +54,9 @@ private:
     bool onEnableCalled_ = false;
     bool destroyed_ = false;
     uint64_t order_ = 0;  // registration order in the frame loop
+    // Routines listed on this component (Routines counts them): most components never start one,
+    // and disabling those need not look through every routine running.
+    uint32_t routines_ = 0;
 };
 
 }  // namespace engine

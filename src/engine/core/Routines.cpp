@@ -31,23 +31,30 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
     }
     Entry* e = entry.get();
     entries_.push_back(std::move(entry));
+    ++owner.routines_;
     ++ticking_;
-    if (StepSafely(e->routine, &owner)) e->stopped = true;
+    if (StepSafely(e->routine, &owner)) MarkStopped(*e);
     --ticking_;
     const RoutineHandle handle{e->id};
     if (e->stopped && ticking_ == 0) Sweep();
     return handle;
 }
 
+void Routines::MarkStopped(Entry& e) {
+    e.stopped = true;
+    anyStopped_ = true;
+}
+
 void Routines::Stop(RoutineHandle handle) {
     for (auto& e : entries_)
-        if (e->id == handle.id) e->stopped = true;
+        if (e->id == handle.id) MarkStopped(*e);
     if (ticking_ == 0) Sweep();
 }
 
 void Routines::StopAll(const Component& owner) {
-    for (auto& e : entries_)
-        if (e->owner.get() == &owner) e->stopped = true;
+    if (owner.routines_ > 0)
+        for (auto& e : entries_)
+            if (e->owner.get() == &owner) MarkStopped(*e);
     if (ticking_ == 0) Sweep();
 }
 
@@ -64,10 +71,10 @@ void Routines::Tick() {
         if (e->stopped) continue;
         Component* owner = e->owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
-            e->stopped = true;
+            MarkStopped(*e);
             continue;
         }
-        if (StepSafely(e->routine, owner)) e->stopped = true;
+        if (StepSafely(e->routine, owner)) MarkStopped(*e);
     }
     --ticking_;
     if (ticking_ == 0) Sweep();
@@ -76,7 +83,8 @@ void Routines::Tick() {
 void Routines::Sweep() {
     // Moving the finished entries out first keeps the list consistent if a coroutine frame's
     // destruction starts or stops other routines.
-    if (std::none_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->stopped; })) return;
+    if (!anyStopped_) return;
+    anyStopped_ = false;
     // A sweep nested in a frame's destruction finds the kept list taken and uses a fresh one.
     std::vector<std::unique_ptr<Entry>> finished = std::move(finishing_);
     finished.clear();
@@ -90,6 +98,7 @@ void Routines::Sweep() {
     }
     entries_.resize(kept);
     for (auto& e : finished) {
+        if (Component* owner = e->owner.get()) --owner->routines_;
         e->routine = Routine();
         e->owner = {};
     }
@@ -106,7 +115,7 @@ void Routines::Reserve(size_t count) {
 }
 
 void Routines::Clear() {
-    for (auto& e : entries_) e->stopped = true;
+    for (auto& e : entries_) MarkStopped(*e);
     if (ticking_ == 0) Sweep();
 }
 

@@ -34,12 +34,14 @@ private:
         bool stopped = false;
     };
     static void Sweep();
+    static void MarkStopped(Entry& e);
     static inline std::vector<std::unique_ptr<Entry>> entries_;
     // Finished entries are kept for the next Start, and the sweep's working list is kept too, so
     // that starting and finishing routines at a steady rate allocates nothing here.
     static inline std::vector<std::unique_ptr<Entry>> spare_;
     static inline std::vector<std::unique_ptr<Entry>> finishing_;
     static inline uint64_t nextId_ = 1;
+    static inline bool anyStopped_ = false;  // an entry is marked stopped and not swept yet
     static inline int ticking_ = 0;
 };
 

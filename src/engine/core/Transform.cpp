@@ -28,6 +28,29 @@ Affine2D Transform::WorldMatrix() const {
     return m;
 }
 
+uint64_t Transform::RefreshInPass() const {
+    if (passSeen_ == readPass_) return passStamp_;
+    const Transform* p = parent();
+    const uint64_t parentStamp = p ? p->RefreshInPass() : 0;
+    const Pose pose{localPosition.x, localPosition.y, localRotation, localScale.x, localScale.y};
+    if (passStamp_ == 0 || p != passParent_ || parentStamp != passParentStamp_ ||
+        std::memcmp(&pose, &passPose_, sizeof pose) != 0) {
+        passWorld_ = WorldMatrix();  // the chain multiplied as ever, so the bits stay WorldMatrix's
+        passPose_ = pose;
+        passParent_ = p;
+        passParentStamp_ = parentStamp;
+        passStamp_ = nextStamp_++;
+    }
+    passSeen_ = readPass_;
+    return passStamp_;
+}
+
+const Affine2D& Transform::PassWorldMatrix(uint64_t* stamp) const {
+    const uint64_t s = RefreshInPass();
+    if (stamp) *stamp = s;
+    return passWorld_;
+}
+
 Vec3 Transform::position() const {
     const Transform* p = parent();
     if (!p) return localPosition;

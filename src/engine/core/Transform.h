@@ -25,6 +25,14 @@ public:
     Affine2D WorldMatrix() const;
     bool WantsUpdate() const override { return false; }
 
+    // For a pass over many objects in which no Transform is written (the physics world reading
+    // where every collider stands, each frame): each object's chain of parents is checked once a
+    // pass, and a chain whose poses did not change gives the matrix it gave before, so a board of
+    // objects standing still costs a comparison each. BeginReadPass starts a pass; PassWorldMatrix
+    // is WorldMatrix, bit for bit, and `stamp` changes whenever the matrix may have.
+    static void BeginReadPass() { ++readPass_; }
+    const Affine2D& PassWorldMatrix(uint64_t* stamp = nullptr) const;
+
 private:
     // The fields public above are written freely, so there is no dirty flag: the last local matrix
     // is kept with the exact bits it was made from, and most objects keep their pose for many
@@ -35,6 +43,17 @@ private:
     mutable Pose madeFrom_{};
     mutable Affine2D local_;
     mutable bool made_ = false;
+
+    uint64_t RefreshInPass() const;  // brings the pass's matrix up to date; its stamp
+    mutable Affine2D passWorld_;
+    mutable Pose passPose_{};
+    mutable const Transform* passParent_ = nullptr;
+    mutable uint64_t passParentStamp_ = 0;
+    mutable uint64_t passStamp_ = 0;  // 0 until the first pass that reads this object
+    mutable uint64_t passSeen_ = 0;   // the pass that last checked the chain
+    static inline uint64_t readPass_ = 1;
+    static inline uint64_t nextStamp_ =
+        1;  // stamps are never reused, so a new parent at an old address differs
 };
 
 }  // namespace engine

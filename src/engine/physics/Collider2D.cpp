@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/ContactListener2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -103,6 +104,21 @@ Rigidbody2D* Collider2D::RigidbodyAbove() {
     return rigidbodyAbove_;
 }
 
+uint64_t Collider2D::ListenerMask() {
+    if (listenersVersion_ != GameObject::StructureVersion()) {
+        const auto& components = gameObject().components();
+        listenerMask_ = 0;
+        if (components.size() > 63) {
+            listenerMask_ = kManyComponents;
+        } else {
+            for (size_t i = 0; i < components.size(); ++i)
+                if (dynamic_cast<ContactListener2D*>(components[i].get())) listenerMask_ |= uint64_t{1} << i;
+        }
+        listenersVersion_ = GameObject::StructureVersion();
+    }
+    return listenerMask_;
+}
+
 void Collider2D::PlacePose() {
     if (!poseBehind_) return;
     poseBehind_ = false;
@@ -124,17 +140,23 @@ void Collider2D::Sync(bool movePoses) {
     if (!world) return;
     const Rigidbody2D* rigidbody = RigidbodyAbove();
     const bool onBody = rigidbody && rigidbody->body_;
-    const Affine2D own = transform().WorldMatrix();
-    // A projectile's body is on its own object: one walk up the tree serves both.
-    const Affine2D bodyWorld =
-        onBody && &rigidbody->transform() != &transform() ? rigidbody->transform().WorldMatrix() : own;
+    // Called in the world's read pass (Physics2D::Sync), where an unmoved chain costs nothing.
+    uint64_t ownStamp = 0, bodyStamp = 0;
+    const Affine2D own = transform().PassWorldMatrix(&ownStamp);
+    const bool bodyElsewhere = onBody && &rigidbody->transform() != &transform();
+    const Affine2D bodyWorld = bodyElsewhere ? rigidbody->transform().PassWorldMatrix(&bodyStamp) : own;
+    if (!bodyElsewhere) bodyStamp = ownStamp;
     const int layer = gameObject().layer;
     const b2Body* target = onBody ? rigidbody->body_ : ownBody_;
     const bool sameShape = target && body_ == target && ShapeSize() == built_.size &&
                            offset == built_.offset && isTrigger == built_.isTrigger &&
                            density == built_.density && friction == built_.friction &&
                            bounciness == built_.bounciness;
-    if (sameShape && SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)) {
+    // The same stamps are the same matrices; other stamps may still hold the same bits.
+    if (sameShape && ((ownStamp == seenStamp_ && bodyStamp == seenBodyStamp_) ||
+                      (SameBits(own, seenWorld_) && SameBits(bodyWorld, seenBodyWorld_)))) {
+        seenStamp_ = ownStamp;
+        seenBodyStamp_ = bodyStamp;
         if (fixture_ && layer != builtLayer_) fixture_->Refilter();
         builtLayer_ = layer;
         if (movePoses) PlacePose();
@@ -144,6 +166,7 @@ void Collider2D::Sync(bool movePoses) {
         // A static collider that only moved (a unit walking): its own body stands on its place with
         // the same angle, so the shape on it stays as built.
         seenWorld_ = seenBodyWorld_ = own;
+        seenStamp_ = seenBodyStamp_ = ownStamp;
         boundsKnown_ = false;
         if (own.tx != ownPosition_.x || own.ty != ownPosition_.y) poseBehind_ = true;
         ownPosition_ = {own.tx, own.ty};
@@ -152,8 +175,21 @@ void Collider2D::Sync(bool movePoses) {
         builtLayer_ = layer;
         return;
     }
+    if (sameShape && onBody && &rigidbody->transform() == &transform() && SameLinear(own, seenWorld_)) {
+        // A shape on its own object's body that only moved (a projectile in flight): in the body's
+        // frame it stands as it was built, which depends on the turn, scale and mirroring alone.
+        seenWorld_ = seenBodyWorld_ = own;
+        seenStamp_ = seenBodyStamp_ = ownStamp;
+        boundsKnown_ = false;
+        ReleaseOwnBody();
+        if (fixture_ && layer != builtLayer_) fixture_->Refilter();
+        builtLayer_ = layer;
+        return;
+    }
     seenWorld_ = own;
     seenBodyWorld_ = bodyWorld;
+    seenStamp_ = ownStamp;
+    seenBodyStamp_ = bodyStamp;
     boundsKnown_ = false;
 
     const Physics2D::Pose frame = Physics2D::PoseOf(bodyWorld);

@@ -35,6 +35,11 @@ public:
     bool OverlapPoint(Vec2 point) const;
     // Names this enabled period of the collider; a new one on every enable.
     uint64_t contactId() const { return contactId_; }
+    // Which of its object's components are contact listeners, bit i for the i-th; worked out
+    // again only when some object gains or loses a component. kManyComponents for an object of
+    // more than 63, whose listeners are looked for one by one.
+    uint64_t ListenerMask();
+    static constexpr uint64_t kManyComponents = ~uint64_t{0};
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,6 +84,7 @@ private:
     // What the last Sync saw: the world matrices of this object and of the body's object. The
     // same bits give the same fixture, so a collider that did not move skips the rebuild checks.
     Affine2D seenWorld_, seenBodyWorld_;
+    uint64_t seenStamp_ = 0, seenBodyStamp_ = 0;  // their stamps in the read pass (Transform)
     // The pose ownBody_ stands at once placed; poseBehind_ while Box2D still has it elsewhere.
     Vec2 ownPosition_;
     float ownAngle_ = 0;
@@ -91,6 +97,8 @@ private:
     bool boundsKnown_ = false;
     Rigidbody2D* rigidbodyAbove_ = nullptr;
     uint64_t rigidbodyVersion_ = 0;
+    uint64_t listenerMask_ = 0;
+    uint64_t listenersVersion_ = 0;
     // Fresh on every enable, so a collider pooled and handed out again starts new contacts.
     uint64_t contactId_ = 0;
     size_t physicsIndex_ = 0;

@@ -3,12 +3,22 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactListener2D.h"
 #include "engine/physics/Rigidbody2D.h"
+
+// Box2D times the parts of every step for a profile (b2World::GetProfile) that nothing here reads,
+// reading the system clock several times a step: with a ball in play that was a few percent of a
+// simulated battle. These definitions take the place of the library's own timer (its calls to
+// the timer go through the dynamic linker, which finds the program's definitions first), so a
+// step reads no clock and the profile reads 0.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace engine {
 namespace {
@@ -98,9 +108,14 @@ struct State {
     std::vector<Rigidbody2D*> bodies;
     uint64_t nextContactId = 1;
     std::vector<Pair> pairs, found;
-    std::vector<Placed> statics, moving;  // the shapes of this step's trigger search
+    std::vector<Placed> statics, moving;    // the shapes of this step's trigger search
+    std::vector<Collider2D*> staticShapes;  // the colliders of `statics`, before they are placed
     std::vector<Contact> contacts, delivering;
-    std::vector<Ref<Component>> listeners;
+    struct Listening {
+        Ref<Component> component;
+        ContactListener2D* listener;
+    };
+    std::vector<Listening> listeners;
     long long existingColliders = 0, existingBodies = 0;
     long long emptyShapes = 0;  // colliders built on a body with a shape too small for a fixture
     bool inCallbacks = false;
@@ -250,6 +265,7 @@ void Physics2D::CountExisting(int colliders, int bodies) {
         const auto count = static_cast<size_t>(s->existingColliders);
         KeepRoom(s->colliders, count);
         for (auto* list : {&s->statics, &s->moving}) KeepRoom(*list, count);
+        KeepRoom(s->staticShapes, count);
         for (auto* list : {&s->pairs, &s->found}) KeepRoom(*list, kPairsPerCollider * count);
         for (auto* list : {&s->contacts, &s->delivering}) KeepRoom(*list, kPairsPerCollider * count);
     }
@@ -280,6 +296,7 @@ void Physics2D::SyncAll() {
 void Physics2D::Sync(bool movePoses) {
     State* s = Holder();
     if (!s) return;
+    Transform::BeginReadPass();  // nothing below writes a Transform
     for (Rigidbody2D* body : s->bodies) body->ReadTransform(movePoses);
     for (Collider2D* collider : s->colliders) collider->Sync(movePoses);
 }
@@ -348,18 +365,23 @@ void Physics2D::FindTriggers() {
     };
     s.statics.clear();
     s.moving.clear();
+    s.staticShapes.clear();
+    // A shape is on a body (attachedRigidbody) when it is not on the collider's own static one.
     for (Collider2D* c : s.colliders)
-        if (c->fixture_ && c->attachedRigidbody() && !c->gameObject().IsDestroyed())
-            s.moving.push_back(place(c));
+        if (c->fixture_ && !c->gameObject().IsDestroyed()) {
+            if (c->body_ != c->ownBody_)
+                s.moving.push_back(place(c));
+            else
+                s.staticShapes.push_back(c);
+        }
     // Most frames of a battle have no projectile in the air: then no static shape needs placing.
     float widest = 0;
     if (!s.moving.empty())
-        for (Collider2D* c : s.colliders)
-            if (c->fixture_ && !c->attachedRigidbody() && !c->gameObject().IsDestroyed()) {
-                s.statics.push_back(placeStatic(c));
-                widest = std::max(
-                    widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
-            }
+        for (Collider2D* c : s.staticShapes) {
+            s.statics.push_back(placeStatic(c));
+            widest =
+                std::max(widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
+        }
     // `self` (on a body) against `other`: a trigger pair when one is a trigger, their layers collide
     // and the shapes overlap, tested with the trigger first (the older of two triggers).
     auto test = [&s](const Placed& self, const Placed& other) {
@@ -442,16 +464,26 @@ void Physics2D::Deliver() {
         Collider2D* mine = self.Valid();
         if (!mine || !other.Valid()) return;
         s.listeners.clear();
-        for (const auto& component : mine->gameObject().components())
-            if (dynamic_cast<ContactListener2D*>(component.get())) s.listeners.emplace_back(component.get());
+        const auto& components = mine->gameObject().components();
+        const uint64_t mask = mine->ListenerMask();
+        if (mask != Collider2D::kManyComponents) {
+            for (uint64_t bits = mask; bits; bits &= bits - 1) {
+                Component* component = components[static_cast<size_t>(std::countr_zero(bits))].get();
+                s.listeners.push_back({component, dynamic_cast<ContactListener2D*>(component)});
+            }
+        } else {
+            for (const auto& component : components)
+                if (auto* listener = dynamic_cast<ContactListener2D*>(component.get()))
+                    s.listeners.push_back({component.get(), listener});
+        }
         for (size_t k = 0; k < s.listeners.size(); ++k) {
             // An earlier listener may have disabled, pooled or destroyed either side.
             Collider2D* a = self.Valid();
             Collider2D* b = other.Valid();
-            Component* component = s.listeners[k].get();
+            Component* component = s.listeners[k].component.get();
             if (!a || !b) return;
             if (!component || !component->isActiveAndEnabled()) continue;
-            auto* listener = dynamic_cast<ContactListener2D*>(component);
+            ContactListener2D* listener = s.listeners[k].listener;  // the same object while its handle reads
             switch (kind) {
                 case ContactKind::TriggerEnter:
                     listener->OnTriggerEnter2D(*b);

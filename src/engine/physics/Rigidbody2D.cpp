@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 
@@ -120,7 +123,21 @@ void Rigidbody2D::ReadTransform(bool movePoses) {
     if (!body_) return;
     // Only a Transform the game changed since the last step moves the body there; otherwise the
     // body keeps its own, more precise pose.
-    const Physics2D::Pose pose = Physics2D::PoseOf(transform());
+    // In the world's read pass (Physics2D::Sync): the pose is worked out again only when the
+    // object's matrix may have changed.
+    uint64_t stamp = 0;
+    const Affine2D& world = transform().PassWorldMatrix(&stamp);
+    if (stamp != readStamp_) {
+        // The angle comes from the turn alone: a body that only moved keeps it (no arc tangent).
+        if (readStamp_ == 0 || std::bit_cast<uint32_t>(world.a) != std::bit_cast<uint32_t>(readTurn_[0]) ||
+            std::bit_cast<uint32_t>(world.b) != std::bit_cast<uint32_t>(readTurn_[1])) {
+            readAngle_ = Physics2D::PoseOf(world).angle;
+            readTurn_ = {world.a, world.b};
+        }
+        readPosition_ = {world.tx, world.ty};
+        readStamp_ = stamp;
+    }
+    const Physics2D::Pose pose{readPosition_, readAngle_};
     if (pose.position != writtenPosition_ || pose.angle != writtenAngle_) {
         writtenPosition_ = pose.position;
         writtenAngle_ = pose.angle;

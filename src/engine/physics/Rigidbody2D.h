@@ -3,6 +3,8 @@
 // world and write their pose back to the Transform after each step; kinematic and static bodies
 // follow the Transform (the game moves projectiles by tweens and code, the world only finds their
 // contacts). Colliders without a body of their own become static colliders.
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 
@@ -57,6 +59,11 @@ private:
     bool poseBehind_ = false;  // Box2D still has the body where it stood before writtenPosition_
     Vec2 positionBeforeStep_;
     float angleBeforeStep_ = 0;
+    // The object's world pose as ReadTransform last worked it out, for the matrix of `readStamp_`.
+    Vec2 readPosition_;
+    float readAngle_ = 0;
+    std::array<float, 2> readTurn_{};  // the matrix's a and b the angle was found from
+    uint64_t readStamp_ = 0;
     RigidbodyType2D builtType_ = RigidbodyType2D::Dynamic;
     bool builtFreezeRotation_ = false;
 };

@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 std::string Match(const char* pattern) {
+    FcInit();  // once; later calls return at once
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return {};
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -50,12 +52,15 @@ bool FontLibrary::Init() {
         Log::Error(std::string("cannot start font rendering: ") + TTF_GetError());
         return false;
     }
-    FcInit();
-    main_ = Match("DejaVu Sans:style=Bold");
+    // Where fonts-dejavu-core puts the face fontconfig would name: opened from there, a launch
+    // reads no font configuration until a label needs the fallback face.
+    if (access(kDebianMainFont, R_OK) == 0) {
+        main_ = kDebianMainFont;
+    } else {
+        main_ = Match("DejaVu Sans:style=Bold");
+        if (main_.empty()) main_ = Fallback();
+    }
     bold_ = main_;
-    fallback_ = Match("WenQuanYi Micro Hei");
-    if (fallback_.empty()) fallback_ = Match("sans-serif:lang=zh-cn");
-    if (main_.empty()) main_ = fallback_;
     if (main_.empty()) {
         Log::Error("no font found through fontconfig (install fonts-dejavu-core)");
         return false;
@@ -64,8 +69,17 @@ bool FontLibrary::Init() {
     return true;
 }
 
+const std::string& FontLibrary::Fallback() {
+    if (!fallbackSought_) {
+        fallbackSought_ = true;
+        fallback_ = Match("WenQuanYi Micro Hei");
+        if (fallback_.empty()) fallback_ = Match("sans-serif:lang=zh-cn");
+    }
+    return fallback_;
+}
+
 const std::string& FontLibrary::MainFontPath() { return main_; }
-const std::string& FontLibrary::FallbackFontPath() { return fallback_; }
+const std::string& FontLibrary::FallbackFontPath() { return Fallback(); }
 
 bool FontLibrary::NeedsFallback(TTF_Font* main, std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
@@ -105,7 +119,7 @@ TTF_Font* FontLibrary::FontFor(std::string_view utf8, int pixelSize, bool bold, 
         return f;
     };
     TTF_Font* main = open(bold ? bold_ : main_);
-    if (main && !fallback_.empty() && NeedsFallback(main, utf8)) {
+    if (main && NeedsFallback(main, utf8) && !Fallback().empty()) {
         if (TTF_Font* cjk = open(fallback_)) return cjk;
     }
     return main;
@@ -116,6 +130,7 @@ void FontLibrary::Closer::operator()(TTF_Font* font) const { TTF_CloseFont(font)
 void FontLibrary::Shutdown() {
     open_.clear();
     ready_ = false;
+    fallbackSought_ = false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Fonts for the game's labels: a bold Latin face and a CJK fallback, found through fontconfig and
+// Fonts for the game's labels: a bold Latin face and a CJK fallback, found through fontconfig (the
+// Latin one first where its Debian package puts it, the fallback only once a label needs it) and
 // opened at the pixel sizes asked for. A label with a character the main face lacks is drawn with
 // the fallback face, so Chinese labels never show as boxes.
 #include <map>
@@ -27,8 +28,11 @@ public:
 
 private:
     static bool NeedsFallback(TTF_Font* main, std::string_view utf8);
+    // The fallback face's file, asked of fontconfig the first time; empty when there is none.
+    static const std::string& Fallback();
+    static constexpr const char* kDebianMainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static inline std::string main_, bold_, fallback_;
-    static inline bool ready_ = false;
+    static inline bool ready_ = false, fallbackSought_ = false;
     // Found by (file, size, outline) without copying the file name: both sides are compared as
     // string_view tuples (a tuple of string_view and one of string do not compare directly in
     // every standard library).

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+TextureId Renderer::ReplaceTexture(TextureId texture, const Image32& image) {
+    if (texture) DestroyTexture(texture);
+    return image.width > 0 && image.height > 0 ? CreateTexture(image) : 0;
+}
+
 TextureId Renderer::CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride) {
     Image32 image{width, height,
                   std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4)};

@@ -40,6 +40,10 @@ public:
     // unless a back end can take them as they are.
     virtual TextureId CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride);
     virtual void DestroyTexture(TextureId texture) = 0;
+    // Destroys `texture` (0 for none) and makes one of `image` under a new id, reusing the old one's
+    // storage where a back end can: a label that changes often (a counter) then allocates nothing.
+    // 0 for an empty image.
+    virtual TextureId ReplaceTexture(TextureId texture, const Image32& image);
 
     virtual void Clear(Color color) = 0;
     // Draws the `source` pixels of a texture onto the quad with corners in screen pixels (y down)

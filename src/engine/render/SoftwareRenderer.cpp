@@ -205,7 +205,8 @@ constexpr size_t kCallsPerFrame = 2048;
 SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(width),
       height_(height),
-      frame_(static_cast<size_t>(width) * height, 0xFF000000u),
+      frame_(static_cast<size_t>(width) * height),
+      clearPending_(true),  // black until something is drawn
       dirty_(width, height),
       window_{0, 0, width, height} {
     SetClipNow({});
@@ -235,6 +236,25 @@ TextureId SoftwareRenderer::CreateTexturePremultiplied(const uint32_t* argb, int
 
 void SoftwareRenderer::DestroyTexture(TextureId texture) {
     if (!textures_.count(texture)) return;
+    Forget(texture);
+    textures_.erase(texture);
+}
+
+TextureId SoftwareRenderer::ReplaceTexture(TextureId texture, const Image32& image) {
+    if (image.width <= 0 || image.height <= 0 || !textures_.count(texture))
+        return Renderer::ReplaceTexture(texture, image);
+    Forget(texture);
+    // The map's own node and the picture's rows are reused; only the id is new, so that no call
+    // of the old picture compares equal to one of the new.
+    auto node = textures_.extract(texture);
+    node.mapped().Assign(image);
+    node.key() = nextId_++;
+    const TextureId id = node.key();
+    textures_.insert(std::move(node));
+    return id;
+}
+
+void SoftwareRenderer::Forget(TextureId texture) {
     // Without its texture a call draws nothing: the kept frame no longer stands for it. Calls
     // skipped so far are drawn while it is still there.
     // The kept calls are the last frame's first ones, or this frame's when it was kept since.
@@ -246,7 +266,6 @@ void SoftwareRenderer::DestroyTexture(TextureId texture) {
         DrawSkipped();
         keptCount_ = 0;
     }
-    textures_.erase(texture);
 }
 
 void SoftwareRenderer::Clear(Color c) {

@@ -17,7 +17,10 @@
 // copy alike. The pixel arithmetic (Blend.h) has SSE2 forms and plain
 // ones for other machines such as phones; all give the same bits, and tests hold them to it.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DirtyTiles.h"
@@ -36,6 +39,7 @@ public:
     TextureId CreateTexture(const Image32& image) override;
     TextureId CreateTexturePremultiplied(const uint32_t* argb, int width, int height, int stride) override;
     void DestroyTexture(TextureId texture) override;
+    TextureId ReplaceTexture(TextureId texture, const Image32& image) override;
     void Clear(Color color) override;
     void DrawQuad(TextureId texture, const Rect& source, const Vec2 corners[4], Color tint) override;
     void FillRect(const Rect& screen, Color color) override;
@@ -65,6 +69,8 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
+    // `texture` is about to go: the kept frame no longer stands for calls that draw it.
+    void Forget(TextureId texture);
     // Takes a call into the frame: true when it must be drawn, false when the kept frame holds it.
     bool Take(const Call& call);
     // The pixels a call can touch under the clip in force.
@@ -95,8 +101,30 @@ private:
     void Diverged(size_t index);
     void EndFrame();
 
+    // Leaves new pixels as the allocator hands them over: a frame is painted its clear colour (or
+    // covered whole) before it is read, so filling it at start-up would only cost the launch time.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) noexcept {}  // NOLINT
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<uint32_t, Uninitialised<uint32_t>>;
+
     int width_, height_;
-    std::vector<uint32_t> frame_;  // premultiplied, 0xAARRGGBB
+    Pixels frame_;  // premultiplied, 0xAARRGGBB
     uint32_t clearColor_ = 0xFF000000u;
     bool clearPending_ = false;
     Clip clip_{};
@@ -104,7 +132,7 @@ private:
     TextureId nextId_ = 1;
 
     std::vector<Call> calls_, lastCalls_;  // this frame's and the last frame's
-    std::vector<uint32_t> kept_;           // the frame after keptCount_ calls
+    Pixels kept_;                          // the frame after keptCount_ calls
     size_t keptCount_ = 0;
     uint32_t keptClear_ = 0;
     Clip keptClip_{};  // the clip the kept frame's calls began with

@@ -10,12 +10,23 @@ namespace engine {
 SoftwareTexture::SoftwareTexture(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width + 2) * (height + 2), 0) {}
 
-SoftwareTexture::SoftwareTexture(const Image32& image) : SoftwareTexture(image.width, image.height) {
+SoftwareTexture::SoftwareTexture(const Image32& image) : width_(0), height_(0) { Assign(image); }
+
+void SoftwareTexture::Assign(const Image32& image) {
+    width_ = image.width;
+    height_ = image.height;
+    const size_t words = static_cast<size_t>(width_ + 2) * (height_ + 2);
+    // A picture drawn again in its storage (a counter's next value) is seldom the same width: room
+    // for a little more saves growing it at the next change.
+    if (pixels_.capacity() != 0 && pixels_.capacity() < words) pixels_.reserve(words + words / 4);
+    pixels_.assign(words, 0);
     for (int y = 0; y < height_; ++y) {
         uint32_t* out = const_cast<uint32_t*>(row(y));
         const uint8_t* in = image.rgba.data() + static_cast<size_t>(y) * width_ * 4;
         for (int x = 0; x < width_; ++x) out[x] = PremultiplyRgba(in + 4 * x);
     }
+    for (Answer& a : answers_) a = {};
+    nextAnswer_ = 0;
     FindContent();
     FindRuns();
 }
@@ -55,6 +66,7 @@ void SoftwareTexture::FindRuns() {
     // A run costs more to start than a few pixels cost to blend: short clear gaps are blended with
     // the pixels around them, and short opaque stretches too.
     constexpr int kGap = 8, kMinOpaque = 16;
+    runs_.clear();
     rowRuns_.assign(1, 0);
     auto alpha = [](uint32_t p) { return p >> 24; };
     for (int y = 0; y < height_; ++y) {

@@ -2,8 +2,8 @@
 // A picture as the software compositor holds it: premultiplied pixels inside a ring of clear ones
 // (so that a bilinear sample may read one texel past any edge), the rectangle that holds every
 // visible pixel, and each row as runs of opaque and partly transparent pixels between clear ones,
-// so that copies move opaque runs whole and skip the clear ones. Made once, when a texture is
-// created; SoftwareRenderer owns them.
+// so that copies move opaque runs whole and skip the clear ones. Made when a texture is created
+// (or replaced); SoftwareRenderer owns them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +23,8 @@ public:
     };
 
     explicit SoftwareTexture(const Image32& image);
+    // Becomes the picture `image`, keeping its storage where it is big enough.
+    void Assign(const Image32& image);
     // From premultiplied 0xAARRGGBB words, `stride` words from row to row (a rasterised picture):
     // the same pixels as from that picture in straight RGBA.
     SoftwareTexture(const uint32_t* argb, int width, int height, int stride);

@@ -4,6 +4,7 @@
 // string and style. A missing or broken picture is logged once and draws nothing. When a scene has
 // loaded, whatever the last frame of the scene before did not draw is dropped (DropUnused), so a
 // long session holds what one scene draws, not every size and label it ever drew.
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -40,18 +42,30 @@ public:
     static Vec2 SvgSize(std::string_view path);
     // White text (tint it when drawing) with an outline in the style's colour.
     static const Sprite& Text(std::string_view utf8, const TextStyle& style);
+    // The same for a label whose text changes often (a counter), drawn into textures of its own:
+    // two per `owner`, taking turns, so the one the last frame drew stays whole while the other is
+    // redrawn in its storage, and a new value allocates nothing. Forgotten by ReleaseLiveText, or
+    // like any text when no frame asks for it.
+    static const Sprite& LiveText(const void* owner, std::string_view utf8, const TextStyle& style);
+    static void ReleaseLiveText(const void* owner);
     // Size the text would take in pixels, without rendering it.
     static Vec2 MeasureText(std::string_view utf8, const TextStyle& style);
     // A small white texture for tinted solid shapes (lines, bars, flashes).
     static const Sprite& White();
-    // Drops every texture (renderer change, tests).
+    // Drops every texture and the pictures' sources (renderer change, tests).
     static void Clear();
     // Drops every picture and text asked for in no frame since the one before the last EndFrame,
     // and gives the freed memory back to the system (the app calls it when a scene has loaded,
     // before the new scene draws its first frame; a scene may when it has swept its objects away).
     static void DropUnused();
     // A frame has been drawn.
-    static void EndFrame() { ++frame_; }
+    static void EndFrame();
+    // Keeps the pictures of the next frame drawn (a launch's splash) in `file`, and draws them from
+    // there in that frame when their SVG bytes and pixel size are the ones kept: a launch then shows
+    // its first frame without loading the rasteriser or rasterising. The file is written again at
+    // the end of that frame when it lacked something the frame drew; a file that does not read back
+    // whole (cut, flipped bytes) is passed over. Empty: nothing kept.
+    static void KeepFirstFrame(std::filesystem::path file);
     static size_t Count();
     // Changes whenever a texture is dropped; a caller holding sprites re-fetches them when it moves.
     static uint64_t Generation() { return generation_; }
@@ -64,6 +78,7 @@ private:
         std::string text;
         Vec2 size;
         bool ok = false;
+        uint64_t hash = 0;  // of text
     };
     static const SvgSource& Source(std::string_view path);
     struct NameHash {
@@ -123,6 +138,38 @@ private:
     static inline std::list<CachedText> textLru_;
     static inline std::unordered_map<std::string, std::list<CachedText>::iterator> texts_;
     static inline std::string textKey_;  // the key of the last text asked for, its storage reused
+    struct LiveLabel {
+        std::string key;  // of the text shown
+        Sprite sprites[2];
+        int shown = 0;
+        uint64_t used = 0;  // frame_ when last asked for
+    };
+    static inline std::unordered_map<const void*, LiveLabel> live_;
+    // Renders white text with its outline into `image` (its storage reused); false when no font
+    // can draw it.
+    static bool RenderText(std::string_view utf8, const TextStyle& style, Image32& image);
+    static void DestroyLive(LiveLabel& label);
+    // A picture of the kept frame, as the file holds it.
+    struct KeptRaster {
+        std::string path;
+        uint64_t svgHash = 0;
+        Vec2 size;  // the picture's own
+        int width = 0, height = 0;
+        const uint32_t* pixels = nullptr;  // premultiplied 0xAARRGGBB, width a row: in keptBytes_ or own
+        std::vector<uint32_t> own;         // a picture rasterised in the kept frame
+        bool used = false;                 // drawn or measured in the kept frame
+    };
+    static bool InKeptFrame() { return !keptFile_.empty() && frame_ == keptFrame_; }
+    static KeptRaster* FindKept(std::string_view path, uint64_t svgHash, int width, int height);
+    static void ReadKept();
+    static void FinishKeptFrame();
+    static inline std::filesystem::path keptFile_;
+    static inline uint64_t keptFrame_ = 0;
+    static inline std::vector<KeptRaster> kept_;
+    static inline std::string keptBytes_;    // the file as read
+    static inline bool keptStale_ = false;   // the file lacks something the kept frame drew
+    static inline Image32 scratch_;          // a label's pixels on their way to a texture
+    static inline std::string textScratch_;  // a label's text, ended by a nul
 };
 
 }  // namespace engine

@@ -77,34 +77,42 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
     return Add(from, to, duration, std::move(setter));
 }
 
+Tween Tweens::AddTransform(Target target, Transform& transform, Vec3 from, Vec3 to, float duration) {
+    Tween tween = Add(0, 1, duration, nullptr);
+    Data& d = *list_.back();
+    d.target = target;
+    d.transform = &transform;
+    d.fromV = from;
+    d.toV = to;
+    return tween.Link(&transform);
+}
+
 Tween Tweens::Move(Transform& transform, Vec3 to, float duration) {
-    const Vec3 from = transform.position();
-    Ref<Transform> t(&transform);
-    return Add(0, 1, duration,
-               [t, from, to](float k) {
-                   if (auto* tr = t.get()) tr->SetPosition(Vec3::Lerp(from, to, k));
-               })
-        .Link(&transform);
+    return AddTransform(Target::Position, transform, transform.position(), to, duration);
 }
 
 Tween Tweens::MoveLocal(Transform& transform, Vec3 to, float duration) {
-    const Vec3 from = transform.localPosition;
-    Ref<Transform> t(&transform);
-    return Add(0, 1, duration,
-               [t, from, to](float k) {
-                   if (auto* tr = t.get()) tr->localPosition = Vec3::Lerp(from, to, k);
-               })
-        .Link(&transform);
+    return AddTransform(Target::LocalPosition, transform, transform.localPosition, to, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, Vec3 to, float duration) {
-    const Vec3 from = transform.localScale;
-    Ref<Transform> t(&transform);
-    return Add(0, 1, duration,
-               [t, from, to](float k) {
-                   if (auto* tr = t.get()) tr->localScale = Vec3::Lerp(from, to, k);
-               })
-        .Link(&transform);
+    return AddTransform(Target::Scale, transform, transform.localScale, to, duration);
+}
+
+void Tweens::Apply(Data& d, float k) {
+    if (d.target == Target::Setter) {
+        if (d.setter) d.setter(k);
+        return;
+    }
+    Transform* t = d.transform.get();
+    if (!t) return;
+    const Vec3 v = Vec3::Lerp(d.fromV, d.toV, k);
+    if (d.target == Target::Position)
+        t->SetPosition(v);
+    else if (d.target == Target::LocalPosition)
+        t->localPosition = v;
+    else
+        t->localScale = v;
 }
 
 namespace {
@@ -140,7 +148,7 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
 void Tweens::Finish(Data& d) {
     if (d.dead) return;
     d.dead = true;
-    if (d.setter) d.setter(Evaluate(d.ease, 1.f) * (d.to - d.from) + d.from);
+    Apply(d, Evaluate(d.ease, 1.f) * (d.to - d.from) + d.from);
     if (d.onComplete) {
         auto callback = std::move(d.onComplete);
         callback();
@@ -172,13 +180,12 @@ void Tweens::Tick() {
                 if (d.loops > 1 || d.loops < 0) {
                     if (d.loops > 1) --d.loops;
                     d.elapsed = d.duration > 0 ? std::fmod(d.elapsed, d.duration) : 0;
-                    if (d.setter)
-                        d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
+                    Apply(d, d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
                 } else {
                     Finish(*list_[i]);
                 }
-            } else if (d.setter) {
-                d.setter(d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
+            } else {
+                Apply(d, d.from + (d.to - d.from) * Evaluate(d.ease, d.elapsed / d.duration));
             }
         } catch (const std::exception& e) {
             Log::Error(std::string("tween failed: ") + e.what());

@@ -61,10 +61,17 @@ public:
 
 private:
     friend class Tween;
+    // What a tween writes each step: its setter, or a transform's position, local position or
+    // scale (kept here rather than in a setter, whose captures outgrow std::function's own room and
+    // would allocate at every pop of a counter).
+    enum class Target : uint8_t { Setter, Position, LocalPosition, Scale };
     struct Data {
         uint64_t id;
         float from, to, duration;
         std::function<void(float)> setter;
+        Target target = Target::Setter;
+        Ref<Transform> transform;
+        Vec3 fromV{}, toV{};
         std::function<void()> onComplete;
         Ease ease = Ease::Linear;
         bool unscaled = false;
@@ -77,6 +84,9 @@ private:
     static Data* FindData(uint64_t id);
     static Tween Add(float from, float to, float duration, std::function<void(float)> setter);
     static void Finish(Data& d);
+    // Writes the eased value `k` of the tween into what it animates.
+    static void Apply(Data& d, float k);
+    static Tween AddTransform(Target target, Transform& transform, Vec3 from, Vec3 to, float duration);
     // Moves the finished tweens out of the list into the spares.
     static void Sweep();
     static inline std::vector<std::unique_ptr<Data>> list_;

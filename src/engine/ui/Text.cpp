@@ -206,7 +206,8 @@ void Text::BuildLayout(float scale, const Rect& r) {
 
     for (int i = 0; i < count; ++i) {
         if (lines[i].empty()) continue;
-        const Sprite sprite = Textures::Text(lines[i], style);
+        const Sprite sprite = liveTexture && count == 1 ? Textures::LiveText(this, lines[i], style)
+                                                        : Textures::Text(lines[i], style);
         if (!sprite.valid()) continue;
         const float w = sprite.pixelSize.x / scale, h = sprite.pixelSize.y / scale;
         float x;
@@ -219,6 +220,10 @@ void Text::BuildLayout(float scale, const Rect& r) {
         layout_.lines.push_back({sprite, x, top - i * lineHeight + (h - lineHeight) / 2});
     }
     layout_.generation = Textures::Generation();
+}
+
+void Text::OnDestroy() {
+    if (liveTexture) Textures::ReleaseLiveText(this);
 }
 
 void Text::DrawUi(Renderer& renderer, const RectTransform& rt, float alpha) {

@@ -30,6 +30,10 @@ public:
     Color outlineColor = Color::Hex(0x2B1A10);
     bool shrinkToFit = true;
     bool wrap = false;
+    // A counter's label, whose text changes again and again: a one-line text is drawn into
+    // textures of its own, redrawn in place at each change (Textures::LiveText), instead of a
+    // cached texture per string.
+    bool liveTexture = false;
 
     Text() {
         raycastTarget = false;
@@ -59,6 +63,7 @@ public:
     Fit FitAsLaidOut();
 
     void DrawUi(Renderer& renderer, const RectTransform& rect, float alpha) override;
+    void OnDestroy() override;
     // The style its lines are rendered in at `scale` screen pixels a canvas unit, before any
     // shrinking to fit: with Textures::Text, a label's texture for a string it will show can be
     // made ahead (a battle's damage numbers).
