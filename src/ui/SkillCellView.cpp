@@ -9,6 +9,7 @@
 #include "engine/ui/UiFactory.h"
 #include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
+#include "profile/SkillUpgrade.h"
 #include "profile/User.h"
 #include "profile/UserSkill.h"
 #include "ui/PopupFrame.h"
@@ -63,11 +64,7 @@ void SkillCellView::SetData(ItemID skill, ItemID iconHeroID) {
     RefreshTexts();
 }
 
-bool SkillCellView::Watchable() const {
-    const UserSkill* record = Record();
-    return record && !record->Unlocked() &&
-           User::Instance()[ItemID::PlayingLevel] + 1 >= record->LevelToUnlock();
-}
+bool SkillCellView::Watchable() const { return SkillUpgrade::Watchable(skillID); }
 
 void SkillCellView::RefreshProgress() {
     UserSkill* record = Record();
@@ -90,7 +87,7 @@ void SkillCellView::RefreshProgress() {
     Show(txtPower, !upgradable);
     if (engine::Button* select = btnSelectSkill.get())
         select->interactable = !locked && User::Instance().UsingSkill() != skillID;
-    if (locked && watched >= ads) OnUnlock();
+    if (SkillUpgrade::ReadyToUnlock(skillID)) OnUnlock();
 }
 
 void SkillCellView::RefreshTexts() {
@@ -118,60 +115,32 @@ void SkillCellView::OnAds() {
     if (!Watchable()) return;
     engine::Ref<SkillCellView> self(this);
     const ItemID skill = skillID;
-    BuyManager::Instance().Buy(
-        {{ItemID::Ads, 1}}, {},
-        [self, skill](bool ok) {
-            if (!ok) return VideoFailed();
-            // Counted on the skill the video was for, even if the cell shows another by now.
-            if (UserSkill* record = User::Instance().GetSkill(skill); record && !record->Unlocked())
-                record->SetAdsWatched(record->AdsWatched() + 1);
-            if (SkillCellView* cell = self.get(); cell && cell->skillID == skill) cell->RefreshProgress();
-        },
-        AdLocation::UnlockSkill);
+    SkillUpgrade::WatchForUnlock(skill, [self, skill](bool ok) {
+        if (!ok) return VideoFailed();
+        if (SkillCellView* cell = self.get(); cell && cell->skillID == skill) cell->RefreshProgress();
+    });
 }
 
 void SkillCellView::OnUnlock() {
-    User& user = User::Instance();
-    user.UnlockSkill(skillID);
+    SkillUpgrade::Unlock(skillID);
     Show(btnAds, false);
     Show(progressBarParent, false);
     Show(btnUpgrade, true);
     RefreshTexts();
     GameEvent::OnCardNotice.Invoke();
-    user.SetNextSkill(user.NextSkill() + 1);
     PopupDoor::Open(PopupID::PopupUnlockSkill);
 }
 
 void SkillCellView::OnUpgrade() {
-    const UserSkill* record = Record();
     // At the top level there is nothing left to buy: no gold or video is taken for it.
-    if (!record || !record->Unlocked() || record->CurrentLevel() >= UserSkill::MaxSkillLevel) return;
+    if (!SkillUpgrade::Upgradable(skillID)) return;
     engine::Ref<SkillCellView> self(this);
     const ItemID skill = skillID;
-    const std::int32_t price = record->GoldUpgrade();
-    auto refresh = [self, skill] {
+    const bool video = SkillUpgrade::ByVideo(skill);
+    SkillUpgrade::Upgrade(skill, [self, skill, video](bool ok) {
+        if (!ok && video) return VideoFailed();
         if (SkillCellView* cell = self.get(); cell && cell->skillID == skill) cell->RefreshTexts();
-    };
-    if (User::Instance()[ItemID::Gold] >= price) {
-        BuyManager::Instance().Buy(
-            {{ItemID::Gold, static_cast<float>(price)}}, {},
-            [skill, refresh](bool ok) {
-                if (!ok) return;
-                User::Instance().UpgradeSkillForGold(skill);
-                refresh();
-            },
-            AdLocation::None);
-        return;
-    }
-    BuyManager::Instance().Buy(
-        {{ItemID::Ads, 1}}, {},
-        [skill, refresh](bool ok) {
-            if (!ok) return VideoFailed();
-            if (UserSkill* paid = User::Instance().GetSkill(skill))
-                paid->SetCurrentLevel(paid->CurrentLevel() + kVideoLevels);
-            refresh();
-        },
-        AdLocation::AdsUpgradeSkill);
+    });
 }
 
 void SkillCellView::OnSelectSkill() {

@@ -15,12 +15,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "profile/SkillUpgrade.h"
 
 class UserSkill;
 
 class SkillCellView : public engine::Component {
 public:
-    static constexpr std::int32_t kVideoLevels = 10;
+    static constexpr std::int32_t kVideoLevels = SkillUpgrade::kVideoLevels;
 
     engine::Ref<engine::Image> iconSprite, iconHero, progressBar;
     engine::Ref<engine::Text> skillNameTxt, skillDmgTxt, progressText, lockText, txtLevel, txtGoldUpgrade,

@@ -20,8 +20,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Session.h"
+#include "data/ItemID.h"
 #include "engine/platform/PersistentData.h"
 #include "profile/User.h"
+#include "profile/UserHero.h"
+#include "profile/UserSkill.h"
 #include "support/PlatformTestSupport.h"
 #include "support/RunGame.h"
 
@@ -153,18 +156,20 @@ TEST_F(SimulateRun, AProbeKeepsNothingAndTheFormationOnlyGrows) {
     }
 }
 
-TEST_F(SimulateRun, GoldGoesOnSkillsOnlyOnceTheBoardIsFull) {
-    // A player who merges nothing fills the 15 slots within the first levels; from then on the gold
-    // buys skill upgrades instead of piling up. While a slot is free nothing changes.
-    const nlohmann::json spending = Run("--to 7 --runs 2 --seed 5 --merge-up-to 1");
-    const nlohmann::json keeping = Run("--to 7 --runs 2 --seed 5 --merge-up-to 1 --keep-gold");
+TEST_F(SimulateRun, AllTheGoldGoesOnUpgradesOnlyOnceTheBoardIsFull) {
+    // A player who merges nothing fills the 15 slots within the first levels; from then on all the
+    // gold buys hero levels and skill upgrades instead of piling up. While a slot is free only the
+    // share of the gold kept for upgrades goes on them, with or without --keep-gold.
+    const nlohmann::json spending = Run("--to 7 --runs 1 --seed 5 --merge-up-to 1");
+    const nlohmann::json keeping = Run("--to 7 --runs 1 --seed 5 --merge-up-to 1 --keep-gold");
     ASSERT_EQ(spending.size(), 8u);
     ASSERT_EQ(keeping.size(), 8u);
-    int fullSince = -1;
+    int fullSince = -1;  // the first arrival with every slot taken
+    for (int level = 0; level <= 7 && fullSince < 0; ++level)
+        if (keeping[level]["worth"].get<double>() >= 15) fullSince = level;
+    ASSERT_GE(fullSince, 0) << keeping.dump(1);
     for (int level = 0; level <= 7; ++level) {
-        const bool full = keeping[level]["worth"].get<double>() >= 15;
-        if (full && fullSince < 0) fullSince = level;
-        if (fullSince < 0)
+        if (level < fullSince)
             EXPECT_EQ(spending[level], keeping[level]) << "level " << level << ", slots still free";
         else if (level == fullSince)  // the upgrades come before its battle, after the arrival
             EXPECT_EQ(spending[level]["gold"], keeping[level]["gold"]) << "level " << level;
@@ -172,7 +177,6 @@ TEST_F(SimulateRun, GoldGoesOnSkillsOnlyOnceTheBoardIsFull) {
             EXPECT_LT(spending[level]["gold"].get<double>(), keeping[level]["gold"].get<double>())
                 << "level " << level << ", the board full since " << fullSince;
     }
-    ASSERT_GE(fullSince, 0) << keeping.dump(1);
     ASSERT_LT(fullSince, 6) << "too few levels with the board full to tell";
 
     // A player who merges keeps slots free through these levels: the same campaign either way.
@@ -214,6 +218,194 @@ TEST_F(SimulateRun, ThePlayerNeverFillsTheLastSlotWithAUnitThatCannotMerge) {
     ASSERT_TRUE(ids.is_array()) << show.output;
     EXPECT_LT(ids.size(), 15u) << ids.dump();
     EXPECT_TRUE(std::ranges::find(ids, "Danh_Gan_8") != ids.end()) << ids.dump();
+}
+
+TEST_F(SimulateRun, BetweenBattlesThePlayerSpendsByTheGamesRules) {
+    // One preparation (level 12, one try) from a profile set up as each case says: every melee hero
+    // at level 1 of 5, CAB unlocked at level 1 for 1000 gold, ICE at the top level, one unit on the
+    // board (so no run of purchases fills it), the gold given, and all the gold earned so far open
+    // to upgrades (--upgrade-share 1, unless the case says otherwise). What the hero and skill records
+    // hold afterwards shows which steps were bought and how they were paid.
+    struct Hero {
+        const char* id;
+        int level, cap, stars;
+    };
+    struct Case {
+        const char* name;
+        const char* flags;
+        int gold;
+        int cabPrice = 1000;
+        bool skillsLocked = false;  // CAB and ICE locked, no video watched yet
+        std::vector<Hero> heroes;   // set before the preparation
+        // Afterwards:
+        int cabLevel = 1, cabPriceAfter = 1000;
+        std::vector<Hero> heroesAfter;
+    };
+    const Case cases[] = {
+        {"gold short of every step: the cheapest skill takes a video for ten levels at the same price",
+         "--skill-video 1",
+         500,
+         1000,
+         false,
+         {},
+         11,
+         1000,
+         {{"Danh_Gan_1", 1, 5, 0}}},
+        {"gold for one step: the cheaper, a skill upgrade, whose price then rises by a fifth of the base",
+         "--skill-video 0",
+         1500,
+         1000,
+         false,
+         {},
+         2,
+         1200,
+         {{"Danh_Gan_1", 1, 5, 0}}},
+        {"a hero level cheaper than the skill: the hero rises one level at its price, 1000 + 2 x 200",
+         "--skill-video 0",
+         2000,
+         5000,
+         false,
+         {},
+         1,
+         5000,
+         {{"Danh_Gan_1", 2, 5, 0}}},
+        {"the steps in price order while the gold lasts: 1400 and 1600 on the hero, then the skill's 1700 "
+         "before the hero's 1800",
+         "--skill-video 0",
+         5000,
+         1700,
+         false,
+         {},
+         2,
+         1900,
+         {{"Danh_Gan_1", 3, 5, 0}}},
+        {"a hero at its level cap evolves for nothing: five more levels, one star",
+         "--skill-video 0",
+         0,
+         1000,
+         false,
+         {{"Danh_Gan_2", 5, 5, 0}},
+         1,
+         1000,
+         {{"Danh_Gan_2", 5, 10, 1}}},
+        {"a hero at the top level stays",
+         "--skill-video 0",
+         0,
+         1000,
+         false,
+         {{"Danh_Gan_2", 10, 10, 1}},
+         1,
+         1000,
+         {{"Danh_Gan_2", 10, 10, 1}}},
+        {"--no-heroes: no hero level or evolution, however cheap",
+         "--skill-video 0 --no-heroes",
+         2000,
+         5000,
+         false,
+         {{"Danh_Gan_2", 5, 5, 0}},
+         1,
+         5000,
+         {{"Danh_Gan_1", 1, 5, 0}, {"Danh_Gan_2", 5, 5, 0}}},
+        {"no share of the gold for upgrades: nothing bought, and no video while the gold covers the price",
+         "--skill-video 1 --upgrade-share 0",
+         5000,
+         1000,
+         false,
+         {},
+         1,
+         1000,
+         {{"Danh_Gan_1", 1, 5, 0}}},
+        {"the skills whose level has come are unlocked for their videos first, and upgraded",
+         "--skill-video 0",
+         1500,
+         1000,
+         true,
+         {},
+         2,
+         1200,
+         {{"Danh_Gan_1", 1, 5, 0}}},
+    };
+    const fs::path base = dir / "base";
+    Run("--to 11 --runs 1 --seed 3 --states " + base.string());
+    ASSERT_TRUE(fs::exists(base / "run-0"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path states = dir / "case";
+        fs::remove_all(states);
+        fs::copy(base, states, fs::copy_options::recursive);
+        {
+            const engine::test::LogCapture quiet;  // the profile written here, as the screens would
+            Session::Reset();
+            engine::PersistentData::SetFolder(states / "run-0");
+            User& user = User::Instance();
+            user.ResetForTests();
+            user.Init();
+            ASSERT_EQ(user[ItemID::PlayingLevel], 12);
+            for (int tier = 1; tier <= 10; ++tier) {
+                UserHero* hero = user.GetHero(*ParseItemID("Danh_Gan_" + std::to_string(tier)));
+                ASSERT_NE(hero, nullptr);
+                hero->level = 1;
+                hero->curMaxLevel = 5;
+                hero->upStarCount = 0;
+            }
+            for (const Hero& h : c.heroes) {
+                UserHero* hero = user.GetHero(*ParseItemID(h.id));
+                hero->unlocked = true;
+                hero->level = h.level;
+                hero->curMaxLevel = h.cap;
+                hero->upStarCount = h.stars;
+            }
+            for (const auto& [id, level] : {std::pair{ItemID::CAB, 1}, {ItemID::ICE, 100}}) {
+                UserSkill* skill = user.GetSkill(id);
+                skill->unlocked = !c.skillsLocked;
+                skill->adsWatched = c.skillsLocked ? 0 : skill->AdsToUnlock();
+                skill->currentLevel = level;
+                skill->goldUpgrade = id == ItemID::CAB ? c.cabPrice : 2000;
+            }
+            for (const ItemID id : {ItemID::BALL, ItemID::GUN}) *user.GetSkill(id) = UserSkill(id);
+            user.SetNextSkill(1);
+            user.doiHinh() = {};
+            user.doiHinh().quanIDs.push_back(ItemID::Danh_Gan_1);
+            user.doiHinh().quanSlots.push_back({2, 2});
+            user.Set(ItemID::Gold, c.gold);
+            user.Save();
+            user.ResetForTests();
+            engine::PersistentData::Reset();
+            Session::Reset();
+        }
+        const std::string share =
+            std::string(c.flags).find("--upgrade-share") == std::string::npos ? " --upgrade-share 1" : "";
+        Run("--to 12 --max-tries 1 --keep-gold --seed 3 --states " + states.string() + " " + c.flags + share);
+        const RunResult show = RunProgram("savetool", "show --data-dir " + (states / "run-0").string());
+        ASSERT_EQ(show.exitCode, 0) << show.output;
+        const nlohmann::json profile = nlohmann::json::parse(show.output, nullptr, false);
+        ASSERT_TRUE(profile.is_object()) << show.output;
+        const auto record = [&](const char* list, const std::string& id) {
+            for (const nlohmann::json& r : profile[list])
+                if (r["id"] == id) return r;
+            return nlohmann::json();
+        };
+        const nlohmann::json cab = record("skills", "CAB");
+        EXPECT_EQ(cab["currentLevel"], c.cabLevel) << cab.dump();
+        EXPECT_EQ(cab["goldUpgrade"], c.cabPriceAfter) << cab.dump();
+        for (const Hero& h : c.heroesAfter) {
+            const nlohmann::json hero = record("heroes", h.id);
+            EXPECT_EQ(hero["level"], h.level) << hero.dump();
+            EXPECT_EQ(hero["curMaxLevel"], h.cap) << hero.dump();
+            EXPECT_EQ(hero["upStarCount"], h.stars) << hero.dump();
+        }
+        if (c.skillsLocked) {
+            // CAB (from level 5) and ICE (from 10) for one and two videos, ICE selected as the last
+            // unlocked; BALL (from 15) still waits for its level.
+            EXPECT_EQ(record("skills", "CAB")["adsWatched"], 1);
+            EXPECT_EQ(record("skills", "ICE")["adsWatched"], 2);
+            EXPECT_EQ(record("skills", "ICE")["unlocked"], true);
+            EXPECT_EQ(record("skills", "BALL")["unlocked"], false);
+            EXPECT_EQ(record("skills", "BALL")["adsWatched"], 0);
+            EXPECT_EQ(profile["nextSkill"], 3);
+            EXPECT_EQ(profile["_usingSkill"], "ICE");
+        }
+    }
 }
 
 TEST_F(SimulateRun, EveryShippedBonusLevelIsWonByItsMergeLine) {

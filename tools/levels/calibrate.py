@@ -119,18 +119,21 @@ class Simulator:
         return self.run_all([(assets, args, runs)])[0]
 
     def run_all(self, tasks):
-        """run() of every (assets, args, runs) in `tasks`, all at once."""
-        pieces = []   # (task index, assets, args)
-        for t, (assets, args, runs) in enumerate(tasks):
+        """run() of every (assets, args, runs) in `tasks`, all at once; a task may name a seed of its
+        own as a fourth item."""
+        pieces = []   # (task index, assets, args, seed)
+        for t, (assets, args, runs, *seed) in enumerate(tasks):
+            seed = seed[0] if seed else self.seed
             if runs is None:
-                pieces.append((t, assets, list(args)))
+                pieces.append((t, assets, list(args), seed))
             else:
                 for first in range(0, runs, self.chunk):
-                    pieces.append((t, assets, [*args, "--first-run", first, "--runs", min(self.chunk, runs - first)]))
+                    pieces.append((t, assets, [*args, "--first-run", first, "--runs", min(self.chunk, runs - first)],
+                                   seed))
         with tempfile.TemporaryDirectory(prefix="ml-levels-out-", dir=self.scratch) as out:
             outs = [pathlib.Path(out) / f"{i}.json" for i in range(len(pieces))]
-            commands = [(assets, [str(self.simulate), *map(str, args), "--seed", str(self.seed), "--json", str(o)])
-                        for (_, assets, args), o in zip(pieces, outs)]
+            commands = [(assets, [str(self.simulate), *map(str, args), "--seed", str(seed), "--json", str(o)])
+                        for (_, assets, args, seed), o in zip(pieces, outs)]
             if self.parallel is None:
                 def one(command):
                     assets, argv = command
@@ -147,7 +150,7 @@ class Simulator:
                                input=lines, text=True, check=True)
             figures = [{e["level"]: e for e in json.loads(o.read_text())["levels"]} for o in outs]
         parts = [[] for _ in tasks]
-        for (t, _, _), f in zip(pieces, figures):
+        for (t, _, _, _), f in zip(pieces, figures):
             parts[t].append(f)
         return [merge(p) for p in parts]
 
@@ -382,29 +385,46 @@ def shipped_units(level):
 
 
 def table(sim, args):
-    command = f"simulate --to {args.last} --runs {args.runs} --seed {args.seed}"
-    played = sim.run(ROOT / "assets", "--to", args.last, runs=args.runs)
-    low = sim.run(ROOT / "assets", "--to", args.last, "--merge-up-to", args.low_tier, runs=args.runs) \
-        if args.low_tier else {}
+    seeds = [int(seed) for seed in args.seeds.split(",")] if args.seeds else [args.seed]
+
+    def pooled(*extra):
+        """simulate's figures over every seed of the check, their runs pooled."""
+        return merge(sim.run_all([(ROOT / "assets", ("--to", args.last, *extra), args.runs, seed) for seed in seeds]))
+    played = pooled()
+    low = pooled("--merge-up-to", args.low_tier) if args.low_tier else {}
+    command = f"simulate --to {args.last} --runs {args.runs} --seed {','.join(map(str, seeds))}"
     print(f"`{command}`" + (f" and `{command} --merge-up-to {args.low_tier}`" if low else "") +
+          (f", the {len(seeds)} seeds' runs pooled" if len(seeds) > 1 else "") +
           " on the shipped layouts; level counted from 0 (the game shows level + 1); enemy strength in "
           "tier-one melee units; win rate of all battles fought at the level (a lost level is fought "
-          "again) and of the first tries\n")
+          "again) and of the first tries; jump: the first-try change from the level before, in points; "
+          "under: a boss level's first try under the level before and the level after\n")
     low_head = f" first try, merging to tier {args.low_tier} |" if low else ""
-    print("| level | shown | boss | enemy units | top tier | enemy strength | win rate | first try |" + low_head +
-          " mean length (s) | stuck |")
-    print("|---:|---:|:---:|---:|---:|---:|---:|---:|" + ("---:|" if low else "") + "---:|---:|")
+    print("| level | shown | boss | enemy units | top tier | enemy strength | win rate | first try | jump | under |" +
+          low_head + " mean length (s) | stuck |")
+    print("|---:|---:|:---:|---:|---:|---:|---:|---:|---:|---:|" + ("---:|" if low else "") + "---:|---:|")
+    rate = {level: 100 * first_try(r) for level, r in played.items()}
     for level, r in sorted(played.items()):
         if level < args.dense or level % args.every in (0, args.every - 1):
             boss = "boss" if make_levels.is_boss(level) else ""
             units = shipped_units(level)
+            jump = f"{rate[level] - rate[level - 1]:+.0f}" if level - 1 in rate else ""
+            under = " / ".join(f"{rate[n] - rate[level]:.0f}" for n in (level - 1, level + 1) if n in rate) if boss else ""
             cell = ""
             if low:
                 lr = low.get(level)
                 cell = f" {first_try(lr):.0%} ({lr['runs']}) |" if lr else " (none left) |"
             print(f"| {level} | {level + 1} | {boss} | {len(units)} | {max(u[1] for u in units) + 1} | "
                   f"{make_levels.strength(units):.1f} | {r['wins'] / max(1, r['battles']):.0%} | "
-                  f"{first_try(r):.0%} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
+                  f"{first_try(r):.0%} | {jump} | {under} |{cell} {r['seconds']:.1f} | {r['stuck']} |")
+    jumps = [(abs(rate[lv] - rate[lv - 1]), lv) for lv in rate if lv - 1 in rate]
+    # Shown levels 1-14 are won almost always, their bosses too: the boss notch is measured past them.
+    unders = [(rate[n] - rate[lv], lv) for lv in rate if make_levels.is_boss(lv) and lv >= 14
+              for n in (lv - 1, lv + 1) if n in rate] or [(0, 0)]
+    print(f"\nlargest jump {max(jumps)[0]:.0f} points (level {max(jumps)[1]}); boss levels from shown 15 "
+          f"{min(unders)[0]:.0f} (level {min(unders)[1]}) to {max(unders)[0]:.0f} (level {max(unders)[1]}) points "
+          f"under their neighbours; {sum(r['stuck'] for r in played.values())} runs stuck; shown levels 1-14 "
+          f"won at least {min(rate[lv] for lv in range(14) if lv in rate):.0f}% on the first try")
 
 
 def extend(strengths, last):
@@ -435,6 +455,7 @@ def main():
     parser.add_argument("--bonus", action="store_true", help="fit the bonus levels --from .. --to")
     parser.add_argument("--table", action="store_true",
                         help="play a campaign through --to on the shipped levels and print a Markdown table")
+    parser.add_argument("--seeds", help="with --table, seeds to pool (e.g. 7,8,9,10), instead of --seed")
     parser.add_argument("--every", type=int, default=1, help="with --table, past --dense only levels n k and n k - 1")
     parser.add_argument("--dense", type=int, default=60, help="with --table, levels below it all shown")
     parser.add_argument("--low-tier", type=int, default=0,

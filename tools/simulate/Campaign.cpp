@@ -150,7 +150,7 @@ Campaign::RunState Campaign::ReadState(const fs::path& folder) const {
     state.attempts = json.value("attempts", 0);
     state.stuck = json.value("stuck", false);
     state.earned = json.value("earned", std::int64_t{0});
-    state.skillSpent = json.value("skillSpent", std::int64_t{0});
+    state.upgradeSpent = json.value("upgradeSpent", std::int64_t{0});
     return state;
 }
 
@@ -159,7 +159,7 @@ void Campaign::WriteState(const fs::path& folder, const RunState& state) const {
                                  {"attempts", state.attempts},
                                  {"stuck", state.stuck},
                                  {"earned", state.earned},
-                                 {"skillSpent", state.skillSpent}};
+                                 {"upgradeSpent", state.upgradeSpent}};
     std::ofstream(folder / kStateFile) << json.dump(1) << "\n";
 }
 
@@ -320,14 +320,14 @@ Campaign::Outcome Campaign::Battle(int run, int attempt, RunState& state, Player
             state.earned += user[ItemID::Gold] - before;
         }
         player.UnlockSkills();
-        state.skillSpent += player.UpgradeSkills(state.earned, state.skillSpent);
+        state.upgradeSpent += player.Upgrade(state.earned, state.upgradeSpent);
         // The tutorial's two battles, each completed as its battle starts.
         const TutID tutorial = !user.IsCompletedTutID(TutID::Level1)   ? TutID::Level1
                                : !user.IsCompletedTutID(TutID::Level2) ? TutID::Level2
                                                                        : TutID::None;
         if (tutorial == TutID::None) {
             player.Prepare(*screen, *manager, settle);
-            state.skillSpent += player.SpendWhenFull(*screen);
+            state.upgradeSpent += player.SpendWhenFull(*screen);
         } else
             player.Tutorial(*screen, *manager, tutorial == TutID::Level1, settle);
         settle();

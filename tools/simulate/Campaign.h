@@ -77,7 +77,7 @@ private:
         bool lastWin = true;  // the chest follows a loss
         int attempts = 0;     // tries at the current level so far
         bool stuck = false;
-        std::int64_t earned = 0, skillSpent = 0;
+        std::int64_t earned = 0, upgradeSpent = 0;  // gold earned, and what of it went on upgrades
     };
     struct Outcome {
         GameState end = GameState::Prepare;

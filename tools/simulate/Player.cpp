@@ -12,13 +12,18 @@
 #include "battle/GameScene.h"
 #include "battle/LevelPrefab.h"
 #include "battle/Slot.h"
+#include "data/CharacterDataManager.h"
 #include "data/ItemType.h"
+#include "data/UpgradeType.h"
 #include "engine/app/Frame.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "profile/BuyManager.h"
 #include "profile/SkillTable.h"
+#include "profile/SkillUpgrade.h"
 #include "profile/User.h"
+#include "profile/UserHero.h"
 #include "profile/UserSkill.h"
 
 namespace {
@@ -123,50 +128,99 @@ bool Player::Chance(double share) { return std::uniform_real_distribution<double
 
 void Player::UnlockSkills() {
     if (!habits_.skills) return;
-    User& user = User::Instance();
-    const std::int32_t shown = user[ItemID::PlayingLevel] + 1;
     for (const SkillInfo& row : SkillTable::dictSkillsInfo) {
-        if (row.id == ItemID::Skill_None || shown < row.levelToUnlock) continue;
-        UserSkill* skill = user.GetSkill(row.id);
-        if (!skill || skill->Unlocked()) continue;
-        while (skill->AdsWatched() < skill->AdsToUnlock()) {
-            skill->SetAdsWatched(skill->AdsWatched() + 1);
+        if (row.id == ItemID::Skill_None) continue;
+        while (SkillUpgrade::Watchable(row.id) && !SkillUpgrade::ReadyToUnlock(row.id)) {
+            bool watched = false;
+            SkillUpgrade::WatchForUnlock(row.id, [&watched](bool ok) { watched = ok; });
+            if (!watched) break;
             CountVideo();
         }
-        user.UnlockSkill(row.id);
-        user.SetNextSkill(user.NextSkill() + 1);
+        if (SkillUpgrade::Watchable(row.id) && SkillUpgrade::ReadyToUnlock(row.id))
+            SkillUpgrade::Unlock(row.id);
     }
 }
 
-std::int64_t Player::UpgradeSkills(std::int64_t earned, std::int64_t spentBefore) {
-    return UpgradeCheapest(habits_.skillShare * static_cast<double>(earned) -
-                           static_cast<double>(spentBefore));
+std::int64_t Player::Upgrade(std::int64_t earned, std::int64_t spentBefore) {
+    const std::int64_t spent = UpgradeCheapest(habits_.upgradeShare * static_cast<double>(earned) -
+                                               static_cast<double>(spentBefore));
+    // The card's upgrade button turns into a video when the gold is short of the price.
+    if (const UserSkill* skill = CheapestSkill();
+        skill && SkillUpgrade::ByVideo(skill->id) && Chance(habits_.skillVideo)) {
+        bool watched = false;
+        SkillUpgrade::Upgrade(skill->id, [&watched](bool ok) { watched = ok; });
+        if (watched) CountVideo();
+    }
+    return spent;
 }
 
 std::int64_t Player::SpendWhenFull(GameScene& screen) {
-    if (!habits_.skillsWhenFull || Shown(screen.btnBuyMeele) || Shown(screen.btnBuyRange)) return 0;
+    if (!habits_.upgradesWhenFull || Shown(screen.btnBuyMeele) || Shown(screen.btnBuyRange)) return 0;
     return UpgradeCheapest(static_cast<double>(User::Instance()[ItemID::Gold]));
+}
+
+void Player::Evolve() {
+    if (!habits_.heroes) return;
+    User& user = User::Instance();
+    for (const CharacterData& data : CharacterDataManager::Instance().meelesMergerOrder)
+        if (const UserHero* hero = user.GetHero(data.id); hero && hero->UpgradeType() == UpgradeType::Evolve)
+            user.UpStarHero(data.id);
 }
 
 std::int64_t Player::UpgradeCheapest(double budget) {
     User& user = User::Instance();
     std::int64_t spent = 0;
     for (;;) {
-        UserSkill* cheapest = nullptr;
-        for (const SkillInfo& row : SkillTable::dictSkillsInfo) {
-            UserSkill* skill = row.id == ItemID::Skill_None ? nullptr : user.GetSkill(row.id);
-            if (skill && skill->Unlocked() && skill->CurrentLevel() < UserSkill::MaxSkillLevel &&
-                (!cheapest || skill->GoldUpgrade() < cheapest->GoldUpgrade()))
-                cheapest = skill;
+        Evolve();
+        // The cheapest step on offer: a hero level on the roster or a skill upgrade for gold.
+        std::function<void(const BuyManager::Done&)> buy;
+        std::int32_t price = 0;
+        const auto offer = [&](std::int32_t cost, std::function<void(const BuyManager::Done&)> step) {
+            if (!buy || cost < price) {
+                price = cost;
+                buy = std::move(step);
+            }
+        };
+        if (habits_.heroes)
+            for (const CharacterData& data : CharacterDataManager::Instance().meelesMergerOrder) {
+                const UserHero* hero = user.GetHero(data.id);
+                if (!hero || hero->UpgradeType() != UpgradeType::Level) continue;
+                const std::int32_t cost =
+                    data.GetUpgradeRequire(hero->Level() + 1, UpgradeType::Level)[ItemID::Gold];
+                const ItemID id = data.id;
+                offer(cost, [id, cost](const BuyManager::Done& done) {
+                    BuyManager::Instance().Buy(
+                        {{ItemID::Gold, static_cast<float>(cost)}}, {},
+                        [id, done](bool ok) {
+                            if (ok) User::Instance().UpLevelHero(id);
+                            done(ok);
+                        },
+                        AdLocation::GoldUpLevelHero);
+                });
+            }
+        if (const UserSkill* skill = CheapestSkill()) {
+            const ItemID id = skill->id;
+            offer(skill->GoldUpgrade(),
+                  [id](const BuyManager::Done& done) { SkillUpgrade::Upgrade(id, done); });
         }
-        if (!cheapest) return spent;
-        const std::int32_t price = cheapest->GoldUpgrade();
-        if (static_cast<double>(spent + price) > budget || user[ItemID::Gold] < price) return spent;
-        user.Add(ItemID::Gold, -std::int64_t{price});
-        user.UpgradeSkill(cheapest->id);
-        cheapest->SetGoldUpgrade(price + cheapest->GetGoldInc());
+        if (!buy || static_cast<double>(spent + price) > budget || user[ItemID::Gold] < price) return spent;
+        bool paid = false;
+        buy([&paid](bool ok) { paid = ok; });
+        if (!paid) return spent;
         spent += price;
     }
+}
+
+const UserSkill* Player::CheapestSkill() const {
+    const User& user = User::Instance();
+    const UserSkill* cheapest = nullptr;
+    for (const SkillInfo& row : SkillTable::dictSkillsInfo) {
+        const UserSkill* skill = row.id == ItemID::Skill_None ? nullptr : user.GetSkill(row.id);
+        if (skill && SkillUpgrade::Upgradable(row.id) &&
+            (!cheapest || skill->GoldUpgrade() < cheapest->GoldUpgrade()))
+            cheapest = skill;
+    }
+    return cheapest;
 }
 
 void Player::Prepare(GameScene& screen, GameManager& manager, const std::function<void()>& settle) {

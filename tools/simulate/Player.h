@@ -3,7 +3,16 @@
 // each battle, and which videos they watch. Every move goes through the game as a finger would: the
 // buy buttons as the screen shows them (gold, or a video for two units when the gold is short), the
 // Battle button, drags of a unit onto an equal one, the bonus level's merge line. The skills are
-// unlocked and upgraded through the profile as the card screen does it.
+// unlocked and upgraded by the card screen's own rules (SkillUpgrade), the heroes levelled and
+// evolved as the hero screens do it: the price of the step from the hero's configuration, paid
+// through the broker, then the profile's UpLevelHero or UpStarHero.
+//
+// Between battles the player first takes what the card screen offers for videos (each skill whose
+// level has come), then puts a share of all the gold it has earned into upgrades, cheapest step
+// first among the heroes on the roster and the skills, evolving a hero as soon as its level cap is
+// reached (an evolution is free); when the gold falls short of the cheapest skill's price, it may
+// take that upgrade for a video instead (ten levels). The rest of the gold goes on units; once the
+// board is full, all of it goes on upgrades.
 //
 // Choices that are a matter of chance (does the player watch this video?) are drawn from the
 // generator handed in, so that a run repeats exactly with the same seed.
@@ -18,17 +27,21 @@
 class GameManager;
 class GameScene;
 class Slot;
+class UserSkill;
 
 struct Habits {
-    double spinVideo = 0.5;      // share of lucky spins claimed with a video (the sector's multiplier)
-    double chestVideo = 0.5;     // share of the chests after a loss that are opened (one video)
-    double heroVideo = 0.5;      // share of new-hero popups whose gold is taken (one video)
-    double bonusVideo = 0.5;     // share of the bonus levels offered for a video that are played
-    int unitVideos = 1;          // videos per battle for two free units, when the gold is short
-    int mergeUpTo = 10;          // the highest tier the player makes by merging
-    bool skills = true;          // watches each skill's videos when its level comes
-    double skillShare = 0;       // share of all gold earned that goes on skill upgrades
-    bool skillsWhenFull = true;  // with no slot left to buy onto, the gold goes on skill upgrades
+    double spinVideo = 0.5;        // share of lucky spins claimed with a video (the sector's multiplier)
+    double chestVideo = 0.5;       // share of the chests after a loss that are opened (one video)
+    double heroVideo = 0.5;        // share of new-hero popups whose gold is taken (one video)
+    double bonusVideo = 0.5;       // share of the bonus levels offered for a video that are played
+    int unitVideos = 1;            // videos per battle for two free units, when the gold is short
+    int mergeUpTo = 10;            // the highest tier the player makes by merging
+    bool skills = true;            // watches each skill's videos when its level comes
+    bool heroes = true;            // levels and evolves the heroes on the roster
+    double upgradeShare = 0.25;    // share of all gold earned that goes on hero levels and skill upgrades
+    double skillVideo = 0.5;       // share of battles before which a skill upgrade is taken for a video
+                                   // when the gold is short of its price
+    bool upgradesWhenFull = true;  // with no slot left to buy onto, the gold goes on upgrades
 };
 
 class Player {
@@ -40,11 +53,12 @@ public:
     bool Chance(double share);
     // The skills whose level has come, each for its videos.
     void UnlockSkills();
-    // Gold upgrades of the cheapest skill while the skills have had less than their share of
-    // `earned`; returns the gold spent.
-    std::int64_t UpgradeSkills(std::int64_t earned, std::int64_t spentBefore);
-    // With the board full (no buy button shown), every gold upgrade the gold pays for, cheapest
-    // skill first; returns the gold spent.
+    // Upgrades while they have had less than their share of `earned` (the gold earned so far, of
+    // which `spentBefore` went on upgrades already), then perhaps one skill upgrade for a video;
+    // returns the gold spent.
+    std::int64_t Upgrade(std::int64_t earned, std::int64_t spentBefore);
+    // With the board full (no buy button shown), every upgrade the gold pays for, cheapest first;
+    // returns the gold spent.
     std::int64_t SpendWhenFull(GameScene& screen);
     // Buys and merges until nothing more can be bought: merges first (they free slots), then the
     // cheaper kind for gold (melee on equal prices), else a video while some are left; of a kind
@@ -63,9 +77,14 @@ public:
     void CountVideo() { ++videos_; }
 
 private:
-    // Gold upgrades of the cheapest skill while the next one costs no more than `budget` less what
-    // is spent so far, and no more than the gold; returns the gold spent.
+    // The cheapest step on offer, hero level or skill upgrade, while it costs no more than `budget`
+    // less what is spent so far, and no more than the gold; every hero that reaches its level cap
+    // evolves. Returns the gold spent.
     std::int64_t UpgradeCheapest(double budget);
+    // Evolves every hero of the roster whose level has reached its cap.
+    void Evolve();
+    // The unlocked skill below the top level with the lowest gold price, or none.
+    const UserSkill* CheapestSkill() const;
     // One merge of the lowest mergeable pair; false when none is left.
     bool MergeOne(GameManager& manager);
     // One press of a buy button; false when the player buys nothing more.

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     std::optional<int> level, to, bonus;
     std::string formationText, statesText, jsonText;
     int battles = 1, runs = 0, firstRun = 0;
-    bool showFormations = false, noSkills = false, keepGold = false, log = false;
+    bool showFormations = false, noSkills = false, noHeroes = false, keepGold = false, log = false;
     Campaign::Options options;
     Habits& habits = options.habits;
     app.add_option("--to", to, "campaign: play every run until it has won this level (counted from 0)");
@@ -183,7 +183,10 @@ int main(int argc, char** argv) {
         {"--chest-video", &habits.chestVideo, "share of chests opened with a video"},
         {"--hero-video", &habits.heroVideo, "share of new-hero gold taken with a video"},
         {"--bonus-video", &habits.bonusVideo, "share of bonus levels played for a video"},
-        {"--skill-share", &habits.skillShare, "share of the gold earned spent on skill upgrades"},
+        {"--upgrade-share", &habits.upgradeShare,
+         "share of the gold earned spent on hero levels and skill upgrades (default 0.25)"},
+        {"--skill-video", &habits.skillVideo,
+         "share of battles before which a skill upgrade is taken for a video when gold is short"},
     };
     for (const auto& [name, share, help] : shares)
         app.add_option(name, *share, help)->check(CLI::Range(0.0, 1.0));
@@ -192,14 +195,15 @@ int main(int argc, char** argv) {
     app.add_option("--merge-up-to", habits.mergeUpTo, "the highest tier the player merges to")
         ->check(CLI::Range(1, 10));
     app.add_flag("--no-skills", noSkills, "the player never unlocks a skill");
-    app.add_flag("--keep-gold", keepGold,
-                 "with the board full, the gold stays unspent (not on skill upgrades)");
+    app.add_flag("--no-heroes", noHeroes, "the player never levels or evolves a hero");
+    app.add_flag("--keep-gold", keepGold, "with the board full, the gold stays unspent (not on upgrades)");
     app.add_option("--json", jsonText, "also write the per-level figures to this file");
     app.add_flag("--formations", showFormations, "print the formation the last run brought to each level");
     app.add_flag("--log", log, "print the game's log lines too");
     CLI11_PARSE(app, argc, argv);
     habits.skills = !noSkills;
-    habits.skillsWhenFull = !keepGold;
+    habits.heroes = !noHeroes;
+    habits.upgradesWhenFull = !keepGold;
     const bool givenFormation = app.count("--formation") > 0;
     const bool fight = level && givenFormation, probe = level && !givenFormation;
     if (int(level.has_value()) + int(to.has_value()) + int(bonus.has_value()) != 1 || (level && *level < 0) ||
