@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/RectTransform.h"
@@ -14,14 +15,7 @@ namespace engine {
 namespace {
 constexpr int kMaxLines = 16;
 
-// Bytes of the UTF-8 sequence that starts with `lead`.
-size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
+using utf8::SequenceLength;
 
 // CJK scripts break between any two characters (all of them start with a lead byte of 0xE2 to 0xEF
 // or 0xF0: the ranges from U+2E80 up).

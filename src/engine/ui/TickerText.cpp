@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,13 +13,7 @@
 namespace engine {
 
 namespace {
-size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
+using utf8::SequenceLength;
 
 template <class Each>
 void ForEachCharacter(std::string_view text, Each each) {
