@@ -1,7 +1,7 @@
 // A frame with the full-screen ad showing, drawn in software at 540 x 960: the showcase animating
 // its units and skills, the countdown and the bar moving. allocs_per_frame counts the heap
-// allocations of those frames; allocating_frame_share the frames that allocate at all (the
-// countdown's text changes once a second, one frame in sixty; every other frame allocates nothing).
+// allocations of those frames; allocating_frame_share the frames that allocate at all: none, the
+// frames whose countdown second changes included (the seconds are drawn a character at a time).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,7 +49,7 @@ void BM_FullScreenAdFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
-    // The frames that allocate at all: the countdown's new second, rasterised as text.
+    // The frames that allocate at all.
     state.counters["allocating_frame_share"] = frames ? static_cast<double>(allocating) / frames : 0;
     engine::SceneManager::UnloadAll();
     User::Instance().ResetForTests();

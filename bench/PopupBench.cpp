@@ -13,13 +13,24 @@
 #include <chrono>
 #include <string>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/app/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/render/Textures.h"
+#include "profile/ShopManager.h"
+#include "profile/TimeSchedule.h"
+#include "profile/User.h"
 #include "ui/PopupCard.h"
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupShop.h"
 #include "ui/PopupTemplates.h"
 
 namespace {
@@ -144,3 +155,51 @@ void BM_CardPopupScrollFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CardPopupScrollFrame)->Unit(benchmark::kMillisecond);
+
+// The shop open, with its cooldown running (the time left ticks every second of the clock), its
+// list scrolled down and back a little every frame, in software at 540 x 960. allocs_per_frame
+// counts the heap allocations of those frames, which should be none.
+void BM_ShopPopupScrollFrame(benchmark::State& state) {
+    char folder[] = "/tmp/ml-bench-shop-XXXXXX";
+    if (!mkdtemp(folder)) return state.SkipWithError("no scratch folder");
+    engine::PersistentData::SetFolder(folder);
+    engine::AtomicFile::SetSyncEnabled(false);
+    {
+        Session session;
+        if (!session.Open(state)) return;
+        User::Instance().ResetForTests();
+        User::Instance().Init();
+        auto& managers = engine::GameObject::Create("Managers");
+        managers.AddComponent<TimeSchedule>().Init();
+        auto& shop = managers.AddComponent<ShopManager>();
+        shop.Init();
+        shop.CountVideo();  // the cooldown runs: the cell's time left changes every second
+        session.manager->OpenPopup<Popup>(PopupID::PopupShop);
+        auto* popup = dynamic_cast<PopupShop*>(session.manager->GetPopup(PopupID::PopupShop));
+        if (!popup) return state.SkipWithError("no shop popup");
+        engine::ScrollGrid& grid = *popup->grid.get();
+        int frame = 0;
+        const auto step = [&] {
+            grid.SetScroll(grid.maxScroll() * static_cast<float>(frame % 60) / 60.f);
+            session.app.StepFrame();
+            ++frame;
+        };
+        for (int i = 0; i < 90; ++i) step();  // opened, every position drawn once
+        long long allocs = 0, frames = 0;
+        for (auto _ : state) {
+            const long long before = AllocationCount();
+            TraceAllocations(true);
+            step();
+            TraceAllocations(false);
+            allocs += AllocationCount() - before;
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+        state.counters["seconds_ticked"] = std::floor(ShopManager::CooldownTimer()->runSeconds());
+        User::Instance().ResetForTests();
+    }
+    engine::PersistentData::Reset();
+    engine::AtomicFile::SetSyncEnabled(true);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ShopPopupScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(3);  // seconds tick

@@ -1,5 +1,7 @@
 #include "battle/BaseScene.h"
 
+#include "profile/VideoAds.h"
+
 #include "battle/SaveNotice.h"
 #include "core/GameEvent.h"
 #include "core/ILiveContentPoolable.h"
@@ -15,7 +17,8 @@ void BaseScene::CommonStart() {
     engine::Time::targetFrameRate = 60;
     handUICamera.Invoke(UICamera.get());
     currentSceneName = sceneName;
-    engine::Time::timeScale = 1;
+    // A scene loaded behind a full-screen ad (the spin's no-thanks) waits for the ad's close.
+    if (!VideoAds::PausedForAd()) engine::Time::timeScale = 1;
     if (sceneName != SceneName::SplashScene && initTutorial) initTutorial();
     SaveNotice::Create();
 }

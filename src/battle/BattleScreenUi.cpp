@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "profile/PaidStore.h"
+#include "profile/VideoAds.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -114,10 +115,14 @@ float BattleScreenUi::CanvasMatch(int width, int height) {
     return static_cast<float>(width) / kRefWidth < static_cast<float>(height) / kRefHeight ? 0.f : 1.f;
 }
 
+float BattleScreenUi::BottomInset() { return std::max(0.f, VideoAds::BannerHeight()); }
+
+void BattleScreenUi::LeaveBannerRoom(RectTransform& buttons) { buttons.Stretch(0, BottomInset(), 0, 0); }
+
 float BattleScreenUi::EditorCameraSize(int width, int height) {
     if (width <= 0 || height <= 0) return 9.f;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float free = h - (kTopBand + kBottomBand) * CanvasScale(width, height);
+    const float free = h - (kTopBand + kBottomBand + BottomInset()) * CanvasScale(width, height);
     const float boardHeight = kBoardTop - kBoardBottom + 2 * kBoardMargin;
     const float boardWidth = 2 * (kBoardHalfWidth + kBoardMargin);
     const float fitHeight = free > 0 ? boardHeight * h / (2 * free) : boardHeight;
@@ -129,7 +134,7 @@ void BattleScreenUi::CenterBoard(engine::Camera& camera) {
     const int width = engine::Screen::width(), height = engine::Screen::height();
     if (height <= 0 || camera.orthographicSize <= 0) return;
     const float pixelsPerUnit = static_cast<float>(height) / (2 * camera.orthographicSize);
-    const float bandShift = (kTopBand - kBottomBand) * CanvasScale(width, height) / 2;
+    const float bandShift = (kTopBand - kBottomBand - BottomInset()) * CanvasScale(width, height) / 2;
     engine::Vec3 at = camera.transform().position();
     at.y = (kBoardTop + kBoardBottom) / 2 + bandShift / pixelsPerUnit;
     camera.transform().SetPosition(at);
@@ -191,6 +196,7 @@ void BattleScreenUi::Build(GameScene& scene) {
     // Everything pressable before the battle: the developer switch hides it all.
     GameObject& group = UiFactory::CreateStretched("btnGroup", canvasObject);
     group.AddComponent<engine::CanvasGroup>();
+    LeaveBannerRoom(RectOf(group));
     scene.btnGroup = &group;
 
     GameObject& top = Element("hudTop", group, {0.5f, 1}, {0, -kTopBand / 2}, {0, kTopBand});

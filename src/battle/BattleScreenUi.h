@@ -5,6 +5,8 @@
 // fields. The board sits between the two bands: the camera is sized (EditorCameraSize) and placed
 // (CenterBoard) so that the board's frame fits there on any screen shape, and the canvas scales its
 // 540 x 960 reference to fit inside the screen, so every button stays on screen and unstretched.
+// While a banner shows at the bottom of the screen (VideoAds::BannerHeight) the bottom band and the
+// board stand above it, so the banner covers no button.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +30,10 @@ public:
     static float CanvasScale(int width, int height);
     // The canvas's width-or-height match for that fit: the tighter side.
     static float CanvasMatch(int width, int height);
+    // Canvas units under the bottom band kept for the banner (0 while none shows).
+    static float BottomInset();
+    // The pressable interface stands above the banner.
+    static void LeaveBannerRoom(engine::RectTransform& buttons);
     // Half the view height that fits the board's frame between the bands and across the screen.
     static float EditorCameraSize(int width, int height);
     // Moves the camera so that the board sits midway between the bands at its current size.

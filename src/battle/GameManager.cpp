@@ -1,5 +1,7 @@
 #include "battle/GameManager.h"
 
+#include "battle/BattleScreenUi.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -73,7 +75,12 @@ float GameManager::CameraSize(int width, int height, float sceneSize) {
     if (IsLongScene(width, height)) size = 12;
     if (IsTablet(width, height)) size = 9;
     // Long phones other than the one long shape would cut the board's outer columns.
-    return std::max(size, ViewSizeForBoard(width, height));
+    size = std::max(size, ViewSizeForBoard(width, height));
+    // The authored sizes leave no room for a banner under the bottom band: then the board fits
+    // between the bands, as on every other shape.
+    if (BattleScreenUi::BottomInset() > 0)
+        size = std::max(size, BattleScreenUi::EditorCameraSize(width, height));
+    return size;
 }
 
 void GameManager::Start() {

@@ -173,6 +173,7 @@ void GameScene::Init() {
     }
     fittedWidth_ = engine::Screen::width();
     fittedHeight_ = engine::Screen::height();
+    fittedInset_ = BattleScreenUi::BottomInset();
     if (engine::Camera* camera = GameCamera.get()) {
         BattleScreenUi::CenterBoard(*camera);
         // The skills' pictures are rasterised while the board waits, not as they first appear.
@@ -184,7 +185,9 @@ void GameScene::Init() {
 }
 
 void GameScene::LateUpdate() {
-    if (ready_ && (engine::Screen::width() != fittedWidth_ || engine::Screen::height() != fittedHeight_))
+    // A new window size, or a banner come or gone (the ads load it, a purchase takes it away).
+    if (ready_ && (engine::Screen::width() != fittedWidth_ || engine::Screen::height() != fittedHeight_ ||
+                   BattleScreenUi::BottomInset() != fittedInset_))
         FitToScreen();
 }
 
@@ -192,6 +195,10 @@ void GameScene::FitToScreen() {
     const int width = engine::Screen::width(), height = engine::Screen::height();
     fittedWidth_ = width;
     fittedHeight_ = height;
+    fittedInset_ = BattleScreenUi::BottomInset();
+    if (engine::GameObject* buttons = btnGroup.get())
+        if (auto* rect = buttons->GetComponent<engine::RectTransform>())
+            BattleScreenUi::LeaveBannerRoom(*rect);
     if (width <= 0 || height <= 0) return;
     if (engine::Canvas* canvas = screenCanvas.get())
         canvas->matchWidthOrHeight = BattleScreenUi::CanvasMatch(width, height);

@@ -220,4 +220,5 @@ private:
 
     bool ready_ = false;
     int fittedWidth_ = 0, fittedHeight_ = 0;
+    float fittedInset_ = 0;  // the banner's room the layout was fitted to
 };

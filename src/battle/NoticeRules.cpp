@@ -1,6 +1,7 @@
 #include "battle/NoticeRules.h"
 
 #include "profile/CollectionManager.h"
+#include "profile/ShopManager.h"
 #include "profile/SkillTable.h"
 #include "profile/User.h"
 
@@ -23,5 +24,8 @@ bool NoticeRules::ShopNotice(std::int32_t level, std::int32_t videosToday) {
     return level >= kShopFromLevel && videosToday < kShopVideosPerDay;
 }
 
-// The shop's daily count comes with its stored state; until then no video has been watched.
-std::int32_t NoticeRules::ShopVideosToday() { return 0; }
+// Before the shop has loaded (a screen without the start-up) no video has been watched.
+std::int32_t NoticeRules::ShopVideosToday() {
+    ShopManager* shop = ShopManager::HasInstance() ? ShopManager::Instance() : nullptr;
+    return shop && shop->initialised() ? shop->VideosToday() : 0;
+}

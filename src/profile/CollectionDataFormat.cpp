@@ -33,24 +33,16 @@ std::vector<std::uint8_t> CollectionDataFormat::Encode(const CollectionData& dat
 
 CollectionData CollectionDataFormat::Decode(std::span<const std::uint8_t> bytes) {
     const Document doc = Reader::ReadStream(bytes).document;
-    const ClassRecord* root = doc.FindClass(doc.root);
-    if (!root || root->name != kRoot)
-        throw FormatError("the root is " + (root ? root->name : std::string("null")) + ", expected " +
-                          std::string(kRoot));
+    const ClassRecord& root = StoredRoot(doc, kRoot);
     CollectionData data;
-    ReadStoredMember(*root, "userCollections", [&](const Value& list) {
-        if (list.IsNull()) return;
-        for (const Value& item : doc.ListItems(list)) {
-            const ClassRecord* record = doc.FindClass(item);
-            if (!record) continue;
-            if (record->name != kEntry)
-                throw FormatError("an entry is a " + record->name + ", expected " + std::string(kEntry));
+    ReadStoredMember(root, "userCollections", [&](const Value& list) {
+        ForEachStoredEntry(doc, list, kEntry, [&](const ClassRecord& record) {
             UserCollection c;
-            ReadStoredMember(*record, "id",
+            ReadStoredMember(record, "id",
                              [&](const Value& v) { c.id = static_cast<ItemID>(doc.EnumValue(v)); });
-            ReadStoredMember(*record, "isClaimed", [&](const Value& v) { c.isClaimed = v.AsBool(); });
+            ReadStoredMember(record, "isClaimed", [&](const Value& v) { c.isClaimed = v.AsBool(); });
             data.userCollections.push_back(c);
-        }
+        });
     });
     return data;
 }

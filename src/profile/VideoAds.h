@@ -37,9 +37,19 @@ public:
                                       Callback callbackFail = {});
     // A purchase took the ads away: the banner goes at once.
     static void HideBanner();
+    // A full-screen ad holds the game paused (the ad manager says so): a popup that shows or
+    // hides meanwhile leaves the clock stopped, and the ad's close sets it.
+    static bool PausedForAd() { return pausedForAd_; }
+    static void SetPausedForAd(bool paused) { pausedForAd_ = paused; }
+    // The room the banner takes at the bottom of the screen, in the interface's 540 x 960
+    // reference units; 0 while no banner shows. The battle screen lays its buttons out above it.
+    static float BannerHeight() { return bannerHeight_; }
+    static void SetBannerHeight(float height) { bannerHeight_ = height; }
 
 private:
     static inline bool waiting_ = false;  // a new session has no video on screen
-    static inline const engine::SessionReset resets_{waiting_};
+    static inline bool pausedForAd_ = false;
+    static inline float bannerHeight_ = 0;
+    static inline const engine::SessionReset resets_{waiting_, pausedForAd_, bannerHeight_};
     static inline std::uint64_t lastRequest_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "services/AdShowcaseScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputBlock.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TickerText.h"
 #include "engine/ui/UiFactory.h"
 
 namespace MyGame {
@@ -89,7 +91,17 @@ AdShowcaseScreen& AdShowcaseScreen::Create(GameObject& parent, std::function<voi
     Label(cta, "Label", "PLAY NOW", {0.5f, 0.5f}, {0, 4}, {260, 60}, 36, Color::White());
     screen.cta_ = &cta;
 
-    screen.countdown_ = &Label(back, "Countdown", "", {0, 1}, {130, -40}, {240, 36}, 22, Color::White());
+    // The seconds tick in a TickerText beside their fixed words: a new second renders nothing.
+    screen.countdownWords_ = &Label(back, "Countdown", "", {0, 1}, {80, -40}, {140, 36}, 22, Color::White());
+    screen.countdownWords_->alignment = engine::Text::Align::Right;
+    GameObject& seconds = UiFactory::CreateElement("Seconds", back, {0, 1}, {206, -40}, {100, 36});
+    auto& ticker = seconds.AddComponent<engine::TickerText>(22, Color::White());
+    ticker.outline = 2;
+    ticker.alignment = engine::TickerText::Align::Left;
+    ticker.prepare = "0123456789s";
+    screen.countdown_ = &ticker;
+    screen.countdownEnd_ =
+        &Label(back, "CountdownEnd", "", {0, 1}, {130, -40}, {240, 36}, 22, Color::White());
     GameObject& barBack = UiFactory::CreateElement("Bar", back, {0.5f, 1}, {0, -8}, {540, 10});
     barBack.AddComponent<engine::Image>("", Color(0, 0, 0, 0.5f));
     GameObject& fill = UiFactory::CreateStretched("Fill", barBack);
@@ -136,14 +148,23 @@ void AdShowcaseScreen::SetPlayed(float seconds) {
 
 void AdShowcaseScreen::ShowCountdown(int secondsLeft) {
     shownSecond_ = secondsLeft;
-    engine::Text* text = countdown_.get();
-    if (!text) return;
-    char line[48];
-    if (secondsLeft > 0)
-        std::snprintf(line, sizeof line, rewarded_ ? "Reward in %ds" : "Ad ends in %ds", secondsLeft);
-    else
-        std::snprintf(line, sizeof line, rewarded_ ? "Reward earned!" : "You can close the ad");
-    text->text = line;
+    engine::Text* words = countdownWords_.get();
+    engine::TickerText* ticker = countdown_.get();
+    engine::Text* end = countdownEnd_.get();
+    if (!words || !ticker || !end) return;
+    const bool counting = secondsLeft > 0;
+    words->gameObject().SetActive(counting);
+    ticker->gameObject().SetActive(counting);
+    end->gameObject().SetActive(!counting);
+    if (!counting) {
+        end->text = rewarded_ ? "Reward earned!" : "You can close the ad";
+        return;
+    }
+    const char* said = rewarded_ ? "Reward in" : "Ad ends in";
+    if (words->text != said) words->text = said;
+    char left[16];  // the seconds and "s": within the small-string buffer, so no allocation
+    std::snprintf(left, sizeof left, "%ds", std::min(secondsLeft, 99999999));
+    ticker->text = left;
 }
 
 void AdShowcaseScreen::Update() {

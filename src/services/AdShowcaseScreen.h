@@ -6,9 +6,10 @@
 // the back key closes it at any moment, which before the end is an early close.
 //
 // It catches every press, so nothing behind it can be used, and it animates by moving its
-// pictures in its own update (never resizing them, which would rasterise them again): only the
-// frame whose countdown second changes allocates, for its new text. The network makes it once, on
-// its own object, and shows it around every full-screen ad.
+// pictures in its own update (never resizing them, which would rasterise them again), and its
+// countdown's seconds are a TickerText, so no steady frame allocates, not even the one whose
+// second changes. The network makes it once, on its own object, and shows it around every
+// full-screen ad.
 #include <array>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TickerText.h"
 
 namespace MyGame {
 
@@ -48,7 +50,8 @@ private:
     float length_ = 0, played_ = 0, time_ = 0;
     bool rewarded_ = false, closeOffered_ = false;
     int shownSecond_ = -1, shownTier_ = -1;
-    engine::Ref<engine::Text> countdown_;
+    engine::Ref<engine::Text> countdownWords_, countdownEnd_;
+    engine::Ref<engine::TickerText> countdown_;
     engine::Ref<engine::Image> bar_;
     engine::Ref<engine::GameObject> close_, cta_;
     std::array<engine::Ref<engine::GameObject>, kTiers> tiers_{};

@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include "services/AdBannerView.h"
+
 #include <algorithm>
 
 #include "core/AppFocusManager.h"
@@ -120,7 +122,8 @@ void AdsManager::ConnectNetwork(LocalAdNetwork& network) {
 
 void AdsManager::OnSdkInitialised() {
     if (LocalAdNetwork* network = network_.get()) appOpen.Init(*network, adsAppOpenId);
-    if (IsSpamAds()) LoadBanner();
+    // A game without a banner unit has no banner to load.
+    if (IsSpamAds() && !adsBannerId.empty()) LoadBanner();
     if (IsSpamAds()) LoadInterstitial(0);
     LoadRewardedAd(0);
 }
@@ -166,6 +169,8 @@ void AdsManager::ShowBanner() {
     engine::Log::Info("ShowBanner id " + adsBannerId);
     if (LocalAdNetwork* network = network_.get()) network->ShowBanner(adsBannerId);
     bannerShown = network_ && network_->BannerVisible();
+    // The battle screen makes room for it.
+    VideoAds::SetBannerHeight(bannerShown ? AdBannerView::kHeight + AdBannerView::kGap : 0);
 }
 
 void AdsManager::OnBannerLoadFailedEvent(const std::string& adUnitId, AdError error) {
@@ -198,6 +203,8 @@ engine::Routine AdsManager::TakeRemotePacing() {
 
 void AdsManager::OnDestroy() {
     AppFocusManager::AppPaused().Remove(this, &AdsManager::OnAppPaused);
+    if (isPause) VideoAds::SetPausedForAd(false);  // nothing is left to close the ad
+    if (bannerShown) VideoAds::SetBannerHeight(0);
     if (!initialised_) return;
     VideoAds::showVideoReward = nullptr;
     VideoAds::tryToShowInterstitial = nullptr;
@@ -212,6 +219,7 @@ bool AdsManager::IsSpamAds() {
 void AdsManager::HideBanner() {
     if (LocalAdNetwork* network = network_.get()) network->HideBanner(adsBannerId);
     bannerShown = false;
+    VideoAds::SetBannerHeight(0);
     engine::Log::Info("HideBanner");
 }
 
@@ -362,6 +370,7 @@ void AdsManager::PauseGame() {
     resumeMusic = user.EnableMusic();
     resumeSound = user.EnableSound();
     engine::Time::timeScale = 0;
+    VideoAds::SetPausedForAd(true);
     user.SetEnableMusic(false);
     user.SetEnableSound(false);
 }
@@ -369,6 +378,7 @@ void AdsManager::PauseGame() {
 void AdsManager::ResumeGame() {
     if (!isPause) return;
     isPause = false;
+    VideoAds::SetPausedForAd(false);
     // A popup that pauses the game keeps the clock stopped.
     engine::Time::timeScale = AnyPausingPopup() ? 0.f : 1.f;
     User& user = User::Instance();

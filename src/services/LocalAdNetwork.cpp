@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "services/AdBannerView.h"
 #include "services/AdShowcaseScreen.h"
 
 namespace MyGame {
@@ -135,10 +136,20 @@ void LocalAdNetwork::SetBannerBackgroundColor(const std::string&, engine::Color)
 void LocalAdNetwork::ShowBanner(const std::string& unit) {
     if (!bannerCreated_ || !IsReady(AdFormat::Banner, unit) || bannerVisible_) return;
     bannerVisible_ = true;
+    if (!banner_)
+        banner_ = &AdBannerView::Create(gameObject(), [this] {
+            if (bannerVisible_) On(AdFormat::Banner).clicked.Invoke(Info(AdFormat::Banner));
+        });
+    banner_->Show();
     On(AdFormat::Banner).revenuePaid.Invoke(Info(AdFormat::Banner));
 }
 
-void LocalAdNetwork::HideBanner(const std::string&) { bannerVisible_ = false; }
+void LocalAdNetwork::HideBanner(const std::string&) {
+    bannerVisible_ = false;
+    if (AdBannerView* banner = banner_.get()) banner->Hide();
+}
+
+AdBannerView* LocalAdNetwork::banner() const { return banner_.get(); }
 
 void LocalAdNetwork::OnDestroy() {
     for (Callbacks& c : callbacks_) c = Callbacks();

@@ -9,7 +9,7 @@
 // A full-screen ad (rewarded, interstitial, app-open) plays for its video length in real time on
 // AdShowcaseScreen; a rewarded one earns its reward at the end and hands it over (reward received,
 // then hidden) when the player closes it, or at once with the setting closeAtEnd. Close before the
-// end closes it without a reward.
+// end closes it without a reward. The banner is drawn by AdBannerView at the bottom of the screen.
 // Every callback runs on the main thread, from the call or from Update.
 //
 //     network.On(AdFormat::Rewarded).rewardReceived.Add([](const AdInfo&) { /* pay */ });
@@ -31,6 +31,7 @@
 
 namespace MyGame {
 
+class AdBannerView;
 class AdShowcaseScreen;
 
 class LocalAdNetwork : public engine::Component {
@@ -78,6 +79,8 @@ public:
     void ShowBanner(const std::string& unit);
     void HideBanner(const std::string& unit);
     bool BannerVisible() const { return bannerVisible_; }
+    // The banner drawn at the bottom of the screen, once it has shown.
+    AdBannerView* banner() const;
 
     void Update() override;
     void OnDestroy() override;
@@ -105,6 +108,7 @@ private:
     bool rewarded_ = false;
     bool bannerCreated_ = false, bannerVisible_ = false;
     engine::Ref<AdShowcaseScreen> screen_;
+    engine::Ref<AdBannerView> banner_;
 };
 
 }  // namespace MyGame

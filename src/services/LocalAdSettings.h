@@ -35,7 +35,10 @@ struct LocalAdSettings {
     unsigned seed = 1;
     // A finished full-screen ad closes by itself instead of waiting for the player's close.
     bool closeAtEnd = false;
-    std::array<std::string, kAdFormatCount> units{"local-rewarded", "local-interstitial", "local-banner",
+    // No banner unit unless the file names one ("units": {"banner": "local-banner"}), so no banner
+    // is loaded: its room moves the battle screen's bottom band up, and every recorded session and
+    // script presses that band where it stands without one.
+    std::array<std::string, kAdFormatCount> units{"local-rewarded", "local-interstitial", "",
                                                   "local-app-open"};
     // No app-open ad unless the file asks for one: a start waits for nothing.
     std::array<Format, kAdFormatCount> formats{Format{}, Format{}, Format{}, Format{.fillRate = 0}};

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "profile/VideoAds.h"
 #include "ui/PopupManager.h"
 
 namespace Korvel::Core {
@@ -43,7 +44,8 @@ bool Popup::PressCloseButton() {
 
 void Popup::OnShow() {
     FetchAnimator();
-    if (InBattleScene()) engine::Time::timeScale = isPause ? 0.f : 1.f;
+    // Behind a full-screen ad the clock stays stopped; the ad's close sets it for the popups shown.
+    if (InBattleScene() && !VideoAds::PausedForAd()) engine::Time::timeScale = isPause ? 0.f : 1.f;
     // A close still under way would hide the popup that is being shown again.
     if (destroying_) {
         StopCoroutine(destroying_);
@@ -110,7 +112,7 @@ void Popup::_DestroyPopup() {
     if (PopupManager* manager = PopupManager::HasInstance() ? PopupManager::Instance() : nullptr)
         manager->OnCloseDone(popupID);
     const bool anyShown = PopupManager::HasInstance() && PopupManager::Instance()->hasPopup();
-    if (InBattleScene() && !anyShown) engine::Time::timeScale = 1;
+    if (InBattleScene() && !anyShown && !VideoAds::PausedForAd()) engine::Time::timeScale = 1;
 }
 
 void Popup::Hide() {

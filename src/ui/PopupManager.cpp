@@ -30,8 +30,8 @@ constexpr float kRefWidth = 540, kRefHeight = 960;
 
 PopupManager* Live() { return PopupManager::HasInstance() ? PopupManager::Instance() : nullptr; }
 
-// The screens that arrive with later work: until their popups exist, their buttons say so.
-bool ArrivesLater(PopupID id) { return id == PopupID::PopupShop || id == PopupID::PopupCheat; }
+// A screen a build has no popup for (the developer panel in a player's build): its button says so.
+bool ArrivesLater(PopupID id) { return id == PopupID::PopupCheat; }
 }  // namespace
 
 PopupManager& PopupManager::Create(std::vector<PopupTemplate> templates, std::vector<PopupID> preInstants) {

@@ -18,6 +18,7 @@
 #include "ui/PopupNewMap.h"
 #include "ui/PopupNotice.h"
 #include "ui/PopupSetting.h"
+#include "ui/PopupShop.h"
 #include "ui/PopupSpin.h"
 #include "ui/PopupUnlockSkill.h"
 #include "ui/PopupUpLevelHero.h"
@@ -37,6 +38,7 @@ std::vector<PopupTemplate> PopupTemplates::All() {
         {PopupID::PopupCard, {"PopupCard", PopupCard::BuildTemplate}},
         {PopupID::PopupUnlockSkill, {"PopupUnlockSkill", PopupUnlockSkill::BuildTemplate}},
         {PopupID::PopupCollection, {"PopupCollection", PopupCollection::BuildTemplate}},
+        {PopupID::PopupShop, {"PopupShop", PopupShop::BuildTemplate}},
         {PopupID::PopupHero, {"PopupHero", PopupHero::BuildTemplate}},
         {PopupID::PopupUpLevelHero, {"PopupUpLevelHero", PopupUpLevelHero::BuildTemplate}},
         {PopupID::PopupEvolve, {"PopupEvolve", PopupEvolve::BuildTemplate}},

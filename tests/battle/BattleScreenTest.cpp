@@ -302,6 +302,39 @@ TEST_F(BattleScreen, EveryScreenShapeFitsTheBoardBetweenTheBands) {
     }
 }
 
+TEST_F(BattleScreen, ABannerGetsItsRoomAndCoversNoButtonOnEveryScreenShape) {
+    constexpr float kBanner = 80;  // the banner's room in reference units, as the ads leave it
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{768, 1024}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        engine::Screen::SetFallbackSize(width, height);
+        VideoAds::SetBannerHeight(kBanner);
+        Load(5);  // offers, chest box and every button of the band shown
+        screen->quaBox->gameObject().SetActive(true);
+        engine::Canvas::LayoutAndDraw(nullptr);
+        const float k = BattleScreenUi::CanvasScale(width, height);
+        const float bannerTop = height - kBanner * k;  // screen y grows downwards
+        std::vector<engine::Button*> buttons;
+        screen->btnGroup->GetComponentsInChildren<engine::Button>(buttons);
+        ASSERT_GE(buttons.size(), 8u);
+        for (const engine::Button* button : buttons)
+            EXPECT_LE(OnScreen(*button).y + OnScreen(*button).h, bannerTop + 0.5f)
+                << shape << " " << button->gameObject().name << " is under the banner";
+        const engine::Camera& camera = *screen->GameCamera.get();
+        const float boardBottom = camera.WorldToScreen({0, BattleScreenUi::kBoardBottom, 0}).y;
+        EXPECT_LE(boardBottom, height - (BattleScreenUi::kBottomBand + kBanner) * k * 0.95f) << shape;
+        EXPECT_LE(OnScreen(*screen->btnPlay.get()).y + OnScreen(*screen->btnPlay.get()).h, bannerTop)
+            << shape;
+
+        // A purchase takes the banner away: the band and the board come back down.
+        const float playWithBanner = OnScreen(*screen->btnPlay.get()).y;
+        VideoAds::SetBannerHeight(0);
+        Step();
+        engine::Canvas::LayoutAndDraw(nullptr);
+        EXPECT_NEAR(OnScreen(*screen->btnPlay.get()).y, playWithBanner + kBanner * k, 1) << shape;
+        engine::SceneManager::UnloadAll();
+    }
+}
+
 TEST_F(BattleScreen, TapsOnTheScreenReachTheButtons) {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{768, 1024}}) {
         engine::Screen::SetFallbackSize(width, height);

@@ -213,6 +213,48 @@ TEST_F(GridFixture, ADragScrollsWithoutClickingTheCellItStartedOnAndATapClicks) 
     EXPECT_FLOAT_EQ(grid->scroll(), 0);
 }
 
+TEST_F(GridFixture, TheWheelOverTheGridGlidesAndElsewhereDoesNothing) {
+    const auto turn = [](Vec2 at, float notches) {
+        Input::BeginFrame();
+        Input::PointerMove(at);
+        Input::Wheel(notches);
+        Frame::Step(1 / 60.f);
+        Canvas::LayoutAndDraw(nullptr);
+        Input::BeginFrame();  // the notches were this frame's
+    };
+    turn({540, 200}, -1);  // above the grid's frame
+    Steps(60);
+    EXPECT_FLOAT_EQ(grid->scroll(), 0);
+
+    turn({540, 960}, -1);  // a notch towards the player, over the grid: on down the list
+    const float first = grid->scroll();
+    EXPECT_GT(first, 0.f);
+    Steps(10);
+    EXPECT_GT(grid->scroll(), first) << "it glides on after the notch";
+    Steps(180);
+    EXPECT_NEAR(grid->scroll(), grid->wheelStep, 10) << "and comes to rest a step further";
+    EXPECT_TRUE(clicked.empty());
+
+    turn({540, 960}, 3);  // three notches back: past the top, held there
+    Steps(180);
+    EXPECT_FLOAT_EQ(grid->scroll(), 0);
+}
+
+TEST_F(GridFixture, AListOneScreenfulCoversKeepsEachItemOnItsCell) {
+    grid->columns = 1;
+    grid->SetCount(3);  // three rows of 110 in a 300 view: it scrolls, yet four cells cover it
+    Steps(1);
+    GameObject* cells[3] = {grid->CellFor(0), grid->CellFor(1), grid->CellFor(2)};
+    const int before = binds;
+    for (float at : {grid->maxScroll(), 10.f, 0.f}) {
+        grid->SetScroll(at);
+        Steps(1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(grid->CellFor(i), cells[i]) << at;
+    }
+    EXPECT_GT(grid->maxScroll(), 0.f);
+    EXPECT_EQ(binds, before) << "scrolling a short list binds nothing";
+}
+
 TEST_F(GridFixture, APressOnAPopupOverTheGridDoesNotScrollIt) {
     auto& popup = UiFactory::CreateStretched("Popup", *canvas);
     popup.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};

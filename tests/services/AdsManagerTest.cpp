@@ -15,6 +15,7 @@
 #include "profile/User.h"
 #include "profile/UserAnalytics.h"
 #include "profile/VideoAds.h"
+#include "services/AdBannerView.h"
 #include "services/AdShowcaseScreen.h"
 #include "services/AdsManager.h"
 #include "services/LocalAdSettings.h"
@@ -234,8 +235,9 @@ TEST_F(AdsFixture, FailedLoadsAreTriedAgainThreeSecondsLater) {
 }
 
 TEST_F(AdsFixture, TheNetworkFollowsItsSettingsFile) {
-    engine::test::WriteFile(folder / "LocalAdNetwork.json",
-                            R"({"networkName": "Ours", "units": {"rewarded": "rv-7"},
+    engine::test::WriteFile(
+        folder / "LocalAdNetwork.json",
+        R"({"networkName": "Ours", "units": {"rewarded": "rv-7", "banner": "local-banner"},
                                 "rewarded": {"videoSeconds": 2, "revenue": 0.5}})");
     std::vector<std::string> impressions;
     UserAnalytics::onAdImpression = [&](std::string_view source, std::string_view unit,
@@ -255,6 +257,36 @@ TEST_F(AdsFixture, TheNetworkFollowsItsSettingsFile) {
               (std::vector<std::string>{"Ours local-banner BANNER 0.010000", "Ours rv-7 REWARDED 0.500000"}))
         << "the banner shown at start-up, then the video";
     UserAnalytics::Disconnect();
+}
+
+TEST_F(AdsFixture, TheBannerShowsAndTakesItsRoomOnlyForPlayersWhoMaySeeAds) {
+    const struct {
+        const char* settings;
+        int removeAds, packs;
+        bool shows;
+    } cases[] = {{R"({"units": {"banner": "ban-1"}})", 0, 0, true},
+                 {R"({"units": {"banner": "ban-1"}})", 1, 0, false},
+                 {R"({"units": {"banner": "ban-1"}})", 0, 2, false},
+                 {"{}", 0, 0, false}};  // no banner unit is set unless the settings name one
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + std::to_string(c.removeAds) + " " +
+                     std::to_string(c.packs));
+        engine::test::WriteFile(folder / "LocalAdNetwork.json", c.settings);
+        User::Instance().Set(ItemID::RemoveAds, c.removeAds);
+        User::Instance().Set(ItemID::IAP_Count, c.packs);
+        AdsManager& ads = Manager();
+        Run(0.1f);
+        const MyGame::AdBannerView* view = ads.network()->banner();
+        EXPECT_EQ(view && view->shown(), c.shows);
+        EXPECT_EQ(VideoAds::BannerHeight(),
+                  c.shows ? MyGame::AdBannerView::kHeight + MyGame::AdBannerView::kGap : 0);
+        if (c.shows) {
+            VideoAds::HideBanner();  // as the broker does when it grants a pack
+            EXPECT_FALSE(view->shown()) << "a pack takes the banner away at once";
+            EXPECT_EQ(VideoAds::BannerHeight(), 0);
+        }
+        engine::GameObject::DestroyImmediate(&ads.gameObject());
+    }
 }
 
 TEST_F(AdsFixture, ComingBackToTheAppShowsAnAppOpenAdOnlyLongAfterTheLastAd) {

@@ -11,6 +11,7 @@
 #include "data/CharacterDataManager.h"
 #include "profile/CollectionManager.h"
 #include "ui/ButtonContent.h"
+#include "ui/PopupComingSoon.h"
 #include "ui/PopupEvolve.h"
 #include "ui/PopupEvovleDone.h"
 #include "ui/PopupNotice.h"
@@ -34,7 +35,12 @@ inline std::vector<PopupCase> EveryPopup() {
         {PopupID::PopupLoading,
          [](RewardPopupFixture& f) { f.manager->OpenPopup<Korvel::Core::Popup>(PopupID::PopupLoading); }},
         {PopupID::PopupSetting, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupSetting); }},
-        {PopupID::PopupComingSoon, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
+        {PopupID::PopupComingSoon,
+         [](RewardPopupFixture& f) {
+             f.manager->OpenPopup<PopupComingSoon>(
+                 PopupID::PopupComingSoon, [](PopupComingSoon& soon) { soon.SetData(PopupID::PopupCheat); });
+         }},
+        {PopupID::PopupShop, [](RewardPopupFixture&) { PopupDoor::Open(PopupID::PopupShop); }},
         {PopupID::PopupSpin,
          [](RewardPopupFixture&) { PopupDoor::Open(SpinRequest{.isWin = true, .reward = 1000}); }, 2.1f},
         {PopupID::PopupNewCharacter,

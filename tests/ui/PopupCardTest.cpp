@@ -11,6 +11,8 @@
 #include "engine/platform/Prefs.h"
 #include "profile/User.h"
 #include "profile/UserSkill.h"
+#include "services/AdShowcaseScreen.h"
+#include "services/AdsManager.h"
 #include "ui/CardCellView.h"
 #include "ui/PopupCard.h"
 #include "ui/PopupUnlockSkill.h"
@@ -200,6 +202,46 @@ TEST_F(CardFixture, TheFirstCloseEverAsksForNoInterstitialAndLaterOnesDo) {
     ASSERT_NE(card, nullptr);
     Tap(*card->btnClose.get());
     EXPECT_EQ(interstitials, std::vector<std::string>{"PopupCard"});
+}
+
+TEST_F(CardFixture, ClosingTheCardsShowsARealInterstitialOnlyAsItsPacingAllows) {
+    auto& ads = engine::GameObject::Create("Ads").AddComponent<MyGame::AdsManager>();
+    ads.Init();  // our own ad network answers, not the test
+    PopupCard::SetCloseWithoutInter(PopupCard::kCloseLevel);
+    User& user = User::Instance();
+    const auto closeCards = [&] {
+        PopupCard* card = Open();
+        if (!card) return false;
+        Tap(*card->btnClose.get());
+        Run(0.6f);
+        return ads.network()->Showing() == MyGame::AdFormat::Interstitial;
+    };
+    const auto closeAd = [&] {
+        Run(1.1f);  // the video's length, in real time
+        MyGame::AdShowcaseScreen* screen = ads.network()->screen();
+        ASSERT_TRUE(screen && screen->closeOffered());
+        screen->closeButton()->GetComponent<engine::Button>()->Click();
+        Step();
+    };
+    user.Set(ItemID::PlayingLevel, 5);
+    EXPECT_FALSE(closeCards()) << "not in the app's first interCooldown seconds";
+    const struct {
+        int level, removeAds;
+        bool shows;
+    } cases[] = {{2, 0, false}, {5, 1, false}, {5, 0, true}, {3, 0, true}};
+    for (const auto& c : cases) {
+        Run(ads.interCooldown + 1);
+        user.Set(ItemID::PlayingLevel, c.level);
+        user.Set(ItemID::RemoveAds, c.removeAds);
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.removeAds));
+        ASSERT_EQ(closeCards(), c.shows);
+        if (!c.shows) continue;
+        EXPECT_EQ(ads.adLocation, "PopupCard");
+        EXPECT_EQ(engine::Time::timeScale, 0) << "the game waits behind the ad";
+        closeAd();
+        EXPECT_EQ(engine::Time::timeScale, 1);
+        EXPECT_FALSE(closeCards()) << "the cooldown counts from the ad's close";
+    }
 }
 
 TEST_F(CardFixture, TheBattleScreenOpensTheCardsOnceWhereSkillsBegin) {

@@ -277,10 +277,14 @@ TEST_F(PopupFixture, TheDoorsOpenPopupsNoticesAndComingSoonPanels) {
     EXPECT_EQ(notice->txtContent->text, "Video Ads not available");
 
     PopupDoor::Open(PopupID::PopupShop);
+    EXPECT_EQ(manager->showingPopup(), PopupID::PopupShop) << "the shop is a popup of its own";
+    manager->DisableAllPopup();
+    manager->OpenPopup<PopupComingSoon>(PopupID::PopupComingSoon,
+                                        [](PopupComingSoon& soon) { soon.SetData(PopupID::PopupCheat); });
     auto* soon = dynamic_cast<PopupComingSoon*>(manager->GetPopup(PopupID::PopupComingSoon));
-    ASSERT_NE(soon, nullptr) << "a screen of later work says it is coming";
+    ASSERT_NE(soon, nullptr) << "a screen this build has no popup for says it is coming";
     EXPECT_TRUE(soon->shown());
-    EXPECT_EQ(soon->txtTitle->text, "SHOP");
+    EXPECT_EQ(soon->txtTitle->text, "DEVELOPER");
 
     engine::test::LogCapture log;
     PopupDoor::Open(PopupID::PopupRateGame);

@@ -82,7 +82,7 @@ TEST_F(TextFit, EveryScreenFitsItsLabelsOnEveryShapeInBothLanguages) {
          PopupID::PopupInAppBuyUnit},
         {"settings", [] { PopupDoor::Open(PopupID::PopupSetting); }, PopupID::PopupSetting},
         {"chest", [] { PopupDoor::Open(PopupID::PopupConQua); }, PopupID::PopupConQua},
-        {"coming soon: shop", [] { PopupDoor::Open(PopupID::PopupShop); }, PopupID::PopupComingSoon},
+        {"shop", [] { PopupDoor::Open(PopupID::PopupShop); }, PopupID::PopupShop},
         {"cards: skills", [] { PopupDoor::Open(PopupID::PopupCard); }, PopupID::PopupCard},
         {"cards: melee",
          [] {

@@ -134,6 +134,12 @@ void App::PumpEvents() {
                     (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
                     windowInput_.Push(Input::Change::Back, {});
                 break;
+            case SDL_MOUSEWHEEL:
+                // The wheel scrolls where the mouse is; a script drives the pointer alone.
+                if (!scripted)
+                    Input::Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                             : e.wheel.preciseY);
+                break;
             default:
                 if (scripted) break;
                 if (const auto change = windowPointer_.Translate(e, points, pixels))

@@ -2,7 +2,10 @@
 
 namespace engine {
 
-void Input::BeginFrame() { down_ = up_ = back_ = moved_ = false; }
+void Input::BeginFrame() {
+    down_ = up_ = back_ = moved_ = false;
+    wheel_ = 0;
+}
 
 void Input::PointerDown(Vec2 at) {
     if (observer_) observer_(Change::Down, at);

@@ -23,6 +23,10 @@ public:
     static void UseBack() { back_ = false; }
     // Frames in which the pointer moved while held.
     static bool moved() { return moved_; }
+    // Mouse-wheel notches turned this frame, at the pointer's position: positive away from the
+    // player (scroll up), negative towards.
+    static float wheel() { return wheel_; }
+    static void Wheel(float notches) { wheel_ += notches; }
 
     // Clears the per-frame flags; called at the start of every frame before events are fed.
     static void BeginFrame();
@@ -37,6 +41,7 @@ public:
 
 private:
     static inline bool down_ = false, held_ = false, up_ = false, back_ = false, moved_ = false;
+    static inline float wheel_ = 0;
     static inline Vec2 position_;
     static inline Observer observer_;
 };

@@ -59,8 +59,10 @@ void ScrollGrid::Place() {
     const float view = ViewHeight();
     const int firstRow = rowStep > 0 ? std::max(0, static_cast<int>((scroll_ - padding) / rowStep)) : 0;
     const int rowsInView = rowStep > 0 ? static_cast<int>(std::ceil(view / rowStep)) + 1 : 1;
-    const int first = firstRow * cols;
-    const int wanted = std::min(count_ - first, rowsInView * cols);
+    // A list that one screenful of cells covers keeps item k on cell k, however it scrolls.
+    const bool short_ = count_ <= rowsInView * cols;
+    const int first = short_ ? 0 : firstRow * cols;
+    const int wanted = short_ ? count_ : std::min(count_ - first, rowsInView * cols);
     while (static_cast<int>(cells_.size()) < wanted && makeCell) {
         GameObject& made = makeCell(gameObject());
         cells_.push_back({&made, -1});
@@ -93,15 +95,26 @@ void ScrollGrid::Place() {
     }
 }
 
+bool ScrollGrid::Hit(Vec2 at) const {
+    const auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt || !rt->laidOut()) return false;
+    // Only the grid itself (not a popup drawn over it).
+    for (GameObject* o = Canvas::Raycast(at); o; o = o->parent())
+        if (o == &gameObject()) return true;
+    return false;
+}
+
+void ScrollGrid::Wheel() {
+    // A notch away from the player scrolls back up; the glide carries it `wheelStep` units.
+    if (Input::wheel() == 0 || tracking_ || !Hit(Input::mousePosition())) return;
+    velocity_ -= Input::wheel() * wheelStep * deceleration;
+}
+
 void ScrollGrid::Drag() {
     auto* rt = gameObject().GetComponent<RectTransform>();
     const Vec2 at = Input::mousePosition();
-    if (Input::GetMouseButtonDown() && rt && rt->laidOut()) {
-        // Only a press that lands on the grid itself (not on a popup drawn over it).
-        GameObject* hit = Canvas::Raycast(at);
-        bool mine = false;
-        for (GameObject* o = hit; o && !mine; o = o->parent()) mine = o == &gameObject();
-        if (mine) {
+    if (Input::GetMouseButtonDown()) {
+        if (Hit(at)) {
             tracking_ = true;
             dragging_ = false;
             pressAt_ = at;
@@ -137,6 +150,7 @@ void ScrollGrid::Drag() {
 }
 
 void ScrollGrid::Update() {
+    Wheel();
     Drag();
     Place();
 }

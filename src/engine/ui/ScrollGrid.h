@@ -8,8 +8,10 @@
 // Put it on an element with a RectMask (cells are clipped to it) and a Graphic that catches
 // presses (a clear Image), so a press between cells is seen. A press on the grid that moves more
 // than `dragThreshold` canvas units becomes a drag: it scrolls, and the button it landed on lets
-// go without clicking. A released drag keeps gliding and slows to rest. Rows are laid from the
-// top, `padding` from the edges; columns are centred.
+// go without clicking. A released drag keeps gliding and slows to rest; so does a turn of the
+// mouse wheel over the grid (`wheelStep` canvas units a notch). Rows are laid from the top,
+// `padding` from the edges; columns are centred. A list short enough for one screenful of cells
+// keeps every item on its own cell, so scrolling it binds nothing.
 #include <functional>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
     float padding = 0;
     float dragThreshold = 12;
     float deceleration = 6;  // of a glide's speed, per second (exponential)
+    float wheelStep = 90;    // canvas units one wheel notch glides
     std::function<GameObject&(GameObject& grid)> makeCell;
     std::function<void(GameObject& cell, int index)> bindCell;
 
@@ -56,6 +59,8 @@ private:
     float ViewHeight() const;
     void Place();
     void Drag();
+    void Wheel();
+    bool Hit(Vec2 at) const;
 
     std::vector<Cell> cells_;
     int count_ = 0;

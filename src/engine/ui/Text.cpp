@@ -67,7 +67,7 @@ bool Text::LayoutMatches(float scale, const Rect& r) const {
            l.shrink == shrinkToFit && l.wrap == wrap && l.outlineColor == outlineColor && l.text == text;
 }
 
-TextStyle Text::StyleAt(float scale) const {
+TextStyle Text::StyleOf(float fontSize, float outline, bool bold, Color outlineColor, float scale) {
     TextStyle style;
     style.bold = bold;
     style.pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * scale)));
@@ -75,6 +75,8 @@ TextStyle Text::StyleAt(float scale) const {
     style.outlineColor = outlineColor;
     return style;
 }
+
+TextStyle Text::StyleAt(float scale) const { return StyleOf(fontSize, outline, bold, outlineColor, scale); }
 
 int Text::LayOut(float scale, const Rect& r, std::string_view* lines, TextStyle& style) const {
     std::string_view paragraphs[kMaxLines];

@@ -68,6 +68,8 @@ public:
     // shrinking to fit: with Textures::Text, a label's texture for a string it will show can be
     // made ahead (a battle's damage numbers).
     TextStyle StyleAt(float scale) const;
+    // The style of a label of `fontSize` and `outline` canvas units at `scale` pixels a unit.
+    static TextStyle StyleOf(float fontSize, float outline, bool bold, Color outlineColor, float scale);
 
 private:
     // The laid-out lines of the last draw; labels rarely change, so measuring and looking up
