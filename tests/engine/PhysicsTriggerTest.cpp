@@ -264,6 +264,37 @@ TEST_F(PhysicsScene, ManyProjectilesEachMeetTheAreasUnderThem) {
     }
 }
 
+TEST_F(PhysicsScene, AreasLookedUpAlongXAreFollowedAsTheyMoveOrChange) {
+    // The areas' order along x is kept from step to step: two that trade places, one replaced by a
+    // new object and one that walks from under its shot must each be met where they stand now.
+    std::vector<GameObject*> areas;
+    for (int i = 0; i < 10; ++i)
+        areas.push_back(&Box("Area" + std::to_string(i), {static_cast<float>(i), 0}, {0.5f, 0.5f}, 10, true));
+    std::vector<Contacts*> heard;
+    for (int i = 0; i < 10; ++i)
+        heard.push_back(&Circle("Shot" + std::to_string(i), {static_cast<float>(i), 0}, 0.1f, 11, true,
+                                RigidbodyType2D::Kinematic)
+                             .AddComponent<Contacts>());
+    Step();
+    for (Contacts* c : heard) c->enters.clear();
+    areas[0]->transform().localPosition.x = 5;
+    areas[5]->transform().localPosition.x = 0;
+    GameObject::DestroyImmediate(areas[3]);
+    Box("New3", {3, 0}, {0.5f, 0.5f}, 10, true);
+    areas[7]->transform().localPosition.y = 3;
+    Step();
+    const std::pair<int, const char*> expected[] = {{0, "Area5"}, {5, "Area0"}, {3, "New3"}};
+    for (const auto& [shot, area] : expected)
+        EXPECT_EQ(heard[shot]->enters, std::vector<std::string>{area}) << "shot " << shot;
+    EXPECT_EQ(heard[7]->exits, std::vector<std::string>{"Area7"});
+    for (int i : {1, 2, 4, 6, 8, 9}) EXPECT_TRUE(heard[i]->enters.empty()) << "shot " << i;
+    // Then only moves, the same objects standing: a walk across two others is met too.
+    for (Contacts* c : heard) c->enters.clear();
+    areas[8]->transform().localPosition.x = 6;
+    Step();
+    EXPECT_EQ(heard[6]->enters, std::vector<std::string>{"Area8"});
+}
+
 // Which components hear an object's contacts is kept between contacts: a listener added or removed
 // since the last one (and the components in between, which shift the list) must be heard as it is now.
 TEST_F(PhysicsScene, ListenersAddedOrRemovedBetweenContactsAreHeardAsTheyAreNow) {

@@ -109,7 +109,11 @@ struct State {
     uint64_t nextContactId = 1;
     std::vector<Pair> pairs, found;
     std::vector<Placed> statics, moving;    // the shapes of this step's trigger search
-    std::vector<Collider2D*> staticShapes;  // the colliders of `statics`, before they are placed
+    std::vector<Collider2D*> staticShapes;  // the static colliders of this step
+    // The colliders `statics` was placed from: while the same ones stand, the list is kept between
+    // steps (its order along x too), and only the shapes that moved are placed again.
+    std::vector<Collider2D*> staticsFrom;
+    bool staticsInOrder = false;  // `statics` was sorted along x once since it was placed
     std::vector<Contact> contacts, delivering;
     struct Listening {
         Ref<Component> component;
@@ -265,7 +269,7 @@ void Physics2D::CountExisting(int colliders, int bodies) {
         const auto count = static_cast<size_t>(s->existingColliders);
         KeepRoom(s->colliders, count);
         for (auto* list : {&s->statics, &s->moving}) KeepRoom(*list, count);
-        KeepRoom(s->staticShapes, count);
+        for (auto* list : {&s->staticShapes, &s->staticsFrom}) KeepRoom(*list, count);
         for (auto* list : {&s->pairs, &s->found}) KeepRoom(*list, kPairsPerCollider * count);
         for (auto* list : {&s->contacts, &s->delivering}) KeepRoom(*list, kPairsPerCollider * count);
     }
@@ -363,7 +367,6 @@ void Physics2D::FindTriggers() {
         placed.q.c = at[3];
         return Placed{c, placed, {{b[0], b[1]}, {b[2], b[3]}}};
     };
-    s.statics.clear();
     s.moving.clear();
     s.staticShapes.clear();
     // A shape is on a body (attachedRigidbody) when it is not on the collider's own static one.
@@ -376,12 +379,19 @@ void Physics2D::FindTriggers() {
         }
     // Most frames of a battle have no projectile in the air: then no static shape needs placing.
     float widest = 0;
-    if (!s.moving.empty())
-        for (Collider2D* c : s.staticShapes) {
-            s.statics.push_back(placeStatic(c));
-            widest =
-                std::max(widest, s.statics.back().bounds.upperBound.x - s.statics.back().bounds.lowerBound.x);
+    if (!s.moving.empty()) {
+        if (s.staticShapes == s.staticsFrom) {
+            for (Placed& p : s.statics)
+                if (!p.collider->boundsKnown_) p = placeStatic(p.collider);
+        } else {
+            s.statics.clear();
+            for (Collider2D* c : s.staticShapes) s.statics.push_back(placeStatic(c));
+            std::swap(s.staticsFrom, s.staticShapes);
+            s.staticsInOrder = false;
         }
+        for (const Placed& p : s.statics)
+            widest = std::max(widest, p.bounds.upperBound.x - p.bounds.lowerBound.x);
+    }
     // `self` (on a body) against `other`: a trigger pair when one is a trigger, their layers collide
     // and the shapes overlap, tested with the trigger first (the older of two triggers).
     auto test = [&s](const Placed& self, const Placed& other) {
@@ -413,7 +423,16 @@ void Physics2D::FindTriggers() {
         for (const Placed& self : s.moving)
             for (const Placed& other : s.statics) test(self, other);
     } else {
-        std::sort(s.statics.begin(), s.statics.end(), byLeft);
+        // Kept from the last step, the list is nearly in order: the few units that walked move a
+        // place or two, which an insertion sort mends in one pass.
+        if (s.staticsInOrder) {
+            for (size_t i = 1; i < s.statics.size(); ++i)
+                for (size_t j = i; j > 0 && byLeft(s.statics[j], s.statics[j - 1]); --j)
+                    std::swap(s.statics[j], s.statics[j - 1]);
+        } else {
+            std::sort(s.statics.begin(), s.statics.end(), byLeft);
+            s.staticsInOrder = true;
+        }
         for (const Placed& self : s.moving) {
             auto it = std::lower_bound(s.statics.begin(), s.statics.end(), self.bounds.lowerBound.x - widest,
                                        [](const Placed& p, float x) { return p.bounds.lowerBound.x < x; });
